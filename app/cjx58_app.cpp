@@ -25,13 +25,14 @@ QFont ladderFont(int height) {
 
 } // namespace
 
-CJX58App::CJX58App(PictureSource source) : source_(source ? std::move(source) : PictureSource(&res::picture)) {
+CJX58App::CJX58App(PictureSource source)
+    : source_(source ? std::move(source) : PictureSource(&res::picture)), previous_(gInstance) {
     gInstance = this;
 }
 
 CJX58App::~CJX58App() {
     release();
-    if (gInstance == this) gInstance = nullptr;
+    if (gInstance == this) gInstance = previous_;
 }
 
 CJX58App* CJX58App::instance() { return gInstance; }

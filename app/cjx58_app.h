@@ -60,6 +60,7 @@ private:
     QBrush brush_;
     std::array<QFont, kFontCount> fonts_{};
     std::vector<int> missing_;
+    CJX58App* previous_; // an instance made while another exists (tests) hands back on destruction
 };
 
 } // namespace zelvik

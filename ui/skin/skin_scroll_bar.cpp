@@ -62,7 +62,7 @@ void CSkinScrollBar::setSkin(const QImage& skin) {
 
 ScrollState CSkinScrollBar::state() const {
     ScrollState s;
-    s.length = length_;
+    s.length = vertical_ ? height() : width(); // the length follows every size change
     s.cell = cell_;
     s.minimum = minimum_;
     s.maximum = maximum_;
@@ -231,7 +231,6 @@ void CSkinScrollBar::leaveEvent(QEvent*) {
     if (pressedPart_ == ScrollNone && !dragging_) hover(QPoint(-1, -1));
 }
 
-void CSkinScrollBar::resizeEvent(QResizeEvent*) { length_ = vertical_ ? height() : width(); }
 
 // ---- Painting ----
 

@@ -83,7 +83,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     class QtTimers;
@@ -100,7 +99,6 @@ private:
     bool vertical_;
     QImage skin_;
     int cell_ = 0;
-    int length_ = 0;
     int minimum_ = 0;
     int maximum_ = 0;
     int page_ = 0;
