@@ -51,32 +51,32 @@ std::unique_ptr<CKeyDefine> macroFromVector(int layer, int key, const int* v, in
 std::unique_ptr<CKeyDefine> keyDefineFromVector(int layerNumber, int keyNumber, const int* vector, int count) {
     if (vector == nullptr || count < 1) return nullptr;
     switch (vector[0]) {
-    case KindPlain: return plainFromVector(layerNumber, keyNumber, vector, count);
-    case KindContinuous: return continuousFromVector(layerNumber, keyNumber, vector, count);
-    case KindMacro: return macroFromVector(layerNumber, keyNumber, vector, count);
+    case DefinePlain: return plainFromVector(layerNumber, keyNumber, vector, count);
+    case DefineContinuous: return continuousFromVector(layerNumber, keyNumber, vector, count);
+    case DefineMacro: return macroFromVector(layerNumber, keyNumber, vector, count);
     default: return nullptr;
     }
 }
 
 std::vector<int> vectorFromKeyDefine(const CKeyDefine* definition) {
-    if (definition == nullptr) return {KindPlain, 0};
+    if (definition == nullptr) return {DefinePlain, 0};
     std::vector<int> v;
     if (const auto* plain = dynamic_cast<const CNormalKeyDefine*>(definition)) {
-        v = {KindPlain, plain->codeCount()};
+        v = {DefinePlain, plain->codeCount()};
         v.insert(v.end(), plain->codes().begin(), plain->codes().end());
     } else if (const auto* continuous = dynamic_cast<const CContinousKeyDefine*>(definition)) {
-        v = {KindContinuous, continuous->interval(), continuous->codeCount()};
+        v = {DefineContinuous, continuous->interval(), continuous->codeCount()};
         v.insert(v.end(), continuous->codes().begin(), continuous->codes().end());
     } else if (const auto* macro = dynamic_cast<const CMacroKeyDefine*>(definition)) {
         const bool withDelays = macro->delayFlag() != 0;
         const int n = macro->stepCount();
-        v = {KindMacro, macro->cycles(), withDelays ? kTimingWithDelays : kTimingCodesOnly, n};
+        v = {DefineMacro, macro->cycles(), withDelays ? kTimingWithDelays : kTimingCodesOnly, n};
         for (int j = 0; j < n; ++j) {
             v.push_back(macro->codes()[j]);
             if (withDelays && j + 1 < n) v.push_back(macro->delays()[j]);
         }
     } else {
-        v = {KindPlain, 0};
+        v = {DefinePlain, 0};
     }
     return v;
 }

@@ -90,7 +90,7 @@ bool CContinousKeyDefine::fromDeviceBytes(const std::uint8_t* records, int recor
 
 CMacroKeyDefine::CMacroKeyDefine(int keyNumber, int layerNumber, int cycles, int delayFlag,
                                  std::vector<int> codes, std::vector<int> delays)
-    : CKeyDefine(keyNumber, layerNumber, zelvik::KindMacro), cycles_(cycles), delayFlag_(delayFlag),
+    : CKeyDefine(keyNumber, layerNumber, zelvik::DefineMacro), cycles_(cycles), delayFlag_(delayFlag),
       codes_(std::move(codes)), delays_(std::move(delays)) {
     delays_.resize(codes_.size(), 0);
 }
@@ -183,9 +183,9 @@ namespace zelvik {
 
 std::unique_ptr<CKeyDefine> makeKeyDefine(int kind, int keyNumber, int layerNumber) {
     switch (kind) {
-    case KindPlain: return std::make_unique<CNormalKeyDefine>(keyNumber, layerNumber);
-    case KindContinuous: return std::make_unique<CContinousKeyDefine>(keyNumber, layerNumber);
-    case KindMacro: return std::make_unique<CMacroKeyDefine>(keyNumber, layerNumber);
+    case DefinePlain: return std::make_unique<CNormalKeyDefine>(keyNumber, layerNumber);
+    case DefineContinuous: return std::make_unique<CContinousKeyDefine>(keyNumber, layerNumber);
+    case DefineMacro: return std::make_unique<CMacroKeyDefine>(keyNumber, layerNumber);
     default: return nullptr;
     }
 }

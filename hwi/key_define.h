@@ -15,7 +15,7 @@
 
 namespace zelvik {
 
-enum KeyDefineKind : int { KindPlain = 0, KindContinuous = 1, KindMacro = 2 };
+enum KeyDefineKind : int { DefinePlain = 0, DefineContinuous = 1, DefineMacro = 2 };
 
 } // namespace zelvik
 
@@ -65,7 +65,7 @@ public:
     static constexpr int kMaxCodes = 58;
 
     CNormalKeyDefine(int keyNumber, int layerNumber, std::vector<int> codes = {})
-        : CKeyDefine(keyNumber, layerNumber, zelvik::KindPlain), codes_(std::move(codes)) {}
+        : CKeyDefine(keyNumber, layerNumber, zelvik::DefinePlain), codes_(std::move(codes)) {}
 
     const std::vector<int>& codes() const { return codes_; }
     int codeCount() const { return static_cast<int>(codes_.size()); }
@@ -84,7 +84,7 @@ public:
     static constexpr int kMaxCodes = 56;
 
     CContinousKeyDefine(int keyNumber, int layerNumber, int interval = 0, std::vector<int> codes = {})
-        : CKeyDefine(keyNumber, layerNumber, zelvik::KindContinuous), interval_(interval),
+        : CKeyDefine(keyNumber, layerNumber, zelvik::DefineContinuous), interval_(interval),
           codes_(std::move(codes)) {}
 
     int interval() const { return interval_; }

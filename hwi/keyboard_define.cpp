@@ -11,7 +11,7 @@ constexpr int kMacroLengthOffset = 7;
 
 // Number of reports a record occupies: a macro with more than 56 data bytes spans several.
 int reportsOfRecord(const std::uint8_t* payload) {
-    if (payload[kRecordKindOffset] != KindMacro) return 1;
+    if (payload[kRecordKindOffset] != DefineMacro) return 1;
     const int length = payload[kMacroLengthOffset];
     if (length <= CMacroKeyDefine::kDataPerRecord) return 1;
     return (length + CMacroKeyDefine::kDataPerRecord - 1) / CMacroKeyDefine::kDataPerRecord;

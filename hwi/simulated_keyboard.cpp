@@ -26,7 +26,7 @@ constexpr std::uintmax_t kMaxStateFileSize = 1 << 20;
 
 // Records the keyboard expects for a slot, from the first one's header.
 int recordsExpected(const std::uint8_t* record) {
-    if (record[kRecordKindOffset] != KindMacro) return 1;
+    if (record[kRecordKindOffset] != DefineMacro) return 1;
     const int length = record[kMacroLengthOffset];
     return std::max(1, (length + CMacroKeyDefine::kDataPerRecord - 1) / CMacroKeyDefine::kDataPerRecord);
 }

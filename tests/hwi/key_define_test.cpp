@@ -129,10 +129,10 @@ TEST(KeyDefine, RefusesInconsistentRecords) {
         int total;
     };
     const Case cases[] = {
-        {"plain count beyond the record", KindPlain, test::payload("00 F0 01 01 00 3B"), 64},
-        {"continuous count beyond the record", KindContinuous, test::payload("00 F0 01 01 01 00 10 39"), 64},
-        {"macro longer than its single record", KindMacro, test::payload("00 F0 01 01 02 01 00 39"), 64},
-        {"wrong record size", KindPlain, test::payload("00 F0 01 01 00 01 04"), 63},
+        {"plain count beyond the record", DefinePlain, test::payload("00 F0 01 01 00 3B"), 64},
+        {"continuous count beyond the record", DefineContinuous, test::payload("00 F0 01 01 01 00 10 39"), 64},
+        {"macro longer than its single record", DefineMacro, test::payload("00 F0 01 01 02 01 00 39"), 64},
+        {"wrong record size", DefinePlain, test::payload("00 F0 01 01 00 01 04"), 63},
     };
     for (const Case& c : cases) {
         auto d = makeKeyDefine(c.kind, 1, 1);
