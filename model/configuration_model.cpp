@@ -1,0 +1,114 @@
+#include "model/configuration_model.h"
+
+#include "model/function_catalogue.h"
+#include "model/utf8_text.h"
+
+namespace zelvik {
+namespace {
+
+constexpr size_t kDescriptionLimit = 120; // characters, after which a macro description is cut
+constexpr std::string_view kCutMark = " ... ...";
+constexpr std::string_view kDownSuffix = " Down";
+constexpr std::string_view kUpSuffix = " UP";
+
+bool endsWithFirstOccurrence(std::string_view s, std::string_view suffix) {
+    const size_t at = s.find(suffix);
+    return at != std::string_view::npos && at + suffix.size() == s.size();
+}
+
+// A macro row as the information box shows it: "<50 ms>" as "50", "A Down" and "A UP" as "A".
+std::string_view shortenMacroItem(std::string_view item) {
+    const size_t length = utf8::length(item);
+    if (length > 4 && item.front() == '<' && item.find('>') == item.size() - 1) {
+        return utf8::dropLast(utf8::dropFirst(item, 1), 4);
+    }
+    if (length > 5 && endsWithFirstOccurrence(item, kDownSuffix)) return utf8::dropLast(item, 5);
+    if (length > 3 && endsWithFirstOccurrence(item, kUpSuffix)) return utf8::dropLast(item, 3);
+    return item;
+}
+
+void setAllLayers(SlotTable<int32_t>& table, int slot, int32_t value) {
+    for (int layer = 0; layer < kLayerCount; ++layer) table[slot][layer] = value;
+}
+
+} // namespace
+
+void ConfigurationModel::resetToDefaults() {
+    predefinedMacros.clear();
+    predefinedMacros.setViewSize(9);
+    predefinedCombos.clear();
+    predefinedCombos.setViewSize(6);
+    predefinedEmulations.clear();
+    predefinedEmulations.setViewSize(9);
+
+    for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            keyLight[slot][layer] = LightNotSet;
+            keyKind[slot][layer] = KindNotSet;
+            keyCode[slot][layer] = slot;
+            keySequence[slot][layer].clear();
+        }
+    }
+
+    for (int slot = 15; slot <= 108; ++slot) setAllLayers(keyLight, slot, LightGreen);
+    for (int slot = 1; slot <= 14; ++slot) setAllLayers(keyLight, slot, LightRedGreen);
+    for (int slot : {29, 42, 43, 55, 56}) setAllLayers(keyLight, slot, LightRed);
+    for (int slot = 67; slot <= 75; ++slot) setAllLayers(keyLight, slot, LightRed);
+    for (int slot : {31, 44, 45, 46}) setAllLayers(keyLight, slot, LightRedGreen);
+
+    areaColour[1] = {0, 137, 225};
+    areaColour[2] = {0, 144, 73};
+    areaColour[3] = {161, 72, 117};
+}
+
+std::string ConfigurationModel::describeAssignment(int slot, int layer) const {
+    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
+    const int32_t kind = keyKind[slot][layer];
+    const ItemList& sequence = keySequence[slot][layer];
+    std::string text;
+    switch (kind) {
+    case KindCombo:
+    case KindEmulation:
+        for (int32_t i = 0; i < sequence.count(); ++i) {
+            if (i > 0) text += " | ";
+            text += sequence.item(i);
+        }
+        return text;
+    case KindMacro:
+        for (int32_t i = 0; i < sequence.count(); ++i) {
+            if (i > 0) text += ',';
+            text += shortenMacroItem(sequence.item(i));
+            if (utf8::length(text) > kDescriptionLimit) {
+                text += kCutMark;
+                break;
+            }
+        }
+        return text;
+    case KindSingle:
+    case KindMultimedia:
+    case KindMouse:
+    case KindFunction:
+    case KindPower:
+        return codeDisplayName(keyCode[slot][layer]);
+    default:
+        return text;
+    }
+}
+
+int32_t ConfigurationModel::vkOfCode(int32_t code) const {
+    if (code < 0 || code >= kCatalogueSize) return -1;
+    return vkByHwCode[static_cast<size_t>(code)];
+}
+
+std::string ConfigurationModel::codeDisplayName(int32_t code) const {
+    const int32_t vk = vkOfCode(code);
+    if (vk < 0) return std::string(kMissingName);
+    return eventName(*this, vk, false);
+}
+
+ConfigurationModel& theModel() {
+    static ConfigurationModel model;
+    return model;
+}
+
+} // namespace zelvik

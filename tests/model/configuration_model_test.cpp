@@ -1,0 +1,153 @@
+#include "model/configuration_model.h"
+#include "model/function_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zelvik {
+namespace {
+
+class ConfigurationModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildCatalogue(model);
+        model.resetToDefaults();
+    }
+
+    void setSequence(int slot, int layer, int32_t kind, const std::vector<std::string>& items) {
+        model.keyKind[slot][layer] = kind;
+        ItemList& list = model.keySequence[slot][layer];
+        list.clear();
+        for (const std::string& item : items) list.setItemAt(999, item);
+    }
+
+    ConfigurationModel model;
+};
+
+TEST_F(ConfigurationModelTest, ResetGivesTheDefaultConfiguration) {
+    // Dirty everything reset must restore.
+    for (int s = 0; s < KeyLayout::rowCount; ++s) {
+        for (int l = 0; l < kLayerCount; ++l) {
+            model.keyKind[s][l] = KindMacro;
+            model.keyCode[s][l] = 500;
+            model.keyLight[s][l] = 9;
+            model.keySequence[s][l].setItemAt(0, "A Down");
+        }
+    }
+    model.predefinedMacros.setItemAt(0, "New Macro 1");
+    model.areaColour[1] = {1, 2, 3};
+    model.currentKey = 17;
+    model.currentLayer = 1;
+    model.language = "en-US";
+
+    model.resetToDefaults();
+
+    for (int s = 0; s < KeyLayout::rowCount; ++s) {
+        for (int l = 0; l < kLayerCount; ++l) {
+            EXPECT_EQ(model.keyKind[s][l], KindNotSet);
+            EXPECT_EQ(model.keyCode[s][l], s);
+            EXPECT_TRUE(model.keySequence[s][l].empty());
+        }
+    }
+    struct LightCase { int slot; int32_t colour; };
+    const LightCase lights[] = {
+        {0, LightNotSet}, {1, LightRedGreen}, {14, LightRedGreen}, {15, LightGreen}, {29, LightRed},
+        {30, LightGreen}, {31, LightRedGreen}, {42, LightRed}, {43, LightRed}, {44, LightRedGreen},
+        {46, LightRedGreen}, {47, LightGreen}, {55, LightRed}, {56, LightRed}, {57, LightGreen},
+        {67, LightRed}, {74, LightRed}, {75, LightRed}, {76, LightGreen}, {88, LightGreen},
+        {89, LightGreen}, {90, LightGreen}, {91, LightGreen}, {108, LightGreen},
+    };
+    for (const LightCase& c : lights) {
+        EXPECT_EQ(model.keyLight[c.slot][0], c.colour) << "slot " << c.slot;
+        EXPECT_EQ(model.keyLight[c.slot][1], c.colour) << "slot " << c.slot;
+    }
+    EXPECT_EQ(model.areaColour[1], (std::array<int32_t, 3>{0, 137, 225}));
+    EXPECT_EQ(model.areaColour[2], (std::array<int32_t, 3>{0, 144, 73}));
+    EXPECT_EQ(model.areaColour[3], (std::array<int32_t, 3>{161, 72, 117}));
+    EXPECT_EQ(model.predefinedMacros.count(), 0);
+    EXPECT_EQ(model.predefinedMacros.viewSize(), 9);
+    EXPECT_EQ(model.predefinedCombos.viewSize(), 6);
+    EXPECT_EQ(model.predefinedEmulations.viewSize(), 9);
+    // Window state and language belong to the windows.
+    EXPECT_EQ(model.currentKey, 17);
+    EXPECT_EQ(model.currentLayer, 1);
+    EXPECT_EQ(model.language, "en-US");
+}
+
+TEST_F(ConfigurationModelTest, DescribesEveryKind) {
+    setSequence(1, 0, KindCombo, {"Left CTRL", "C"});
+    setSequence(2, 1, KindEmulation, {"H", "I"});
+    setSequence(3, 0, KindMacro, {"A Down", "<50 ms>", "A UP"});
+    model.keyKind[4][0] = KindSingle;
+    model.keyCode[4][0] = 107;
+    model.keyKind[5][0] = KindMultimedia;
+    model.keyCode[5][0] = 108;
+    model.keyKind[6][0] = KindMouse;
+    model.keyCode[6][0] = 199;
+    model.keyKind[7][0] = KindFunction;
+    model.keyCode[7][0] = 156;
+    model.keyKind[8][0] = KindPower;
+    model.keyCode[8][0] = 77;
+    model.keyKind[9][0] = 9;  // damaged file
+    model.keyKind[10][0] = -1;
+    setSequence(11, 0, KindSingle, {"kept but ignored"});
+    model.keyCode[11][0] = 43;
+
+    struct Case { int slot, layer; std::string expected; };
+    const Case cases[] = {
+        {1, 0, "Left CTRL | C"}, {2, 1, "H | I"}, {2, 0, ""}, {3, 0, "A,50,A"},
+        {4, 0, "(Enter)"}, {5, 0, "Next track"}, {6, 0, "Left Double Click"}, {7, 0, "FN"},
+        {8, 0, "Power"}, {9, 0, ""}, {10, 0, ""}, {11, 0, "A"}, {0, 0, ""},
+        {-1, 0, ""}, {109, 0, ""}, {1, 2, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(model.describeAssignment(c.slot, c.layer), c.expected) << c.slot << "/" << c.layer;
+    }
+}
+
+TEST_F(ConfigurationModelTest, MacroItemsAreShortenedOnlyWhenTheyMatchExactly) {
+    struct Case { std::string item, shown; };
+    const Case cases[] = {
+        {"<50 ms>", "50"}, {"<1234 ms>", "1234"}, {"<>", "<>"}, {"<ab>", "<ab>"}, {"<a>b>", "<a>b>"},
+        {"Down", "Down"}, {" Down", " Down"}, {"X Down", "X"}, {"X Down Down", "X Down Down"},
+        {"UP", "UP"}, {" UP", " UP"}, {"X UP", "X"}, {"Left SHIFT UP", "Left SHIFT"},
+        {"X UP UP", "X UP UP"}, {"中文 Down", "中文"}, {"<中文字>", ""}, {"<1 ms>", "1"},
+    };
+    for (const Case& c : cases) {
+        setSequence(1, 0, KindMacro, {c.item});
+        EXPECT_EQ(model.describeAssignment(1, 0), c.shown) << c.item;
+    }
+}
+
+TEST_F(ConfigurationModelTest, LongMacroDescriptionIsCutAfterTheItemThatCrossesTheLimit) {
+    // Items of 10 characters: after 11 of them the text has 11*10 + 10 commas = 120 characters.
+    std::vector<std::string> items(11, "ABCDEFGHIJ");
+    items.push_back("crossing item"); // ends at 134 characters
+    items.push_back("never shown");
+    setSequence(1, 0, KindMacro, items);
+    const std::string text = model.describeAssignment(1, 0);
+    std::string expected;
+    for (int i = 0; i < 11; ++i) expected += "ABCDEFGHIJ,";
+    expected += "crossing item ... ...";
+    EXPECT_EQ(text, expected);
+
+    items.resize(11); // exactly 120 characters: no cut
+    setSequence(1, 0, KindMacro, items);
+    EXPECT_EQ(model.describeAssignment(1, 0).size(), 120u);
+    EXPECT_EQ(model.describeAssignment(1, 0).find("..."), std::string::npos);
+}
+
+TEST_F(ConfigurationModelTest, CodeDisplayNameOfUnnamedCodes) {
+    for (int32_t code : {-1, -1000, 0, 1023, 1024, 5000, 160}) {
+        EXPECT_EQ(model.codeDisplayName(code), "-- --") << code;
+    }
+    EXPECT_EQ(model.vkOfCode(-3), -1);
+    EXPECT_EQ(model.vkOfCode(4096), -1);
+}
+
+TEST(TheModel, IsOneInstance) { EXPECT_EQ(&theModel(), &theModel()); }
+
+} // namespace
+} // namespace zelvik

@@ -1,0 +1,100 @@
+#include "model/function_catalogue.h"
+
+#include "model/key_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvik {
+namespace {
+
+class FunctionCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override { buildCatalogue(model); }
+    ConfigurationModel model;
+};
+
+TEST_F(FunctionCatalogueTest, TablesHaveTheirSizesAndLanguageIsChinese) {
+    EXPECT_EQ(model.keyNameByVk.size(), 234u);
+    EXPECT_EQ(model.language, "zh-CN");
+    EXPECT_EQ(model.keyNameByVk.at(21), "IME Hangul mode");
+    EXPECT_EQ(model.keyNameByVk.at(25), "IME Kanji mode");
+    EXPECT_EQ(model.keyNameByVk.at(220), "\\");
+    EXPECT_EQ(model.keyNameByVk.rbegin()->first, 455);
+
+    // Building again changes nothing.
+    ConfigurationModel again = model;
+    buildCatalogue(again);
+    EXPECT_EQ(again.keyNameByVk, model.keyNameByVk);
+    EXPECT_EQ(again.hwCodeByVk, model.hwCodeByVk);
+    EXPECT_EQ(again.vkByHwCode, model.vkByHwCode);
+}
+
+TEST_F(FunctionCatalogueTest, HardwareCodesAndTheirInverse) {
+    EXPECT_EQ(model.vkByHwCode[0], 1023);
+    EXPECT_EQ(model.vkByHwCode[77], 333);
+    EXPECT_EQ(model.hwCodeByVk[95], 0);  // "Sleep" the virtual key
+    EXPECT_EQ(model.hwCodeByVk[332], 76); // "Sleep" the keyboard's power function
+    EXPECT_EQ(model.hwCodeByVk[999], 0);
+    EXPECT_EQ(model.hwCodeByVk[269], 107);
+    EXPECT_EQ(model.hwCodeByVk[13], 54);
+
+    // Every named hardware code maps back to an index with that code, and every index with a code
+    // has a name.
+    int codes = 0;
+    for (int32_t vk = 0; vk < kCatalogueSize; ++vk) {
+        const int32_t hw = model.hwCodeByVk[vk];
+        if (hw == 0) continue;
+        ++codes;
+        EXPECT_EQ(model.vkByHwCode[hw], vk) << "hardware code " << hw;
+        EXPECT_TRUE(model.keyNameByVk.count(vk)) << "index " << vk;
+    }
+    EXPECT_EQ(codes, 107 + 52 + 1);
+    // The keys of the layout send what the catalogue lists for their hardware code.
+    for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
+        if (!KeyLayout::isDrawn(s)) continue;
+        EXPECT_NE(model.vkByHwCode[KeyLayout::hardwareCode(s)], 1023) << "slot " << s;
+    }
+}
+
+TEST_F(FunctionCatalogueTest, NamesOfHardwareCodes) {
+    struct Case { int32_t code; const char* name; };
+    const Case cases[] = {
+        {107, "(Enter)"}, {199, "Left Double Click"}, {77, "Power"}, {75, "Wake Up"}, {76, "Sleep"},
+        {0, "-- --"}, {1, "ESC"}, {29, "Q"}, {41, "\\"}, {105, "(-)"}, {108, "Next track"},
+        {159, "Programmable Keyboard"}, {160, "-- --"}, {-1, "-- --"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(model.codeDisplayName(c.code), c.name) << c.code;
+}
+
+TEST_F(FunctionCatalogueTest, EventNames) {
+    struct Case { int32_t code; bool direction; const char* name; };
+    const Case cases[] = {
+        {13, true, "ENTER Down"}, {13 + 512, true, "ENTER UP"}, {13 + 512, false, "ENTER"},
+        {269, true, "(Enter) Down"}, {269 + 512, true, "(Enter) UP"}, {7, true, "-- --"},
+        {7 + 512, true, "-- --"}, {65 + 1024, false, "A"}, {455, true, "Left Double Click Down"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(eventName(model, c.code, c.direction), c.name) << c.code;
+}
+
+TEST_F(FunctionCatalogueTest, KindNamesInBothLanguages) {
+    EXPECT_EQ(kindName(model, KindMacro, "zh-CN"), "宏键");
+    EXPECT_EQ(kindName(model, KindMacro, "en-US"), "Macro");
+    EXPECT_EQ(kindName(model, KindNotSet, "zh-CN"), "未设置");
+    EXPECT_EQ(kindName(model, KindPower, "en-US"), "Power");
+    EXPECT_EQ(kindName(model, 9, "en-US"), "");
+    EXPECT_EQ(kindName(model, -1, "zh-CN"), "");
+}
+
+TEST(FunctionGroups, ByHardwareCodeRange) {
+    struct Case { int32_t code; FunctionGroup group; };
+    const Case cases[] = {
+        {74, FunctionGroup::None}, {75, FunctionGroup::Power}, {77, FunctionGroup::Power},
+        {107, FunctionGroup::None}, {108, FunctionGroup::Multimedia}, {125, FunctionGroup::Multimedia},
+        {126, FunctionGroup::Mouse}, {134, FunctionGroup::Mouse}, {135, FunctionGroup::Keyboard},
+        {159, FunctionGroup::Keyboard}, {160, FunctionGroup::None}, {199, FunctionGroup::Mouse},
+    };
+    for (const Case& c : cases) EXPECT_EQ(functionGroupOf(c.code), c.group) << c.code;
+}
+
+} // namespace
+} // namespace zelvik
