@@ -76,8 +76,7 @@ public:
     bool setText(std::u16string&& text);
     bool setText(const char16_t* text) { return setText(std::u16string_view(text)); }
     std::u16string_view text() const { return text_; }
-    // The outcome of the last parse, kept up to date by building (building never makes a
-    // document ill-formed).
+    // The outcome of the last parse (setText, loadFile, loadBytes); building does not change it.
     bool isWellFormed() const;
 
     // Reads the file (byte order mark, declared or detected encoding, NULs removed; see
