@@ -1,6 +1,7 @@
 #include "model/configuration_model.h"
 
 #include "model/function_catalogue.h"
+#include "model/utf8_text.h"
 
 namespace zelvik {
 namespace {
@@ -10,29 +11,6 @@ constexpr std::string_view kCutMark = " ... ...";
 constexpr std::string_view kDownSuffix = " Down";
 constexpr std::string_view kUpSuffix = " UP";
 
-// Texts are UTF-8; lengths in the description rules count characters, not bytes.
-size_t characterCount(std::string_view s) {
-    size_t n = 0;
-    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-    return n;
-}
-
-std::string_view dropFirstCharacter(std::string_view s) {
-    size_t i = 1;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-    return s.substr(std::min(i, s.size()));
-}
-
-std::string_view dropLastCharacters(std::string_view s, size_t n) {
-    size_t end = s.size();
-    while (n > 0 && end > 0) {
-        --end;
-        while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
-        --n;
-    }
-    return s.substr(0, end);
-}
-
 bool endsWithFirstOccurrence(std::string_view s, std::string_view suffix) {
     const size_t at = s.find(suffix);
     return at != std::string_view::npos && at + suffix.size() == s.size();
@@ -40,12 +18,12 @@ bool endsWithFirstOccurrence(std::string_view s, std::string_view suffix) {
 
 // A macro row as the information box shows it: "<50 ms>" as "50", "A Down" and "A UP" as "A".
 std::string_view shortenMacroItem(std::string_view item) {
-    const size_t length = characterCount(item);
+    const size_t length = utf8::length(item);
     if (length > 4 && item.front() == '<' && item.find('>') == item.size() - 1) {
-        return dropLastCharacters(dropFirstCharacter(item), 4);
+        return utf8::dropLast(utf8::dropFirst(item, 1), 4);
     }
-    if (length > 5 && endsWithFirstOccurrence(item, kDownSuffix)) return dropLastCharacters(item, 5);
-    if (length > 3 && endsWithFirstOccurrence(item, kUpSuffix)) return dropLastCharacters(item, 3);
+    if (length > 5 && endsWithFirstOccurrence(item, kDownSuffix)) return utf8::dropLast(item, 5);
+    if (length > 3 && endsWithFirstOccurrence(item, kUpSuffix)) return utf8::dropLast(item, 3);
     return item;
 }
 
@@ -100,7 +78,7 @@ std::string ConfigurationModel::describeAssignment(int slot, int layer) const {
         for (int32_t i = 0; i < sequence.count(); ++i) {
             if (i > 0) text += ',';
             text += shortenMacroItem(sequence.item(i));
-            if (characterCount(text) > kDescriptionLimit) {
+            if (utf8::length(text) > kDescriptionLimit) {
                 text += kCutMark;
                 break;
             }

@@ -1,0 +1,197 @@
+#include "jobs/key_vectors.h"
+
+#include "model/function_catalogue.h"
+#include "model/utf8_text.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace zelvik {
+namespace {
+
+constexpr std::string_view kDelayMark = "ms>";
+
+std::string delayItem(int32_t milliseconds) { return "<" + std::to_string(milliseconds) + " ms>"; }
+
+// Reads v[i] of an untrusted vector; positions past its end read as 0.
+int32_t at(std::span<const int32_t> v, int64_t i) {
+    return i >= 0 && static_cast<uint64_t>(i) < v.size() ? v[static_cast<size_t>(i)] : 0;
+}
+
+// How many of `count` entries starting at `first`, `stride` apart, the vector holds.
+int32_t boundedCount(std::span<const int32_t> v, int32_t count, int64_t first, int64_t stride) {
+    if (count <= 0) return 0;
+    const int64_t room = static_cast<int64_t>(v.size()) - first;
+    if (room <= 0) return 0;
+    return static_cast<int32_t>(std::min<int64_t>(count, (room + stride - 1) / stride));
+}
+
+ItemList newReadBackList(int32_t viewSize, int32_t delay, int32_t cycles, bool autoInterval) {
+    ItemList list(viewSize);
+    list.setDelay(delay);
+    list.setCycles(cycles);
+    list.setAutoInterval(autoInterval);
+    return list;
+}
+
+void appendItem(ItemList& list, const std::string& text) { list.setItemAt(list.count(), text); }
+
+int32_t singleCodeKind(int32_t code) {
+    switch (functionGroupOf(code)) {
+    case FunctionGroup::Power: return KindPower;
+    case FunctionGroup::Multimedia: return KindMultimedia;
+    case FunctionGroup::Keyboard: return KindFunction;
+    case FunctionGroup::Mouse: return code == kHwCodeLeftDoubleClick ? KindSingle : KindMouse;
+    case FunctionGroup::None: break;
+    }
+    return KindSingle;
+}
+
+} // namespace
+
+ItemCodeIndex::ItemCodeIndex(const ConfigurationModel& catalogue) {
+    // Ascending index order: where several names (with their suffixes) are equal, the lowest index wins.
+    for (const auto& [vk, name] : catalogue.keyNameByVk) {
+        if (vk < 0 || vk >= kCatalogueSize) continue;
+        const int32_t hw = catalogue.hwCodeByVk[static_cast<size_t>(vk)];
+        codeByText_.emplace(name, hw);
+        codeByText_.emplace(name + " UP", hw);
+        codeByText_.emplace(name + " Down", hw);
+    }
+}
+
+int32_t ItemCodeIndex::code(std::string_view item) const {
+    if (item.find(kDelayMark) != std::string_view::npos) return delayOfItem(item);
+    const auto it = codeByText_.find(std::string(item));
+    return it == codeByText_.end() ? 0 : it->second;
+}
+
+int32_t delayOfItem(std::string_view item) {
+    std::string_view digits = utf8::dropLast(utf8::dropFirst(item, 1), 4);
+    size_t i = 0;
+    while (i < digits.size() && (digits[i] == ' ' || digits[i] == '\t')) ++i;
+    int64_t value = 0;
+    for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i) {
+        value = std::min<int64_t>(value * 10 + (digits[i] - '0'), std::numeric_limits<int32_t>::max());
+    }
+    return static_cast<int32_t>(value);
+}
+
+std::vector<int32_t> keyVector(const ConfigurationModel& model, const ItemCodeIndex& codes, int slot,
+                               int layer) {
+    const int32_t kind = model.keyKind[slot][layer];
+    const ItemList& sequence = model.keySequence[slot][layer];
+    const int32_t m = sequence.count();
+    std::vector<int32_t> v;
+    auto appendCodes = [&] {
+        for (int32_t i = 0; i < m; ++i) v.push_back(codes.code(sequence.item(i)));
+    };
+    if (kind <= KindNotSet) return v;
+    switch (kind) {
+    case KindCombo:
+        v = {kDefinitionPlain, m};
+        appendCodes();
+        break;
+    case KindMacro: {
+        const int32_t automatic = sequence.autoInterval() ? 1 : 0;
+        const int32_t steps = automatic ? m : (m + 1) / 2;
+        v = {kDefinitionMacro, sequence.cycles(), automatic, steps};
+        appendCodes();
+        break;
+    }
+    case KindEmulation:
+        v = {kDefinitionContinuous, sequence.delay(), m};
+        appendCodes();
+        break;
+    default: {
+        const int32_t code = model.keyCode[slot][layer];
+        if (code == kHwCodeLeftDoubleClick) {
+            v = {kDefinitionPlain, 2, kHwCodeMouseKeyLeft, kHwCodeMouseKeyLeft};
+        } else {
+            v = {kDefinitionPlain, 1, code};
+        }
+        break;
+    }
+    }
+    return v;
+}
+
+DecodedKey decodeKeyVector(const ConfigurationModel& catalogue, std::span<const int32_t> v) {
+    DecodedKey key;
+    switch (at(v, 0)) {
+    case kDefinitionPlain: {
+        const int32_t n = at(v, 1);
+        if (n <= 0) break;
+        if (n == 1) {
+            key.setsCode = true;
+            key.code = at(v, 2);
+            key.kind = singleCodeKind(key.code);
+        } else if (n == 2 && at(v, 2) == kHwCodeMouseKeyLeft && at(v, 3) == kHwCodeMouseKeyLeft) {
+            key.kind = KindMouse;
+            key.setsCode = true;
+            key.code = kHwCodeLeftDoubleClick;
+        } else {
+            key.kind = KindCombo;
+            key.setsSequence = true;
+            key.sequence = newReadBackList(6, ItemList::defaultDelay, 1, false);
+            const int32_t count = boundedCount(v, n, 2, 1);
+            for (int32_t i = 0; i < count; ++i) appendItem(key.sequence, catalogue.codeDisplayName(at(v, 2 + i)));
+        }
+        break;
+    }
+    case kDefinitionContinuous: {
+        const int32_t n = at(v, 2);
+        if (n <= 0) break;
+        key.kind = KindEmulation;
+        key.setsSequence = true;
+        key.sequence = newReadBackList(9, at(v, 1), 1, false);
+        const int32_t count = boundedCount(v, n, 3, 1);
+        for (int32_t i = 0; i < count; ++i) appendItem(key.sequence, catalogue.codeDisplayName(at(v, 3 + i)));
+        break;
+    }
+    case kDefinitionMacro: {
+        const int32_t n = at(v, 3);
+        if (n <= 0) break;
+        const bool automatic = at(v, 2) != 0;
+        key.kind = KindMacro;
+        key.setsSequence = true;
+        key.sequence = newReadBackList(9, ItemList::defaultDelay, at(v, 1), automatic);
+        if (automatic) {
+            const int32_t count = boundedCount(v, n, 4, 1);
+            for (int32_t j = 0; j < count; ++j) appendItem(key.sequence, catalogue.codeDisplayName(at(v, 4 + j)));
+        } else {
+            const int32_t count = boundedCount(v, n, 4, 2);
+            for (int32_t j = 0; j < count; ++j) {
+                if (j >= 1) appendItem(key.sequence, delayItem(at(v, 5 + 2 * int64_t{j - 1})));
+                appendItem(key.sequence, catalogue.codeDisplayName(at(v, 4 + 2 * int64_t{j})));
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return key;
+}
+
+void applyDecodedKey(ConfigurationModel& model, int slot, int layer, DecodedKey key) {
+    model.keyKind[slot][layer] = key.kind;
+    if (key.setsCode) model.keyCode[slot][layer] = key.code;
+    if (key.setsSequence) model.keySequence[slot][layer].swap(key.sequence);
+}
+
+std::array<int32_t, 9> backlightValues(const ConfigurationModel& model) {
+    std::array<int32_t, 9> values{};
+    for (int area = 1; area <= kAreaCount; ++area) {
+        for (int c = 0; c < 3; ++c) values[static_cast<size_t>((area - 1) * 3 + c)] = model.areaColour[area][c];
+    }
+    return values;
+}
+
+void applyBacklightValues(ConfigurationModel& model, const std::array<int32_t, 9>& values) {
+    for (int area = 1; area <= kAreaCount; ++area) {
+        for (int c = 0; c < 3; ++c) model.areaColour[area][c] = values[static_cast<size_t>((area - 1) * 3 + c)];
+    }
+}
+
+} // namespace zelvik

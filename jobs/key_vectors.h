@@ -1,0 +1,69 @@
+// Conversion between the model's key assignments and the keyboard's key definitions, given as the
+// integer vectors of the device interface:
+//   plain       [0, n, code 1, ..., code n]
+//   continuous  [1, interval, n, code 1, ..., code n]
+//   macro       [2, cycles, 1, n, code 1, ..., code n]                      (automatic interval)
+//               [2, cycles, 0, n, code 1, delay 1, code 2, ..., code n]     (recorded delays)
+// Sequence items are texts: key names, optionally followed by " Down" or " UP", and delays
+// "<%d ms>". They become hardware codes only here.
+#pragma once
+
+#include "model/configuration_model.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zelvik {
+
+inline constexpr int32_t kDefinitionPlain = 0;
+inline constexpr int32_t kDefinitionContinuous = 1;
+inline constexpr int32_t kDefinitionMacro = 2;
+// The left double click is sent as the mouse key left function twice.
+inline constexpr int32_t kHwCodeMouseKeyLeft = 130;
+
+// Turns sequence item texts into hardware codes. A text containing "ms>" is a delay and gives its
+// number of milliseconds; otherwise the first catalogue name, in ascending virtual-key order, that
+// equals the text, or the text without " UP" or " Down", gives that index's hardware code; a text
+// that names nothing gives 0. Built once per job from the catalogue; lookups are constant time.
+class ItemCodeIndex {
+public:
+    explicit ItemCodeIndex(const ConfigurationModel& catalogue);
+    int32_t code(std::string_view item) const;
+
+private:
+    std::unordered_map<std::string, int32_t> codeByText_;
+};
+
+// The milliseconds of a delay item: the digits after its first character (leading blanks skipped,
+// reading stops at the first non-digit, no digits give 0), the last four characters excluded.
+int32_t delayOfItem(std::string_view item);
+
+// The definition vector of one key, or an empty vector when the key is not set (kind 0 or below).
+std::vector<int32_t> keyVector(const ConfigurationModel& model, const ItemCodeIndex& codes, int slot,
+                               int layer);
+
+// One key's assignment as read back from the keyboard.
+struct DecodedKey {
+    int32_t kind = KindNotSet;
+    bool setsCode = false; // code is valid
+    int32_t code = 0;
+    bool setsSequence = false; // sequence is valid
+    ItemList sequence;
+};
+
+// Decodes a definition vector read back from the keyboard. The vector is untrusted: counts that
+// run past its end are cut to what it holds, negative counts read as not set.
+DecodedKey decodeKeyVector(const ConfigurationModel& catalogue, std::span<const int32_t> vector);
+
+// Stores a decoded key into the model's tables: kind always, code and sequence only when decoded.
+void applyDecodedKey(ConfigurationModel& model, int slot, int layer, DecodedKey key);
+
+// The nine backlight values, area 1 red, green, blue to area 3 red, green, blue.
+std::array<int32_t, 9> backlightValues(const ConfigurationModel& model);
+void applyBacklightValues(ConfigurationModel& model, const std::array<int32_t, 9>& values);
+
+} // namespace zelvik

@@ -1,0 +1,343 @@
+#include "settings/settings_file.h"
+
+#include "xml/text_encoding.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zelvik {
+namespace {
+
+constexpr std::u16string_view kDeclarationLine = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+constexpr std::u16string_view kRoot = u"Zelvik";
+
+// The sections of the predefined lists, in file order, with the model member each holds.
+struct ListSection {
+    std::u16string_view element;
+    ItemList ConfigurationModel::*list;
+};
+constexpr std::array<ListSection, 3> kListSections = {{
+    {u"PredefinedCombo", &ConfigurationModel::predefinedCombos},
+    {u"PredefinedMacro", &ConfigurationModel::predefinedMacros},
+    {u"PredefinedEmu", &ConfigurationModel::predefinedEmulations},
+}};
+
+// The attributes of a "List", in writing order.
+constexpr std::array<std::u16string_view, 6> kListAttributes = {
+    u"SizeOfView", u"ViewStartAt", u"CursorPos", u"Cycles", u"IsAutoInterval", u"Delay"};
+
+void appendDecimal(int32_t value, std::u16string& out) {
+    char16_t digits[12];
+    int n = 0;
+    int64_t v = value;
+    const bool negative = v < 0;
+    if (negative) v = -v;
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative) out.push_back(u'-');
+    while (n > 0) out.push_back(digits[--n]);
+}
+
+class Writer {
+public:
+    explicit Writer(XmlDocument& document) : doc_(document) {}
+
+    void number(std::u16string_view name, int32_t value) {
+        buffer_.clear();
+        appendDecimal(value, buffer_);
+        doc_.setAttribute(name, buffer_);
+    }
+
+    void list(const ItemList& list) {
+        doc_.addElement(u"List");
+        const int32_t values[] = {list.viewSize(), list.viewStart(), list.cursor(),
+                                  list.cycles(),   list.autoInterval() ? 1 : 0, list.delay()};
+        for (size_t i = 0; i < kListAttributes.size(); ++i) number(kListAttributes[i], values[i]);
+        doc_.enterElement();
+        for (int32_t i = 0; i < list.count(); ++i) {
+            doc_.addElement(u"x");
+            number(u"ID", i);
+            buffer_.clear();
+            appendUtf8ToUtf16(list.item(i), buffer_);
+            doc_.setAttribute(u"t1", buffer_);
+            doc_.enterElement();
+            this->list(list.child(i));
+            doc_.leaveElement();
+        }
+        doc_.leaveElement();
+    }
+
+private:
+    XmlDocument& doc_;
+    std::u16string buffer_;
+};
+
+bool isCSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+
+// White space, an optional sign and the digits up to the first other character; anything else
+// reads as 0. Values beyond int32 saturate instead of wrapping.
+int32_t readNumber(std::u16string_view s) {
+    size_t i = 0;
+    while (i < s.size() && isCSpace(s[i])) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    int64_t v = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) v = std::min<int64_t>(v * 10 + (s[i] - u'0'), int64_t{1} << 32);
+    if (negative) v = -v;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+class Reader {
+public:
+    explicit Reader(XmlDocument& document) : doc_(document) {}
+
+    // Reads the current element's attributes named in `names` (the first of each name counts;
+    // a missing one stays empty) as raw, still escaped values.
+    template <size_t N>
+    void attributes(const std::array<std::u16string_view, N>& names, std::array<std::u16string_view, N>& raw) {
+        raw.fill({});
+        std::array<bool, N> seen{};
+        doc_.attributes(attributes_);
+        for (const XmlDocument::Attribute& a : attributes_) {
+            for (size_t i = 0; i < N; ++i) {
+                if (!seen[i] && a.name == names[i]) {
+                    seen[i] = true;
+                    raw[i] = a.rawValue;
+                }
+            }
+        }
+    }
+
+    int32_t number(std::u16string_view raw) {
+        if (raw.find(u'&') == std::u16string_view::npos) return readNumber(raw);
+        scratch_.clear();
+        XmlDocument::unescape(raw, scratch_);
+        return readNumber(scratch_);
+    }
+
+    void text(std::u16string_view raw, std::string& out) {
+        out.clear();
+        if (raw.find(u'&') == std::u16string_view::npos) {
+            appendUtf16ToUtf8(raw, out);
+            return;
+        }
+        scratch_.clear();
+        XmlDocument::unescape(raw, scratch_);
+        appendUtf16ToUtf8(scratch_, out);
+    }
+
+    // Reads the next "List" of the current level into `list`, which is cleared first (its view
+    // size stays). Returns with the position where it started, the List current when found.
+    void list(ItemList& list, int depth) {
+        list.clear();
+        if (!doc_.findElement(u"List")) return;
+        std::array<std::u16string_view, 6> raw;
+        attributes(kListAttributes, raw);
+        std::array<int32_t, 6> values{};
+        for (size_t i = 0; i < raw.size(); ++i) values[i] = number(raw[i]);
+        const int32_t viewSize = values[0];
+
+        std::vector<std::string> items;
+        std::vector<ItemList> children;
+        doc_.enterElement();
+        static constexpr std::array<std::u16string_view, 2> kItemAttributes = {u"ID", u"t1"};
+        std::array<std::u16string_view, 2> item;
+        std::string itemText;
+        while (doc_.findElement(u"x")) {
+            attributes(kItemAttributes, item);
+            const int32_t n = number(item[0]);
+            bool placed = false;
+            if (n >= 0 && n < kMaxItemNumber) {
+                const auto index = static_cast<size_t>(n);
+                if (index < items.size()) {
+                    placed = true;
+                } else if (static_cast<int64_t>(index + 1 - items.size()) <= itemsLeft_) {
+                    itemsLeft_ -= static_cast<int64_t>(index + 1 - items.size());
+                    items.resize(index + 1);
+                    children.resize(index + 1, ItemList(viewSize));
+                    placed = true;
+                }
+            }
+            if (!placed) continue; // no place for it: skipped, child list and all
+            text(item[1], itemText);
+            items[static_cast<size_t>(n)].swap(itemText);
+            ItemList child(viewSize);
+            if (depth < kMaxListDepth && doc_.enterElement()) {
+                this->list(child, depth + 1);
+                doc_.leaveElement();
+            }
+            children[static_cast<size_t>(n)] = std::move(child);
+        }
+        doc_.leaveElement();
+
+        list.setViewSize(values[0]);
+        list.setViewStart(values[1]);
+        list.setCursor(values[2]);
+        list.setCycles(values[3]);
+        list.setAutoInterval(values[4] != 0);
+        list.setDelay(values[5]);
+        for (size_t i = 0; i < items.size(); ++i) list.appendRaw(std::move(items[i]), std::move(children[i]));
+    }
+
+private:
+    XmlDocument& doc_;
+    std::vector<XmlDocument::Attribute> attributes_;
+    std::u16string scratch_;
+    int64_t itemsLeft_ = kMaxItemsPerFile;
+};
+
+std::string ascii(std::u16string_view s) { return utf16ToUtf8(s); }
+
+} // namespace
+
+void buildSettingsDocument(const ConfigurationModel& model, XmlDocument& doc) {
+    doc.setText(kDeclarationLine);
+    doc.setOptions(0);
+    Writer writer(doc);
+    doc.addElement(kRoot);
+    doc.enterElement();
+    for (const ListSection& section : kListSections) {
+        doc.addElement(section.element);
+        doc.enterElement();
+        writer.list(model.*section.list);
+        doc.leaveElement();
+    }
+    doc.addElement(u"BackgroundLightSettings");
+    doc.enterElement();
+    for (int area = 1; area <= kAreaCount; ++area) {
+        doc.addElement(u"AREA");
+        writer.number(u"ID", area);
+        writer.number(u"Red", model.areaColour[area][0]);
+        writer.number(u"Green", model.areaColour[area][1]);
+        writer.number(u"Blue", model.areaColour[area][2]);
+    }
+    doc.leaveElement();
+    doc.addElement(u"CurrentSettings");
+    doc.enterElement();
+    for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            doc.addElement(u"KEY");
+            writer.number(u"ID", slot);
+            writer.number(u"Level", layer);
+            writer.number(u"Light", model.keyLight[slot][layer]);
+            writer.number(u"Mode", model.keyKind[slot][layer]);
+            writer.number(u"HWCode", model.keyCode[slot][layer]);
+            doc.enterElement();
+            doc.addElement(u"ComboKey");
+            doc.enterElement();
+            writer.list(model.keySequence[slot][layer]);
+            doc.leaveElement();
+            doc.leaveElement();
+        }
+    }
+    doc.leaveElement();
+    doc.leaveElement();
+}
+
+SettingsFileResult writeSettingsFile(const ConfigurationModel& model, const std::filesystem::path& path,
+                                     WriteFunction write) {
+    XmlDocument doc;
+    buildSettingsDocument(model, doc);
+    const std::string bytes = doc.fileBytes();
+    FileWriteResult written = writeFileAtomically(path, bytes, write);
+    if (!written.ok) return {SettingsFileStatus::CannotWrite, std::move(written.reason)};
+    return {};
+}
+
+// Follows the reading steps of the file format, with its tolerance: every find is followed by
+// an enter whether it succeeded or not, which is what makes a missing or misplaced section read
+// as empty without derailing the sections after it.
+SettingsFileResult readSettingsDocument(ConfigurationModel& model, XmlDocument& doc) {
+    doc.resetPosition();
+    if (!doc.nextElement()) return {SettingsFileStatus::NotSettingsFile, "it holds no element"};
+    if (doc.elementName() != kRoot)
+        return {SettingsFileStatus::NotSettingsFile,
+                "its root element is \"" + ascii(doc.elementName()) + "\", not \"Zelvik\""};
+
+    // Everything the file does not supply is as the cleared configuration has it.
+    ConfigurationModel read;
+    read.resetToDefaults();
+    Reader reader(doc);
+
+    doc.resetPosition();
+    doc.findElement(kRoot);
+    doc.enterElement();
+    for (const ListSection& section : kListSections) {
+        doc.findElement(section.element);
+        doc.enterElement();
+        reader.list(read.*section.list, 1);
+        doc.leaveElement();
+    }
+
+    doc.findElement(u"BackgroundLightSettings");
+    doc.enterElement();
+    static constexpr std::array<std::u16string_view, 4> kAreaAttributes = {u"ID", u"Red", u"Green", u"Blue"};
+    std::array<std::u16string_view, 4> area;
+    while (doc.findElement(u"AREA")) {
+        reader.attributes(kAreaAttributes, area);
+        const int32_t n = reader.number(area[0]);
+        if (n < 0 || n > kAreaCount) continue;
+        for (int c = 0; c < 3; ++c) read.areaColour[n][c] = reader.number(area[c + 1]);
+    }
+    doc.leaveElement();
+
+    doc.findElement(u"CurrentSettings");
+    doc.enterElement();
+    static constexpr std::array<std::u16string_view, 5> kKeyAttributes = {u"ID", u"Level", u"Light", u"Mode",
+                                                                         u"HWCode"};
+    std::array<std::u16string_view, 5> key;
+    while (doc.findElement(u"KEY")) {
+        reader.attributes(kKeyAttributes, key);
+        const int32_t slot = reader.number(key[0]);
+        const int32_t layer = reader.number(key[1]);
+        const bool inRange = slot >= 0 && slot < KeyLayout::rowCount && layer >= 0 && layer < kLayerCount;
+        if (inRange) {
+            read.keyLight[slot][layer] = reader.number(key[2]);
+            read.keyKind[slot][layer] = reader.number(key[3]);
+            read.keyCode[slot][layer] = reader.number(key[4]);
+        }
+        doc.enterElement();
+        doc.findElement(u"ComboKey");
+        doc.enterElement();
+        // Reading a list always returns to the level it started at, so skipping one for a key
+        // without a place leaves the position exactly as reading it would.
+        if (inRange) reader.list(read.keySequence[slot][layer], 1);
+        doc.leaveElement();
+        doc.leaveElement();
+    }
+    doc.leaveElement();
+    doc.leaveElement();
+
+    for (const ListSection& section : kListSections) (model.*section.list).swap(read.*section.list);
+    model.keyLight = read.keyLight;
+    model.keyKind = read.keyKind;
+    model.keyCode = read.keyCode;
+    for (int slot = 0; slot < KeyLayout::rowCount; ++slot)
+        for (int layer = 0; layer < kLayerCount; ++layer)
+            model.keySequence[slot][layer].swap(read.keySequence[slot][layer]);
+    model.areaColour = read.areaColour;
+    return {};
+}
+
+SettingsFileResult readSettingsFile(ConfigurationModel& model, const std::filesystem::path& path) {
+    XmlDocument doc;
+    if (!doc.loadFile(path)) {
+        // The engine's result log is XML itself: its file_error entry carries the system's message.
+        XmlDocument log;
+        log.setText(doc.resultLog());
+        log.findElement(u"file_error");
+        return {SettingsFileStatus::CannotRead,
+                "Cannot read \"" + path.string() + "\": " + ascii(log.attribute(u"msg"))};
+    }
+    SettingsFileResult result = readSettingsDocument(model, doc);
+    if (!result.ok()) result.reason = "\"" + path.string() + "\" is not a settings file: " + result.reason;
+    return result;
+}
+
+} // namespace zelvik

@@ -1,0 +1,80 @@
+// The settings file (".pro"): one whole configuration of the keyboard as an XML document. It holds
+// the three predefined lists, the three backlight area colours, and for every key slot on both
+// layers its light colour, assignment kind, hardware code and sequence.
+//
+// Bytes: UTF-8 without byte order mark, the declaration line
+// <?xml version="1.0" encoding="UTF-8"?>, every line ended by CR LF, no indentation. The root
+// "Zelvik" holds, in this order, "PredefinedCombo", "PredefinedMacro", "PredefinedEmu" (each one
+// "List"), "BackgroundLightSettings" (three "AREA" ID Red Green Blue) and "CurrentSettings" (216
+// "KEY" ID Level Light Mode HWCode, slots 1..108 each with Level 0 then 1, each holding
+// "ComboKey" with one "List"). A "List" has SizeOfView ViewStartAt CursorPos Cycles
+// IsAutoInterval Delay and one "x" (ID, t1 = the item text) per item, each holding its child
+// "List". Numbers are decimal ("%d"); attribute values escape & < > " '.
+//
+// Reading is lenient, following the document engine's position rules: sections are looked for in
+// the order above, AREA, KEY and x elements may come in any order and are placed by their
+// numbers (the later of two with the same number wins), unknown elements and attributes are
+// ignored, a missing attribute reads as 0, a number is read as optional white space, an optional
+// sign and the digits up to the first other character (saturating at the int32 limits).
+//
+// Safety of the user's data:
+//  - Opening replaces the whole configuration: what the file does not supply takes the state
+//    ConfigurationModel::resetToDefaults gives (lists it does not supply keep the view size that
+//    gives them; an item's child list the file does not supply takes its parent's view size).
+//    Nothing is merged with what the model held before.
+//  - A file that cannot be read, or whose root element is not "Zelvik", changes nothing.
+//  - AREA numbers outside 0..3, KEY numbers outside 0..108 or Level outside 0..1, and item
+//    numbers below 0 or from kMaxItemNumber on are skipped. A file may create at most
+//    kMaxItemsPerFile items in all (counting the empty ones that fill gaps between numbers), and
+//    lists nested deeper than kMaxListDepth are read as empty, so that no file can exhaust memory
+//    or the stack.
+//  - Saving writes a temporary file in the same folder, flushes it and renames it over the
+//    target: on failure the old file is intact.
+#pragma once
+
+#include "model/configuration_model.h"
+#include "settings/atomic_file.h"
+#include "xml/xml_document.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace zelvik {
+
+inline constexpr int32_t kMaxItemNumber = 100'000;     // item IDs 0..99,999
+inline constexpr int32_t kMaxItemsPerFile = 1'000'000; // all lists of one file together
+inline constexpr int kMaxListDepth = 32;               // a key's sequence or predefined list is depth 1
+
+enum class SettingsFileStatus {
+    Ok,
+    CannotRead,      // the file could not be opened or read; the model is unchanged
+    NotSettingsFile, // the file has no root element "Zelvik"; the model is unchanged
+    CannotWrite,     // the file could not be written; an existing file is unchanged
+};
+
+struct SettingsFileResult {
+    SettingsFileStatus status = SettingsFileStatus::Ok;
+    std::string reason; // one English line saying why, with the system's message; empty when Ok
+
+    bool ok() const { return status == SettingsFileStatus::Ok; }
+};
+
+// Saves the configuration of `model` (predefined lists, key tables, area colours) to `path`.
+// Ok, or CannotWrite with the reason. `write` replaces the system's write() (tests simulate a
+// full disk with it); nullptr uses the system's.
+SettingsFileResult writeSettingsFile(const ConfigurationModel& model, const std::filesystem::path& path,
+                                     WriteFunction write = nullptr);
+
+// Opens `path` and replaces the configuration of `model` by the file's. Ok (also for a damaged
+// file, read as far as the rules above find anything), CannotRead or NotSettingsFile with the
+// reason; then the model is unchanged. The language, catalogue and window state of the model are
+// never touched.
+SettingsFileResult readSettingsFile(ConfigurationModel& model, const std::filesystem::path& path);
+
+// The two halves on a document, for callers that hold the bytes already (tests, fuzzing,
+// benchmarks). buildSettingsDocument replaces the document's contents.
+void buildSettingsDocument(const ConfigurationModel& model, XmlDocument& document);
+SettingsFileResult readSettingsDocument(ConfigurationModel& model, XmlDocument& document);
+
+} // namespace zelvik

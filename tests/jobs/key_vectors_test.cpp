@@ -1,0 +1,192 @@
+#include "jobs/key_vectors.h"
+
+#include "model/function_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zelvik {
+namespace {
+
+using Vector = std::vector<int32_t>;
+using Items = std::vector<std::string>;
+
+class KeyVectorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildCatalogue(model);
+        model.resetToDefaults();
+    }
+
+    void assign(int slot, int layer, int32_t kind, const Items& items, int32_t cycles = 1, bool automatic = false,
+                int32_t delay = 30) {
+        model.keyKind[slot][layer] = kind;
+        ItemList& list = model.keySequence[slot][layer];
+        list.clear();
+        for (const std::string& item : items) list.setItemAt(list.count(), item);
+        list.setCycles(cycles);
+        list.setAutoInterval(automatic);
+        list.setDelay(delay);
+    }
+
+    Vector vectorOf(int slot, int layer) { return keyVector(model, ItemCodeIndex(model), slot, layer); }
+
+    Items itemsOf(const ItemList& list) { return list.items(); }
+
+    ConfigurationModel model;
+};
+
+TEST_F(KeyVectorsTest, ItemCodes) {
+    const ItemCodeIndex codes(model);
+    struct Case { const char* item; int32_t code; };
+    const Case cases[] = {
+        {"A", 43}, {"A Down", 43}, {"A UP", 43}, {"a", 0}, {"A up", 0}, {"A  Down", 0},
+        {"ENTER", 54}, {"(Enter) Down", 107}, {"Left SHIFT UP", 55}, {"Sleep", 0} /* the virtual key wins */,
+        {"Power", 77}, {"Left Double Click", 199}, {"FN", 156}, {"-- --", 0}, {"", 0},
+        {"<50 ms>", 50}, {"<1500 ms>", 1500}, {"< 7 ms>", 7}, {"<x ms>", 0}, {"ms>", 0}, {"<12ab ms>", 12},
+        {"<99999999999 ms>", 2147483647},
+    };
+    for (const Case& c : cases) EXPECT_EQ(codes.code(c.item), c.code) << c.item;
+}
+
+TEST_F(KeyVectorsTest, VectorsOfEveryKind) {
+    assign(1, 0, KindCombo, {"Left CONTROL", "C"});
+    assign(2, 0, KindMacro, {"X Down", "<50 ms>", "X UP"}, 2, false);
+    assign(3, 0, KindMacro, {"X Down", "X UP"}, 4, true);
+    assign(4, 1, KindEmulation, {"H", "I", "!"}, 1, false, 30);
+    model.keyKind[5][0] = KindSingle;
+    model.keyCode[5][0] = 199;
+    model.keyKind[6][0] = KindMultimedia;
+    model.keyCode[6][0] = 110;
+    model.keyKind[7][0] = 12; // damaged file: sent as a single code
+    model.keyCode[7][0] = 44;
+    model.keyKind[8][0] = -2;
+    assign(9, 0, KindMacro, {"X Down", "<10 ms>", "X UP", "<20 ms>"}, 1, false);
+
+    struct Case { int slot, layer; Vector expected; };
+    const Case cases[] = {
+        {1, 0, {0, 2, 67, 58}},
+        {2, 0, {2, 2, 0, 2, 57, 50, 57}},
+        {3, 0, {2, 4, 1, 2, 57, 57}},
+        {4, 1, {1, 30, 3, 48, 36, 0}},
+        {5, 0, {0, 2, 130, 130}},
+        {6, 0, {0, 1, 110}},
+        {7, 0, {0, 1, 44}},
+        {8, 0, {}},
+        {10, 0, {}},
+        {9, 0, {2, 1, 0, 2, 57, 10, 57, 20}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vectorOf(c.slot, c.layer), c.expected) << "slot " << c.slot;
+}
+
+TEST_F(KeyVectorsTest, DecodesSingleCodesByRange) {
+    struct Case { Vector v; int32_t kind; int32_t code; };
+    const Case cases[] = {
+        {{0, 1, 110}, KindMultimedia, 110}, {{0, 1, 125}, KindMultimedia, 125}, {{0, 1, 130}, KindMouse, 130},
+        {{0, 1, 140}, KindFunction, 140},   {{0, 1, 76}, KindPower, 76},         {{0, 1, 4}, KindSingle, 4},
+        {{0, 1, 199}, KindSingle, 199},     {{0, 2, 130, 130}, KindMouse, 199},  {{0, 1, 0}, KindSingle, 0},
+    };
+    for (const Case& c : cases) {
+        const DecodedKey key = decodeKeyVector(model, c.v);
+        EXPECT_EQ(key.kind, c.kind) << c.v[2];
+        EXPECT_TRUE(key.setsCode);
+        EXPECT_EQ(key.code, c.code);
+        EXPECT_FALSE(key.setsSequence);
+    }
+}
+
+TEST_F(KeyVectorsTest, DecodesSequences) {
+    DecodedKey combo = decodeKeyVector(model, Vector{0, 2, 67, 58});
+    EXPECT_EQ(combo.kind, KindCombo);
+    EXPECT_EQ(itemsOf(combo.sequence), (Items{"Left CONTROL", "C"}));
+    EXPECT_EQ(combo.sequence.viewSize(), 6);
+
+    DecodedKey macro = decodeKeyVector(model, Vector{2, 2, 0, 2, 57, 50, 57});
+    EXPECT_EQ(macro.kind, KindMacro);
+    EXPECT_EQ(itemsOf(macro.sequence), (Items{"X", "<50 ms>", "X"}));
+    EXPECT_EQ(macro.sequence.cycles(), 2);
+    EXPECT_FALSE(macro.sequence.autoInterval());
+    EXPECT_EQ(macro.sequence.viewSize(), 9);
+    EXPECT_EQ(macro.sequence.delay(), 30);
+
+    DecodedKey automatic = decodeKeyVector(model, Vector{2, 5, 1, 3, 57, 58, 59});
+    EXPECT_EQ(itemsOf(automatic.sequence), (Items{"X", "C", "V"}));
+    EXPECT_TRUE(automatic.sequence.autoInterval());
+    EXPECT_EQ(automatic.sequence.cycles(), 5);
+
+    DecodedKey emulation = decodeKeyVector(model, Vector{1, 45, 2, 48, 999});
+    EXPECT_EQ(emulation.kind, KindEmulation);
+    EXPECT_EQ(itemsOf(emulation.sequence), (Items{"H", "-- --"}));
+    EXPECT_EQ(emulation.sequence.delay(), 45);
+
+    // Appended items scroll the view to the last one.
+    std::vector<int32_t> many{0, 12};
+    for (int i = 0; i < 12; ++i) many.push_back(43);
+    DecodedKey long_combo = decodeKeyVector(model, many);
+    EXPECT_EQ(long_combo.sequence.viewStart(), 6);
+    EXPECT_EQ(long_combo.sequence.cursor(), 5);
+}
+
+TEST_F(KeyVectorsTest, UntrustedVectorsNeverReadPastTheirEnd) {
+    struct Case { const char* name; Vector v; int32_t kind; size_t items; };
+    const Case cases[] = {
+        {"empty", {}, KindNotSet, 0},
+        {"plain none", {0, 0}, KindNotSet, 0},
+        {"plain negative", {0, -5, 1}, KindNotSet, 0},
+        {"continuous none", {1, 30, 0}, KindNotSet, 0},
+        {"macro none", {2, 1, 0, 0}, KindNotSet, 0},
+        {"unknown kind", {7, 1, 1, 1}, KindNotSet, 0},
+        {"plain count past end", {0, 1000000, 43, 44}, KindCombo, 2},
+        {"continuous count past end", {1, 30, 50, 43}, KindEmulation, 1},
+        {"macro codes past end", {2, 1, 1, 9999, 43}, KindMacro, 1},
+        {"macro delays past end", {2, 1, 0, 9999, 43, 10, 44}, KindMacro, 3},
+        {"macro header only", {2, 1, 0, 3}, KindMacro, 0},
+    };
+    for (const Case& c : cases) {
+        const DecodedKey key = decodeKeyVector(model, c.v);
+        EXPECT_EQ(key.kind, c.kind) << c.name;
+        EXPECT_EQ(static_cast<size_t>(key.sequence.count()), c.items) << c.name;
+    }
+}
+
+TEST_F(KeyVectorsTest, EveryKindRoundTripsThroughItsVector) {
+    assign(1, 0, KindCombo, {"Left CONTROL", "Left Alt", "DEL"});
+    assign(2, 1, KindMacro, {"A Down", "<120 ms>", "A UP", "<5 ms>", "B Down"}, 3, false);
+    assign(3, 0, KindEmulation, {"H", "E", "L", "L", "O"}, 1, false, 80);
+    model.keyKind[4][1] = KindPower;
+    model.keyCode[4][1] = 77;
+
+    ConfigurationModel readBack = model;
+    readBack.resetToDefaults();
+    const ItemCodeIndex codes(model);
+    for (auto [slot, layer] : {std::pair{1, 0}, {2, 1}, {3, 0}, {4, 1}, {5, 0}}) {
+        const Vector v = keyVector(model, codes, slot, layer);
+        applyDecodedKey(readBack, slot, layer, decodeKeyVector(readBack, v.empty() ? Vector{0, 0} : v));
+        EXPECT_EQ(readBack.keyKind[slot][layer], std::max(model.keyKind[slot][layer], 0)) << slot;
+        EXPECT_EQ(keyVector(readBack, codes, slot, layer), v) << slot;
+    }
+    EXPECT_EQ(itemsOf(readBack.keySequence[2][1]), (Items{"A", "<120 ms>", "A", "<5 ms>", "B"}));
+    EXPECT_EQ(readBack.describeAssignment(4, 1), "Power");
+}
+
+TEST_F(KeyVectorsTest, NotSetKeepsPreviousCodeAndSequence) {
+    assign(10, 0, KindCombo, {"A"});
+    model.keyCode[10][0] = 77;
+    applyDecodedKey(model, 10, 0, decodeKeyVector(model, Vector{0, 0}));
+    EXPECT_EQ(model.keyKind[10][0], KindNotSet);
+    EXPECT_EQ(model.keyCode[10][0], 77);
+    EXPECT_EQ(itemsOf(model.keySequence[10][0]), (Items{"A"}));
+}
+
+TEST_F(KeyVectorsTest, BacklightValuesInAreaOrder) {
+    const std::array<int32_t, 9> values = backlightValues(model);
+    EXPECT_EQ(values, (std::array<int32_t, 9>{0, 137, 225, 0, 144, 73, 161, 72, 117}));
+    applyBacklightValues(model, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    EXPECT_EQ(model.areaColour[2], (std::array<int32_t, 3>{4, 5, 6}));
+    EXPECT_EQ(model.areaColour[0], (std::array<int32_t, 3>{0, 0, 0}));
+}
+
+} // namespace
+} // namespace zelvik

@@ -1,0 +1,121 @@
+// Character-level scanning shared by the parser, the attribute reader and encoding detection.
+// Internal to xml/.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zelvik::markup {
+
+inline bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+// A "<" followed by one of these starts a start tag: a letter, ":", "_" or anything above "z".
+inline bool startsTagName(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u':' || c == u'_' || c > u'z';
+}
+
+// Element names end at white space, "/" or ">".
+inline bool endsElementName(char16_t c) { return isSpace(c) || c == u'/' || c == u'>'; }
+
+// Attribute names end at white space, "/", "=", ">" or "?".
+inline bool endsAttributeName(char16_t c) {
+    return isSpace(c) || c == u'/' || c == u'=' || c == u'>' || c == u'?';
+}
+
+// Position of the first `c` at or after `from`, or -1.
+inline int32_t find(const char16_t* t, int32_t from, int32_t n, char16_t c) {
+    for (int32_t i = from; i < n; ++i)
+        if (t[i] == c) return i;
+    return -1;
+}
+
+// Position of the first `a` directly followed by `b`, or -1.
+inline int32_t findPair(const char16_t* t, int32_t from, int32_t n, char16_t a, char16_t b) {
+    for (int32_t i = from; i + 1 < n; ++i)
+        if (t[i] == a && t[i + 1] == b) return i;
+    return -1;
+}
+
+// Position of the first `a` `b` `c` sequence, or -1.
+inline int32_t findTriple(const char16_t* t, int32_t from, int32_t n, char16_t a, char16_t b, char16_t c) {
+    for (int32_t i = from; i + 2 < n; ++i)
+        if (t[i] == a && t[i + 1] == b && t[i + 2] == c) return i;
+    return -1;
+}
+
+// Position of the ">" that ends a start tag whose scan begins at `from` (after the name), or -1
+// when the text ends first. A quoted value after "=" may contain ">".
+inline int32_t findStartTagEnd(const char16_t* t, int32_t from, int32_t n) {
+    int32_t i = from;
+    while (i < n) {
+        const char16_t c = t[i];
+        if (c == u'>') return i;
+        ++i;
+        if (c != u'=') continue;
+        while (i < n && isSpace(t[i])) ++i;
+        if (i < n && (t[i] == u'"' || t[i] == u'\'')) {
+            const char16_t quote = t[i];
+            i = find(t, i + 1, n, quote);
+            if (i < 0) return -1;
+            ++i;
+        }
+    }
+    return -1;
+}
+
+// One attribute as found in [begin, end) of a tag: name [nameBegin, nameEnd); value
+// [valueBegin, valueEnd) without quotes. Without "=" the value is empty at nameEnd.
+struct AttributeSpan {
+    int32_t nameBegin = 0;
+    int32_t nameEnd = 0;
+    int32_t valueBegin = 0;
+    int32_t valueEnd = 0;
+    int32_t end = 0;     // just after the attribute as written (after a closing quote)
+    char16_t quote = 0;  // '"' or '\'' for a quoted value, 0 otherwise
+    bool hasEquals = false;
+};
+
+// Calls visit(span) for every attribute in [begin, end), in order, until it returns true. White
+// space may stand around "="; a value is double-quoted, single-quoted, or unquoted up to the
+// next white space or ">". Stray characters that start no name are skipped.
+template <typename Visit>
+void scanAttributes(const char16_t* t, int32_t begin, int32_t end, Visit&& visit) {
+    int32_t i = begin;
+    for (;;) {
+        while (i < end && isSpace(t[i])) ++i;
+        if (i >= end) return;
+        AttributeSpan a;
+        a.nameBegin = i;
+        while (i < end && !endsAttributeName(t[i])) ++i;
+        a.nameEnd = i;
+        if (a.nameEnd == a.nameBegin) {
+            ++i;
+            continue;
+        }
+        a.valueBegin = a.valueEnd = a.end = a.nameEnd;
+        int32_t j = i;
+        while (j < end && isSpace(t[j])) ++j;
+        if (j < end && t[j] == u'=') {
+            a.hasEquals = true;
+            ++j;
+            while (j < end && isSpace(t[j])) ++j;
+            if (j < end && (t[j] == u'"' || t[j] == u'\'')) {
+                a.quote = t[j];
+                a.valueBegin = j + 1;
+                int32_t k = a.valueBegin;
+                while (k < end && t[k] != a.quote) ++k;
+                a.valueEnd = k;
+                a.end = k < end ? k + 1 : end;
+            } else {
+                a.valueBegin = j;
+                int32_t k = j;
+                while (k < end && !isSpace(t[k]) && t[k] != u'>') ++k;
+                a.valueEnd = a.end = k;
+            }
+            i = a.end;
+        }
+        if (visit(a)) return;
+    }
+}
+
+} // namespace zelvik::markup

@@ -1,0 +1,756 @@
+#include "xml/xml_document.h"
+
+#include "xml/markup_scan.h"
+#include "xml/named_references.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+namespace zelvik {
+
+using markup::AttributeSpan;
+using markup::isSpace;
+
+namespace {
+
+constexpr size_t kLogCap = 1000;
+constexpr int64_t kMaxTextLength = INT32_MAX - 1;
+
+std::u16string decimal(int64_t value) {
+    std::u16string out;
+    const bool negative = value < 0;
+    uint64_t v = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        out.push_back(static_cast<char16_t>(u'0' + v % 10));
+        v /= 10;
+    } while (v != 0);
+    if (negative) out.push_back(u'-');
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+void appendEscaped(std::u16string_view value, std::u16string& out) {
+    for (const char16_t c : value) {
+        switch (c) {
+        case u'&': out += u"&amp;"; break;
+        case u'<': out += u"&lt;"; break;
+        case u'>': out += u"&gt;"; break;
+        case u'"': out += u"&quot;"; break;
+        case u'\'': out += u"&apos;"; break;
+        default: out.push_back(c);
+        }
+    }
+}
+
+// A name we can write and read back as the same name.
+bool isWritableName(std::u16string_view name, bool element) {
+    if (name.empty()) return false;
+    if (element && !markup::startsTagName(name[0])) return false;
+    for (const char16_t c : name) {
+        if (c <= u' ' || c == 0x7F) return false;
+        switch (c) {
+        case u'/': case u'<': case u'>': case u'=': case u'"': case u'\'': case u'&': case u'?': case u'!':
+            return false;
+        default: break;
+        }
+    }
+    return true;
+}
+
+void appendCodePoint(char32_t cp, std::u16string& out) {
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+// The code point of a numeric reference body ("#65", "#x41"), or 0 when unreadable.
+char32_t numericReference(std::u16string_view body) {
+    size_t i = 1;
+    unsigned base = 10;
+    if (body.size() > 1 && body[1] == u'x') {
+        base = 16;
+        i = 2;
+    }
+    if (i >= body.size()) return 0;
+    char32_t value = 0;
+    for (; i < body.size(); ++i) {
+        const char16_t c = body[i];
+        unsigned digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return 0;
+        value = value * base + digit;
+        if (value > 0x10FFFF) return 0; // at most 7 digits follow "#", so no overflow before this
+    }
+    return value;
+}
+
+// Tracks which names are open, so that an end tag matching no open element is told in constant
+// time. Switched on at the first end tag that does not close the innermost element: well-formed
+// documents never pay for it, and damaged ones cannot make the parser quadratic.
+class OpenNames {
+public:
+    template <typename NameOf, typename Stack>
+    int32_t find(const Stack& open, NameOf nameOf, std::u16string_view name) {
+        if (!active_) {
+            active_ = true;
+            for (const auto& o : open) ++counts_[nameOf(o)];
+        }
+        if (counts_.find(name) == counts_.end()) return -1;
+        for (size_t i = open.size(); i-- > 0;)
+            if (nameOf(open[i]) == name) return static_cast<int32_t>(i);
+        return -1;
+    }
+    void push(std::u16string_view name) {
+        if (active_) ++counts_[name];
+    }
+    void pop(std::u16string_view name) {
+        if (!active_) return;
+        const auto it = counts_.find(name);
+        if (it != counts_.end() && --it->second == 0) counts_.erase(it);
+    }
+
+private:
+    bool active_ = false;
+    std::unordered_map<std::u16string_view, int32_t> counts_;
+};
+
+// 1 when `literal` stands at t[i], 0 when a character differs, -1 when the text ends first.
+int matchLiteral(const char16_t* t, int32_t i, int32_t n, std::u16string_view literal) {
+    for (const char16_t c : literal) {
+        if (i >= n) return -1;
+        if (t[i++] != c) return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+XmlDocument::XmlDocument() { clearDocument(); }
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+void XmlDocument::clearDocument() {
+    text_.clear();
+    index_.reset(8);
+    index_.add(); // the virtual document element, spanning the (empty) text
+    resetPosition();
+}
+
+void XmlDocument::log(std::string_view entry,
+                      std::initializer_list<std::pair<std::string_view, std::u16string>> attributes) {
+    if (log_.size() >= kLogCap) return;
+    log_.push_back(u'<');
+    for (const char c : entry) log_.push_back(static_cast<char16_t>(c));
+    for (const auto& [name, value] : attributes) {
+        log_.push_back(u' ');
+        for (const char c : name) log_.push_back(static_cast<char16_t>(c));
+        log_ += u"=\"";
+        appendEscaped(value, log_);
+        log_.push_back(u'"');
+    }
+    log_ += u"/>";
+}
+
+bool XmlDocument::setText(std::u16string_view text) { return setText(std::u16string(text)); }
+
+bool XmlDocument::setText(std::u16string&& text) {
+    log_.clear();
+    if (static_cast<int64_t>(text.size()) > kMaxTextLength) {
+        clearDocument();
+        return false;
+    }
+    text_ = std::move(text);
+    const bool wellFormed = parse();
+    resetPosition();
+    return wellFormed;
+}
+
+bool XmlDocument::isWellFormed() const { return (index_[0].flags & ElementRecord::kNotWellFormed) == 0; }
+
+size_t XmlDocument::elementCount() const { return index_.size() - 1; }
+
+// One pass over the text, node by node, with a stack of open elements. Records are created in
+// text order and linked as the last child of the innermost open element, so the tree's preorder
+// is the order of the elements in the text; building keeps it so.
+bool XmlDocument::parse() {
+    const int32_t n = static_cast<int32_t>(text_.size());
+    const char16_t* t = text_.data();
+    index_.reset(static_cast<size_t>(n) / 64 + 8);
+    index_.add();
+    index_[0].length = n;
+
+    bool wellFormed = true;
+    bool rootSeen = false;
+    bool siblingLogged = false;
+    struct Open {
+        ElementHandle handle;
+        int32_t nameLength;
+    };
+    std::vector<Open> open;
+    OpenNames openNames;
+    auto nameOf = [&](const Open& o) {
+        return std::u16string_view(t + index_[o.handle].start + 1, static_cast<size_t>(o.nameLength));
+    };
+    auto unterminated = [&](const char16_t* type, int32_t at) {
+        log("unterminated_tag_syntax", {{"type", type}, {"offset", decimal(at)}});
+        wellFormed = false;
+    };
+    auto syntax = [&](std::string_view entry, int32_t at) {
+        log(entry, {{"offset", decimal(at)}});
+        wellFormed = false;
+    };
+    // An element closed by an enclosing element's end tag, or still open at the end.
+    auto unended = [&](const Open& o) {
+        ElementRecord& r = index_[o.handle];
+        r.length = index_.startTagLength(o.handle);
+        r.flags |= ElementRecord::kNoEndTag | ElementRecord::kProblem;
+        log("unended_start_tag", {{"tagname", std::u16string(nameOf(o))}, {"offset", decimal(r.start)}});
+        wellFormed = false;
+    };
+    auto popOpen = [&] {
+        openNames.pop(nameOf(open.back()));
+        open.pop_back();
+    };
+
+    int32_t pos = 0;
+    for (;;) {
+        const int32_t p = markup::find(t, pos, n, u'<');
+        if (p < 0) break;
+        if (p + 1 >= n) {
+            unterminated(u"tag", p);
+            break;
+        }
+        const char16_t c = t[p + 1];
+        if (markup::startsTagName(c)) {
+            int32_t q = p + 2;
+            while (q < n && !markup::endsElementName(t[q])) ++q;
+            const int32_t gt = markup::findStartTagEnd(t, q, n);
+            if (gt < 0) {
+                unterminated(u"start_tag", p);
+                break;
+            }
+            const bool empty = t[gt - 1] == u'/';
+            const ElementHandle parent = open.empty() ? 0 : open.back().handle;
+            const ElementHandle h = index_.add();
+            ElementRecord& r = index_[h];
+            r.start = p;
+            r.length = gt + 1 - p;
+            index_.setStartTagLength(h, gt + 1 - p);
+            linkLastChild(parent, h);
+            if (parent == 0) {
+                if (rootSeen) {
+                    if (!siblingLogged) log("root_has_sibling");
+                    siblingLogged = true;
+                    wellFormed = false;
+                }
+                rootSeen = true;
+            }
+            if (!empty) {
+                open.push_back({h, q - p - 1});
+                openNames.push(nameOf(open.back()));
+            }
+            pos = gt + 1;
+        } else if (c == u'/') {
+            int32_t q = p + 2;
+            while (q < n && !isSpace(t[q]) && t[q] != u'>') ++q;
+            const int32_t gt = markup::find(t, q, n, u'>');
+            if (gt < 0) {
+                unterminated(u"end_tag", p);
+                break;
+            }
+            const std::u16string_view name(t + p + 2, static_cast<size_t>(q - p - 2));
+            pos = gt + 1;
+            int32_t match = -1;
+            if (!open.empty() && nameOf(open.back()) == name)
+                match = static_cast<int32_t>(open.size()) - 1;
+            else
+                match = openNames.find(open, nameOf, name);
+            if (match < 0) {
+                log("lone_end_tag", {{"tagname", std::u16string(name)}, {"offset", decimal(p)}});
+                wellFormed = false;
+                continue;
+            }
+            while (static_cast<int32_t>(open.size()) > match + 1) {
+                unended(open.back());
+                popOpen();
+            }
+            const ElementHandle h = open.back().handle;
+            index_[h].length = gt + 1 - index_[h].start;
+            index_.setEndTagLength(h, gt + 1 - p);
+            popOpen();
+        } else if (c == u'?') {
+            const int32_t e = markup::findPair(t, p + 2, n, u'?', u'>');
+            if (e < 0) {
+                unterminated(u"processing_instruction", p);
+                break;
+            }
+            pos = e + 2;
+        } else if (c == u'!') {
+            if (p + 2 >= n) {
+                unterminated(u"tag", p);
+                break;
+            }
+            const char16_t kind = t[p + 2];
+            if (kind == u'-') {
+                const int m = matchLiteral(t, p + 2, n, u"--");
+                if (m < 0) {
+                    unterminated(u"comment", p);
+                    break;
+                }
+                if (m == 0) {
+                    syntax("comment_tag_syntax", p);
+                    pos = p + 1;
+                    continue;
+                }
+                const int32_t close = markup::findTriple(t, p + 4, n, u'-', u'-', u'>');
+                if (close < 0) {
+                    unterminated(u"comment", p);
+                    break;
+                }
+                pos = close + 3;
+            } else if (kind == u'[') {
+                const int m = matchLiteral(t, p + 2, n, u"[CDATA[");
+                if (m < 0) {
+                    unterminated(u"cdata_section", p);
+                    break;
+                }
+                if (m == 0) {
+                    syntax("cdata_section_syntax", p);
+                    pos = p + 1;
+                    continue;
+                }
+                const int32_t close = markup::findTriple(t, p + 9, n, u']', u']', u'>');
+                if (close < 0) {
+                    unterminated(u"cdata_section", p);
+                    break;
+                }
+                pos = close + 3;
+            } else if (kind == u'D') {
+                const int m = matchLiteral(t, p + 2, n, u"DOCTYPE");
+                if (m < 0) {
+                    unterminated(u"document_type", p);
+                    break;
+                }
+                if (m == 0 || (p + 9 < n && !isSpace(t[p + 9]) && t[p + 9] != u'>' && t[p + 9] != u'[')) {
+                    syntax("doctype_tag_syntax", p);
+                    pos = p + 1;
+                    continue;
+                }
+                // Skip to the ">" outside quotes and outside the internal subset in brackets.
+                int32_t i = p + 9;
+                bool inSubset = false;
+                int32_t end = -1;
+                while (i < n) {
+                    const char16_t d = t[i];
+                    if (d == u'"' || d == u'\'') {
+                        const int32_t q = markup::find(t, i + 1, n, d);
+                        if (q < 0) break;
+                        i = q + 1;
+                        continue;
+                    }
+                    if (inSubset && d == u'<' && matchLiteral(t, i, n, u"<!--") == 1) {
+                        const int32_t close = markup::findTriple(t, i + 4, n, u'-', u'-', u'>');
+                        if (close < 0) break;
+                        i = close + 3;
+                        continue;
+                    }
+                    if (d == u'[') inSubset = true;
+                    else if (d == u']') inSubset = false;
+                    else if (d == u'>' && !inSubset) {
+                        end = i;
+                        break;
+                    }
+                    ++i;
+                }
+                if (end < 0) {
+                    unterminated(u"document_type", p);
+                    break;
+                }
+                pos = end + 1;
+            } else {
+                syntax("exclamation_tag_syntax", p);
+                pos = p + 1;
+            }
+        } else {
+            syntax("first_tag_syntax", p);
+            pos = p + 1;
+        }
+    }
+    while (!open.empty()) {
+        unended(open.back());
+        popOpen();
+    }
+    if (index_[0].firstChild == 0) {
+        log("no_root_element");
+        wellFormed = false;
+    }
+    if (!wellFormed) index_[0].flags |= ElementRecord::kNotWellFormed;
+    return wellFormed;
+}
+
+void XmlDocument::linkLastChild(ElementHandle parent, ElementHandle child) {
+    ElementRecord& c = index_[child];
+    ElementRecord& p = index_[parent];
+    c.parent = parent;
+    c.nextSibling = 0;
+    if (p.firstChild == 0) {
+        p.firstChild = child;
+        c.prevSibling = child;
+        c.flags |= ElementRecord::kFirstSibling;
+    } else {
+        ElementRecord& first = index_[p.firstChild];
+        const ElementHandle last = first.prevSibling;
+        index_[last].nextSibling = child;
+        c.prevSibling = last;
+        first.prevSibling = child;
+    }
+}
+
+void XmlDocument::linkAfter(ElementHandle sibling, ElementHandle child) {
+    ElementRecord& s = index_[sibling];
+    ElementRecord& c = index_[child];
+    c.parent = s.parent;
+    c.prevSibling = sibling;
+    c.nextSibling = s.nextSibling;
+    if (s.nextSibling != 0)
+        index_[s.nextSibling].prevSibling = child;
+    else
+        index_[index_[s.parent].firstChild].prevSibling = child;
+    s.nextSibling = child;
+}
+
+std::u16string_view XmlDocument::nameOf(ElementHandle h) const {
+    const ElementRecord& r = index_[h];
+    const char16_t* t = text_.data();
+    const int32_t tagEnd = r.start + index_.startTagLength(h);
+    int32_t i = r.start + 1;
+    while (i < tagEnd && !markup::endsElementName(t[i])) ++i;
+    return std::u16string_view(t + r.start + 1, static_cast<size_t>(i - r.start - 1));
+}
+
+bool XmlDocument::nameIs(ElementHandle h, std::u16string_view name) const {
+    const ElementRecord& r = index_[h];
+    const auto first = static_cast<size_t>(r.start) + 1;
+    const size_t after = first + name.size();
+    if (after >= text_.size() || !markup::endsElementName(text_[after])) return false;
+    return std::u16string_view(text_).substr(first, name.size()) == name;
+}
+
+bool XmlDocument::isEmptyElementTag(ElementHandle h) const {
+    if (h == 0) return false;
+    const ElementRecord& r = index_[h];
+    if (index_.endTagLength(h) != 0 || (r.flags & ElementRecord::kNoEndTag) != 0) return false;
+    const int32_t stl = index_.startTagLength(h);
+    return stl >= 3 && text_[static_cast<size_t>(r.start + stl - 2)] == u'/';
+}
+
+// Where an element's text really ends: after its end tag, or, for an element without one, after
+// the last of its descendants (which then stand outside its own span).
+int32_t XmlDocument::subtreeEnd(ElementHandle h) const {
+    int32_t end = index_[h].end();
+    while (index_[h].firstChild != 0) {
+        h = index_[index_[h].firstChild].prevSibling;
+        end = std::max(end, index_[h].end());
+    }
+    return end;
+}
+
+std::u16string_view XmlDocument::elementName() const {
+    return current_ == 0 ? std::u16string_view() : nameOf(current_);
+}
+
+std::u16string_view XmlDocument::elementText() const {
+    if (current_ == 0) return {};
+    const ElementRecord& r = index_[current_];
+    return std::u16string_view(text_).substr(static_cast<size_t>(r.start), static_cast<size_t>(r.length));
+}
+
+void XmlDocument::resetPosition() {
+    parent_ = 0;
+    current_ = 0;
+    remembered_ = 0;
+}
+
+bool XmlDocument::findElement(std::u16string_view name) {
+    ElementHandle h = current_ != 0 ? index_[current_].nextSibling : index_[parent_].firstChild;
+    for (; h != 0; h = index_[h].nextSibling) {
+        if (nameIs(h, name)) {
+            current_ = h;
+            remembered_ = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool XmlDocument::nextElement() {
+    const ElementHandle h = current_ != 0 ? index_[current_].nextSibling : index_[parent_].firstChild;
+    if (h == 0) return false;
+    current_ = h;
+    remembered_ = 0;
+    return true;
+}
+
+bool XmlDocument::enterElement() {
+    if (current_ == 0) return false;
+    parent_ = current_;
+    current_ = remembered_;
+    remembered_ = 0;
+    return true;
+}
+
+bool XmlDocument::leaveElement() {
+    if (parent_ == 0) return false;
+    remembered_ = current_;
+    current_ = parent_;
+    parent_ = index_[parent_].parent;
+    return true;
+}
+
+template <typename F>
+void XmlDocument::scanAttributes(ElementHandle h, F&& visit) const {
+    const ElementRecord& r = index_[h];
+    const int32_t stl = index_.startTagLength(h);
+    const int32_t nameEnd = r.start + 1 + static_cast<int32_t>(nameOf(h).size());
+    const int32_t closer = isEmptyElementTag(h) ? 2 : 1;
+    const int32_t end = std::max(nameEnd, r.start + stl - closer);
+    markup::scanAttributes(text_.data(), nameEnd, end, visit);
+}
+
+void XmlDocument::attributes(std::vector<Attribute>& out) const {
+    out.clear();
+    if (current_ == 0) return;
+    const char16_t* t = text_.data();
+    scanAttributes(current_, [&](const AttributeSpan& a) {
+        out.push_back({std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)),
+                       std::u16string_view(t + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin))});
+        return false;
+    });
+}
+
+bool XmlDocument::attribute(std::u16string_view name, std::u16string& value) const {
+    value.clear();
+    if (current_ == 0) return false;
+    const char16_t* t = text_.data();
+    bool found = false;
+    scanAttributes(current_, [&](const AttributeSpan& a) {
+        if (std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)) != name)
+            return false;
+        unescape(std::u16string_view(t + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin)), value);
+        found = true;
+        return true;
+    });
+    return found;
+}
+
+std::u16string XmlDocument::attribute(std::u16string_view name) const {
+    std::u16string value;
+    attribute(name, value);
+    return value;
+}
+
+void XmlDocument::unescape(std::u16string_view raw, std::u16string& out) {
+    constexpr size_t kCollect = 9; // characters looked at after "&" for the ";"
+    size_t i = 0;
+    while (i < raw.size()) {
+        const size_t amp = raw.find(u'&', i);
+        if (amp == std::u16string_view::npos) {
+            out.append(raw.substr(i));
+            return;
+        }
+        out.append(raw.substr(i, amp - i));
+        size_t j = amp + 1;
+        const size_t limit = std::min(raw.size(), amp + 1 + kCollect);
+        bool terminated = false;
+        for (; j < limit; ++j) {
+            if (raw[j] == u';') {
+                terminated = true;
+                break;
+            }
+            if (raw[j] > 127) break;
+        }
+        char32_t cp = 0;
+        if (terminated) {
+            const std::u16string_view body = raw.substr(amp + 1, j - amp - 1);
+            cp = !body.empty() && body[0] == u'#' ? numericReference(body) : namedReference(body);
+        }
+        if (cp == 0) {
+            out.push_back(u'&');
+            i = amp + 1;
+            continue;
+        }
+        appendCodePoint(cp, out);
+        i = j + 1;
+    }
+}
+
+bool XmlDocument::replaceText(int32_t pos, int32_t removeCount, std::u16string_view insertion) {
+    const int64_t needed = static_cast<int64_t>(text_.size()) - removeCount + static_cast<int64_t>(insertion.size());
+    if (needed > kMaxTextLength) return false;
+    if (static_cast<size_t>(needed) > text_.capacity()) {
+        // Grow to the needed length plus half of it plus 128, so that a document built element
+        // by element is copied only a logarithmic number of times.
+        const int64_t grown = std::min<int64_t>(needed + needed / 2 + 128, kMaxTextLength);
+        text_.reserve(static_cast<size_t>(grown));
+    }
+    text_.replace(static_cast<size_t>(pos), static_cast<size_t>(removeCount), insertion);
+    return true;
+}
+
+void XmlDocument::shiftSubtree(ElementHandle root, int32_t delta) {
+    ElementHandle h = root;
+    for (;;) {
+        index_[h].start += delta;
+        if (index_[h].firstChild != 0) {
+            h = index_[h].firstChild;
+            continue;
+        }
+        while (h != root && index_[h].nextSibling == 0) h = index_[h].parent;
+        if (h == root) return;
+        h = index_[h].nextSibling;
+    }
+}
+
+// After the text at [pos, pos + removeCount) was replaced, growing it by delta: every element
+// behind the edit moves, every element that encloses it grows. `anchor` is the element whose
+// start tag was edited (its children stand behind the edit) or the newly linked element. Because
+// preorder is text order, the elements behind are exactly the later siblings of the anchor and
+// of each of its ancestors, with their subtrees: for an edit at the end of the document that is
+// nothing at all.
+void XmlDocument::shiftIndex(ElementHandle anchor, bool anchorChildrenBehind, int32_t pos, int32_t removeCount,
+                             int32_t delta) {
+    if (delta != 0) {
+        if (anchorChildrenBehind)
+            for (ElementHandle c = index_[anchor].firstChild; c != 0; c = index_[c].nextSibling)
+                shiftSubtree(c, delta);
+        for (ElementHandle x = anchor; x != 0; x = index_[x].parent) {
+            for (ElementHandle s = index_[x].nextSibling; s != 0; s = index_[s].nextSibling) shiftSubtree(s, delta);
+            ElementRecord& r = index_[x];
+            if (r.start < pos && pos + removeCount < r.end()) r.length += delta;
+        }
+    }
+    index_[0].length = static_cast<int32_t>(text_.size());
+}
+
+bool XmlDocument::addElement(std::u16string_view name) {
+    if (!isWritableName(name, true)) return false;
+    std::u16string piece;
+    piece.reserve(name.size() + 5);
+    piece += u'<';
+    piece += name;
+    piece += u"/>\r\n";
+
+    const auto size = static_cast<int32_t>(text_.size());
+    int32_t pos = size;
+    int32_t removeCount = 0;
+    int32_t newStart = 0;
+    bool split = false;
+    std::u16string splitText;
+    if (current_ != 0) {
+        pos = subtreeEnd(current_);
+        int32_t q = pos;
+        while (q < size && isSpace(text_[static_cast<size_t>(q)])) ++q;
+        if (q == size || text_[static_cast<size_t>(q)] == u'<') pos = q;
+    } else if (parent_ == 0) {
+        pos = size;
+    } else if (isEmptyElementTag(parent_)) {
+        // "<p/>" becomes "<p>", CR LF, the child's line, "</p>": the "/" turns into the start
+        // tag's ">" and the old ">" closes the new end tag.
+        split = true;
+        pos = index_[parent_].start + index_.startTagLength(parent_) - 2;
+        removeCount = 1;
+        splitText.reserve(piece.size() + name.size() + 8);
+        splitText += u">\r\n";
+        splitText += piece;
+        splitText += u"</";
+        splitText += nameOf(parent_);
+    } else if ((index_[parent_].flags & ElementRecord::kNoEndTag) != 0) {
+        pos = subtreeEnd(parent_);
+    } else {
+        pos = index_[parent_].end() - index_.endTagLength(parent_);
+    }
+    const std::u16string& insertion = split ? splitText : piece;
+    newStart = split ? pos + 3 : pos;
+    if (!replaceText(pos, removeCount, insertion)) return false;
+
+    const ElementHandle h = index_.add();
+    {
+        ElementRecord& r = index_[h];
+        r.start = newStart;
+        r.length = static_cast<int32_t>(name.size()) + 3;
+    }
+    index_.setStartTagLength(h, static_cast<int32_t>(name.size()) + 3);
+    if (current_ != 0)
+        linkAfter(current_, h);
+    else
+        linkLastChild(parent_, h);
+    shiftIndex(h, false, pos, removeCount, static_cast<int32_t>(insertion.size()) - removeCount);
+    if (split) {
+        const ElementHandle p = parent_;
+        const auto parentName = static_cast<int32_t>(splitText.size() - piece.size() - 5);
+        index_.setStartTagLength(p, index_.startTagLength(p) - 1);
+        index_.setEndTagLength(p, parentName + 3);
+    }
+    current_ = h;
+    remembered_ = 0;
+    return true;
+}
+
+bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view value) {
+    if (current_ == 0 || !isWritableName(name, false)) return false;
+    const char16_t* t = text_.data();
+    AttributeSpan found;
+    bool exists = false;
+    int32_t lastEnd = index_[current_].start + 1 + static_cast<int32_t>(nameOf(current_).size());
+    scanAttributes(current_, [&](const AttributeSpan& a) {
+        if (std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)) == name) {
+            found = a;
+            exists = true;
+            return true;
+        }
+        lastEnd = a.end;
+        return false;
+    });
+
+    std::u16string insertion;
+    insertion.reserve(name.size() + value.size() + 8);
+    int32_t pos = lastEnd;
+    int32_t removeCount = 0;
+    if (exists) {
+        if (!found.hasEquals) {
+            pos = found.nameEnd;
+            insertion += u'=';
+        } else {
+            // Replace the value with its quotes (a closing quote may be missing in a damaged tag).
+            pos = found.quote != 0 ? found.valueBegin - 1 : found.valueBegin;
+            removeCount = found.end - pos;
+        }
+    } else {
+        insertion += u' ';
+        insertion += name;
+        insertion += u'=';
+    }
+    insertion += u'"';
+    appendEscaped(value, insertion);
+    insertion += u'"';
+
+    if (!replaceText(pos, removeCount, insertion)) return false;
+    const int32_t delta = static_cast<int32_t>(insertion.size()) - removeCount;
+    index_.setStartTagLength(current_, index_.startTagLength(current_) + delta);
+    shiftIndex(current_, true, pos, removeCount, delta);
+    return true;
+}
+
+} // namespace zelvik
