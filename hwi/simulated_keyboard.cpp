@@ -316,7 +316,7 @@ void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
         lightOpen_ = true;
         lightStaged_ = false;
         break;
-    case command::LightRecord:
+    case command::LightData:
         if (!lightOpen_) break;
         std::copy_n(payload + kLightDataOffset, kLightRecordSize, stagedLight_.begin());
         lightStaged_ = true;
@@ -331,7 +331,7 @@ void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
     case command::RequestLight: {
         answers_.clear();
         Payload record{};
-        record[kCommandOffset] = command::LightRecord;
+        record[kCommandOffset] = command::LightData;
         std::copy(state_->light.begin(), state_->light.end(), record.begin() + kLightDataOffset);
         answers_.push_back(record);
         Payload end{};
