@@ -3,6 +3,8 @@
 #include "app/cjx58_app.h"
 #include "model/function_catalogue.h"
 #include "res/zelvik_res.h"
+#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
+#include "ui/dialogs/cjx58_dialog_firmware_update.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/tables/window_tables.h"
 
@@ -54,6 +56,12 @@ MainWindowServices MainWindowServices::standard() {
     };
     s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    s.backlightSettings = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
+        runBacklightSettings(parent, model, session);
+    };
+    s.firmwareUpdate = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
+        runFirmwareUpdate(parent, model, session);
+    };
     return s;
 }
 
@@ -190,7 +198,7 @@ void CJX58Dlg::onCommand(int id) {
         break;
     case WriteKeys: runJob(JobWriteKeys); break;
     case Backlight:
-        if (services_.backlightSettings) services_.backlightSettings(this, model_);
+        if (services_.backlightSettings) services_.backlightSettings(this, model_, session_);
         redraw();
         break;
     case ReadAll:
@@ -199,7 +207,7 @@ void CJX58Dlg::onCommand(int id) {
         break;
     case Firmware:
         if (!requireKeyboard()) break;
-        if (services_.firmwareUpdate) services_.firmwareUpdate(this, model_);
+        if (services_.firmwareUpdate) services_.firmwareUpdate(this, model_, session_);
         break;
     case Layer: {
         model_.currentLayer = 1 - model_.currentLayer;

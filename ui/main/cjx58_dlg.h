@@ -38,12 +38,13 @@ struct MainWindowServices {
     std::function<bool(ConfigurationModel& model, const std::string& path, std::string& reason)> loadSettings;
     // The dialogs opened from the main window (the key settings for the model's currentKey).
     std::function<void(QWidget* parent, ConfigurationModel& model)> keySettings;
-    std::function<void(QWidget* parent, ConfigurationModel& model)> backlightSettings;
-    std::function<void(QWidget* parent, ConfigurationModel& model)> firmwareUpdate;
+    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> backlightSettings;
+    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> firmwareUpdate;
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
 
-    // Qt's message box, file dialogs and desktop services; no settings file access and no dialogs.
+    // Qt's message box, file dialogs and desktop services, the backlight and firmware windows; no
+    // settings file access and no key settings.
     static MainWindowServices standard();
 };
 

@@ -10,19 +10,26 @@
 #include <functional>
 #include <string>
 
+class CJX58HWI;
+
 namespace zelvik {
 
 class ConfigurationModel;
+class NotifyTarget;
 
 // The private messages of the device jobs (the message numbers of the keyboard library).
 inline constexpr int kMsgDeviceProgress = 0x467; // wParam: progress, 150 = complete
 inline constexpr int kMsgDeviceJobDone = 0x468;  // the job has ended
 
-// Device job codes.
-enum DeviceJob : int { JobNone = 0, JobWriteKeys = 1, JobReadAll = 3, JobWriteBacklight = 4 };
+// Device job codes (the values of jobs/device_jobs.h's DeviceJob).
+enum JobCode : int { JobNone = 0, JobWriteKeys = 1, JobReadAll = 3, JobWriteBacklight = 4 };
 
 // Delivers a message to a window from any thread.
 using MessagePoster = std::function<void(int message, uintptr_t wParam, intptr_t lParam)>;
+
+// Device work other than the jobs (reading the version, the firmware download), run on the worker
+// thread with the keyboard and a progress target; its return value is the wParam of the done message.
+using DeviceTask = std::function<uintptr_t(CJX58HWI& device, NotifyTarget* progress)>;
 
 class DeviceSession {
 public:
@@ -52,6 +59,12 @@ public:
     virtual bool finishJob(ConfigurationModel& model) = 0;
     // Waits until no job runs (before the program ends).
     virtual void waitForJob() = 0;
+
+    // Starts a task under the same rules as a job (after waiting for any previous job or task); its
+    // done message carries the task's own result. False, starting nothing, where tasks cannot run.
+    virtual bool startTask(DeviceTask /*task*/, MessagePoster /*post*/) { return false; }
+    // Whether a job or task is still running, also one whose window was closed.
+    virtual bool busy() const { return false; }
 
     // A file descriptor that becomes readable on device arrival or removal; -1 when there is none.
     virtual int changeNotifier() { return -1; }

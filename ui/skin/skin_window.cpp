@@ -87,7 +87,7 @@ void SkinWindow::paintEvent(QPaintEvent*) {
         const QRect r = toQRect(e.rect);
         if (e.selected) {
             painter.drawImage(r, selectedPicture_, r);
-        } else if (!e.label && e.contains(pointer_.x(), pointer_.y())) {
+        } else if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) {
             painter.drawImage(r, hoverPicture_, r);
         }
         if ((e.label || e.row) && e.visible) drawCaption(painter, e);

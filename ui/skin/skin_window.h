@@ -55,6 +55,9 @@ protected:
     virtual bool isActive(const SkinElement& e) const;
     // Whether a hover change repaints the element (all windows but the backlight dialog).
     virtual bool repaintsOnHover() const { return true; }
+    // Whether a clickable element under the pointer is drawn from the hover picture (the
+    // backlight dialog never highlights its keys).
+    virtual bool highlightsOnHover(const SkinElement&) const { return true; }
     // Called after every hit test.
     virtual void afterHitTest() {}
     // Drawn after the elements.
