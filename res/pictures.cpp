@@ -279,6 +279,9 @@ void keyLabel(QPainter& p, const QRectF& face, const QString& label, const QColo
     text(p, face, label, f, colour);
 }
 
+// The face of a key cap drawn in the rectangle r: where its label sits.
+QRectF keyFace(const QRectF& r) { return r.adjusted(5, 4, -5, -7); }
+
 void keyCap(QPainter& p, const QRectF& r, const QString& label, State s, bool withLabel = true) {
     const QRectF outer = r.adjusted(1, 1, -1, -1);
     QColor skirt, faceTop, faceBottom, labelColour, edge;
@@ -306,7 +309,7 @@ void keyCap(QPainter& p, const QRectF& r, const QString& label, State s, bool wi
         break;
     }
     fillRounded(p, outer, 6, skirt, edge);
-    const QRectF face = outer.adjusted(4, 3, -4, -6);
+    const QRectF face = keyFace(r);
     QLinearGradient g(face.topLeft(), face.bottomLeft());
     g.setColorAt(0, faceTop);
     g.setColorAt(1, faceBottom);
@@ -674,7 +677,9 @@ QImage backlightPicture(State state) {
     QImage img = windowBody(tables::kBacklightSize, QColor(0, 0, 255), 16);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
+    logo(p, QPointF(26, 8), 0.8);
     p.fillRect(QRectF(14, 46, tables::kBacklightSize.width - 28, 1), QColor(56, 56, 62));
+    p.fillRect(QRectF(14, 46, 140, 1), kAccent);
     keyboardCase(p, QRectF(24, 84, 1208, 330));
     for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
         if (!KeyLayout::isDrawn(s)) continue;
@@ -684,6 +689,16 @@ QImage backlightPicture(State state) {
     for (const ElementSpec& e : tables::backlightElements()) {
         if (e.kind == ElementKind::Button && e.look != ButtonLook::Key) drawButton(p, e, state);
     }
+    // Default's caption sits left in its button: a turning arrow fills the right end.
+    p.save();
+    const QPointF c(409, 437);
+    p.setPen(QPen(state == State::Normal ? kDimText : kText, 1.8, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - 7, c.y() - 7, 14, 14), 100 * 16, 290 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(state == State::Normal ? kDimText : kText);
+    p.drawPolygon(QPolygonF{{QPointF(c.x() - 5, c.y() - 11), QPointF(c.x() + 1, c.y() - 7), QPointF(c.x() - 5, c.y() - 3)}});
+    p.restore();
     return img;
 }
 
@@ -700,16 +715,16 @@ QImage areaMaskSource(int area) {
         if (!KeyLayout::isDrawn(s) || (area != 0 && KeyLayout::area(s) != area)) continue;
         const QRectF key = backlightKeyRect(s).translated(-tables::kBacklightMaskRegion.left,
                                                            -tables::kBacklightMaskRegion.top);
-        const QRectF face = key.adjusted(6, 4, -6, -8);
+        const QRectF face = keyFace(key);
         p.setBrush(kMarker);
         p.drawRoundedRect(face, 4, 4);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
+        // The label is laid out exactly as on the key cap, so its hole shows the cap's own label,
+        // widened by a pixel all round: the cap's dark face around it keeps the label readable on
+        // light area colours.
         const QString label = QString::fromUtf8(KeyLayout::label(s).data(), qsizetype(KeyLayout::label(s).size()));
-        const QFont f = fittingFont(label, int(face.width()) - 2, 13);
-        p.setFont(f);
-        p.setPen(QColor(0, 0, 0));
-        p.drawText(face.adjusted(-2, -1, 2, 2), Qt::AlignCenter, label);
-        p.setPen(Qt::NoPen);
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy) keyLabel(p, face.translated(dx, dy), label, QColor(0, 0, 0), false);
+        }
     }
     return img;
 }

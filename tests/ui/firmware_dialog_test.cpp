@@ -151,6 +151,7 @@ TEST_F(FirmwareDialogTest, DamagedImageIsRefusedWithTheReasonAndTheKeyboardIsNot
         EXPECT_EQ(messages, QStringList{c.said}) << c.language;
     }
     EXPECT_EQ(keyboard->reportsReceived(), 0);
+    EXPECT_EQ(offers, 0) << "no question about saving for an image that will be refused";
 }
 
 TEST_F(FirmwareDialogTest, MissingFileSaysItCannotBeOpenedInBothLanguages) {

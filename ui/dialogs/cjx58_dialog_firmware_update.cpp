@@ -6,7 +6,7 @@
 #include "ui/skin/device_message.h"
 #include "ui/tables/window_tables.h"
 
-#include <QFileInfo>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
@@ -50,6 +50,15 @@ void styleDisplay(QLineEdit* field, const KeyRect& r) {
     QPalette palette = field->palette();
     palette.setColor(QPalette::PlaceholderText, QColor(120, 120, 128));
     field->setPalette(palette);
+}
+
+// Whether the file holds an image the download would send; read here only to decide whether the
+// question about saving is worth asking.
+bool soundImage(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = file.readAll();
+    return checkFirmwareText(text.constData(), static_cast<size_t>(text.size())).ok();
 }
 
 std::filesystem::path toPath(const QString& text) {
@@ -154,8 +163,9 @@ void CJX58DialogFirmwareUpdate::chooseFile() {
 }
 
 bool CJX58DialogFirmwareUpdate::offerToSave() {
-    // Asked once per window; a path that names no file fails at once and is not worth the question.
-    if (saveOffered_ || !services_.offerSave || !QFileInfo(path_).isFile()) return true;
+    // Asked once per window; a file that cannot be read or holds a damaged image is refused at
+    // once, before the keyboard is touched, and is not worth the question.
+    if (saveOffered_ || !services_.offerSave || !soundImage(path_)) return true;
     switch (services_.offerSave(this, bilingual(kSaveQuestionChinese, kSaveQuestionEnglish), model_.language)) {
     case SaveOffer::Cancel: return false;
     case SaveOffer::DontSave: break;
@@ -277,6 +287,8 @@ void CJX58DialogFirmwareUpdate::versionEnded(bool ok) {
     }
     if (ok) {
         versionField_->setText(version);
+        versionField_->setCursorPosition(0); // a text longer than the display shows its start
+        versionField_->setToolTip(version);
         if (versionAfterDownload_) stopWatching();
         return;
     }
