@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     session.readBack = [](ConfigurationModel& m) { m.keyKind[50][0] = KindFunction; };
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
-    EXPECT_EQ(session.jobs, (std::vector<int>{JobWriteKeys, JobReadAll}));
+    EXPECT_EQ(session.jobs, (std::vector<int>{testing::kWriteKeys, testing::kReadAll}));
     EXPECT_EQ(messages, (QStringList{"OK!", "OK!"}));
     EXPECT_TRUE(keyDrawnSelected(50)) << "what was read is shown";
 
@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     w.onDeviceChange();
     EXPECT_TRUE(session.isOpen());
     click(&w, buttonPoint(tables::mainid::WriteKeys));
-    EXPECT_EQ(session.jobs, std::vector<int>{JobWriteKeys});
+    EXPECT_EQ(session.jobs, std::vector<int>{testing::kWriteKeys});
     EXPECT_EQ(messages.back(), "OK!");
 }
 

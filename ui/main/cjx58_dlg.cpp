@@ -3,6 +3,7 @@
 #include "app/cjx58_app.h"
 #include "model/function_catalogue.h"
 #include "res/zelvik_res.h"
+#include "settings/settings_file.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/tables/window_tables.h"
 
@@ -54,6 +55,16 @@ MainWindowServices MainWindowServices::standard() {
     };
     s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    s.saveSettings = [](const ConfigurationModel& model, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = writeSettingsFile(model, std::filesystem::path(path));
+        reason = result.reason;
+        return result.ok();
+    };
+    s.loadSettings = [](ConfigurationModel& model, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = readSettingsFile(model, std::filesystem::path(path));
+        reason = result.reason;
+        return result.ok();
+    };
     return s;
 }
 
@@ -69,11 +80,7 @@ bool CJX58Dlg::initDialog() {
     case DeviceSession::Presence::Present: break;
     case DeviceSession::Presence::Absent: say(kNotConnectedAtStart); return false;
     case DeviceSession::Presence::NoAccess:
-        say(bilingualText("已找到键盘，但当前用户没有打开它的权限。\n请安装 udev 规则 %1（复制到 /etc/udev/rules.d/），"
-                          "然后重新插拔键盘。",
-                          "The keyboard is attached, but this user may not open it.\nInstall the udev rule %1 "
-                          "(copy it into /etc/udev/rules.d/) and plug the keyboard in again.")
-                .arg(QString::fromStdString(session_.accessRuleName())));
+        say(noAccessText());
         return false;
     }
 
@@ -82,6 +89,7 @@ bool CJX58Dlg::initDialog() {
         setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected), qRgb(0, 0, 255));
     }
     fillElements(tables::mainWindowElements());
+    element(kLanguageElement).selected = model_.language == kLanguageEnglish; // mirrors the language
     model_.currentLayer = 0;
     model_.resetToDefaults();
 
@@ -109,6 +117,14 @@ bool CJX58Dlg::initDialog() {
 
 QString CJX58Dlg::bilingualText(const char* chinese, const char* english) const {
     return QString::fromUtf8(model_.language == kLanguageEnglish ? english : chinese);
+}
+
+QString CJX58Dlg::noAccessText() const {
+    return bilingualText("已找到键盘，但当前用户没有打开它的权限。\n请安装 udev 规则 %1（复制到 /etc/udev/rules.d/），"
+                         "然后重新插拔键盘。",
+                         "The keyboard is attached, but this user may not open it.\nInstall the udev rule %1 "
+                         "(copy it into /etc/udev/rules.d/) and plug the keyboard in again.")
+        .arg(QString::fromStdString(session_.accessRuleName()));
 }
 
 QString CJX58Dlg::titleText() const { return bilingualText(kTitleChinese, kTitleEnglish); }
@@ -188,13 +204,13 @@ void CJX58Dlg::onCommand(int id) {
         model_.resetToDefaults();
         redraw();
         break;
-    case WriteKeys: runJob(JobWriteKeys); break;
+    case WriteKeys: runJob(static_cast<int>(DeviceJob::WriteKeys)); break;
     case Backlight:
         if (services_.backlightSettings) services_.backlightSettings(this, model_);
         redraw();
         break;
     case ReadAll:
-        runJob(JobReadAll);
+        runJob(static_cast<int>(DeviceJob::ReadAll));
         redraw();
         break;
     case Firmware:
@@ -223,11 +239,7 @@ bool CJX58Dlg::requireKeyboard() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: keyboardLost_ = false; return true;
     case DeviceSession::Presence::NoAccess:
-        say(bilingualText("已找到键盘，但当前用户没有打开它的权限。\n请安装 udev 规则 %1（复制到 /etc/udev/rules.d/），"
-                          "然后重新插拔键盘。",
-                          "The keyboard is attached, but this user may not open it.\nInstall the udev rule %1 "
-                          "(copy it into /etc/udev/rules.d/) and plug the keyboard in again.")
-                .arg(QString::fromStdString(session_.accessRuleName())));
+        say(noAccessText());
         return false;
     case DeviceSession::Presence::Absent: say(kNotConnectedAtStart); return false;
     }
@@ -241,7 +253,7 @@ void CJX58Dlg::runJob(int job) {
     switch (progress.run()) {
     case CJX58DialogProgress::Succeeded: say("OK!"); break;
     case CJX58DialogProgress::Failed:
-        say(job == JobReadAll ? bilingualText("读取键盘失败！", "Reading from the keyboard failed!")
+        say(job == static_cast<int>(DeviceJob::ReadAll) ? bilingualText("读取键盘失败！", "Reading from the keyboard failed!")
                               : bilingualText("写入键盘失败！", "Writing to the keyboard failed!"));
         break;
     default: break;
@@ -272,19 +284,23 @@ void CJX58Dlg::open() {
 
 void CJX58Dlg::onDeviceChange() {
     if (!session_.takeChange()) return;
-    switch (session_.detect()) {
-    case DeviceSession::Presence::Present:
-        if (!session_.isOpen()) session_.open();
-        keyboardLost_ = false;
-        break;
-    case DeviceSession::Presence::Absent:
-    case DeviceSession::Presence::NoAccess:
-        if (session_.isOpen() || !keyboardLost_) {
-            session_.close();
-            keyboardLost_ = true;
-            say(kNotConnected);
+    if (session_.detect()) {
+        // Back (or newly attached): open it again; a keyboard we may not open is explained once.
+        if (!session_.isOpen() && session_.open() == DeviceSession::Presence::NoAccess && !accessExplained_) {
+            accessExplained_ = true;
+            say(noAccessText());
         }
-        break;
+        if (session_.isOpen()) {
+            keyboardLost_ = false;
+            accessExplained_ = false;
+        }
+        return;
+    }
+    if (session_.isOpen() || !keyboardLost_) {
+        // Gone: say so once and keep the window with every edit.
+        session_.close();
+        keyboardLost_ = true;
+        say(kNotConnected);
     }
 }
 

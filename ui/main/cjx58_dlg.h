@@ -43,7 +43,7 @@ struct MainWindowServices {
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
 
-    // Qt's message box, file dialogs and desktop services; no settings file access and no dialogs.
+    // Qt's message box, file dialogs and desktop services, and the settings file; no dialogs.
     static MainWindowServices standard();
 };
 
@@ -97,6 +97,7 @@ private:
     bool requireKeyboard();
     void say(const QString& text);
     QString bilingualText(const char* chinese, const char* english) const;
+    QString noAccessText() const;
 
     DeviceSession& session_;
     MainWindowServices services_;
@@ -104,7 +105,8 @@ private:
     std::string infoText_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     QSocketNotifier* changeNotifier_ = nullptr;
-    bool keyboardLost_ = false;
+    bool keyboardLost_ = false;    // its removal has been reported
+    bool accessExplained_ = false; // the missing permission has been reported
 };
 
 } // namespace zelvik
