@@ -21,9 +21,11 @@ int reportsOfRecord(const std::uint8_t* payload) {
 
 KeyTableReader::Outcome KeyTableReader::feed(const std::uint8_t* payload) {
     if (continuationLeft_ > 0) {
-        collected_.insert(collected_.end(), payload, payload + kPayloadSize);
-        if (--continuationLeft_ == 0 && pendingIndex_ >= 0) {
-            if (pending_->fromDeviceBytes(collected_.data(), kRecordSize, static_cast<int>(collected_.size()))) {
+        // Taken unexamined: a continuation may hold any bytes, the end marker's included.
+        if (pendingIndex_ >= 0) collected_.insert(collected_.end(), payload, payload + kPayloadSize);
+        if (--continuationLeft_ == 0) {
+            if (pendingIndex_ >= 0 &&
+                pending_->fromDeviceBytes(collected_.data(), kRecordSize, static_cast<int>(collected_.size()))) {
                 table_[static_cast<std::size_t>(pendingIndex_)] = std::move(pending_);
                 notify(progress_, WM_DEVICE_PROGRESS, static_cast<std::uintptr_t>(pendingIndex_), 0);
             }
@@ -139,7 +141,7 @@ bool CZelvik::readKeyTable(NotifyTarget* progress) {
 
 bool CZelvik::writeLightRecord() {
     if (!send(makeRequest(command::BeginLight))) return false;
-    DeviceReport record = makeRequest(command::LightRecord);
+    DeviceReport record = makeRequest(command::LightData);
     std::copy(light_.begin(), light_.end(), record.begin() + 1 + kLightDataOffset);
     if (!send(record)) return false;
     DeviceReport end{};
@@ -154,7 +156,7 @@ bool CZelvik::readLightRecord() {
         int length = kPayloadSize;
         if (!transport_.readReport(payload.data(), length, kProtocolTimeLimit)) return false;
         if (payload[kCommandOffset] == command::EndLight) return true;
-        if (payload[kCommandOffset] == command::LightRecord) {
+        if (payload[kCommandOffset] == command::LightData) {
             std::copy_n(payload.begin() + kLightDataOffset, kLightRecordSize, light_.begin());
         }
     }

@@ -26,15 +26,20 @@ struct Capture {
     KeyCaptureFactory factory;
 };
 
-Receiver& receiver() {
-    static Receiver r;
-    return r;
+// One object, so that at process exit the capture (declared last) is stopped before the receiver
+// its thread may still be using goes away.
+struct HookState {
+    Receiver receiver;
+    Capture capture;
+};
+
+HookState& state() {
+    static HookState s;
+    return s;
 }
 
-Capture& capture() {
-    static Capture c;
-    return c;
-}
+Receiver& receiver() { return state().receiver; }
+Capture& capture() { return state().capture; }
 
 std::unique_ptr<KeyCaptureSource> defaultSource() { return EvdevCapture::grabKeyboards(); }
 

@@ -229,12 +229,20 @@ void SimulatedKeyboard::clearFaults() {
 // ---- the keyboard's side of the exchanges ------------------------------------------------------
 
 void SimulatedKeyboard::latency() const {
-    std::chrono::microseconds latency;
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point frameEnd;
     {
         std::lock_guard lock(mutex_);
-        latency = latency_;
+        if (latency_.count() <= 0) return;
+        // The report takes the frame that follows the last one used, or, when the bus has been idle,
+        // the frame that follows now. Frames count from the last one used, so lateness in waking up
+        // does not add up from report to report.
+        const Clock::time_point now = Clock::now();
+        frameEnd = lastFrame_ + latency_;
+        if (now >= frameEnd) frameEnd = lastFrame_ + ((now - lastFrame_) / latency_ + 1) * latency_;
+        lastFrame_ = frameEnd;
     }
-    if (latency.count() > 0) std::this_thread::sleep_for(latency);
+    std::this_thread::sleep_until(frameEnd);
 }
 
 bool SimulatedKeyboard::transferAllowed(unsigned handle) const { return plugged_ && handle == generation_; }
@@ -316,7 +324,7 @@ void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
         lightOpen_ = true;
         lightStaged_ = false;
         break;
-    case command::LightRecord:
+    case command::LightData:
         if (!lightOpen_) break;
         std::copy_n(payload + kLightDataOffset, kLightRecordSize, stagedLight_.begin());
         lightStaged_ = true;
@@ -331,7 +339,7 @@ void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
     case command::RequestLight: {
         answers_.clear();
         Payload record{};
-        record[kCommandOffset] = command::LightRecord;
+        record[kCommandOffset] = command::LightData;
         std::copy(state_->light.begin(), state_->light.end(), record.begin() + kLightDataOffset);
         answers_.push_back(record);
         Payload end{};

@@ -58,7 +58,9 @@ public:
     static std::unique_ptr<CKeyboardUtil> openTransport(std::shared_ptr<SimulatedKeyboard> keyboard);
 
     // ---- behaviour ----
-    // Time every report takes, written or read (1 ms is a full-speed USB interrupt endpoint). Default 0.
+    // Time every report takes, written or read (1 ms is a full-speed USB interrupt endpoint). Reports
+    // move on a frame clock of that period, one per frame, as on the bus: a host that keeps up moves
+    // n reports in n periods, however late the operating system wakes it within a frame. Default 0.
     void setReportLatency(std::chrono::microseconds latency);
     // The pause this keyboard needs after a key table or backlight write; what its transports return
     // from storePauseMs(). Default 0.
@@ -129,6 +131,7 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<State> state_;
     std::chrono::microseconds latency_{0};
+    mutable std::chrono::steady_clock::time_point lastFrame_{}; // when the last report's frame ended
     int storePauseMs_ = 0;
 
     // Exchange in progress.

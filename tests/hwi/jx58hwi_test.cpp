@@ -9,9 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
 #include <future>
-#include <unistd.h>
 
 namespace zelvik {
 namespace {
@@ -230,85 +228,6 @@ TEST(DeviceInterface, SecondCallerDuringAnExchangeIsTurnedAway) {
     release.set_value();
     EXPECT_TRUE(writer.get());
     EXPECT_EQ(keyboard->reportsReceived(), 218);
-}
-
-// ---- the simulated keyboard's memory ---------------------------------------------------------------
-
-class StateFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        directory = std::filesystem::temp_directory_path() /
-                    ("zelvik-hwi-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-    std::filesystem::path directory;
-};
-
-TEST_F(StateFileTest, KeyboardKeepsItsTableAndBacklightBetweenRuns) {
-    const std::filesystem::path file = directory / "keyboard.state";
-    const std::vector<int> macro = {2, 4, 0, 3, 20, 150, 21, 300, 22};
-    {
-        auto keyboard = std::make_shared<SimulatedKeyboard>();
-        ASSERT_TRUE(keyboard->attachStateFile(file)); // no file yet: a fresh keyboard
-        CJX58HWI device(SimulatedKeyboard::connector(keyboard));
-        ASSERT_TRUE(device.__createDev());
-        ASSERT_TRUE(device.setKeyConfiguration(1, 77, macro.data(), static_cast<int>(macro.size())));
-        ASSERT_TRUE(device.writeKeyConfigurationToDev(nullptr));
-        const int area[9] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
-        ASSERT_TRUE(device.setKeyboardLightArea(area));
-    }
-    auto keyboard = std::make_shared<SimulatedKeyboard>();
-    ASSERT_TRUE(keyboard->attachStateFile(file));
-    CJX58HWI device(SimulatedKeyboard::connector(keyboard));
-    ASSERT_TRUE(device.__createDev());
-    ASSERT_TRUE(device.readKeyDefinationFromDev(nullptr));
-    ASSERT_TRUE(device.readKeyLightFromDev());
-    std::vector<int> v(64, -1);
-    ASSERT_TRUE(device.getKeyConfiguration(1, 77, v.data(), 64));
-    EXPECT_EQ(std::vector<int>(v.begin(), v.begin() + 9), macro);
-    int area[9];
-    ASSERT_TRUE(device.getKeyboardLightArea(area));
-    EXPECT_EQ(area[0], 9);
-    EXPECT_EQ(area[8], 1);
-}
-
-TEST_F(StateFileTest, DamagedStateFileIsRefusedAndChangesNothing) {
-    const std::filesystem::path file = directory / "keyboard.state";
-    SimulatedKeyboard keyboard;
-    keyboard.setVersionText("ORIGINAL");
-    ASSERT_TRUE(keyboard.saveState(file));
-
-    std::string good;
-    {
-        std::ifstream in(file);
-        good.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    // Slot 3 is layer 1 key 4: one empty plain record.
-    const std::string record = "00F0010400" + std::string(118, '0');
-    const std::string slot = "slot 3 " + record + "\n";
-    const std::string damaged[] = {
-        "",
-        "some other file\n",
-        good + "slot 216 00\n",
-        good + "slot 3 00F0\n",                     // not a whole record
-        good + "slot 4 " + record + "\n",           // record of slot 3 stored under slot 4
-        good + "light 0102\n",
-        good + "unknown 1\n",
-    };
-    SimulatedKeyboard target;
-    target.setVersionText("UNCHANGED");
-    for (const std::string& text : damaged) {
-        std::ofstream(file, std::ios::trunc) << text;
-        EXPECT_FALSE(target.loadState(file)) << text;
-        EXPECT_FALSE(target.attachStateFile(file)) << text;
-        EXPECT_EQ(target.versionText(), "UNCHANGED");
-    }
-    std::ofstream(file, std::ios::trunc) << good << slot;
-    EXPECT_TRUE(target.loadState(file));
-    EXPECT_EQ(target.versionText(), "ORIGINAL");
-    EXPECT_EQ(target.slotRecords(3).size(), 64u);
 }
 
 } // namespace

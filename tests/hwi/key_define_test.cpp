@@ -60,6 +60,8 @@ TEST(KeyDefine, EncodesByteExactAndReadsBack) {
          test::payload("00 F0 01 05 01 00 00 00"), {}, {1, 0, 0}},
         {"macro of 1 step with delays", [] { return std::make_unique<CMacroKeyDefine>(7, 1, 2, 1, std::vector{20}, std::vector{500}); }, 1,
          test::payload("00 F0 01 07 02 02 01 01 14"), {}, {}},
+        {"macro of 1 step without delays", [] { return std::make_unique<CMacroKeyDefine>(7, 1, 255, 0, std::vector{20}); }, 1,
+         test::payload("00 F0 01 07 02 FF 00 01 14"), {}, {}},
         {"macro of 3 steps with delays", [] {
              return std::make_unique<CMacroKeyDefine>(7, 1, 3, 1, std::vector{20, 21, 22}, std::vector{150, 0x1234, 9});
          }, 1, test::payload("00 F0 01 07 02 03 01 09 14 C8 00 96 15 C8 12 34 16"), {}, {2, 3, 0, 3, 20, 150, 21, 0x1234, 22}},

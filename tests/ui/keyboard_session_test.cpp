@@ -1,6 +1,7 @@
 // The main window on the keyboard library with the simulated keyboard, and on real settings files.
 #include "hwi/simulated_keyboard.h"
 #include "model/function_catalogue.h"
+#include "model/messages.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/main/cjx58_dlg.h"
 #include "ui/tables/window_tables.h"
@@ -92,7 +93,8 @@ TEST_F(KeyboardSessionTest, FailedJobsSayTheyFailedAndAFailedReadChangesNothing)
     press(tables::mainid::WriteKeys);
     keyboard->setSilent(true);
     press(tables::mainid::ReadAll);
-    EXPECT_EQ(messages, (QStringList{QString::fromUtf8("写入键盘失败！"), QString::fromUtf8("读取键盘失败！")}));
+    const QString failed = QString::fromUtf8(zelvik::messages::kTransferFailed.chinese.data());
+    EXPECT_EQ(messages, (QStringList{failed, failed}));
     expectAssigned();
 }
 
@@ -156,13 +158,13 @@ TEST_F(KeyboardSessionTest, SaveThenOpenRoundTripsAndBadFilesChangeNothing) {
     chosenFile = foreign.fileName();
     press(tables::mainid::Open);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("打开配置失败："))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(zelvik::messages::kOpenFailed.chinese.data()))) << messages[0].toStdString();
     expectAssigned();
 
     chosenFile = dir.filePath("no/such/folder/mine.pro");
     press(tables::mainid::Save);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8("保存配置失败："))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8(zelvik::messages::kSaveFailed.chinese.data()))) << messages[1].toStdString();
 }
 
 TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQuestion) {

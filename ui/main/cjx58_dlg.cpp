@@ -2,6 +2,7 @@
 
 #include "app/cjx58_app.h"
 #include "model/function_catalogue.h"
+#include "model/messages.h"
 #include "res/zelvik_res.h"
 #include "settings/settings_file.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
@@ -28,8 +29,6 @@ constexpr int kLanguageElement = 0;
 constexpr int kLayerElement = 11;
 constexpr const char* kTitleChinese = "Zelvik 编程软件 [版本 1.0.2]";
 constexpr const char* kTitleEnglish = "Zelvik Programming Software [Ver 1.0.2]";
-constexpr const char* kNotConnectedAtStart = "Keyboard is not connected!";
-constexpr const char* kNotConnected = "Keyboard is not connected";
 
 bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
 
@@ -78,7 +77,7 @@ CJX58Dlg::~CJX58Dlg() { removeTrayIcon(); }
 bool CJX58Dlg::initDialog() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: break;
-    case DeviceSession::Presence::Absent: say(kNotConnectedAtStart); return false;
+    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
     case DeviceSession::Presence::NoAccess:
         say(noAccessText());
         return false;
@@ -119,13 +118,12 @@ QString CJX58Dlg::bilingualText(const char* chinese, const char* english) const 
     return QString::fromUtf8(model_.language == kLanguageEnglish ? english : chinese);
 }
 
-QString CJX58Dlg::noAccessText() const {
-    return bilingualText("已找到键盘，但当前用户没有打开它的权限。\n请安装 udev 规则 %1（复制到 /etc/udev/rules.d/），"
-                         "然后重新插拔键盘。",
-                         "The keyboard is attached, but this user may not open it.\nInstall the udev rule %1 "
-                         "(copy it into /etc/udev/rules.d/) and plug the keyboard in again.")
-        .arg(QString::fromStdString(session_.accessRuleName()));
+QString CJX58Dlg::message(const BilingualText& text) const {
+    const std::string_view t = text.forLanguage(model_.language);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
 }
+
+QString CJX58Dlg::noAccessText() const { return message(messages::kNoAccess); }
 
 QString CJX58Dlg::titleText() const { return bilingualText(kTitleChinese, kTitleEnglish); }
 
@@ -241,7 +239,7 @@ bool CJX58Dlg::requireKeyboard() {
     case DeviceSession::Presence::NoAccess:
         say(noAccessText());
         return false;
-    case DeviceSession::Presence::Absent: say(kNotConnectedAtStart); return false;
+    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
     }
     return false;
 }
@@ -251,11 +249,8 @@ void CJX58Dlg::runJob(int job) {
     CJX58DialogProgress progress(model_, session_, this);
     progress.setJob(job);
     switch (progress.run()) {
-    case CJX58DialogProgress::Succeeded: say("OK!"); break;
-    case CJX58DialogProgress::Failed:
-        say(job == static_cast<int>(DeviceJob::ReadAll) ? bilingualText("读取键盘失败！", "Reading from the keyboard failed!")
-                              : bilingualText("写入键盘失败！", "Writing to the keyboard failed!"));
-        break;
+    case CJX58DialogProgress::Succeeded: say(message(messages::kOk)); break;
+    case CJX58DialogProgress::Failed: say(message(messages::kTransferFailed)); break;
     default: break;
     }
 }
@@ -265,7 +260,7 @@ void CJX58Dlg::save() {
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(model_, path.toStdString(), reason)) {
-            say(bilingualText("保存配置失败：%1", "Could not save the settings file: %1").arg(QString::fromStdString(reason)));
+            say(message(messages::kSaveFailed) + QString::fromStdString(reason));
         }
     }
     redraw();
@@ -276,7 +271,7 @@ void CJX58Dlg::open() {
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.loadSettings || !services_.loadSettings(model_, path.toStdString(), reason)) {
-            say(bilingualText("打开配置失败：%1", "Could not open the settings file: %1").arg(QString::fromStdString(reason)));
+            say(message(messages::kOpenFailed) + QString::fromStdString(reason));
         }
     }
     redraw();
@@ -300,7 +295,7 @@ void CJX58Dlg::onDeviceChange() {
         // Gone: say so once and keep the window with every edit.
         session_.close();
         keyboardLost_ = true;
-        say(kNotConnected);
+        say(message(messages::kConnectionLost));
     }
 }
 

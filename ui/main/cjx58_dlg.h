@@ -25,6 +25,8 @@ class QSystemTrayIcon;
 
 namespace zelvik {
 
+struct BilingualText; // a fixed message in both languages (model/messages.h)
+
 // What the main window asks of the desktop; the defaults use Qt's dialogs and services, tests
 // replace them.
 struct MainWindowServices {
@@ -98,6 +100,7 @@ private:
     void say(const QString& text);
     QString bilingualText(const char* chinese, const char* english) const;
     QString noAccessText() const;
+    QString message(const BilingualText& text) const;
 
     DeviceSession& session_;
     MainWindowServices services_;

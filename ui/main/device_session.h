@@ -57,7 +57,7 @@ public:
     virtual bool takeChange() { return true; }
 
     // The rule file that grants access to the keyboard, named in the no-access message.
-    virtual std::string accessRuleName() const { return "60-zelvik.rules"; }
+    virtual std::string accessRuleName() const { return "70-zelvik.rules"; }
 };
 
 // The session on the keyboard library: the model's device object, one device worker and, when
