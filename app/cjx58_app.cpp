@@ -6,6 +6,10 @@
 #include "ui/skin/image_ops.h"
 #include "ui/tables/window_tables.h"
 
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
 #include <algorithm>
 
 namespace zelvik {
@@ -36,6 +40,36 @@ CJX58App::~CJX58App() {
 }
 
 CJX58App* CJX58App::instance() { return gInstance; }
+
+void CJX58App::applyPlatformLook() {
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QPalette p;
+    const QColor ground(32, 32, 36), base(20, 20, 20), text(220, 220, 224), accent(255, 111, 0);
+    p.setColor(QPalette::Window, ground);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(28, 28, 32));
+    p.setColor(QPalette::ToolTipBase, QColor(48, 48, 54));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(120, 120, 128));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(48, 48, 54));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, accent);
+    p.setColor(QPalette::Link, accent);
+    p.setColor(QPalette::Highlight, accent);
+    p.setColor(QPalette::HighlightedText, QColor(20, 12, 4));
+    p.setColor(QPalette::Light, QColor(70, 70, 78));
+    p.setColor(QPalette::Midlight, QColor(58, 58, 64));
+    p.setColor(QPalette::Mid, QColor(40, 40, 46));
+    p.setColor(QPalette::Dark, QColor(18, 18, 20));
+    p.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(110, 110, 116));
+    }
+    QApplication::setPalette(p);
+    QApplication::setFont(ladderFont(CJX58App::kTextFont));
+}
 
 bool CJX58App::initInstance(ConfigurationModel& model) {
     missing_.clear();

@@ -30,6 +30,10 @@ public:
     CJX58App(const CJX58App&) = delete;
     CJX58App& operator=(const CJX58App&) = delete;
 
+    // The dark, orange-accented look for the platform's own dialogs (message boxes, file dialogs,
+    // menus), so they match the skinned windows. Call once after the QApplication exists.
+    static void applyPlatformLook();
+
     // The one instance while it exists, else nullptr.
     static CJX58App* instance();
 

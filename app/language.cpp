@@ -7,20 +7,20 @@
 
 namespace zelvik {
 
-BilingualText bilingual(std::string_view chinese, std::string_view english) {
-    BilingualText text;
+TextByLanguage bilingual(std::string_view chinese, std::string_view english) {
+    TextByLanguage text;
     text.emplace(std::string(kLanguageChinese), std::string(chinese));
     text.emplace(std::string(kLanguageEnglish), std::string(english));
     return text;
 }
 
-std::string& textForLanguage(BilingualText& text, std::string_view language) {
+std::string& textForLanguage(TextByLanguage& text, std::string_view language) {
     auto it = text.find(language);
     if (it == text.end()) it = text.emplace(std::string(language), std::string()).first;
     return it->second;
 }
 
-std::string textForLanguage(const BilingualText& text, std::string_view language) {
+std::string textForLanguage(const TextByLanguage& text, std::string_view language) {
     const auto it = text.find(language);
     return it == text.end() ? std::string() : it->second;
 }

@@ -9,16 +9,16 @@
 namespace zelvik {
 
 // Language code -> text in that language.
-using BilingualText = std::map<std::string, std::string, std::less<>>;
+using TextByLanguage = std::map<std::string, std::string, std::less<>>;
 
-BilingualText bilingual(std::string_view chinese, std::string_view english);
+TextByLanguage bilingual(std::string_view chinese, std::string_view english);
 
 // The entry for the language. A map without one gets an empty entry, which is returned: a text
 // defined for one language only is empty in the other.
-std::string& textForLanguage(BilingualText& text, std::string_view language);
+std::string& textForLanguage(TextByLanguage& text, std::string_view language);
 
 // The same lookup without adding an entry; empty when there is none.
-std::string textForLanguage(const BilingualText& text, std::string_view language);
+std::string textForLanguage(const TextByLanguage& text, std::string_view language);
 
 // "zh-CN" or "en-US" for a language name given on the command line ("zh-CN", "zh", "en-US",
 // "en", any case); empty for anything else.

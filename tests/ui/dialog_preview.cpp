@@ -10,7 +10,7 @@
 #include "model/configuration_model.h"
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
-#include "ui/main/worker_session.h"
+#include "ui/main/device_session.h"
 
 #include <QApplication>
 
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     auto keyboard = std::make_shared<zelvik::SimulatedKeyboard>();
     keyboard->setReportLatency(std::chrono::microseconds(latencyUs));
     model.device->useConnector(zelvik::SimulatedKeyboard::connector(keyboard));
-    zelvik::WorkerSession session(model.device, false);
+    zelvik::HwiDeviceSession session(model.device, nullptr);
     session.open();
 
     zelvik::DialogServices services = zelvik::DialogServices::standard();

@@ -50,7 +50,7 @@ public:
 protected:
     void customEvent(QEvent* event) override {
         const bool progress = event->type() == DeviceMessageEvent::kType &&
-                              static_cast<DeviceMessageEvent*>(event)->message == kMsgDeviceProgress;
+                              static_cast<DeviceMessageEvent*>(event)->message == WM_DEVICE_PROGRESS;
         CJX58DialogFirmwareUpdate::customEvent(event);
         if (progress) steps.push_back(this->progress());
     }

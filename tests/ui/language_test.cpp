@@ -6,13 +6,13 @@ namespace zelvik {
 namespace {
 
 TEST(LanguageTest, TextDefinedForOneLanguageIsEmptyInTheOther) {
-    BilingualText text;
+    TextByLanguage text;
     text["zh-CN"] = "确定";
     EXPECT_EQ(textForLanguage(text, "en-US"), "");
     EXPECT_EQ(text.size(), 2u) << "the lookup adds the missing entry";
     EXPECT_EQ(textForLanguage(text, "zh-CN"), "确定");
 
-    const BilingualText both = bilingual("取消", "Cancel");
+    const TextByLanguage both = bilingual("取消", "Cancel");
     EXPECT_EQ(textForLanguage(both, "en-US"), "Cancel");
     EXPECT_EQ(textForLanguage(both, "fr-FR"), "");
 }

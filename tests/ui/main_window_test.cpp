@@ -1,5 +1,6 @@
 #include "app/cjx58_app.h"
 #include "model/function_catalogue.h"
+#include "model/messages.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/main/cjx58_dlg.h"
 #include "ui/tables/window_tables.h"
@@ -98,7 +99,7 @@ TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
         DeviceSession::Presence presence;
         const char* says;
     } cases[] = {{DeviceSession::Presence::Absent, "Keyboard is not connected!"},
-                 {DeviceSession::Presence::NoAccess, "60-zelvik.rules"}};
+                 {DeviceSession::Presence::NoAccess, "70-zelvik.rules"}};
     for (const Case& c : cases) {
         session.presence = c.presence;
         messages.clear();
@@ -232,7 +233,7 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     session.readBack = [](ConfigurationModel& m) { m.keyKind[50][0] = KindFunction; };
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
-    EXPECT_EQ(session.jobs, (std::vector<int>{JobWriteKeys, JobReadAll}));
+    EXPECT_EQ(session.jobs, (std::vector<int>{testing::kWriteKeys, testing::kReadAll}));
     EXPECT_EQ(messages, (QStringList{"OK!", "OK!"}));
     EXPECT_TRUE(keyDrawnSelected(50)) << "what was read is shown";
 
@@ -241,8 +242,9 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
     ASSERT_EQ(messages.size(), 4);
-    EXPECT_EQ(messages[2], "Writing to the keyboard failed!");
-    EXPECT_EQ(messages[3], "Reading from the keyboard failed!");
+    const QString failed = QString::fromUtf8(zelvik::messages::kTransferFailed.english.data());
+    EXPECT_EQ(messages[2], failed);
+    EXPECT_EQ(messages[3], failed);
 }
 
 TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
@@ -266,7 +268,7 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     w.onDeviceChange();
     EXPECT_TRUE(session.isOpen());
     click(&w, buttonPoint(tables::mainid::WriteKeys));
-    EXPECT_EQ(session.jobs, std::vector<int>{JobWriteKeys});
+    EXPECT_EQ(session.jobs, std::vector<int>{testing::kWriteKeys});
     EXPECT_EQ(messages.back(), "OK!");
 }
 

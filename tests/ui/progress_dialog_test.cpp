@@ -28,7 +28,7 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
     session.holdDone = true;
     session.progress = {};
     CJX58DialogProgress dlg(model, session);
-    dlg.setJob(JobWriteKeys);
+    dlg.setJob(testing::kWriteKeys);
     ASSERT_TRUE(dlg.begin());
     EXPECT_EQ(dlg.progress(), 1);
     EXPECT_EQ(dlg.size(), QSize(tables::kSmallDialogSize.width, tables::kSmallDialogSize.height));
@@ -41,7 +41,7 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
     const QImage selected = CJX58App::instance()->image(tables::picture::ProgressSelected);
     const QImage normal = CJX58App::instance()->image(tables::picture::ProgressNormal);
     for (const Case& c : cases) {
-        post(dlg, kMsgDeviceProgress, c.w);
+        post(dlg, WM_DEVICE_PROGRESS, c.w);
         EXPECT_EQ(dlg.progress(), c.percent) << c.w;
         EXPECT_EQ(dlg.barWidth(), c.bar) << c.w;
         const QImage shot = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -60,7 +60,7 @@ TEST_F(ProgressDialogTest, DoneMessageClosesWithTheJobsOutcome) {
     for (bool succeed : {true, false}) {
         session.succeed = succeed;
         CJX58DialogProgress dlg(model, session);
-        dlg.setJob(JobReadAll);
+        dlg.setJob(testing::kReadAll);
         EXPECT_EQ(dlg.run(), succeed ? CJX58DialogProgress::Succeeded : CJX58DialogProgress::Failed);
     }
     EXPECT_EQ(session.finished, 2);
@@ -70,7 +70,7 @@ TEST_F(ProgressDialogTest, CancelClosesAtOnceAndDropsTheJobsResult) {
     session.holdDone = true;
     for (int button : {tables::progressid::Cancel, tables::progressid::Close}) {
         CJX58DialogProgress dlg(model, session);
-        dlg.setJob(JobReadAll);
+        dlg.setJob(testing::kReadAll);
         ASSERT_TRUE(dlg.begin());
         dlg.show();
         const KeyRect r = dlg.elementById(button)->rect;
@@ -82,6 +82,7 @@ TEST_F(ProgressDialogTest, CancelClosesAtOnceAndDropsTheJobsResult) {
         EXPECT_FALSE(dlg.isVisible());
     }
     EXPECT_EQ(session.finished, 0);
+    EXPECT_EQ(session.abandoned, 2);
 }
 
 TEST_F(ProgressDialogTest, UnknownJobStartsNothing) {
@@ -97,7 +98,7 @@ TEST_F(ProgressDialogTest, MessagesAfterTheWindowIsGoneAreDropped) {
     session.gate = false; // the job posts only after the dialog was cancelled and destroyed
     {
         CJX58DialogProgress dlg(model, session);
-        dlg.setJob(JobWriteBacklight);
+        dlg.setJob(testing::kWriteBacklight);
         ASSERT_TRUE(dlg.begin());
         click(&dlg, QPoint(280, 215));
         EXPECT_EQ(dlg.outcome(), CJX58DialogProgress::Cancelled);

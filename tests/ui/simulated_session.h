@@ -6,7 +6,7 @@
 #include "model/configuration_model.h"
 #include "model/function_catalogue.h"
 #include "ui/dialogs/dialog_services.h"
-#include "ui/main/worker_session.h"
+#include "ui/main/device_session.h"
 
 #include <QStringList>
 
@@ -24,7 +24,7 @@ struct SimulatedSession {
 
     ConfigurationModel model;
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
-    WorkerSession session{model.device, false};
+    HwiDeviceSession session{model.device, nullptr};
 };
 
 // Services whose message boxes are recorded; every other service is left for the test to set.

@@ -45,7 +45,7 @@ inline bool waitFor(const std::function<bool()>& condition, int limitMs = 20000)
 }
 
 // A keyboard session for tests: presence set by the test; a job posts the given progress values
-// and its done message from a worker thread, and reads back the configuration given.
+// and its done message from a worker thread, and reads back what the test gives.
 class FakeSession : public DeviceSession {
 public:
     ~FakeSession() override { waitForJob(); }
@@ -55,43 +55,50 @@ public:
         open_ = presence == Presence::Present;
         return presence;
     }
-    Presence detect() override { return presence; }
+    bool detect() override { return presence != Presence::Absent; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
 
-    bool startJob(int job, const ConfigurationModel&, MessagePoster post) override {
+    bool startJob(int job, const ConfigurationModel&, std::shared_ptr<NotifyTarget> target) override {
         waitForJob();
-        if (job != JobWriteKeys && job != JobReadAll && job != JobWriteBacklight) return false;
+        if (!isDeviceJob(job)) return false;
         jobs.push_back(job);
-        worker_ = std::thread([this, post] {
+        worker_ = std::thread([this, target] {
             while (!gate) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            for (int value : progress) post(kMsgDeviceProgress, static_cast<uintptr_t>(value), 0);
-            if (!holdDone) post(kMsgDeviceJobDone, 0, 0);
+            for (int value : progress) target->post(WM_DEVICE_PROGRESS, static_cast<uintptr_t>(value), 0);
+            if (!holdDone) target->post(WM_DEVICE_JOB_DONE, succeed ? kJobSucceeded : kJobFailed, 0);
         });
         return true;
     }
-    bool finishJob(ConfigurationModel& model) override {
+    bool finishJob(ConfigurationModel& model, std::uintptr_t doneParam) override {
         ++finished;
-        if (succeed && readBack) readBack(model);
-        return succeed;
+        const bool ok = doneParam == kJobSucceeded;
+        if (ok && readBack) readBack(model);
+        return ok;
     }
+    void abandonJob() override { ++abandoned; }
     void waitForJob() override {
         if (worker_.joinable()) worker_.join();
     }
 
     Presence presence = Presence::Present;
     std::vector<int> progress{75, 150};
-    bool succeed = true;
-    bool holdDone = false;          // never post the done message
-    std::atomic<bool> gate{true};   // the job posts nothing until this is true
+    std::atomic<bool> succeed{true};
+    bool holdDone = false;        // never post the done message
+    std::atomic<bool> gate{true}; // the job posts nothing until this is true
     std::function<void(ConfigurationModel&)> readBack;
     std::vector<int> jobs;
     int opens = 0;
     int finished = 0;
+    int abandoned = 0;
 
 private:
     bool open_ = false;
     std::thread worker_;
 };
+
+inline constexpr int kWriteKeys = static_cast<int>(DeviceJob::WriteKeys);
+inline constexpr int kReadAll = static_cast<int>(DeviceJob::ReadAll);
+inline constexpr int kWriteBacklight = static_cast<int>(DeviceJob::WriteBacklight);
 
 } // namespace zelvik::testing

@@ -146,7 +146,7 @@ void CJX58DialogBkLightSettings::keep() {
 void CJX58DialogBkLightSettings::writeToKeyboard() {
     keep();
     CJX58DialogProgress progress(model_, session_, this);
-    progress.setJob(JobWriteBacklight);
+    progress.setJob(static_cast<int>(DeviceJob::WriteBacklight));
     switch (progress.run()) {
     case CJX58DialogProgress::Succeeded: say(DialogMessage::Ok); break;
     case CJX58DialogProgress::Failed: say(DialogMessage::TransferFailed); break;

@@ -121,11 +121,6 @@ void CJX58DialogFirmwareUpdate::say(const QString& text) {
     if (!text.isEmpty() && services_.message) services_.message(this, text);
 }
 
-MessagePoster CJX58DialogFirmwareUpdate::poster() const {
-    std::shared_ptr<MessageRelay> relay = relay_;
-    return [relay](int message, uintptr_t w, intptr_t l) { relay->post(message, w, l); };
-}
-
 bool CJX58DialogFirmwareUpdate::refuseWhileDownloading() {
     if (activity_ != Activity::Downloading) return false;
     say(bilingual(kRunningChinese, kRunningEnglish));
@@ -193,14 +188,14 @@ void CJX58DialogFirmwareUpdate::startDownload() {
     std::shared_ptr<TaskResult> result = result_;
     const std::filesystem::path path = toPath(path_);
     const bool started = session_.startTask(
-        [result, path](CJX58HWI& device, NotifyTarget* progress) -> uintptr_t {
-            FirmwareResult outcome = runFirmwareDownload(path, device, progress);
+        [result, path, device = model_.device](NotifyTarget* progress) -> uintptr_t {
+            FirmwareResult outcome = runFirmwareDownload(path, *device, progress);
             const uintptr_t code = outcome.outcome;
             std::lock_guard lock(result->mutex);
             result->firmware = std::move(outcome);
             return code;
         },
-        poster());
+        relay_);
     stopWatching();
     if (!started) {
         say(dialogMessage(DialogMessage::FirmwareFailed, model_.language));
@@ -217,9 +212,9 @@ void CJX58DialogFirmwareUpdate::readVersion(bool afterDownload) {
     versionAfterDownload_ = afterDownload;
     activity_ = Activity::ReadingVersion;
     const bool started = session_.startTask(
-        [result](CJX58HWI& device, NotifyTarget*) -> uintptr_t {
+        [result, device = model_.device](NotifyTarget*) -> uintptr_t {
             std::array<wchar_t, CJX58HWI::kVersionBufferLength> buffer{};
-            const bool ok = device.ReadKeyboardVersion(buffer.data());
+            const bool ok = device->ReadKeyboardVersion(buffer.data());
             if (ok) {
                 const size_t length = std::wcslen(buffer.data()); // the buffer ends in zeros
                 std::lock_guard lock(result->mutex);
@@ -227,18 +222,18 @@ void CJX58DialogFirmwareUpdate::readVersion(bool afterDownload) {
             }
             return ok ? kJobSucceeded : kJobFailed;
         },
-        poster());
+        relay_);
     if (!started) versionEnded(false);
 }
 
 void CJX58DialogFirmwareUpdate::customEvent(QEvent* event) {
     if (event->type() != DeviceMessageEvent::kType) return SkinWindow::customEvent(event);
     const auto* m = static_cast<const DeviceMessageEvent*>(event);
-    if (m->message == kMsgDeviceProgress && activity_ == Activity::Downloading) {
+    if (m->message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
         progress_ = static_cast<int>(std::min<uintptr_t>(m->wParam, 1u << 20) * 100 / 150);
         const KeyRect& bar = tables::kProgressBar;
         update(bar.left, bar.top, bar.width(), bar.height());
-    } else if (m->message == kMsgDeviceJobDone) {
+    } else if (m->message == WM_DEVICE_JOB_DONE) {
         if (activity_ == Activity::Downloading) {
             downloadEnded(m->wParam);
         } else if (activity_ == Activity::ReadingVersion) {
@@ -299,7 +294,7 @@ void CJX58DialogFirmwareUpdate::versionEnded(bool ok) {
 
 void CJX58DialogFirmwareUpdate::watchKeyboard() {
     if (!watching_ || activity_ != Activity::Idle) return;
-    if (session_.detect() != DeviceSession::Presence::Present) {
+    if (!session_.detect()) {
         keyboardLeft_ = true;
         return;
     }

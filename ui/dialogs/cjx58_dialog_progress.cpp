@@ -16,7 +16,10 @@ CJX58DialogProgress::CJX58DialogProgress(ConfigurationModel& model, DeviceSessio
     setWindowTitle("Zelvik");
 }
 
-CJX58DialogProgress::~CJX58DialogProgress() { relay_->detach(); }
+CJX58DialogProgress::~CJX58DialogProgress() {
+    relay_->detach();
+    if (running_) session_.abandonJob();
+}
 
 bool CJX58DialogProgress::begin() {
     const CJX58App* app = CJX58App::instance();
@@ -27,9 +30,9 @@ bool CJX58DialogProgress::begin() {
     fillElements(tables::progressElements());
     progress_ = 1;
     outcome_ = Cancelled;
-    if (job_ != JobWriteKeys && job_ != JobReadAll && job_ != JobWriteBacklight) return false;
-    std::shared_ptr<MessageRelay> relay = relay_;
-    return session_.startJob(job_, model_, [relay](int message, uintptr_t w, intptr_t l) { relay->post(message, w, l); });
+    if (!isDeviceJob(job_)) return false;
+    running_ = session_.startJob(job_, model_, relay_);
+    return running_;
 }
 
 int CJX58DialogProgress::run() {
@@ -44,6 +47,8 @@ int CJX58DialogProgress::barWidth() const {
 void CJX58DialogProgress::end(Outcome outcome) {
     outcome_ = outcome;
     relay_->detach();
+    if (running_ && outcome == Cancelled) session_.abandonJob(); // a cancelled read changes nothing
+    running_ = false;
     done(outcome);
 }
 
@@ -57,11 +62,13 @@ void CJX58DialogProgress::onCommand(int id) {
 void CJX58DialogProgress::customEvent(QEvent* event) {
     if (event->type() != DeviceMessageEvent::kType) return SkinWindow::customEvent(event);
     const auto* m = static_cast<const DeviceMessageEvent*>(event);
-    if (m->message == kMsgDeviceProgress) {
+    if (!running_) return;
+    if (m->message == WM_DEVICE_PROGRESS) {
         progress_ = static_cast<int>(std::min<uintptr_t>(m->wParam, 1u << 20) * 100 / 150);
         update();
-    } else if (m->message == kMsgDeviceJobDone) {
-        end(session_.finishJob(model_) ? Succeeded : Failed);
+    } else if (m->message == WM_DEVICE_JOB_DONE) {
+        running_ = false;
+        end(session_.finishJob(model_, m->wParam) ? Succeeded : Failed);
     }
 }
 

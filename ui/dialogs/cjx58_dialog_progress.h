@@ -45,7 +45,8 @@ private:
     void end(Outcome outcome);
 
     DeviceSession& session_;
-    int job_ = JobNone;
+    int job_ = 0;
+    bool running_ = false; // the job started and its done message has not come
     int progress_ = 0;
     Outcome outcome_ = Cancelled;
     std::shared_ptr<MessageRelay> relay_;

@@ -2,9 +2,11 @@
 
 #include "app/cjx58_app.h"
 #include "model/function_catalogue.h"
+#include "model/messages.h"
 #include "res/zelvik_res.h"
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
+#include "settings/settings_file.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/tables/window_tables.h"
 
@@ -29,8 +31,6 @@ constexpr int kLanguageElement = 0;
 constexpr int kLayerElement = 11;
 constexpr const char* kTitleChinese = "Zelvik 编程软件 [版本 1.0.2]";
 constexpr const char* kTitleEnglish = "Zelvik Programming Software [Ver 1.0.2]";
-constexpr const char* kNotConnectedAtStart = "Keyboard is not connected!";
-constexpr const char* kNotConnected = "Keyboard is not connected";
 
 bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
 
@@ -62,6 +62,16 @@ MainWindowServices MainWindowServices::standard() {
     s.firmwareUpdate = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
         runFirmwareUpdate(parent, model, session);
     };
+    s.saveSettings = [](const ConfigurationModel& model, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = writeSettingsFile(model, std::filesystem::path(path));
+        reason = result.reason;
+        return result.ok();
+    };
+    s.loadSettings = [](ConfigurationModel& model, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = readSettingsFile(model, std::filesystem::path(path));
+        reason = result.reason;
+        return result.ok();
+    };
     return s;
 }
 
@@ -75,13 +85,9 @@ CJX58Dlg::~CJX58Dlg() { removeTrayIcon(); }
 bool CJX58Dlg::initDialog() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: break;
-    case DeviceSession::Presence::Absent: say(kNotConnectedAtStart); return false;
+    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
     case DeviceSession::Presence::NoAccess:
-        say(bilingualText("已找到键盘，但当前用户没有打开它的权限。\n请安装 udev 规则 %1（复制到 /etc/udev/rules.d/），"
-                          "然后重新插拔键盘。",
-                          "The keyboard is attached, but this user may not open it.\nInstall the udev rule %1 "
-                          "(copy it into /etc/udev/rules.d/) and plug the keyboard in again.")
-                .arg(QString::fromStdString(session_.accessRuleName())));
+        say(noAccessText());
         return false;
     }
 
@@ -90,6 +96,7 @@ bool CJX58Dlg::initDialog() {
         setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected), qRgb(0, 0, 255));
     }
     fillElements(tables::mainWindowElements());
+    element(kLanguageElement).selected = model_.language == kLanguageEnglish; // mirrors the language
     model_.currentLayer = 0;
     model_.resetToDefaults();
 
@@ -118,6 +125,13 @@ bool CJX58Dlg::initDialog() {
 QString CJX58Dlg::bilingualText(const char* chinese, const char* english) const {
     return QString::fromUtf8(model_.language == kLanguageEnglish ? english : chinese);
 }
+
+QString CJX58Dlg::message(const BilingualText& text) const {
+    const std::string_view t = text.forLanguage(model_.language);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+QString CJX58Dlg::noAccessText() const { return message(messages::kNoAccess); }
 
 QString CJX58Dlg::titleText() const { return bilingualText(kTitleChinese, kTitleEnglish); }
 
@@ -196,13 +210,13 @@ void CJX58Dlg::onCommand(int id) {
         model_.resetToDefaults();
         redraw();
         break;
-    case WriteKeys: runJob(JobWriteKeys); break;
+    case WriteKeys: runJob(static_cast<int>(DeviceJob::WriteKeys)); break;
     case Backlight:
         if (services_.backlightSettings) services_.backlightSettings(this, model_, session_);
         redraw();
         break;
     case ReadAll:
-        runJob(JobReadAll);
+        runJob(static_cast<int>(DeviceJob::ReadAll));
         redraw();
         break;
     case Firmware:
@@ -231,13 +245,9 @@ bool CJX58Dlg::requireKeyboard() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: keyboardLost_ = false; return true;
     case DeviceSession::Presence::NoAccess:
-        say(bilingualText("已找到键盘，但当前用户没有打开它的权限。\n请安装 udev 规则 %1（复制到 /etc/udev/rules.d/），"
-                          "然后重新插拔键盘。",
-                          "The keyboard is attached, but this user may not open it.\nInstall the udev rule %1 "
-                          "(copy it into /etc/udev/rules.d/) and plug the keyboard in again.")
-                .arg(QString::fromStdString(session_.accessRuleName())));
+        say(noAccessText());
         return false;
-    case DeviceSession::Presence::Absent: say(kNotConnectedAtStart); return false;
+    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
     }
     return false;
 }
@@ -247,11 +257,8 @@ void CJX58Dlg::runJob(int job) {
     CJX58DialogProgress progress(model_, session_, this);
     progress.setJob(job);
     switch (progress.run()) {
-    case CJX58DialogProgress::Succeeded: say("OK!"); break;
-    case CJX58DialogProgress::Failed:
-        say(job == JobReadAll ? bilingualText("读取键盘失败！", "Reading from the keyboard failed!")
-                              : bilingualText("写入键盘失败！", "Writing to the keyboard failed!"));
-        break;
+    case CJX58DialogProgress::Succeeded: say(message(messages::kOk)); break;
+    case CJX58DialogProgress::Failed: say(message(messages::kTransferFailed)); break;
     default: break;
     }
 }
@@ -261,7 +268,7 @@ void CJX58Dlg::save() {
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(model_, path.toStdString(), reason)) {
-            say(bilingualText("保存配置失败：%1", "Could not save the settings file: %1").arg(QString::fromStdString(reason)));
+            say(message(messages::kSaveFailed) + QString::fromStdString(reason));
         }
     }
     redraw();
@@ -272,7 +279,7 @@ void CJX58Dlg::open() {
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.loadSettings || !services_.loadSettings(model_, path.toStdString(), reason)) {
-            say(bilingualText("打开配置失败：%1", "Could not open the settings file: %1").arg(QString::fromStdString(reason)));
+            say(message(messages::kOpenFailed) + QString::fromStdString(reason));
         }
     }
     redraw();
@@ -280,19 +287,23 @@ void CJX58Dlg::open() {
 
 void CJX58Dlg::onDeviceChange() {
     if (!session_.takeChange()) return;
-    switch (session_.detect()) {
-    case DeviceSession::Presence::Present:
-        if (!session_.isOpen()) session_.open();
-        keyboardLost_ = false;
-        break;
-    case DeviceSession::Presence::Absent:
-    case DeviceSession::Presence::NoAccess:
-        if (session_.isOpen() || !keyboardLost_) {
-            session_.close();
-            keyboardLost_ = true;
-            say(kNotConnected);
+    if (session_.detect()) {
+        // Back (or newly attached): open it again; a keyboard we may not open is explained once.
+        if (!session_.isOpen() && session_.open() == DeviceSession::Presence::NoAccess && !accessExplained_) {
+            accessExplained_ = true;
+            say(noAccessText());
         }
-        break;
+        if (session_.isOpen()) {
+            keyboardLost_ = false;
+            accessExplained_ = false;
+        }
+        return;
+    }
+    if (session_.isOpen() || !keyboardLost_) {
+        // Gone: say so once and keep the window with every edit.
+        session_.close();
+        keyboardLost_ = true;
+        say(message(messages::kConnectionLost));
     }
 }
 

@@ -25,6 +25,8 @@ class QSystemTrayIcon;
 
 namespace zelvik {
 
+struct BilingualText; // a fixed message in both languages (model/messages.h)
+
 // What the main window asks of the desktop; the defaults use Qt's dialogs and services, tests
 // replace them.
 struct MainWindowServices {
@@ -43,8 +45,8 @@ struct MainWindowServices {
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
 
-    // Qt's message box, file dialogs and desktop services, the backlight and firmware windows; no
-    // settings file access and no key settings.
+    // Qt's message box, file dialogs and desktop services, the settings file, the backlight and
+    // firmware windows; no key settings.
     static MainWindowServices standard();
 };
 
@@ -98,6 +100,8 @@ private:
     bool requireKeyboard();
     void say(const QString& text);
     QString bilingualText(const char* chinese, const char* english) const;
+    QString noAccessText() const;
+    QString message(const BilingualText& text) const;
 
     DeviceSession& session_;
     MainWindowServices services_;
@@ -105,7 +109,8 @@ private:
     std::string infoText_;
     std::unique_ptr<QSystemTrayIcon> tray_;
     QSocketNotifier* changeNotifier_ = nullptr;
-    bool keyboardLost_ = false;
+    bool keyboardLost_ = false;    // its removal has been reported
+    bool accessExplained_ = false; // the missing permission has been reported
 };
 
 } // namespace zelvik

@@ -6,7 +6,7 @@ namespace zelvik {
 
 const QEvent::Type DeviceMessageEvent::kType = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-void MessageRelay::post(int message, uintptr_t wParam, intptr_t lParam) {
+void MessageRelay::post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     std::lock_guard lock(mutex_);
     if (receiver_) QCoreApplication::postEvent(receiver_, new DeviceMessageEvent(message, wParam, lParam));
 }

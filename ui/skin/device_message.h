@@ -1,12 +1,12 @@
 // Posted messages from worker threads to windows: a QEvent carrying the message number and its
-// two parameters, and a relay that can be cut when its window goes away.
+// two parameters, and a NotifyTarget that posts them to one receiver until it is detached.
 #pragma once
 
+#include "hwi/notify_target.h"
+
 #include <QEvent>
-#include <QPointer>
 
 #include <cstdint>
-#include <memory>
 #include <mutex>
 
 class QObject;
@@ -16,19 +16,19 @@ namespace zelvik {
 class DeviceMessageEvent : public QEvent {
 public:
     static const QEvent::Type kType;
-    DeviceMessageEvent(int message, uintptr_t wParam, intptr_t lParam)
+    DeviceMessageEvent(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
         : QEvent(kType), message(message), wParam(wParam), lParam(lParam) {}
-    const int message;
-    const uintptr_t wParam;
-    const intptr_t lParam;
+    const std::uint32_t message;
+    const std::uintptr_t wParam;
+    const std::intptr_t lParam;
 };
 
 // Posts DeviceMessageEvents to one receiver from any thread, until detach(). A worker may keep
 // the relay longer than the window lives: its messages after detach() are dropped.
-class MessageRelay {
+class MessageRelay final : public NotifyTarget {
 public:
     explicit MessageRelay(QObject* receiver) : receiver_(receiver) {}
-    void post(int message, uintptr_t wParam, intptr_t lParam);
+    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void detach();
 
 private:

@@ -18,8 +18,8 @@ namespace zelvik {
 
 struct SkinElement {
     int32_t id = -1;
-    BilingualText caption;
-    BilingualText tooltip;
+    TextByLanguage caption;
+    TextByLanguage tooltip;
     KeyRect rect{-1, -1, -1, -1};
     tables::Rgb textColour{200, 200, 200};
     tables::Rgb selectedTextColour{200, 200, 200};
