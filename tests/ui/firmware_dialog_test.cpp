@@ -238,23 +238,30 @@ TEST_F(FirmwareDialogTest, OffersToSaveTheConfigurationOnceBeforeADownload) {
 }
 
 TEST_F(FirmwareDialogTest, AfterADownloadTheNewVersionIsShownOnceTheKeyboardIsBack) {
-    keyboard->setVersionText("V1.00");
-    getVersion();
-    choose(writeImage(hexImage(10)));
-    update();
-    ASSERT_TRUE(dlg->watchingKeyboard());
-    EXPECT_EQ(dlg->versionText(), "") << "the old version is gone";
-    keyboard->setVersionText("V2.00");
+    const QString image = writeImage(hexImage(10));
+    for (bool seenAway : {true, false}) {
+        // The window saw the keyboard away, or only the main window did (it closes the session).
+        SCOPED_TRACE(seenAway ? "seen away" : "closed by the main window");
+        keyboard->setVersionText("V1.00");
+        reopen();
+        getVersion();
+        choose(image);
+        update();
+        ASSERT_TRUE(dlg->watchingKeyboard());
+        EXPECT_EQ(dlg->versionText(), "") << "the old version is gone";
+        keyboard->setVersionText("V2.00");
 
-    dlg->watchKeyboard(); // still the keyboard from before the download
-    EXPECT_EQ(dlg->activity(), CJX58DialogFirmwareUpdate::Activity::Idle);
-    keyboard->unplug();
-    dlg->watchKeyboard();
-    keyboard->plugIn();
-    dlg->watchKeyboard();
-    ASSERT_TRUE(waitFor([this] { return !dlg->watchingKeyboard(); }));
-    EXPECT_EQ(dlg->versionText(), "V2.00");
-    EXPECT_EQ(messages, QStringList{kDownloadedEnglish});
+        dlg->watchKeyboard(); // still the keyboard from before the download
+        EXPECT_EQ(dlg->activity(), CJX58DialogFirmwareUpdate::Activity::Idle);
+        keyboard->unplug();
+        if (seenAway) dlg->watchKeyboard();
+        else session.close();
+        keyboard->plugIn();
+        dlg->watchKeyboard();
+        ASSERT_TRUE(waitFor([this] { return !dlg->watchingKeyboard(); }));
+        EXPECT_EQ(dlg->versionText(), "V2.00");
+        EXPECT_EQ(messages, QStringList{kDownloadedEnglish});
+    }
 }
 
 } // namespace

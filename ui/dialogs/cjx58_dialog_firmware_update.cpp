@@ -294,11 +294,10 @@ void CJX58DialogFirmwareUpdate::versionEnded(bool ok) {
 
 void CJX58DialogFirmwareUpdate::watchKeyboard() {
     if (!watching_ || activity_ != Activity::Idle) return;
-    if (!session_.detect()) {
-        keyboardLeft_ = true;
-        return;
-    }
-    if (!keyboardLeft_) return;
+    const bool present = session_.detect();
+    // Gone now, or closed by the main window when it saw the keyboard go.
+    if (!present || !session_.isOpen()) keyboardLeft_ = true;
+    if (!present || !keyboardLeft_) return;
     // Back after a removal: the handle from before is dead, open the keyboard afresh.
     session_.close();
     if (session_.open() != DeviceSession::Presence::Present) return;
