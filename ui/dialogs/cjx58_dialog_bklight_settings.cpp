@@ -40,7 +40,6 @@ void CJX58DialogBkLightSettings::begin() {
     }
     fillElements(tables::backlightElements());
     keyLight_ = model_.keyLight;
-    layer_ = 0;
     colours_ = model_.areaColour;
     for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, colours_[static_cast<size_t>(area)]);
 }

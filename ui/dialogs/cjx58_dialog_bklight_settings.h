@@ -58,7 +58,6 @@ private:
     DialogServices services_;
     SlotTable<int32_t> keyLight_{};
     AreaColours colours_{};
-    int32_t layer_ = 0; // no control changes it; kept as the window's state
     // Each area's mask picture in its drawn colour, transparent off the area's keys.
     std::array<QImage, kAreaCount + 1> tints_;
 };

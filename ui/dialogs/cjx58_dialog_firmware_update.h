@@ -6,9 +6,9 @@
 // first record goes out: a damaged file is refused with the line and what is wrong in it, and the
 // keyboard is not touched. While a download runs, Update, Get Version and closing the window only
 // say that it is running, so the keyboard never has two users and the window never ends under a
-// download. Before a download the window offers to save the configuration to a settings file (a
-// new firmware may clear what the keyboard holds); after a successful one it watches for the
-// keyboard to be plugged in again, then reads and shows its new version.
+// download. Before downloading a sound image the window offers, once, to save the configuration to
+// a settings file (a new firmware may clear what the keyboard holds); after a successful download
+// it watches for the keyboard to be plugged in again, then reads and shows its new version.
 #pragma once
 
 #include "ui/dialogs/dialog_services.h"
