@@ -53,10 +53,12 @@ void CJX58DialogProgress::end(Outcome outcome) {
 }
 
 void CJX58DialogProgress::onCommand(int id) {
-    if (id == tables::progressid::Close || id == tables::progressid::Cancel) {
-        progress_ = 0;
-        end(Cancelled);
-    }
+    if (id == tables::progressid::Close || id == tables::progressid::Cancel) reject();
+}
+
+void CJX58DialogProgress::reject() {
+    progress_ = 0;
+    end(Cancelled);
 }
 
 void CJX58DialogProgress::customEvent(QEvent* event) {
