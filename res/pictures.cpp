@@ -610,7 +610,7 @@ QImage mainPicture(State state) {
     field(p, QRectF(25, 504, 937, 148));
     panel(p, QRectF(980, 496, 258, 162), 8);
     logo(p, QPointF(1000, 530), 1.15);
-    text(p, QRectF(1000, 590, 220, 18), "108 keys \u00b7 2 layers \u00b7 3 light areas", uiFont(10), kDimText,
+    text(p, QRectF(1000, 590, 220, 18), "2 layers \u00b7 3 light areas \u00b7 macros", uiFont(10), kDimText,
          Qt::AlignLeft | Qt::AlignVCenter);
     p.fillRect(QRectF(1000, 614, 40, 2), kAccent);
 

@@ -306,11 +306,20 @@ TEST_F(MainWindowTest, WithoutNotificationAreaMinimiseMinimises) {
     EXPECT_TRUE(w.isMinimized());
 }
 
-TEST_F(MainWindowTest, ExitEndsTheWindow) {
+TEST_F(MainWindowTest, HidingInTheNotificationAreaKeepsTheRunGoingUntilExit) {
+    trayAvailable = true;
     CJX58Dlg& w = window();
-    QTimer::singleShot(0, &w, [&] { click(&w, buttonPoint(tables::mainid::Exit)); });
-    EXPECT_EQ(w.exec(), QDialog::Accepted);
+    bool stillRunning = false;
+    QTimer::singleShot(0, &w, [&] { click(&w, buttonPoint(tables::mainid::Minimise)); });
+    QTimer::singleShot(20, &w, [&] {
+        stillRunning = true;
+        w.restoreFromTray();
+        click(&w, buttonPoint(tables::mainid::Exit));
+    });
+    EXPECT_EQ(w.run(), QDialog::Accepted);
+    EXPECT_TRUE(stillRunning) << "the run ended when the window hid";
     EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.trayIconShown());
 }
 
 } // namespace

@@ -17,6 +17,7 @@ CJX58DialogProgress::CJX58DialogProgress(ConfigurationModel& model, DeviceSessio
 }
 
 CJX58DialogProgress::~CJX58DialogProgress() {
+    if (model_.notifyWindow == relay_.get()) model_.notifyWindow = nullptr;
     relay_->detach();
     if (running_) session_.abandonJob();
 }
@@ -30,6 +31,7 @@ bool CJX58DialogProgress::begin() {
     fillElements(tables::progressElements());
     progress_ = 1;
     outcome_ = Cancelled;
+    model_.notifyWindow = relay_.get(); // where device progress goes while this window is open
     if (!isDeviceJob(job_)) return false;
     running_ = session_.startJob(job_, model_, relay_);
     return running_;

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -112,6 +113,13 @@ bool CJX58Dlg::initDialog() {
     applyLanguage();
     updateSelection();
     return true;
+}
+
+int CJX58Dlg::run() {
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::exit);
+    show();
+    return loop.exec();
 }
 
 QString CJX58Dlg::bilingualText(const char* chinese, const char* english) const {
