@@ -731,8 +731,9 @@ QImage keySettingsPicture(int page, State state) {
     switch (page) {
     case 1:
         field(p, QRectF(46, 163, 116, 28));
-        listFrame(p, QRectF(209, 114, 168, 122), 21);
-        listFrame(p, QRectF(374, 114, 154, 122), 21);
+        // The list captions (161, 162) stand above the frames, under the two options.
+        panel(p, QRectF(209, 134, 168, 102), 6);
+        panel(p, QRectF(374, 134, 154, 102), 6);
         break;
     case 2:
     case 3:

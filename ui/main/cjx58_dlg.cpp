@@ -49,7 +49,6 @@ MainWindowServices MainWindowServices::standard() {
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setDefaultSuffix("pro");
         dialog.setNameFilter(fileFilter());
-        dialog.setOption(QFileDialog::ReadOnly, false);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
