@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Zelvik");
     QApplication::setApplicationVersion(ZELVIK_VERSION);
     zelvik::CJX58App::applyPlatformLook();
+    // The main window may hide in the notification area; only its own end ends the run.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     int exitCode = 0;
     const std::optional<Options> options = parseOptions(QApplication::arguments(), exitCode);
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
         zelvik::HwiDeviceSession session(model.device, zelvik::DeviceMonitor::create());
         zelvik::CJX58Dlg window(model, session, zelvik::MainWindowServices::standard());
         if (window.initDialog()) {
-            window.exec();
+            window.run();
             result = 0;
         }
         session.waitForJob();

@@ -613,7 +613,7 @@ QImage mainPicture(State state) {
     field(p, QRectF(25, 504, 937, 148));
     panel(p, QRectF(980, 496, 258, 162), 8);
     logo(p, QPointF(1000, 530), 1.15);
-    text(p, QRectF(1000, 590, 220, 18), "108 keys \u00b7 2 layers \u00b7 3 light areas", uiFont(10), kDimText,
+    text(p, QRectF(1000, 590, 220, 18), "2 layers \u00b7 3 light areas \u00b7 macros", uiFont(10), kDimText,
          Qt::AlignLeft | Qt::AlignVCenter);
     p.fillRect(QRectF(1000, 614, 40, 2), kAccent);
 
@@ -746,8 +746,9 @@ QImage keySettingsPicture(int page, State state) {
     switch (page) {
     case 1:
         field(p, QRectF(46, 163, 116, 28));
-        listFrame(p, QRectF(209, 114, 168, 122), 21);
-        listFrame(p, QRectF(374, 114, 154, 122), 21);
+        // The list captions (161, 162) stand above the frames, under the two options.
+        panel(p, QRectF(209, 134, 168, 102), 6);
+        panel(p, QRectF(374, 134, 154, 102), 6);
         break;
     case 2:
     case 3:

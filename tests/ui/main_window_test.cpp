@@ -264,9 +264,18 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     EXPECT_EQ(messages.size(), 3);
     EXPECT_EQ(messages[2], "Keyboard is not connected!");
 
+    // Back, but without permission: explained once, naming the rule.
+    session.presence = DeviceSession::Presence::NoAccess;
+    w.onDeviceChange();
+    w.onDeviceChange();
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_TRUE(messages[3].contains("70-zelvik.rules"));
+    EXPECT_FALSE(session.isOpen());
+
     session.presence = DeviceSession::Presence::Present;
     w.onDeviceChange();
     EXPECT_TRUE(session.isOpen());
+    EXPECT_EQ(messages.size(), 4) << "a returning keyboard is opened silently";
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     EXPECT_EQ(session.jobs, std::vector<int>{testing::kWriteKeys});
     EXPECT_EQ(messages.back(), "OK!");
@@ -306,11 +315,20 @@ TEST_F(MainWindowTest, WithoutNotificationAreaMinimiseMinimises) {
     EXPECT_TRUE(w.isMinimized());
 }
 
-TEST_F(MainWindowTest, ExitEndsTheWindow) {
+TEST_F(MainWindowTest, HidingInTheNotificationAreaKeepsTheRunGoingUntilExit) {
+    trayAvailable = true;
     CJX58Dlg& w = window();
-    QTimer::singleShot(0, &w, [&] { click(&w, buttonPoint(tables::mainid::Exit)); });
-    EXPECT_EQ(w.exec(), QDialog::Accepted);
+    bool stillRunning = false;
+    QTimer::singleShot(0, &w, [&] { click(&w, buttonPoint(tables::mainid::Minimise)); });
+    QTimer::singleShot(20, &w, [&] {
+        stillRunning = true;
+        w.restoreFromTray();
+        click(&w, buttonPoint(tables::mainid::Exit));
+    });
+    EXPECT_EQ(w.run(), QDialog::Accepted);
+    EXPECT_TRUE(stillRunning) << "the run ended when the window hid";
     EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.trayIconShown());
 }
 
 } // namespace

@@ -87,7 +87,10 @@ CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate(ConfigurationModel& model, 
     connect(watchTimer_, &QTimer::timeout, this, &CJX58DialogFirmwareUpdate::watchKeyboard);
 }
 
-CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() { relay_->detach(); }
+CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() {
+    if (model_.notifyWindow == relay_.get()) model_.notifyWindow = nullptr;
+    relay_->detach();
+}
 
 void CJX58DialogFirmwareUpdate::begin() {
     if (const CJX58App* app = CJX58App::instance()) {
@@ -96,6 +99,7 @@ void CJX58DialogFirmwareUpdate::begin() {
     }
     fillElements(tables::firmwareElements());
     progress_ = 0;
+    model_.notifyWindow = relay_.get(); // where device progress goes while this window is open
     styleDisplay(versionField_, tables::kFirmwareVersionField);
     styleDisplay(pathField_, tables::kFirmwarePathField);
 }

@@ -17,6 +17,7 @@ CJX58DialogProgress::CJX58DialogProgress(ConfigurationModel& model, DeviceSessio
 }
 
 CJX58DialogProgress::~CJX58DialogProgress() {
+    if (model_.notifyWindow == relay_.get()) model_.notifyWindow = nullptr;
     relay_->detach();
     if (running_) session_.abandonJob();
 }
@@ -30,6 +31,7 @@ bool CJX58DialogProgress::begin() {
     fillElements(tables::progressElements());
     progress_ = 1;
     outcome_ = Cancelled;
+    model_.notifyWindow = relay_.get(); // where device progress goes while this window is open
     if (!isDeviceJob(job_)) return false;
     running_ = session_.startJob(job_, model_, relay_);
     return running_;
@@ -53,10 +55,12 @@ void CJX58DialogProgress::end(Outcome outcome) {
 }
 
 void CJX58DialogProgress::onCommand(int id) {
-    if (id == tables::progressid::Close || id == tables::progressid::Cancel) {
-        progress_ = 0;
-        end(Cancelled);
-    }
+    if (id == tables::progressid::Close || id == tables::progressid::Cancel) reject();
+}
+
+void CJX58DialogProgress::reject() {
+    progress_ = 0;
+    end(Cancelled);
 }
 
 void CJX58DialogProgress::customEvent(QEvent* event) {

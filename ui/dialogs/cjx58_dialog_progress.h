@@ -36,6 +36,10 @@ public:
     int barWidth() const;
     Outcome outcome() const { return outcome_; }
 
+public slots:
+    // Escape and closing the window cancel, as the Cancel button does.
+    void reject() override;
+
 protected:
     void onCommand(int id) override;
     void paintExtras(QPainter& painter) override;

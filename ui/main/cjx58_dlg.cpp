@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
@@ -50,7 +51,6 @@ MainWindowServices MainWindowServices::standard() {
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setDefaultSuffix("pro");
         dialog.setNameFilter(fileFilter());
-        dialog.setOption(QFileDialog::ReadOnly, false);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
@@ -120,6 +120,13 @@ bool CJX58Dlg::initDialog() {
     applyLanguage();
     updateSelection();
     return true;
+}
+
+int CJX58Dlg::run() {
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::exit);
+    show();
+    return loop.exec();
 }
 
 QString CJX58Dlg::bilingualText(const char* chinese, const char* english) const {

@@ -62,6 +62,9 @@ public:
     // layer 0 of the default configuration. False when the keyboard cannot be opened (after
     // saying why); the run then ends without showing the window.
     bool initDialog();
+    // Shows the window and runs until it ends (exit, the icon's menu); its result. Unlike
+    // QDialog::exec() it goes on while the window hides in the notification area.
+    int run();
 
     // The information box's text, exactly as composed (lines end in "\r\n").
     const std::string& infoText() const { return infoText_; }
