@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 
 namespace zelvik {
 namespace {
@@ -98,7 +99,9 @@ void SkinWindow::paintEvent(QPaintEvent*) {
 void SkinWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
     if (hitTestAt(event->position().toPoint()) == HitAnswer::Caption) {
-        // Any free point moves the window; done here because there may be no window manager.
+        // Any free point moves the window: by the window manager where there is one (Wayland
+        // allows nothing else), else here in the mouse handlers.
+        if (windowHandle() && windowHandle()->startSystemMove()) return;
         dragging_ = true;
         dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
     }
