@@ -99,35 +99,62 @@ TEST(StartUpTest, AMissingPictureIsReported) {
     }
 }
 
-// Pictures: the window's shape colour only outside the body, never under an element, and the
-// three pictures of a window differ only inside its elements.
+// Pictures: the window's shape colour only outside the body, never under an element; every
+// clickable element has its own hover and pressed look; hover and normal pictures differ only
+// inside elements.
 TEST(PicturesTest, ElementsLieInsideTheShapeAndStatesDifferOnlyInElements) {
-    const QImage normal = res::picture(tables::picture::MainNormal);
-    const QImage hover = res::picture(tables::picture::MainHover);
-    const QImage selected = res::picture(tables::picture::MainSelected);
-    const QRgb blue = qRgb(0, 0, 255);
-    EXPECT_EQ(normal.pixel(0, 0) | 0xFF000000u, blue) << "rounded corner is transparent";
-    EXPECT_NE(normal.pixel(normal.width() / 2, 2) | 0xFF000000u, blue);
+    struct Window {
+        const char* name;
+        int normal, hover, selected; // selected 0: the window has no selected picture
+        std::vector<tables::ElementSpec> elements;
+        QRgb shape;
+    };
+    const auto main = tables::mainWindowElements();
+    std::vector<tables::ElementSpec> keyPage1;
+    for (const auto& e : tables::keySettingsElements()) {
+        if (tables::isOnKeySettingsPage(e.id, 1)) keyPage1.push_back(e);
+    }
+    const Window windows[] = {
+        {"main", 101, 102, 103, {main.begin(), main.end()}, qRgb(0, 0, 255)},
+        {"progress", 139, 140, 141, tables::progressElements(), qRgb(255, 0, 0)},
+        {"firmware", 128, 129, 130, tables::firmwareElements(), qRgb(255, 0, 0)},
+        {"backlight", 131, 132, 0, tables::backlightElements(), qRgb(0, 0, 255)},
+        {"key settings page 1", 107, 108, 109, keyPage1, qRgb(255, 0, 0)},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        const QImage normal = res::picture(w.normal);
+        const QImage hover = res::picture(w.hover);
+        const QImage selected = w.selected ? res::picture(w.selected) : QImage();
+        EXPECT_EQ(normal.pixel(0, 0) | 0xFF000000u, w.shape) << "rounded corner is transparent";
+        EXPECT_NE(normal.pixel(normal.width() / 2, 2) | 0xFF000000u, w.shape);
 
-    QImage outside(normal.size(), QImage::Format_RGB32);
-    outside.fill(Qt::white);
-    for (const auto& e : tables::mainWindowElements()) {
-        if (e.kind != tables::ElementKind::Button) continue;
-        const QRect r = toQRect(e.rect);
-        EXPECT_FALSE(anyPixel(normal, r, blue)) << "element " << e.id;
-        EXPECT_NE(normal.copy(r), hover.copy(r)) << "hover look of element " << e.id;
-        EXPECT_NE(normal.copy(r), selected.copy(r)) << "selected look of element " << e.id;
-        for (int y = r.top(); y <= r.bottom(); ++y) {
-            for (int x = r.left(); x <= r.right(); ++x) outside.setPixel(x, y, qRgb(0, 0, 0));
+        QImage inside(normal.size(), QImage::Format_RGB32);
+        inside.fill(Qt::white);
+        for (const auto& e : w.elements) {
+            if (e.kind == tables::ElementKind::None || e.id <= 0) continue;
+            const QRect r = toQRect(e.rect);
+            EXPECT_FALSE(anyPixel(normal, r, w.shape)) << "element " << e.id;
+            const bool drawn = e.kind == tables::ElementKind::Button && e.look != tables::ButtonLook::Hidden &&
+                               !(w.selected == 0 && e.look == tables::ButtonLook::Key);
+            if (drawn) {
+                EXPECT_NE(normal.copy(r), hover.copy(r)) << "hover look of element " << e.id;
+                if (!selected.isNull()) {
+                    EXPECT_NE(normal.copy(r), selected.copy(r)) << "pressed look of element " << e.id;
+                }
+            }
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) inside.setPixel(x, y, qRgb(0, 0, 0));
+            }
         }
-    }
-    int differences = 0;
-    for (int y = 0; y < normal.height(); ++y) {
-        for (int x = 0; x < normal.width(); ++x) {
-            if (outside.pixel(x, y) == qRgb(255, 255, 255) && normal.pixel(x, y) != hover.pixel(x, y)) ++differences;
+        int differences = 0;
+        for (int y = 0; y < normal.height(); ++y) {
+            for (int x = 0; x < normal.width(); ++x) {
+                if (inside.pixel(x, y) == qRgb(255, 255, 255) && normal.pixel(x, y) != hover.pixel(x, y)) ++differences;
+            }
         }
+        EXPECT_EQ(differences, 0);
     }
-    EXPECT_EQ(differences, 0);
 }
 
 TEST(PicturesTest, AreaMaskSourcesMarkOnlyTheirAreasKeys) {
