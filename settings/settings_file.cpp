@@ -143,8 +143,8 @@ public:
         for (size_t i = 0; i < raw.size(); ++i) values[i] = number(raw[i]);
         const int32_t viewSize = values[0];
 
-        std::vector<std::string> items;
-        std::vector<ItemList> children;
+        // Items are placed while the list's view start is still 0, so that position and item
+        // number coincide for setItemAt; the view is set once all items are in.
         doc_.enterElement();
         static constexpr std::array<std::u16string_view, 2> kItemAttributes = {u"ID", u"t1"};
         std::array<std::u16string_view, 2> item;
@@ -152,27 +152,23 @@ public:
         while (doc_.findElement(u"x")) {
             attributes(kItemAttributes, item);
             const int32_t n = number(item[0]);
-            bool placed = false;
-            if (n >= 0 && n < kMaxItemNumber) {
-                const auto index = static_cast<size_t>(n);
-                if (index < items.size()) {
-                    placed = true;
-                } else if (static_cast<int64_t>(index + 1 - items.size()) <= itemsLeft_) {
-                    itemsLeft_ -= static_cast<int64_t>(index + 1 - items.size());
-                    items.resize(index + 1);
-                    children.resize(index + 1, ItemList(viewSize));
-                    placed = true;
-                }
+            if (n < 0 || n >= kMaxItemNumber) continue; // no place for it: skipped, child list and all
+            if (n >= list.count()) {
+                // Items between the last one and n have no element of their own: they are what a
+                // small file could use to ask for a lot of memory.
+                const int64_t gap = int64_t{n} - list.count();
+                if (gap > gapItemsLeft_) continue;
+                gapItemsLeft_ -= gap;
+                while (list.count() <= n) list.appendRaw(std::string(), ItemList(viewSize));
             }
-            if (!placed) continue; // no place for it: skipped, child list and all
             text(item[1], itemText);
-            items[static_cast<size_t>(n)].swap(itemText);
+            list.setItemAt(n, itemText);
             ItemList child(viewSize);
             if (depth < kMaxListDepth && doc_.enterElement()) {
                 this->list(child, depth + 1);
                 doc_.leaveElement();
             }
-            children[static_cast<size_t>(n)] = std::move(child);
+            list.child(n).swap(child);
         }
         doc_.leaveElement();
 
@@ -182,14 +178,13 @@ public:
         list.setCycles(values[3]);
         list.setAutoInterval(values[4] != 0);
         list.setDelay(values[5]);
-        for (size_t i = 0; i < items.size(); ++i) list.appendRaw(std::move(items[i]), std::move(children[i]));
     }
 
 private:
     XmlDocument& doc_;
     std::vector<XmlDocument::Attribute> attributes_;
     std::u16string scratch_;
-    int64_t itemsLeft_ = kMaxItemsPerFile;
+    int64_t gapItemsLeft_ = kMaxGapItemsPerFile;
 };
 
 std::string ascii(std::u16string_view s) { return utf16ToUtf8(s); }
