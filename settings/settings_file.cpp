@@ -189,11 +189,29 @@ private:
 
 std::string ascii(std::u16string_view s) { return utf16ToUtf8(s); }
 
+// Items in a list and all lists below it.
+size_t itemsBelow(const ItemList& list) {
+    size_t n = static_cast<size_t>(list.count());
+    for (int32_t i = 0; i < list.count(); ++i) n += itemsBelow(list.child(i));
+    return n;
+}
+
+// A little more than the file's length in characters, so that the text is never copied while the
+// document grows: an item takes about 130 characters with its child list, a key about 200.
+size_t estimatedLength(const ConfigurationModel& model) {
+    size_t items = itemsBelow(model.predefinedCombos) + itemsBelow(model.predefinedMacros) +
+                   itemsBelow(model.predefinedEmulations);
+    for (int slot = 1; slot <= KeyLayout::slotCount; ++slot)
+        for (int layer = 0; layer < kLayerCount; ++layer) items += itemsBelow(model.keySequence[slot][layer]);
+    return items * 160 + 216 * 240 + 4096;
+}
+
 } // namespace
 
 void buildSettingsDocument(const ConfigurationModel& model, XmlDocument& doc) {
     doc.setText(kDeclarationLine);
     doc.setOptions(0);
+    doc.reserveText(estimatedLength(model));
     Writer writer(doc);
     doc.addElement(kRoot);
     doc.enterElement();

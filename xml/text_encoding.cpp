@@ -296,7 +296,10 @@ std::u16string utf8ToUtf16(std::string_view bytes) {
 void appendUtf16ToUtf8(std::u16string_view text, std::string& out) {
     const size_t n = text.size();
     const size_t base = out.size();
-    out.resize(base + n * 3);
+    // Exact size first: it spares clearing three bytes per character that are mostly not used.
+    size_t length = 0;
+    for (const char16_t c : text) length += c < 0x80 ? 1 : (c < 0x800 ? 2 : 3);
+    out.resize(base + length);
     char* dst = out.data() + base;
     const char16_t* s = text.data();
     size_t i = 0;

@@ -27,13 +27,14 @@ void expectSameIndex(XmlDocument& built, XmlDocument& parsed, int depth = 0) {
         ASSERT_EQ(hasA, hasB) << "depth " << depth;
         if (!hasA) break;
         ASSERT_EQ(u8(built.elementName()), u8(parsed.elementName()));
-        ASSERT_EQ(u8(built.elementText()), u8(parsed.elementText()));
+        ASSERT_TRUE(built.elementText() == parsed.elementText())
+            << u8(built.elementText().substr(0, 200)) << "\nversus\n" << u8(parsed.elementText().substr(0, 200));
         built.attributes(a);
         parsed.attributes(b);
         ASSERT_EQ(a.size(), b.size());
         for (size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(u8(a[i].name), u8(b[i].name));
-            EXPECT_EQ(u8(a[i].rawValue), u8(b[i].rawValue));
+            EXPECT_TRUE(a[i].rawValue == b[i].rawValue) << u8(a[i].name);
         }
         built.enterElement();
         parsed.enterElement();
