@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -197,16 +198,21 @@ void pugiBuildSave(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
 
-// Keeps the median real time of every benchmark for the ratios.
+// Keeps the median real and CPU times of every benchmark for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    struct Times {
+        double real = 0;
+        double cpu = 0;
+    };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+                medians[run.run_name.function_name + "/" + run.run_name.args] = {run.GetAdjustedRealTime(),
+                                                                                 run.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> medians;
+    std::map<std::string, Times> medians;
 };
 
 } // namespace
@@ -214,6 +220,11 @@ public:
 
 int main(int argc, char** argv) {
     using namespace zelvik;
+    // Keep the large buffers of both libraries in the heap between iterations: otherwise every
+    // iteration maps fresh memory, and on virtual machines its page faults outweigh the work
+    // measured here.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     struct Entry {
         const char* name;
         void (*function)(benchmark::State&);
@@ -241,27 +252,35 @@ int main(int argc, char** argv) {
     const auto& t = reporter.medians;
     auto time = [&](const char* name, int scale) {
         const auto it = t.find(std::string(name) + "/" + std::to_string(scale));
-        return it == t.end() ? 0.0 : it->second;
+        return it == t.end() ? RatioReporter::Times{} : it->second;
     };
     struct Goal {
         const char* what;
-        double ratio;
+        const char* a;
+        int scaleA;
+        const char* b;
+        int scaleB;
         double limit;
     };
     const Goal goals[] = {
-        {"our parse / pugixml parse", time("our_parse", 1) / time("pugixml_parse", 1), 1.5},
-        {"our full read / pugixml parse", time("our_read", 1) / time("pugixml_parse", 1), 4.0},
-        {"our full write / pugixml build+save", time("our_write", 1) / time("pugixml_build_save", 1), 2.0},
-        {"doubled content: our parse", time("our_parse", 2) / time("our_parse", 1), 2.2},
-        {"doubled content: our full read", time("our_read", 2) / time("our_read", 1), 2.2},
-        {"doubled content: our full write", time("our_write", 2) / time("our_write", 1), 2.2},
+        {"our parse / pugixml parse", "our_parse", 1, "pugixml_parse", 1, 1.5},
+        {"our full read / pugixml parse", "our_read", 1, "pugixml_parse", 1, 4.0},
+        {"our full write / pugixml build+save", "our_write", 1, "pugixml_build_save", 1, 2.0},
+        {"doubled content: our parse", "our_parse", 2, "our_parse", 1, 2.2},
+        {"doubled content: our full read", "our_read", 2, "our_read", 1, 2.2},
+        {"doubled content: our full write", "our_write", 2, "our_write", 1, 2.2},
     };
+    // The goals are judged on CPU time: it does not depend on what else the machine runs. Real
+    // time is shown beside it; for the write it includes waiting for the flush to the disk, which
+    // pugixml's save does not do.
     bool allMet = true;
-    std::printf("\n%-40s %8s %8s\n", "ratio (median times)", "measured", "goal");
+    std::printf("\n%-40s %10s %10s %8s\n", "ratio of median times", "CPU", "real", "goal");
     for (const Goal& g : goals) {
-        const bool met = g.ratio > 0 && g.ratio <= g.limit;
+        const double cpu = time(g.a, g.scaleA).cpu / time(g.b, g.scaleB).cpu;
+        const double real = time(g.a, g.scaleA).real / time(g.b, g.scaleB).real;
+        const bool met = cpu > 0 && cpu <= g.limit;
         allMet = allMet && met;
-        std::printf("%-40s %7.2fx %7.2fx  %s\n", g.what, g.ratio, g.limit, met ? "met" : "MISSED");
+        std::printf("%-40s %9.2fx %9.2fx %7.2fx  %s\n", g.what, cpu, real, g.limit, met ? "met" : "MISSED");
     }
     std::error_code ec;
     fs::remove_all(benchFolder(), ec);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -80,9 +81,20 @@ private:
 
 bool isCSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
+bool sameName(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+
 // White space, an optional sign and the digits up to the first other character; anything else
 // reads as 0. Values beyond int32 saturate instead of wrapping.
 int32_t readNumber(std::u16string_view s) {
+    // Nearly every number in a file is a few plain digits.
+    if (!s.empty() && s.size() <= 9) {
+        int32_t v = 0;
+        size_t k = 0;
+        for (; k < s.size() && s[k] >= u'0' && s[k] <= u'9'; ++k) v = v * 10 + (s[k] - u'0');
+        if (k == s.size()) return v;
+    }
     size_t i = 0;
     while (i < s.size() && isCSpace(s[i])) ++i;
     bool negative = false;
@@ -104,9 +116,16 @@ public:
         raw.fill({});
         std::array<bool, N> seen{};
         doc_.attributes(attributes_);
-        for (const XmlDocument::Attribute& a : attributes_) {
+        for (size_t j = 0; j < attributes_.size(); ++j) {
+            const XmlDocument::Attribute& a = attributes_[j];
+            // Files written by us have the attributes in the expected order: try that place first.
+            if (j < N && !seen[j] && sameName(a.name, names[j])) {
+                seen[j] = true;
+                raw[j] = a.rawValue;
+                continue;
+            }
             for (size_t i = 0; i < N; ++i) {
-                if (!seen[i] && a.name == names[i]) {
+                if (!seen[i] && sameName(a.name, names[i])) {
                     seen[i] = true;
                     raw[i] = a.rawValue;
                 }
@@ -148,27 +167,32 @@ public:
         doc_.enterElement();
         static constexpr std::array<std::u16string_view, 2> kItemAttributes = {u"ID", u"t1"};
         std::array<std::u16string_view, 2> item;
-        std::string itemText;
         while (doc_.findElement(u"x")) {
             attributes(kItemAttributes, item);
             const int32_t n = number(item[0]);
             if (n < 0 || n >= kMaxItemNumber) continue; // no place for it: skipped, child list and all
-            if (n >= list.count()) {
+            const bool replaces = n < list.count();
+            if (!replaces) {
                 // Items between the last one and n have no element of their own: they are what a
                 // small file could use to ask for a lot of memory.
                 const int64_t gap = int64_t{n} - list.count();
                 if (gap > gapItemsLeft_) continue;
                 gapItemsLeft_ -= gap;
-                while (list.count() <= n) list.appendRaw(std::string(), ItemList(viewSize));
+                while (list.count() < n) list.appendRaw(std::string(), ItemList(viewSize));
             }
+            std::string itemText;
             text(item[1], itemText);
-            list.setItemAt(n, itemText);
             ItemList child(viewSize);
             if (depth < kMaxListDepth && doc_.enterElement()) {
                 this->list(child, depth + 1);
                 doc_.leaveElement();
             }
-            list.child(n).swap(child);
+            if (replaces) {
+                list.setItemAt(n, itemText);
+                list.child(n).swap(child);
+            } else {
+                list.appendRaw(std::move(itemText), std::move(child));
+            }
         }
         doc_.leaveElement();
 
@@ -345,11 +369,20 @@ SettingsFileResult readSettingsFile(ConfigurationModel& model, const std::filesy
         XmlDocument log;
         log.setText(doc.resultLog());
         log.findElement(u"file_error");
-        return {SettingsFileStatus::CannotRead,
-                "Cannot read \"" + path.string() + "\": " + ascii(log.attribute(u"msg"))};
+        std::string reason = "Cannot read \"";
+        reason += path.string();
+        reason += "\": ";
+        reason += ascii(log.attribute(u"msg"));
+        return {SettingsFileStatus::CannotRead, std::move(reason)};
     }
     SettingsFileResult result = readSettingsDocument(model, doc);
-    if (!result.ok()) result.reason = "\"" + path.string() + "\" is not a settings file: " + result.reason;
+    if (!result.ok()) {
+        std::string reason = "\"";
+        reason += path.string();
+        reason += "\" is not a settings file: ";
+        reason += result.reason;
+        result.reason = std::move(reason);
+    }
     return result;
 }
 

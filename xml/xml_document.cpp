@@ -80,6 +80,16 @@ void appendCodePoint(char32_t cp, std::u16string& out) {
     }
 }
 
+// The five references every XML text uses, before the search of the whole table.
+char16_t xmlReference(std::u16string_view name) {
+    if (name == u"lt") return u'<';
+    if (name == u"gt") return u'>';
+    if (name == u"amp") return u'&';
+    if (name == u"quot") return u'"';
+    if (name == u"apos") return u'\'';
+    return 0;
+}
+
 // The code point of a numeric reference body ("#65", "#x41"), or 0 when unreadable.
 char32_t numericReference(std::u16string_view body) {
     size_t i = 1;
@@ -120,7 +130,7 @@ public:
         }
         if (counts_.find(name) == counts_.end()) return -1;
         for (size_t i = open.size(); i-- > 0;)
-            if (nameOf(open[i]) == name) return static_cast<int32_t>(i);
+            if (markup::sameText(nameOf(open[i]), name)) return static_cast<int32_t>(i);
         return -1;
     }
     void push(std::u16string_view name) {
@@ -295,7 +305,7 @@ bool XmlDocument::parse() {
             const std::u16string_view name(t + p + 2, static_cast<size_t>(q - p - 2));
             pos = gt + 1;
             int32_t match = -1;
-            if (!open.empty() && nameOf(open.back()) == name)
+            if (!open.empty() && markup::sameText(nameOf(open.back()), name))
                 match = static_cast<int32_t>(open.size()) - 1;
             else
                 match = openNames.find(open, nameOf, name);
@@ -467,7 +477,7 @@ bool XmlDocument::nameIs(ElementHandle h, std::u16string_view name) const {
     const auto first = static_cast<size_t>(r.start) + 1;
     const size_t after = first + name.size();
     if (after >= text_.size() || !markup::endsElementName(text_[after])) return false;
-    return std::u16string_view(text_).substr(first, name.size()) == name;
+    return markup::sameText(std::u16string_view(text_).substr(first, name.size()), name);
 }
 
 bool XmlDocument::isEmptyElementTag(ElementHandle h) const {
@@ -581,7 +591,7 @@ bool XmlDocument::attribute(std::u16string_view name, std::u16string& value) con
     const char16_t* t = text_.data();
     bool found = false;
     scanAttributes(current_, [&](const AttributeSpan& a) {
-        if (std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)) != name)
+        if (!markup::sameText(std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)), name))
             return false;
         unescape(std::u16string_view(t + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin)), value);
         found = true;
@@ -619,7 +629,8 @@ void XmlDocument::unescape(std::u16string_view raw, std::u16string& out) {
         char32_t cp = 0;
         if (terminated) {
             const std::u16string_view body = raw.substr(amp + 1, j - amp - 1);
-            cp = !body.empty() && body[0] == u'#' ? numericReference(body) : namedReference(body);
+            cp = !body.empty() && body[0] == u'#' ? numericReference(body) : xmlReference(body);
+            if (cp == 0) cp = namedReference(body);
         }
         if (cp == 0) {
             out.push_back(u'&');
@@ -802,7 +813,7 @@ bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view val
         int32_t regionEnd = 0;
         lastEnd = attributeRegion(current_, regionEnd);
         markup::scanAttributes(t, lastEnd, regionEnd, [&](const AttributeSpan& a) {
-            if (std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)) == name) {
+            if (markup::sameText(std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)), name)) {
                 found = a;
                 exists = true;
                 return true;
