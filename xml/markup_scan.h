@@ -97,28 +97,8 @@ inline int32_t findTriple(const char16_t* t, int32_t from, int32_t n, char16_t a
     return -1;
 }
 
-// Position of the ">" that ends a start tag whose scan begins at `from` (after the name), or -1
-// when the text ends first. A quoted value after "=" may contain ">".
-inline int32_t findStartTagEnd(const char16_t* t, int32_t from, int32_t n) {
-    int32_t i = from;
-    while (i < n) {
-        const char16_t c = t[i];
-        if (c == u'>') return i;
-        ++i;
-        if (c != u'=') continue;
-        while (i < n && isSpace(t[i])) ++i;
-        if (i < n && (t[i] == u'"' || t[i] == u'\'')) {
-            const char16_t quote = t[i];
-            i = find(t, i + 1, n, quote);
-            if (i < 0) return -1;
-            ++i;
-        }
-    }
-    return -1;
-}
-
-// One attribute as found in [begin, end) of a tag: name [nameBegin, nameEnd); value
-// [valueBegin, valueEnd) without quotes. Without "=" the value is empty at nameEnd.
+// One attribute as found in a tag: name [nameBegin, nameEnd); value [valueBegin, valueEnd)
+// without quotes. Without "=" the value is empty at nameEnd.
 struct AttributeSpan {
     int32_t nameBegin = 0;
     int32_t nameEnd = 0;
@@ -129,21 +109,30 @@ struct AttributeSpan {
     bool hasEquals = false;
 };
 
-// Calls visit(span) for every attribute in [begin, end), in order, until it returns true. White
-// space may stand around "="; a value is double-quoted, single-quoted, or unquoted up to the
-// next white space or ">". Stray characters that start no name are skipped.
+// The one reading of a tag's inside that the parser (where does the tag end?) and the attribute
+// reader and writer (where is each attribute?) share, so that they can never disagree about
+// what is quoted. From `begin`: white space; a name up to white space, "/", "=", ">" or "?";
+// optionally "=" with white space around it and a value, double-quoted, single-quoted, or
+// unquoted up to the next white space or ">". A "=" without a name still takes its value; other
+// characters that start no name are skipped. Calls visit(span) for each named attribute until it
+// returns true.
+//
+// Returns where the walk stopped: the first ">" outside a value, `end` when there is none (or
+// when visit stopped it), or -1 when a quoted value is still open at `end`.
 template <typename Visit>
-void scanAttributes(const char16_t* t, int32_t begin, int32_t end, Visit&& visit) {
+int32_t walkTag(const char16_t* t, int32_t begin, int32_t end, Visit&& visit) {
     int32_t i = begin;
     for (;;) {
         while (i < end && isSpace(t[i])) ++i;
-        if (i >= end) return;
+        if (i >= end) return end;
+        const char16_t c = t[i];
+        if (c == u'>') return i;
         AttributeSpan a;
         a.nameBegin = i;
         i = attributeNameEnd(t, i, end);
         a.nameEnd = i;
-        if (a.nameEnd == a.nameBegin) {
-            ++i;
+        if (a.nameEnd == a.nameBegin && c != u'=') {
+            ++i; // a stray "/" or "?"
             continue;
         }
         a.valueBegin = a.valueEnd = a.end = a.nameEnd;
@@ -156,10 +145,10 @@ void scanAttributes(const char16_t* t, int32_t begin, int32_t end, Visit&& visit
             if (j < end && (t[j] == u'"' || t[j] == u'\'')) {
                 a.quote = t[j];
                 a.valueBegin = j + 1;
-                int32_t k = find(t, a.valueBegin, end, a.quote);
-                if (k < 0) k = end;
+                const int32_t k = find(t, a.valueBegin, end, a.quote);
+                if (k < 0) return -1;
                 a.valueEnd = k;
-                a.end = k < end ? k + 1 : end;
+                a.end = k + 1;
             } else {
                 a.valueBegin = j;
                 int32_t k = j;
@@ -168,8 +157,21 @@ void scanAttributes(const char16_t* t, int32_t begin, int32_t end, Visit&& visit
             }
             i = a.end;
         }
-        if (visit(a)) return;
+        if (a.nameEnd > a.nameBegin && visit(a)) return end;
     }
+}
+
+// Position of the ">" that ends a start tag whose inside begins at `from` (after the name), or
+// -1 when the text ends first.
+inline int32_t findStartTagEnd(const char16_t* t, int32_t from, int32_t n) {
+    const int32_t stop = walkTag(t, from, n, [](const AttributeSpan&) { return false; });
+    return stop < n ? stop : -1;
+}
+
+// Calls visit(span) for every attribute in [begin, end), in order, until it returns true.
+template <typename Visit>
+void scanAttributes(const char16_t* t, int32_t begin, int32_t end, Visit&& visit) {
+    walkTag(t, begin, end, visit);
 }
 
 } // namespace zelvik::markup

@@ -739,6 +739,7 @@ bool XmlDocument::addElement(std::u16string_view name) {
     int32_t removeCount = 0;
     int32_t newStart = 0;
     bool split = false;
+    int32_t splitLead = 0; // characters from the replaced "/" to the child: ">" or " >", CR LF
     std::u16string splitText;
     if (current_ != 0) {
         pos = subtreeEnd(current_);
@@ -750,11 +751,13 @@ bool XmlDocument::addElement(std::u16string_view name) {
     } else if (isEmptyElementTag(parent_)) {
         // "<p/>" becomes "<p>", CR LF, the child's line, "</p>": the "/" turns into the start
         // tag's ">" and the old ">" closes the new end tag.
+        // A tag ending in "//>" would still read as empty with one "/" replaced: it gets " >".
         split = true;
         pos = index_[parent_].start + index_.startTagLength(parent_) - 2;
         removeCount = 1;
+        splitLead = text_[static_cast<size_t>(pos - 1)] == u'/' ? 4 : 3;
         splitText.reserve(piece.size() + name.size() + 8);
-        splitText += u">\r\n";
+        splitText += splitLead == 4 ? u" >\r\n" : u">\r\n";
         splitText += piece;
         splitText += u"</";
         splitText += nameOf(parent_);
@@ -764,7 +767,7 @@ bool XmlDocument::addElement(std::u16string_view name) {
         pos = endOf(parent_) - index_.endTagLength(parent_);
     }
     const std::u16string& insertion = split ? splitText : piece;
-    newStart = split ? pos + 3 : pos;
+    newStart = split ? pos + splitLead : pos;
     if (!replaceText(pos, removeCount, insertion)) return false;
 
     // The new element becomes the next sibling of the element before it, which must then leave
@@ -791,8 +794,8 @@ bool XmlDocument::addElement(std::u16string_view name) {
     shiftIndex(h, false, pos, removeCount, static_cast<int32_t>(insertion.size()) - removeCount);
     if (split) {
         const ElementHandle p = parent_;
-        const auto parentName = static_cast<int32_t>(splitText.size() - piece.size() - 5);
-        index_.setStartTagLength(p, index_.startTagLength(p) - 1);
+        const auto parentName = static_cast<int32_t>(splitText.size() - piece.size()) - splitLead - 2;
+        index_.setStartTagLength(p, pos - index_[p].start + splitLead - 2);
         index_.setEndTagLength(p, parentName + 3);
     }
     current_ = h;
@@ -808,6 +811,7 @@ bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view val
     bool exists = false;
     const uint64_t bit = nameBit(name);
     const bool appending = append_.element == current_ && (append_.names & bit) == 0;
+    bool lastHasEmptyUnquotedValue = false;
     int32_t lastEnd = append_.attributesEnd;
     if (!appending) {
         int32_t regionEnd = 0;
@@ -819,6 +823,7 @@ bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view val
                 return true;
             }
             lastEnd = a.end;
+            lastHasEmptyUnquotedValue = a.hasEquals && a.quote == 0 && a.valueBegin == a.valueEnd;
             return false;
         });
     }
@@ -837,6 +842,8 @@ bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view val
             removeCount = found.end - pos;
         }
     } else {
+        // After "x=" the new attribute would be read as x's value: x gets its empty value quoted.
+        if (lastHasEmptyUnquotedValue) insertion += u"\"\"";
         insertion += u' ';
         insertion += name;
         insertion += u'=';

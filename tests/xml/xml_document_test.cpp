@@ -122,6 +122,35 @@ TEST(XmlBuilding, RefusesWhatCouldNotBeReadBack) {
     EXPECT_EQ(u8(doc.text()), "<r 1a=\"1\"/>\r\n");
 }
 
+// Tags written oddly but accepted by the parser: building must not change how they read.
+TEST(XmlBuilding, OddTagsKeepTheirReading) {
+    struct Case {
+        const char16_t* text;
+        bool addChild; // else set attribute n="1"
+        const char* expected;
+    };
+    const Case cases[] = {
+        {u"<p//>", true, "<p/ >\r\n<c/>\r\n</p>"},            // still an empty tag after one "/" went
+        {u"<p t=/>", false, "<p t=\"\" n=\"1\"/>"},            // the new name would be t's value
+        {u"<p t= />", false, "<p t= \"\" n=\"1\"/>"},
+        {u"<p =\"a>b\" t=x/>", false, "<p =\"a>b\" t=x n=\"1\"/>"}, // a value without a name
+        {u"<p =\"a>b\"/>", true, "<p =\"a>b\">\r\n<c/>\r\n</p>"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.setText(c.text)) << u8(c.text);
+        ASSERT_TRUE(doc.findElement(u"p"));
+        if (c.addChild) {
+            doc.enterElement();
+            ASSERT_TRUE(doc.addElement(u"c"));
+        } else {
+            ASSERT_TRUE(doc.setAttribute(u"n", u"1"));
+        }
+        EXPECT_EQ(u8(doc.text()), c.expected);
+        expectIndexMatchesText(doc);
+    }
+}
+
 // Random edits anywhere in a document: after each batch the index must equal a fresh parse of
 // the text. This is what keeps offsets behind an edit point right without rescanning the index.
 TEST(XmlBuilding, IndexStaysExactUnderEditsAnywhere) {
