@@ -345,6 +345,19 @@ void appendUtf16ToUtf8(std::u16string_view text, std::string& out) {
     const char16_t* s = text.data();
     size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        // Eight ASCII units at a time, narrowed to bytes.
+        if (i + 8 <= n) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                                  _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(units, units));
+                dst += 8;
+                i += 8;
+                continue;
+            }
+        }
+#endif
         const char16_t c = s[i];
         if (c < 0x80) {
             *dst++ = static_cast<char>(c);

@@ -34,6 +34,9 @@ TEST(TextEncoding, Utf8DecodingReplacesEachOffendingByte) {
         longText += u"abcdefghijklmnopq\u00E9\u4E2D\U0001F600\uFFFD";
     }
     EXPECT_TRUE(utf8ToUtf16(longBytes) == longText);
+    std::string valid;
+    for (int i = 0; i < 1000; ++i) valid += "0123456789abc\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";
+    EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(valid)), valid);
     EXPECT_EQ(utf16ToUtf8(u"\u00E9\u4E2D\U0001F600"), "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
     EXPECT_EQ(utf16ToUtf8(u"a\xD800z\xDC00"), "a\xEF\xBF\xBDz\xEF\xBF\xBD"); // lone surrogates
 }
