@@ -4,19 +4,22 @@
 //
 // One instance serves the program, reached through theModel(); it lives for the whole run. Other
 // instances exist only as snapshots and in tests. The model has no lock: the interface thread owns
-// it, and a device job works on a snapshot taken before it starts.
+// it, and a device job works on a snapshot taken before it starts. A copy shares the device
+// interface with its original (a snapshot talks to the same keyboard).
 //
 // Per-key tables are indexed [slot][layer]: slot 0..108 (row 0 belongs to no key), layer 0 (upper,
 // "LevelUp") or 1 (lower, "LevelDn"). Table reads and writes are not range-checked; callers pass
 // valid indices. The operations below check their arguments.
 #pragma once
 
+#include "hwi/jx58hwi.h"
 #include "model/item_list.h"
 #include "model/key_layout.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,7 +30,6 @@ inline constexpr std::string_view kLanguageEnglish = "en-US";
 // Shown wherever a code or index has no name.
 inline constexpr std::string_view kMissingName = "-- --";
 
-inline constexpr int kLayerCount = 2;
 inline constexpr int kCatalogueSize = 1024; // virtual-key indices and hardware codes lie below this
 inline constexpr int kAreaCount = 3;
 
@@ -81,6 +83,14 @@ public:
 
     // Red, green, blue (0..255) of backlight areas 1..3; row 0 belongs to no area.
     std::array<std::array<int32_t, 3>, kAreaCount + 1> areaColour{};
+
+    // The keyboard, made with the model (closed until the main window opens it).
+    std::shared_ptr<CJX58HWI> device = std::make_shared<CJX58HWI>();
+    // Where a running device job or firmware download posts its progress; set by the window that
+    // shows it. Borrowed.
+    NotifyTarget* notifyWindow = nullptr;
+    // The firmware image chosen in the firmware update window.
+    std::string firmwarePath;
 
     // The default configuration: empty predefined lists (view sizes 9, 6, 9), every slot not set
     // with keyCode = slot and a cleared sequence, the default LED colours and area colours. The

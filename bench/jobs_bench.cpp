@@ -1,0 +1,103 @@
+// The device jobs' own work and a whole transfer against the simulated keyboard.
+//
+// BM_BuildVectors / BM_DecodeVectors: the conversion both ways of a fully assigned configuration
+// (every key of both layers a 127-row macro with delays, the longest the keyboard holds), without
+// any transfer.
+// BM_WriteAndReadAll: writing that configuration and reading it back against a simulated keyboard
+// that takes 1 ms per report. The counter host_overhead is the time beyond (reports x 1 ms), as a
+// fraction: the host should add almost nothing to what the bus takes.
+#include "hwi/simulated_keyboard.h"
+#include "jobs/device_jobs.h"
+#include "jobs/key_vectors.h"
+#include "model/function_catalogue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelvik {
+namespace {
+
+ConfigurationModel fullyAssigned() {
+    ConfigurationModel model;
+    buildCatalogue(model);
+    model.resetToDefaults();
+    const char* keys[] = {"A", "S", "D", "F", "Left SHIFT", "Left CONTROL", "SPACEBAR", "ENTER"};
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            model.keyKind[slot][layer] = KindMacro;
+            ItemList& list = model.keySequence[slot][layer];
+            list.setViewSize(9);
+            for (int step = 0; step < 64; ++step) {
+                const std::string key = keys[(slot + step) % 8];
+                list.setItemAt(list.count(), key + (step % 2 == 0 ? " Down" : " UP"));
+                if (step < 63) list.setItemAt(list.count(), "<" + std::to_string(10 + step) + " ms>");
+            }
+        }
+    }
+    return model;
+}
+
+void BM_BuildVectors(benchmark::State& state) {
+    const ConfigurationModel model = fullyAssigned();
+    for (auto _ : state) {
+        const ItemCodeIndex codes(model);
+        size_t total = 0;
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) total += keyVector(model, codes, slot, layer).size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * 216);
+}
+BENCHMARK(BM_BuildVectors)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeVectors(benchmark::State& state) {
+    const ConfigurationModel model = fullyAssigned();
+    const ItemCodeIndex codes(model);
+    std::vector<std::vector<int32_t>> vectors;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) vectors.push_back(keyVector(model, codes, slot, layer));
+    }
+    for (auto _ : state) {
+        size_t items = 0;
+        for (const std::vector<int32_t>& v : vectors) items += static_cast<size_t>(decodeKeyVector(model, v).sequence.count());
+        benchmark::DoNotOptimize(items);
+    }
+    state.SetItemsProcessed(state.iterations() * 216);
+}
+BENCHMARK(BM_DecodeVectors)->Unit(benchmark::kMicrosecond);
+
+void BM_WriteAndReadAll(benchmark::State& state) {
+    ConfigurationModel model = fullyAssigned();
+    auto keyboard = std::make_shared<SimulatedKeyboard>();
+    keyboard->setReportLatency(std::chrono::milliseconds(1));
+    model.device->useConnector(SimulatedKeyboard::connector(keyboard));
+    if (!model.device->__createDev()) {
+        state.SkipWithError("the simulated keyboard did not open");
+        return;
+    }
+    double overhead = 0;
+    for (auto _ : state) {
+        const int before = keyboard->reportsReceived() + keyboard->answersRead();
+        const auto start = std::chrono::steady_clock::now();
+        DeviceWorker worker;
+        worker.start(DeviceJob::WriteKeys, model, *model.device, nullptr);
+        worker.start(DeviceJob::ReadAll, model, *model.device, nullptr);
+        worker.wait();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const int reports = keyboard->reportsReceived() + keyboard->answersRead() - before;
+        overhead = seconds / (reports * 0.001) - 1.0;
+        state.counters["reports"] = reports;
+    }
+    state.counters["host_overhead"] = overhead;
+}
+BENCHMARK(BM_WriteAndReadAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+} // namespace
+} // namespace zelvik
+
+BENCHMARK_MAIN();

@@ -1,0 +1,96 @@
+#include "cli/show.h"
+
+#include "model/function_catalogue.h"
+
+#include <string>
+
+namespace zelvik::cli {
+namespace {
+
+struct ShowTexts {
+    const char* slot;
+    const char* key;
+    const char* layer;
+    const char* kind;
+    const char* assignment;
+    const char* layerNames[2];
+    const char* nothingAssigned;
+    const char* area;
+    const char* areaNames[3];
+};
+
+constexpr ShowTexts kChinese{"键位", "按键", "层", "类型", "功能",
+                             {"上档键", "下档键"}, "没有已设置的按键。", "背光区域",
+                             {"主键区", "功能键区", "数字键区"}};
+constexpr ShowTexts kEnglish{"Slot", "Key", "Layer", "Kind", "Assignment",
+                             {"LevelUp", "LevelDn"}, "No key is assigned.", "Backlight area",
+                             {"main block", "navigation block", "numeric keypad"}};
+
+// Decodes one UTF-8 sequence starting at s[i]; malformed bytes count as one narrow character.
+char32_t nextCodePoint(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = byte(i);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra > 0 && i + static_cast<size_t>(extra) >= s.size()) extra = 0;
+    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (byte(i + static_cast<size_t>(k)) & 0x3F);
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+bool isWide(char32_t cp) {
+    return (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) || (cp >= 0xAC00 && cp <= 0xD7A3) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);
+}
+
+std::string padded(std::string_view text, size_t width) {
+    std::string s(text);
+    const size_t used = displayWidth(text);
+    if (used < width) s.append(width - used, ' ');
+    return s;
+}
+
+} // namespace
+
+size_t displayWidth(std::string_view text) {
+    size_t width = 0;
+    for (size_t i = 0; i < text.size();) width += isWide(nextCodePoint(text, i)) ? 2 : 1;
+    return width;
+}
+
+std::string formatConfiguration(const ConfigurationModel& model, std::string_view language) {
+    const ShowTexts& t = language == kLanguageChinese ? kChinese : kEnglish;
+    std::string out;
+    bool any = false;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            const int32_t kind = model.keyKind[slot][layer];
+            if (kind <= KindNotSet) continue;
+            if (!any) {
+                out += padded(t.slot, 6) + padded(t.key, 12) + padded(t.layer, 9) + padded(t.kind, 12) + t.assignment;
+                out += '\n';
+                any = true;
+            }
+            std::string slotText = std::to_string(slot);
+            std::string label(KeyLayout::label(slot));
+            if (label.empty()) label = "-";
+            std::string kindText = kindName(model, kind, language);
+            if (kindText.empty()) kindText = std::to_string(kind);
+            out += padded(std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText, 6) + padded(label, 12) +
+                   padded(t.layerNames[layer], 9) + padded(kindText, 12) + model.describeAssignment(slot, layer);
+            while (!out.empty() && out.back() == ' ') out.pop_back();
+            out += '\n';
+        }
+    }
+    if (!any) out += std::string(t.nothingAssigned) + "\n";
+    out += '\n';
+    for (int area = 1; area <= kAreaCount; ++area) {
+        out += std::string(t.area) + " " + std::to_string(area) + " (" + t.areaNames[area - 1] + "): ";
+        const auto& rgb = model.areaColour[area];
+        out += std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]) + "\n";
+    }
+    return out;
+}
+
+} // namespace zelvik::cli

@@ -1,0 +1,18 @@
+// The text of "zelvikctl show": every assigned key of both layers, then the backlight colours.
+#pragma once
+
+#include "model/configuration_model.h"
+
+#include <string>
+#include <string_view>
+
+namespace zelvik::cli {
+
+// One line per assigned key (layer by layer, slots in order): slot, label, layer, kind and the
+// key's description, in columns; then the three area colours. Texts in `language`.
+std::string formatConfiguration(const ConfigurationModel& model, std::string_view language);
+
+// Columns a text takes on a terminal: wide (East Asian) characters count two.
+size_t displayWidth(std::string_view text);
+
+} // namespace zelvik::cli

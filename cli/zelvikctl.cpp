@@ -1,0 +1,324 @@
+// zelvikctl: drives the keyboard (or the simulated keyboard) from the command line with the same
+// model, jobs, settings file and library as the configurator.
+#include "cli/options.h"
+#include "cli/show.h"
+#include "hwi/simulated_keyboard.h"
+#include "jobs/device_jobs.h"
+#include "jobs/firmware_job.h"
+#include "model/function_catalogue.h"
+#include "model/messages.h"
+#include "settings/settings_file.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zelvik::cli {
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitDevice = 1;
+constexpr int kExitUsage = 2;
+
+namespace texts {
+constexpr BilingualText kConnected{"键盘已连接。", "The keyboard is connected."};
+constexpr BilingualText kOpenFailed{"已找到键盘，但无法打开它。", "The keyboard is connected, but it could not be opened."};
+constexpr BilingualText kNoStateFile{"不是模拟键盘的状态文件：", "not a state file of the simulated keyboard: "};
+constexpr BilingualText kFirmwareRefused{"固件文件有误：", "The firmware file is damaged: "};
+} // namespace texts
+
+class Session {
+public:
+    explicit Session(const Options& options) : options_(options) {}
+
+    int run();
+
+private:
+    std::string_view text(const BilingualText& t) const { return t.forLanguage(options_.language); }
+    void say(const BilingualText& t, const std::string& detail = {}) const {
+        std::cout << text(t) << detail << '\n';
+    }
+    void complain(const BilingualText& t, const std::string& detail = {}) const {
+        std::cout.flush();
+        std::cerr << text(t) << detail << '\n';
+    }
+    int fileError(const std::string& file, const std::string& reason) const {
+        std::cerr << "zelvikctl: " << file << ": " << reason << '\n';
+        return kExitUsage;
+    }
+
+    bool setUpDevice();
+    int openKeyboard();
+    int readSettings(const std::string& file);
+    int runJob(DeviceJob job, int progressScale);
+
+    int detect();
+    int version();
+    int writeKeys();
+    int read();
+    int backlight();
+    int flash();
+    int show();
+
+    const Options& options_;
+    ConfigurationModel model_;
+    std::shared_ptr<SimulatedKeyboard> simulated_;
+};
+
+// Draws a progress bar on a terminal; does nothing when standard error is not one.
+class ProgressBar final : public NotifyTarget {
+public:
+    ProgressBar(int scale, bool enabled) : scale_(scale), enabled_(enabled) {}
+    ~ProgressBar() override { finish(); }
+
+    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) override {
+        if (!enabled_ || message != WM_DEVICE_PROGRESS) return;
+        // Key table progress names the slot just handled (0-based); firmware progress counts up to the scale.
+        const std::uintptr_t done = scale_ == kFirmwareProgressScale ? wParam : wParam + 1;
+        const int percent = static_cast<int>(std::min<std::uintptr_t>(done, static_cast<std::uintptr_t>(scale_)) * 100 /
+                                             static_cast<std::uintptr_t>(scale_));
+        std::lock_guard lock(mutex_);
+        if (percent == shown_) return;
+        shown_ = percent;
+        const int filled = percent * kWidth / 100;
+        std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
+                     std::string(static_cast<size_t>(kWidth - filled), '.').c_str(), percent);
+        std::fflush(stderr);
+    }
+
+    void finish() {
+        std::lock_guard lock(mutex_);
+        if (enabled_ && shown_ >= 0) std::fputc('\n', stderr);
+        shown_ = -1;
+    }
+
+private:
+    static constexpr int kWidth = 40;
+    const int scale_;
+    const bool enabled_;
+    std::mutex mutex_;
+    int shown_ = -1;
+};
+
+void printTrace(ReportDirection direction, std::span<const std::uint8_t> report, bool ok) {
+    if (!ok || report.empty()) return; // a report that did not go or did not come
+    static std::mutex mutex;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string line;
+    line.reserve(2 + report.size() * 2 + 1);
+    line += direction == ReportDirection::Sent ? "> " : "< ";
+    for (std::uint8_t b : report) {
+        line += kHex[b >> 4];
+        line += kHex[b & 15];
+    }
+    line += '\n';
+    std::lock_guard lock(mutex);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+std::string toUtf8(const wchar_t* text, size_t capacity) {
+    std::string out;
+    for (size_t i = 0; i < capacity && text[i] != 0; ++i) {
+        const auto c = static_cast<char32_t>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+int Session::run() {
+    buildCatalogue(model_);
+    model_.language = options_.language;
+    model_.resetToDefaults();
+
+    if (options_.command == "show") return show();
+    if (!setUpDevice()) return kExitUsage;
+    if (options_.command == "detect") return detect();
+    if (options_.command == "version") return version();
+    if (options_.command == "write-keys") return writeKeys();
+    if (options_.command == "read") return read();
+    if (options_.command == "backlight") return backlight();
+    if (options_.command == "flash") return flash();
+    return kExitUsage;
+}
+
+bool Session::setUpDevice() {
+    if (options_.simulate) {
+        simulated_ = std::make_shared<SimulatedKeyboard>();
+        if (!options_.stateFile.empty() && !simulated_->attachStateFile(options_.stateFile)) {
+            std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::kNoStateFile)
+                      << options_.stateFile << '\n';
+            return false;
+        }
+        switch (options_.fault.kind) {
+        case FaultSpec::Kind::FailWrite: simulated_->failWrite(options_.fault.index); break;
+        case FaultSpec::Kind::FailRead: simulated_->failRead(options_.fault.index); break;
+        case FaultSpec::Kind::Silent: simulated_->setSilent(true); break;
+        case FaultSpec::Kind::Absent: simulated_->unplug(); break;
+        case FaultSpec::Kind::None: break;
+        }
+        model_.device->useConnector(SimulatedKeyboard::connector(simulated_));
+    }
+    if (options_.trace) model_.device->setReportTrace(printTrace);
+    return true;
+}
+
+int Session::openKeyboard() {
+    if (!model_.device->__createDev()) {
+        complain(messages::kNotConnected);
+        return kExitDevice;
+    }
+    switch (model_.device->deviceAccess()) {
+    case DeviceAccess::PermissionDenied: complain(messages::kNoAccess); return kExitDevice;
+    case DeviceAccess::OpenFailed: complain(texts::kOpenFailed); return kExitDevice;
+    default: return kExitOk;
+    }
+}
+
+int Session::readSettings(const std::string& file) {
+    const SettingsFileResult result = readSettingsFile(model_, file);
+    return result.ok() ? kExitOk : fileError(file, result.reason);
+}
+
+int Session::runJob(DeviceJob job, int progressScale) {
+    ProgressBar bar(progressScale, isatty(STDERR_FILENO) && !options_.trace);
+    DeviceWorker worker;
+    std::uintptr_t outcome = kJobFailed;
+    FunctionTarget target([&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+        if (message == WM_DEVICE_JOB_DONE) outcome = wParam;
+        bar.post(message, wParam, lParam);
+    });
+    worker.start(job, model_, *model_.device, &target);
+    worker.wait();
+    bar.finish();
+    if (outcome != kJobSucceeded) {
+        complain(messages::kTransferFailed);
+        return kExitDevice;
+    }
+    if (std::optional<ReadAllResult> result = worker.takeReadResult()) result->applyTo(model_);
+    return kExitOk;
+}
+
+int Session::detect() {
+    if (!model_.device->DetectDevice()) {
+        complain(messages::kNotConnected);
+        return kExitDevice;
+    }
+    if (const int status = openKeyboard(); status != kExitOk) return status;
+    say(texts::kConnected);
+    return kExitOk;
+}
+
+int Session::version() {
+    if (const int status = openKeyboard(); status != kExitOk) return status;
+    std::vector<wchar_t> buffer(CJX58HWI::kVersionBufferLength, 0);
+    if (!model_.device->ReadKeyboardVersion(buffer.data())) {
+        complain(messages::kVersionFailed);
+        return kExitDevice;
+    }
+    std::cout << toUtf8(buffer.data(), buffer.size()) << '\n';
+    return kExitOk;
+}
+
+int Session::writeKeys() {
+    if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
+    if (const int status = openKeyboard(); status != kExitOk) return status;
+    if (const int status = runJob(DeviceJob::WriteKeys, 216); status != kExitOk) return status;
+    say(messages::kOk);
+    return kExitOk;
+}
+
+int Session::read() {
+    const std::string& file = options_.arguments[0];
+    if (const int status = openKeyboard(); status != kExitOk) return status;
+    if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
+    const SettingsFileResult saved = writeSettingsFile(model_, file);
+    if (!saved.ok()) return fileError(file, saved.reason);
+    say(messages::kOk);
+    return kExitOk;
+}
+
+int Session::backlight() {
+    if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
+    if (const int status = openKeyboard(); status != kExitOk) return status;
+    if (const int status = runJob(DeviceJob::WriteBacklight, 150); status != kExitOk) return status;
+    say(messages::kOk);
+    return kExitOk;
+}
+
+int Session::flash() {
+    const std::string& file = options_.arguments[0];
+    if (const int status = openKeyboard(); status != kExitOk) return status;
+    ProgressBar bar(kFirmwareProgressScale, isatty(STDERR_FILENO) && !options_.trace);
+    FirmwareResult result;
+    DeviceWorker worker;
+    worker.startTask(
+        [&](NotifyTarget* progress) -> std::uintptr_t {
+            result = runFirmwareDownload(file, *model_.device, progress);
+            return result.outcome;
+        },
+        &bar);
+    worker.wait();
+    bar.finish();
+    switch (result.outcome) {
+    case FirmwareDownloaded: say(messages::kFirmwareDownloaded); return kExitOk;
+    case FirmwareOpenFailed:
+        complain(messages::kFirmwareOpenFailed);
+        return fileError(file, result.fileError);
+    case FirmwareNoMemory:
+        complain(messages::kFirmwareFailed);
+        return fileError(file, "too large to load");
+    case FirmwareFailed:
+        complain(messages::kFirmwareFailed);
+        if (!result.check.ok()) {
+            complain(texts::kFirmwareRefused, describeFirmwareProblem(result.check, options_.language));
+            return kExitUsage;
+        }
+        return kExitDevice;
+    }
+    return kExitDevice;
+}
+
+int Session::show() {
+    if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
+    std::cout << formatConfiguration(model_, options_.language);
+    return kExitOk;
+}
+
+} // namespace
+} // namespace zelvik::cli
+
+int main(int argc, char** argv) {
+    using namespace zelvik::cli;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const std::optional<Options> options = parseOptions(args, languageFromEnvironment(), error);
+    if (!options) {
+        std::cerr << "zelvikctl: " << error << "\n\n" << kUsage;
+        return 2;
+    }
+    if (options->command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    Session session(*options);
+    return session.run();
+}

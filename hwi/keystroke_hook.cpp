@@ -1,0 +1,145 @@
+#include "hwi/keystroke_hook.h"
+
+#include "hwi/evdev_capture.h"
+#include "hwi/virtual_key_map.h"
+
+#include <linux/input-event-codes.h>
+
+#include <mutex>
+
+namespace zelvik {
+namespace {
+
+// Who receives events. Guarded by its own mutex so that KeyBoardProc, running on a capture thread,
+// never posts to a target that UninstallHook has already let go.
+struct Receiver {
+    std::mutex mutex;
+    bool installed = false;
+    NotifyTarget* target = nullptr;
+};
+
+// The capture source and how to make one. Install and uninstall are serialised by this mutex; the
+// source is destroyed outside the receiver's mutex, because its thread may be waiting for it.
+struct Capture {
+    std::mutex mutex;
+    std::unique_ptr<KeyCaptureSource> source;
+    KeyCaptureFactory factory;
+};
+
+// One object, so that at process exit the capture (declared last) is stopped before the receiver
+// its thread may still be using goes away.
+struct HookState {
+    Receiver receiver;
+    Capture capture;
+};
+
+HookState& state() {
+    static HookState s;
+    return s;
+}
+
+Receiver& receiver() { return state().receiver; }
+Capture& capture() { return state().capture; }
+
+std::unique_ptr<KeyCaptureSource> defaultSource() { return EvdevCapture::grabKeyboards(); }
+
+constexpr unsigned kLeft = 1;
+constexpr unsigned kRight = 2;
+
+void track(unsigned& held, unsigned side, bool down) {
+    if (down) held |= side;
+    else held &= ~side;
+}
+
+} // namespace
+
+KeyHookMessage keyHookMessage(std::uintptr_t message, const KeyboardHookEvent& event) {
+    KeyHookMessage m;
+    m.wParam = event.vkCode & kKeyHookCodeMask;
+    if (message == kWmKeyUp || message == kWmSysKeyUp) m.wParam |= kKeyHookUpBit;
+    if (message == kWmSysKeyDown || message == kWmSysKeyUp) m.wParam |= kKeyHookSystemBit;
+    if ((event.flags & kHookFlagExtended) != 0) m.lParam = kKeyHookExtendedBit;
+    return m;
+}
+
+std::optional<KeyEventTranslator::Translated> KeyEventTranslator::translate(int evdevCode, int value) {
+    constexpr int kUp = 0;
+    constexpr int kDown = 1;
+    constexpr int kRepeat = 2;
+    if (value != kUp && value != kDown && value != kRepeat) return std::nullopt;
+    const bool down = value != kUp;
+
+    switch (evdevCode) {
+    case KEY_LEFTALT: track(altHeld_, kLeft, down); break;
+    case KEY_RIGHTALT: track(altHeld_, kRight, down); break;
+    case KEY_LEFTCTRL: track(ctrlHeld_, kLeft, down); break;
+    case KEY_RIGHTCTRL: track(ctrlHeld_, kRight, down); break;
+    default: break;
+    }
+
+    const std::optional<VirtualKey> key = virtualKeyFromEvdev(evdevCode);
+    if (!key) return std::nullopt;
+
+    // The system's rule: with Alt held (pressing Alt itself included, releasing it not) and no Ctrl,
+    // keys are system keys; F10 always is.
+    const bool system = (altHeld_ != 0 && ctrlHeld_ == 0) || evdevCode == KEY_F10;
+    Translated t;
+    t.message = down ? (system ? kWmSysKeyDown : kWmKeyDown) : (system ? kWmSysKeyUp : kWmKeyUp);
+    t.event.vkCode = key->code;
+    t.event.scanCode = static_cast<std::uint32_t>(evdevCode);
+    t.event.flags = key->extended ? kHookFlagExtended : 0;
+    return t;
+}
+
+KeyCaptureSource::~KeyCaptureSource() = default;
+
+void setKeyCaptureFactory(KeyCaptureFactory factory) {
+    Capture& c = capture();
+    std::lock_guard lock(c.mutex);
+    c.factory = std::move(factory);
+}
+
+bool hookCapturesSystemWide() {
+    Capture& c = capture();
+    std::lock_guard lock(c.mutex);
+    return c.source != nullptr;
+}
+
+} // namespace zelvik
+
+using namespace zelvik;
+
+void InstallHook(NotifyTarget* target) {
+    Capture& c = capture();
+    std::lock_guard captureLock(c.mutex);
+    {
+        Receiver& r = receiver();
+        std::lock_guard lock(r.mutex);
+        r.target = target;
+        r.installed = true;
+    }
+    if (!c.source) c.source = c.factory ? c.factory() : defaultSource();
+}
+
+void UninstallHook() {
+    Capture& c = capture();
+    std::lock_guard captureLock(c.mutex);
+    {
+        Receiver& r = receiver();
+        std::lock_guard lock(r.mutex);
+        r.installed = false;
+        r.target = nullptr;
+    }
+    // Stops the capture thread (which only ever waits for the receiver's mutex) and releases its grabs.
+    c.source.reset();
+}
+
+std::intptr_t KeyBoardProc(int /*code*/, std::uintptr_t message, const KeyboardHookEvent* event) {
+    if (event == nullptr) return 0;
+    Receiver& r = receiver();
+    std::lock_guard lock(r.mutex);
+    if (!r.installed) return 0;
+    const KeyHookMessage m = keyHookMessage(message, *event);
+    notify(r.target, WM_KEYHOOK_EVENT, m.wParam, m.lParam);
+    return 1;
+}

@@ -1,0 +1,7 @@
+#include "hwi/notify_target.h"
+
+namespace zelvik {
+
+NotifyTarget::~NotifyTarget() = default;
+
+} // namespace zelvik

@@ -1,0 +1,161 @@
+// A software model of the keyboard's side of every exchange, behind the same transport interface as
+// the real keyboard. Tests run every layer above the transport against it, and the programs offer it
+// (--simulate) so that every feature can be tried without the keyboard.
+//
+// What it does, as the keyboard does:
+// - 0xF1 starts a key table; 0xF0 records are collected per slot (a macro's continuation records are
+//   appended to it); the 0xF6 end marker stores the table, replacing the whole previous one. Without
+//   an end marker nothing is stored. A slot the host sent no record for reads back empty.
+// - 0xF2 is answered with one record per slot in table order (the records as stored; an empty slot as
+//   00 F0 layer key 00 00...) and then a report with 0xF6 in byte 0.
+// - 0xE1, 0xE0, 0xE6 store the backlight record; 0xE2 is answered with 00 E0 <9 bytes>, then 00 E6.
+// - 0xF9 is answered with the version text in payload bytes 2..63.
+// - 0x3A firmware records are checked as a boot loader would (byte count fits, bytes sum to 0) and
+//   collected.
+// A new request discards answers the host has not read. A read with no answer waiting fails at once
+// (standing in for the read time-out, without waiting it out).
+//
+// Thread-safe: the device side, fault injection and inspection may be used from different threads.
+#pragma once
+
+#include "hwi/export.h"
+#include "hwi/keyboard_define.h"
+#include "hwi/keyboard_util.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvik {
+
+class ZELVIK_HWI_EXPORT SimulatedKeyboard {
+public:
+    static constexpr std::string_view kDefaultVersion = "ZELVIK K108 V1.00 (simulated)";
+
+    struct Firmware {
+        std::vector<std::vector<std::uint8_t>> records; // every record received, as sent (count + 5 bytes)
+        int badRecords = 0;                             // records whose count or checksum was wrong
+        bool endSeen = false;                           // an end-of-file record (type 1) arrived
+    };
+
+    SimulatedKeyboard();
+    ~SimulatedKeyboard();
+    SimulatedKeyboard(const SimulatedKeyboard&) = delete;
+    SimulatedKeyboard& operator=(const SimulatedKeyboard&) = delete;
+
+    // A connector for CJX58HWI::useConnector: detect() is isPlugged(), open() gives a transport while
+    // plugged in (NotFound otherwise). The connector and its transports share ownership of the keyboard.
+    static std::unique_ptr<DeviceConnector> connector(std::shared_ptr<SimulatedKeyboard> keyboard);
+    // A transport talking to `keyboard`, as an opened handle would. When the keyboard is unplugged the
+    // handle fails for good, even after it is plugged in again.
+    static std::unique_ptr<CKeyboardUtil> openTransport(std::shared_ptr<SimulatedKeyboard> keyboard);
+
+    // ---- behaviour ----
+    // Time every report takes, written or read (1 ms is a full-speed USB interrupt endpoint). Reports
+    // move on a frame clock of that period, one per frame, as on the bus: a host that keeps up moves
+    // n reports in n periods, however late the operating system wakes it within a frame. Default 0.
+    void setReportLatency(std::chrono::microseconds latency);
+    // The pause this keyboard needs after a key table or backlight write; what its transports return
+    // from storePauseMs(). Default 0.
+    void setStorePauseMs(int milliseconds);
+    int storePauseMs() const;
+    // The version text (bytes, windows-1252); longer texts are cut to 62 bytes.
+    void setVersionText(std::string_view text);
+    std::string versionText() const;
+
+    // ---- faults ----
+    // The n-th write (or read) from now fails, n >= 1 (1 = the next); 0 cancels. One-shot: later ones
+    // succeed again. A failed write does not reach the keyboard; a failed read consumes no answer.
+    void failWrite(int n);
+    void failRead(int n);
+    // Silent: takes writes but never answers; every read fails.
+    void setSilent(bool silent);
+    // Garbage: every read returns pseudo-random bytes (of random length, so some reads come up short)
+    // instead of an answer. Deterministic for a given seed.
+    void setGarbage(bool garbage, std::uint32_t seed = 1);
+    // Unplugged: every transfer of every open transport fails, detect() is false, open() finds nothing.
+    // Unread answers and unfinished writes are lost.
+    void unplug();
+    void plugIn();
+    bool isPlugged() const;
+    // Cancels failWrite, failRead, silent and garbage (not the plug state).
+    void clearFaults();
+
+    // ---- stored state ----
+    // Writes the key table, the backlight record and the version text to a file (written beside it and
+    // renamed over it). Returns false when the file cannot be written.
+    bool saveState(const std::filesystem::path& path) const;
+    // Replaces the state with a saved one. Returns false, changing nothing, when the file cannot be
+    // read or is not a valid state file.
+    bool loadState(const std::filesystem::path& path);
+    // Loads the file when it exists, then saves to it after every stored key table or backlight record,
+    // as the keyboard keeps them over power cycles. Returns false (attaching nothing) when an existing
+    // file is not a valid state file.
+    bool attachStateFile(const std::filesystem::path& path);
+
+    // ---- inspection ----
+    // A slot's records as stored (64 bytes each); empty when it holds nothing. Index 0..215.
+    std::vector<std::uint8_t> slotRecords(int index) const;
+    LightRecord lightRecord() const;
+    Firmware firmware() const;
+    void clearFirmware();
+    // Reports taken (writes that reached the keyboard) and answers read, since construction.
+    int reportsReceived() const;
+    int answersRead() const;
+
+    // The keyboard's memory, as saved to a state file (defined where it is used).
+    struct State;
+
+private:
+    friend class SimulatedTransport;
+
+    // Transport side. `handle` is the plug generation the transport was opened in.
+    bool receive(const std::uint8_t* report, unsigned handle);
+    int answer(std::uint8_t* payload, unsigned handle);
+    bool transferAllowed(unsigned handle) const; // with the lock held
+
+    void handlePayload(const std::uint8_t* payload); // with the lock held
+    void storeFirmwareRecord(const std::uint8_t* payload);
+    void queueKeyTable();
+    void persist() const; // with the lock held
+    unsigned currentHandle() const;
+    void latency() const;
+
+    mutable std::mutex mutex_;
+    std::unique_ptr<State> state_;
+    std::chrono::microseconds latency_{0};
+    mutable std::chrono::steady_clock::time_point lastFrame_{}; // when the last report's frame ended
+    int storePauseMs_ = 0;
+
+    // Exchange in progress.
+    bool tableOpen_ = false;
+    std::unique_ptr<std::array<std::vector<std::uint8_t>, kSlotCount>> staged_;
+    int lastStagedIndex_ = -1;
+    bool lightOpen_ = false;
+    bool lightStaged_ = false;
+    LightRecord stagedLight_{};
+    std::deque<Payload> answers_;
+
+    // Faults.
+    int writeCountdown_ = 0;
+    int readCountdown_ = 0;
+    bool silent_ = false;
+    bool garbage_ = false;
+    std::uint32_t garbageState_ = 1;
+    bool plugged_ = true;
+    unsigned generation_ = 0;
+
+    Firmware firmware_;
+    int reportsReceived_ = 0;
+    int answersRead_ = 0;
+    std::filesystem::path stateFile_;
+};
+
+} // namespace zelvik

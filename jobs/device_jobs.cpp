@@ -1,0 +1,191 @@
+#include "jobs/device_jobs.h"
+
+#include "jobs/key_vectors.h"
+
+#include <chrono>
+#include <vector>
+
+namespace zelvik {
+namespace {
+
+// Room for the longest definition the keyboard can hold, with plenty to spare.
+constexpr int kVectorCapacity = 65536;
+
+void pause(int milliseconds) {
+    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+} // namespace
+
+bool isDeviceJob(int32_t code) {
+    return code == static_cast<int32_t>(DeviceJob::WriteKeys) || code == static_cast<int32_t>(DeviceJob::ReadAll) ||
+           code == static_cast<int32_t>(DeviceJob::WriteBacklight);
+}
+
+void ReadAllResult::applyTo(ConfigurationModel& model) const {
+    model.keyKind = keyKind;
+    model.keyCode = keyCode;
+    model.keySequence = keySequence;
+    applyBacklightValues(model, backlight);
+}
+
+bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target) {
+    bool ok = device.prepare();
+    const ItemCodeIndex codes(snapshot);
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            std::vector<int32_t> v = keyVector(snapshot, codes, slot, layer);
+            if (v.empty()) continue;
+            ok = device.setKeyConfiguration(layer, slot, v.data(), static_cast<int>(v.size())) && ok;
+        }
+    }
+    // A definition the keyboard cannot hold was refused above; the rest of the table still goes out,
+    // so that the keyboard matches the configuration as far as it can.
+    ok = device.writeKeyConfigurationToDev(target) && ok;
+    pause(device.storePauseMs(kKeyTablePauseMs));
+    return ok;
+}
+
+bool runReadAll(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target, ReadAllResult& result) {
+    // Keys read back as not set keep their code and sequence: start from the snapshot's tables.
+    result.keyKind = snapshot.keyKind;
+    result.keyCode = snapshot.keyCode;
+    result.keySequence = snapshot.keySequence;
+    result.backlight = backlightValues(snapshot);
+
+    if (!device.readKeyDefinationFromDev(target)) return false;
+
+    ConfigurationModel decoded;
+    decoded.keyNameByVk = snapshot.keyNameByVk;
+    decoded.vkByHwCode = snapshot.vkByHwCode;
+    std::vector<int32_t> v(kVectorCapacity);
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            std::fill(v.begin(), v.end(), 0);
+            if (!device.getKeyConfiguration(layer, slot, v.data(), kVectorCapacity)) return false;
+            DecodedKey key = decodeKeyVector(decoded, v);
+            result.keyKind[slot][layer] = key.kind;
+            if (key.setsCode) result.keyCode[slot][layer] = key.code;
+            if (key.setsSequence) result.keySequence[slot][layer].swap(key.sequence);
+        }
+    }
+    pause(device.storePauseMs(kKeyTablePauseMs));
+
+    std::array<int, 9> light{};
+    if (!device.readKeyLightFromDev() || !device.getKeyboardLightArea(light.data())) return false;
+    for (size_t i = 0; i < light.size(); ++i) result.backlight[i] = light[i];
+    return true;
+}
+
+bool runWriteBacklight(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target) {
+    const std::array<int32_t, 9> values = backlightValues(snapshot);
+    std::array<int, 9> light{};
+    for (size_t i = 0; i < light.size(); ++i) light[i] = values[i];
+    const bool ok = device.setKeyboardLightArea(light.data());
+    if (target != nullptr) {
+        target->post(WM_DEVICE_PROGRESS, 150, 0);
+        pause(device.storePauseMs(kBacklightPauseMs));
+    }
+    return ok;
+}
+
+// Passes messages on to the caller's target until the caller abandons the task.
+class DeviceWorker::Forwarder final : public NotifyTarget {
+public:
+    explicit Forwarder(NotifyTarget* target) : target_(target) {}
+    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        std::lock_guard lock(mutex_);
+        if (target_ != nullptr) target_->post(message, wParam, lParam);
+    }
+    void detach() {
+        std::lock_guard lock(mutex_);
+        target_ = nullptr;
+    }
+    bool attached() {
+        std::lock_guard lock(mutex_);
+        return target_ != nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    NotifyTarget* target_;
+};
+
+DeviceWorker::~DeviceWorker() { wait(); }
+
+void DeviceWorker::start(DeviceJob job, const ConfigurationModel& model, CJX58HWI& device, NotifyTarget* target) {
+    wait();
+    auto snapshot = std::make_shared<const ConfigurationModel>(model);
+    const bool hasTarget = target != nullptr;
+    launch(
+        [this, job, snapshot, &device, hasTarget](NotifyTarget* forward) -> std::uintptr_t {
+            bool ok = false;
+            switch (job) {
+            case DeviceJob::WriteKeys: ok = runWriteKeys(*snapshot, device, forward); break;
+            case DeviceJob::WriteBacklight:
+                // Without a receiver there is nobody to wait for: the job ends at once.
+                ok = runWriteBacklight(*snapshot, device, hasTarget ? forward : nullptr);
+                break;
+            case DeviceJob::ReadAll: {
+                ReadAllResult result;
+                ok = runReadAll(*snapshot, device, forward, result);
+                std::lock_guard lock(mutex_);
+                if (ok && forwarder_->attached()) readResult_ = std::move(result);
+                break;
+            }
+            }
+            return ok ? kJobSucceeded : kJobFailed;
+        },
+        target);
+}
+
+void DeviceWorker::startTask(Task task, NotifyTarget* target) {
+    wait();
+    launch(std::move(task), target);
+}
+
+void DeviceWorker::launch(std::function<std::uintptr_t(NotifyTarget*)> body, NotifyTarget* target) {
+    if (thread_.joinable()) thread_.join();
+    {
+        std::lock_guard lock(mutex_);
+        running_ = true;
+        readResult_.reset();
+        forwarder_ = std::make_shared<Forwarder>(target);
+    }
+    std::shared_ptr<Forwarder> forwarder = forwarder_;
+    thread_ = std::thread([this, body = std::move(body), forwarder] {
+        const std::uintptr_t outcome = body(forwarder.get());
+        forwarder->post(WM_DEVICE_JOB_DONE, outcome, 0);
+        std::lock_guard lock(mutex_);
+        running_ = false;
+        idle_.notify_all();
+    });
+}
+
+void DeviceWorker::abandon() {
+    std::lock_guard lock(mutex_);
+    if (forwarder_) forwarder_->detach();
+    readResult_.reset();
+}
+
+bool DeviceWorker::busy() const {
+    std::lock_guard lock(mutex_);
+    return running_;
+}
+
+void DeviceWorker::wait() {
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !running_; });
+    }
+    if (thread_.joinable()) thread_.join();
+}
+
+std::optional<ReadAllResult> DeviceWorker::takeReadResult() {
+    std::lock_guard lock(mutex_);
+    std::optional<ReadAllResult> result = std::move(readResult_);
+    readResult_.reset();
+    return result;
+}
+
+} // namespace zelvik

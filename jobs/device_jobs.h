@@ -1,0 +1,98 @@
+// The device jobs: writing every key assignment to the keyboard, reading keys and backlight back,
+// and writing the backlight colours; and the one worker that runs them, and the firmware download,
+// one at a time.
+//
+// A job never touches the live model. It works on a snapshot taken when it starts; what a read job
+// brings back is kept in the worker and applied by the caller, on the caller's thread, once the job
+// has reported success. Progress goes to a NotifyTarget as WM_DEVICE_PROGRESS; at the end the worker
+// posts WM_DEVICE_JOB_DONE with wParam kJobSucceeded or kJobFailed (a task's own outcome code for
+// other device tasks such as the firmware download).
+#pragma once
+
+#include "hwi/jx58hwi.h"
+#include "model/configuration_model.h"
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace zelvik {
+
+enum class DeviceJob : int32_t { WriteKeys = 1, ReadAll = 3, WriteBacklight = 4 };
+
+// Whether a code names one of the jobs above.
+bool isDeviceJob(int32_t code);
+
+// wParam of WM_DEVICE_JOB_DONE after a job.
+inline constexpr std::uintptr_t kJobFailed = 0;
+inline constexpr std::uintptr_t kJobSucceeded = 1;
+
+// Pauses the real keyboard needs: after receiving the key table it stores it before it answers again,
+// and it takes a moment to show new backlight colours.
+inline constexpr int kKeyTablePauseMs = 2000;
+inline constexpr int kBacklightPauseMs = 1000;
+
+// What a read job brought back from the keyboard.
+struct ReadAllResult {
+    SlotTable<int32_t> keyKind{};
+    SlotTable<int32_t> keyCode{};
+    SlotTable<ItemList> keySequence{};
+    std::array<int32_t, 9> backlight{};
+
+    // Stores the key tables and the area colours; nothing else of the model changes.
+    void applyTo(ConfigurationModel& model) const;
+};
+
+// The jobs themselves, run on the calling thread. Each returns whether the keyboard took or gave all
+// of the data. They post progress but not the done message.
+bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target);
+bool runReadAll(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target, ReadAllResult& result);
+bool runWriteBacklight(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target);
+
+// Runs device work on one worker thread, one task at a time.
+class DeviceWorker {
+public:
+    // A device task other than the jobs (the firmware download): returns the wParam of its done message.
+    using Task = std::function<std::uintptr_t(NotifyTarget* progress)>;
+
+    DeviceWorker() = default;
+    // Waits for the running task: the program never ends under a transfer.
+    ~DeviceWorker();
+    DeviceWorker(const DeviceWorker&) = delete;
+    DeviceWorker& operator=(const DeviceWorker&) = delete;
+
+    // Starts a job on a snapshot of `model`, first waiting for a task still running. Messages go to
+    // `target` (may be null) until the job ends or abandon() is called. `device` must outlive the job.
+    void start(DeviceJob job, const ConfigurationModel& model, CJX58HWI& device, NotifyTarget* target);
+    // Starts another kind of device task, under the same rules.
+    void startTask(Task task, NotifyTarget* target);
+
+    // Stops delivering the running task's messages and drops what it reads; the task itself runs to its
+    // end (a transfer cannot be stopped half-way).
+    void abandon();
+    // Whether a task is running.
+    bool busy() const;
+    // Waits until no task runs.
+    void wait();
+
+    // After a read job has succeeded (and was not abandoned): what it read, once.
+    std::optional<ReadAllResult> takeReadResult();
+
+private:
+    class Forwarder;
+    void launch(std::function<std::uintptr_t(NotifyTarget*)> body, NotifyTarget* target);
+
+    mutable std::mutex mutex_;
+    std::condition_variable idle_;
+    bool running_ = false;
+    std::thread thread_;
+    std::shared_ptr<Forwarder> forwarder_;
+    std::optional<ReadAllResult> readResult_;
+};
+
+} // namespace zelvik

@@ -1,0 +1,36 @@
+// The firmware download as a device task: read the image file whole, check it, then send it to the
+// keyboard with progress on the 150 scale. Shared by the firmware window and zelvikctl.
+#pragma once
+
+#include "hwi/firmware_download.h"
+#include "hwi/jx58hwi.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zelvik {
+
+// Outcome of a download, the wParam of its WM_DEVICE_JOB_DONE.
+enum FirmwareOutcome : std::uintptr_t {
+    FirmwareNoMemory = 0,   // the file could not be held in memory
+    FirmwareDownloaded = 1, // every record went to the keyboard
+    FirmwareFailed = 2,     // the image was refused (nothing sent) or a write failed
+    FirmwareOpenFailed = 3, // the file could not be opened or read
+};
+
+struct FirmwareResult {
+    FirmwareOutcome outcome = FirmwareFailed;
+    FirmwareCheck check;    // what the check found; ok() when the image was sound
+    std::string fileError;  // for FirmwareOpenFailed: the system's reason
+};
+
+// Reads `path`, checks the image, and when it is sound downloads it through `device`, posting
+// progress to `progress` (may be null). The keyboard is not touched unless the whole image is sound.
+FirmwareResult runFirmwareDownload(const std::filesystem::path& path, CJX58HWI& device, NotifyTarget* progress);
+
+// Why an image was refused, in "zh-CN" or "en-US" ("which line, what is wrong"); empty when it is sound.
+std::string describeFirmwareProblem(const FirmwareCheck& check, std::string_view language);
+
+} // namespace zelvik

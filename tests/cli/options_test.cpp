@@ -1,0 +1,87 @@
+#include "cli/options.h"
+#include "cli/show.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvik::cli {
+namespace {
+
+std::optional<Options> parse(std::vector<std::string> args, std::string& error) {
+    return parseOptions(args, "en-US", error);
+}
+
+TEST(ZelvikctlOptions, GoodCommandLines) {
+    std::string error;
+    std::optional<Options> o = parse({"--simulate=state.bin", "--simulate-fault=write:3", "--trace", "--lang",
+                                      "zh-CN", "write-keys", "a.pro"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->simulate);
+    EXPECT_EQ(o->stateFile, "state.bin");
+    EXPECT_EQ(o->fault.kind, FaultSpec::Kind::FailWrite);
+    EXPECT_EQ(o->fault.index, 3);
+    EXPECT_TRUE(o->trace);
+    EXPECT_EQ(o->language, "zh-CN");
+    EXPECT_EQ(o->command, "write-keys");
+    EXPECT_EQ(o->arguments, (std::vector<std::string>{"a.pro"}));
+
+    o = parse({"--simulate", "--lang=en-US", "detect"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->stateFile.empty());
+    EXPECT_EQ(o->fault.kind, FaultSpec::Kind::None);
+    EXPECT_FALSE(o->trace);
+
+    o = parse({"show", "--odd-but-a-file-name.pro"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->arguments, (std::vector<std::string>{"--odd-but-a-file-name.pro"}));
+}
+
+TEST(ZelvikctlOptions, BadUsageSaysWhy) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"--simulate"},
+        {"frobnicate"},
+        {"read"},
+        {"detect", "extra"},
+        {"write-keys", "a.pro", "b.pro"},
+        {"--lang", "fr-FR", "detect"},
+        {"--lang"},
+        {"--simulate=", "detect"},
+        {"--simulate-fault=write:0", "--simulate", "detect"},
+        {"--simulate-fault=read:x", "--simulate", "detect"},
+        {"--simulate-fault=sometimes", "--simulate", "detect"},
+        {"--simulate-fault=silent", "detect"}, // faults only exist on the simulated keyboard
+        {"--verbose", "detect"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parse(args, error)) << (args.empty() ? "(none)" : args[0]);
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ZelvikctlOptions, FaultSpecs) {
+    struct Case { const char* text; bool ok; FaultSpec::Kind kind; int index; };
+    const Case cases[] = {
+        {"write:1", true, FaultSpec::Kind::FailWrite, 1}, {"read:218", true, FaultSpec::Kind::FailRead, 218},
+        {"silent", true, FaultSpec::Kind::Silent, 0},    {"absent", true, FaultSpec::Kind::Absent, 0},
+        {"write:", false, {}, 0}, {"write:-1", false, {}, 0}, {"write:2x", false, {}, 0}, {"read", false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FaultSpec> f = parseFaultSpec(c.text);
+        ASSERT_EQ(f.has_value(), c.ok) << c.text;
+        if (f) {
+            EXPECT_EQ(f->kind, c.kind);
+            EXPECT_EQ(f->index, c.index);
+        }
+    }
+}
+
+TEST(ZelvikctlShow, WideCharactersTakeTwoColumns) {
+    EXPECT_EQ(displayWidth("Macro"), 5u);
+    EXPECT_EQ(displayWidth("宏键"), 4u);
+    EXPECT_EQ(displayWidth("上档键 x"), 8u);
+    EXPECT_EQ(displayWidth("\xE5\xAE"), 2u); // a cut sequence counts as narrow characters
+}
+
+} // namespace
+} // namespace zelvik::cli

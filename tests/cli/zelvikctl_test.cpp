@@ -1,0 +1,247 @@
+// zelvikctl end to end, on the simulated keyboard.
+#include "model/function_catalogue.h"
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zelvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+class ZelvikctlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zelvikctl-test-" + std::to_string(getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        buildCatalogue(model);
+        model.resetToDefaults();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs zelvikctl with the arguments (already safe for the shell: no spaces or quotes).
+    Outcome run(const std::string& args) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string command = std::string("cd ") + dir.string() + " && " + ZELVIKCTL_PATH + " " + args + " >" +
+                                    out.string() + " 2>" + err.string() + " </dev/null";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
+    }
+
+    void save(const std::string& name) { ASSERT_TRUE(writeSettingsFile(model, dir / name).ok()); }
+
+    void assign(int slot, int layer, int32_t kind, const std::vector<std::string>& items, int32_t cycles = 1,
+                bool automatic = false) {
+        model.keyKind[slot][layer] = kind;
+        ItemList& list = model.keySequence[slot][layer];
+        list.clear();
+        for (const std::string& item : items) list.setItemAt(list.count(), item);
+        list.setCycles(cycles);
+        list.setAutoInterval(automatic);
+    }
+
+    void single(int slot, int layer, int32_t kind, int32_t code) {
+        model.keyKind[slot][layer] = kind;
+        model.keyCode[slot][layer] = code;
+    }
+
+    fs::path dir;
+    ConfigurationModel model;
+};
+
+TEST_F(ZelvikctlTest, EveryKindOnBothLayersComesBackAsTheKeyboardHoldsIt) {
+    for (int layer = 0; layer < 2; ++layer) {
+        single(2, layer, KindSingle, 43);
+        assign(3, layer, KindCombo, {"Left CONTROL", "Left Alt", "DEL"});
+        assign(4, layer, KindMacro, {"A Down", "<50 ms>", "A UP", "<120 ms>", "B Down"}, 3, false);
+        assign(5, layer, KindMacro, {"C Down", "C UP"}, 2, true);
+        assign(6, layer, KindEmulation, {"H", "I"});
+        model.keySequence[6][layer].setDelay(80);
+        single(7, layer, KindMultimedia, 110);
+        single(8, layer, KindMouse, 199);
+        single(9, layer, KindMouse, 130);
+        single(10, layer, KindFunction, 156);
+        single(11, layer, KindPower, 77);
+    }
+    save("in.pro");
+
+    Outcome w = run("--simulate=state.bin write-keys in.pro");
+    ASSERT_EQ(w.status, 0) << w.err;
+    EXPECT_EQ(w.out, "OK!\n");
+    // A second run finds what the first one stored in the keyboard.
+    Outcome r = run("--simulate=state.bin read out.pro");
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    ConfigurationModel back;
+    buildCatalogue(back);
+    ASSERT_TRUE(readSettingsFile(back, dir / "out.pro").ok());
+    for (int layer = 0; layer < 2; ++layer) {
+        for (int slot = 1; slot <= 108; ++slot) {
+            EXPECT_EQ(back.keyKind[slot][layer], model.keyKind[slot][layer]) << slot << "/" << layer;
+        }
+        for (int slot : {2, 7, 8, 9, 10, 11}) EXPECT_EQ(back.keyCode[slot][layer], model.keyCode[slot][layer]) << slot;
+        EXPECT_EQ(back.keySequence[3][layer].items(), (std::vector<std::string>{"Left CONTROL", "Left Alt", "DEL"}));
+        EXPECT_EQ(back.keySequence[4][layer].items(),
+                  (std::vector<std::string>{"A", "<50 ms>", "A", "<120 ms>", "B"}));
+        EXPECT_EQ(back.keySequence[4][layer].cycles(), 3);
+        EXPECT_EQ(back.keySequence[5][layer].items(), (std::vector<std::string>{"C", "C"}));
+        EXPECT_TRUE(back.keySequence[5][layer].autoInterval());
+        EXPECT_EQ(back.keySequence[5][layer].cycles(), 2);
+        EXPECT_EQ(back.keySequence[6][layer].delay(), 80);
+    }
+
+    Outcome en = run("--lang en-US show out.pro");
+    ASSERT_EQ(en.status, 0) << en.err;
+    const std::vector<std::string> shown = lines(en.out);
+    ASSERT_GE(shown.size(), 22u);
+    EXPECT_EQ(shown[0], "Slot  Key         Layer    Kind        Assignment");
+    EXPECT_EQ(shown[3], "   4  F3          LevelUp  Macro       A,50,A,120,B");
+    EXPECT_EQ(shown[7], "   8  F7          LevelUp  Mouse       Left Double Click");
+    EXPECT_EQ(shown[20], "  11  F10         LevelDn  Power       Power");
+    Outcome zh = run("--lang zh-CN show out.pro");
+    EXPECT_NE(zh.out.find("  10  F9          下档键   操控键      FN"), std::string::npos) << zh.out;
+}
+
+TEST_F(ZelvikctlTest, TraceShowsEveryReport) {
+    save("cleared.pro");
+    Outcome w = run("--simulate --trace write-keys cleared.pro");
+    ASSERT_EQ(w.status, 0) << w.err;
+    const std::vector<std::string> sent = lines(w.err);
+    ASSERT_EQ(sent.size(), 218u);
+    for (const std::string& line : sent) {
+        ASSERT_EQ(line.size(), 132u) << line;
+        EXPECT_EQ(line.substr(0, 2), "> ");
+        EXPECT_EQ(line.find_first_not_of("0123456789abcdef", 2), std::string::npos) << line;
+    }
+    EXPECT_EQ(sent[0].substr(2, 6), "0000f1");
+    EXPECT_EQ(sent[1].substr(2, 10), "0000f00101"); // empty slot: layer 1, key 1
+
+    Outcome b = run("--simulate --trace backlight cleared.pro");
+    ASSERT_EQ(b.status, 0) << b.err;
+    const std::vector<std::string> light = lines(b.err);
+    ASSERT_EQ(light.size(), 3u);
+    // Report byte 0 is the report number, so payload bytes 2..10 are characters 8..25 of the hex.
+    EXPECT_EQ(light[1].substr(2, 6), "0000e0");
+    EXPECT_EQ(light[1].substr(8, 18), "0089e1009049a14875");
+
+    Outcome v = run("--simulate --trace version");
+    ASSERT_EQ(v.status, 0) << v.err;
+    const std::vector<std::string> exchange = lines(v.err);
+    ASSERT_EQ(exchange.size(), 2u);
+    EXPECT_EQ(exchange[0].substr(0, 8), "> 0000f9");
+    EXPECT_EQ(exchange[1].substr(0, 2), "< ");
+}
+
+TEST_F(ZelvikctlTest, InjectedFaultsFailEveryCommand) {
+    save("cleared.pro");
+    struct Case { const char* args; };
+    const Case cases[] = {
+        {"--simulate --simulate-fault=absent detect"},
+        {"--simulate --simulate-fault=absent version"},
+        {"--simulate --simulate-fault=silent version"},
+        {"--simulate --simulate-fault=write:1 write-keys cleared.pro"},
+        {"--simulate --simulate-fault=write:100 write-keys cleared.pro"},
+        {"--simulate --simulate-fault=write:218 write-keys cleared.pro"},
+        {"--simulate --simulate-fault=write:2 backlight cleared.pro"},
+        {"--simulate --simulate-fault=silent read new.pro"},
+        {"--simulate --simulate-fault=read:5 read new.pro"},
+        {"--simulate --simulate-fault=read:218 read new.pro"},
+        {"--simulate --simulate-fault=absent read new.pro"},
+        {"--simulate --simulate-fault=write:3 flash fw.hex"},
+    };
+    {
+        std::ofstream fw(dir / "fw.hex", std::ios::binary);
+        fw << ":0400000001020304F2\r\n:0400040005060708DE\r\n:0400080009000102E8\r\n:00000001FF\r\n";
+    }
+    for (const Case& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.err;
+        EXPECT_FALSE(r.err.empty()) << c.args;
+        EXPECT_FALSE(fs::exists(dir / "new.pro")) << c.args;
+    }
+    Outcome r = run("--simulate --simulate-fault=absent --lang zh-CN detect");
+    EXPECT_EQ(r.err, "Keyboard is not connected!\n");
+    r = run("--simulate --simulate-fault=read:1 --lang zh-CN read new.pro");
+    EXPECT_EQ(r.err, "失败：键盘没有完成数据传输。请检查连接后重试。\n");
+}
+
+TEST_F(ZelvikctlTest, FilesThatCannotBeUsedAreNamedWithTheReason) {
+    {
+        std::ofstream foreign(dir / "foreign.pro");
+        foreign << "<?xml version=\"1.0\"?>\r\n<Other/>\r\n";
+    }
+    struct Case { const char* args; const char* named; };
+    const Case cases[] = {
+        {"show missing.pro", "missing.pro"},
+        {"show foreign.pro", "foreign.pro"},
+        {"--simulate write-keys missing.pro", "missing.pro"},
+        {"--simulate backlight foreign.pro", "foreign.pro"},
+        {"--simulate read no-such-folder/new.pro", "no-such-folder/new.pro"},
+        {"--simulate flash missing.hex", "missing.hex"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << c.args << "\n" << r.err;
+    }
+    Outcome usage = run("write-keys");
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("usage: zelvikctl"), std::string::npos);
+    EXPECT_EQ(run("--help").status, 0);
+}
+
+TEST_F(ZelvikctlTest, FlashChecksTheImageBeforeSendingIt) {
+    {
+        std::ofstream good(dir / "good.hex", std::ios::binary);
+        good << ":0400000001020304F2\r\n:0400040005060708DE\r\n:00000001FF\r\n";
+        std::ofstream bad(dir / "bad.hex", std::ios::binary);
+        bad << ":0400000001020304F2\r\n:0400040005060708DF\r\n:00000001FF\r\n";
+    }
+    Outcome ok = run("--simulate --lang en-US flash good.hex");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_NE(ok.out.find("The Firmware is downloaded successfully."), std::string::npos);
+
+    Outcome bad = run("--simulate --trace --lang en-US flash bad.hex");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("Firmware download failed."), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("line 2 has a wrong checksum"), std::string::npos) << bad.err;
+    EXPECT_EQ(bad.err.find("> "), std::string::npos) << "nothing may be sent";
+
+    Outcome missing = run("--simulate --lang zh-CN flash missing.hex");
+    EXPECT_NE(missing.err.find("打开固件文件失败"), std::string::npos);
+}
+
+} // namespace
+} // namespace zelvik

@@ -1,0 +1,103 @@
+// Small fixtures shared by the hardware-interface tests.
+#pragma once
+
+#include "hwi/keyboard_util.h"
+#include "hwi/notify_target.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+namespace zelvik::test {
+
+struct Posted {
+    std::uint32_t message;
+    std::uintptr_t wParam;
+    std::intptr_t lParam;
+    friend bool operator==(const Posted&, const Posted&) = default;
+};
+
+// Records every posted message; thread-safe.
+class RecordingTarget final : public NotifyTarget {
+public:
+    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        std::lock_guard lock(mutex_);
+        posted_.push_back({message, wParam, lParam});
+        changed_.notify_all();
+    }
+    std::vector<Posted> posted() const {
+        std::lock_guard lock(mutex_);
+        return posted_;
+    }
+    std::vector<std::uintptr_t> wParams(std::uint32_t message) const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::uintptr_t> values;
+        for (const Posted& p : posted_) {
+            if (p.message == message) values.push_back(p.wParam);
+        }
+        return values;
+    }
+    // Waits until `count` messages arrived. The deadline only keeps a broken build from hanging; no
+    // test result depends on it.
+    bool waitFor(std::size_t count) const {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return posted_.size() >= count; });
+    }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    std::vector<Posted> posted_;
+};
+
+// A transport that answers from a script: each answer is a payload of any length (64 for a whole
+// one). Running out of answers is a read time-out. Records every report written.
+class ScriptedTransport final : public CKeyboardUtil {
+public:
+    std::deque<std::vector<std::uint8_t>> answers;
+    std::vector<std::vector<std::uint8_t>> written;
+    // Answer this payload for ever once the script is used up (a keyboard that never ends).
+    std::vector<std::uint8_t> endless;
+
+protected:
+    bool sendReport(const std::uint8_t* report) override {
+        written.emplace_back(report, report + kReportSize);
+        return true;
+    }
+    int receivePayload(std::uint8_t* payload, int) override {
+        std::vector<std::uint8_t> next;
+        if (!answers.empty()) {
+            next = std::move(answers.front());
+            answers.pop_front();
+        } else if (!endless.empty()) {
+            next = endless;
+        } else {
+            return 0;
+        }
+        const std::size_t n = std::min<std::size_t>(next.size(), kPayloadSize);
+        std::copy_n(next.begin(), n, payload);
+        return static_cast<int>(n);
+    }
+};
+
+// A payload from hex digits (spaces ignored), zero-filled to 64 bytes.
+inline std::vector<std::uint8_t> payload(std::string_view hex) {
+    std::vector<std::uint8_t> bytes;
+    auto value = [](char c) { return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10; };
+    for (std::size_t i = 0; i < hex.size();) {
+        if (hex[i] == ' ') {
+            ++i;
+            continue;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(value(hex[i]) << 4 | value(hex[i + 1])));
+        i += 2;
+    }
+    bytes.resize(kPayloadSize, 0);
+    return bytes;
+}
+
+} // namespace zelvik::test

@@ -1,0 +1,158 @@
+// The simulated keyboard's own behaviour: what it stores, answers and checks, and its state file.
+#include "hwi/jx58hwi.h"
+#include "hwi/simulated_keyboard.h"
+
+#include "hwi_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+namespace zelvik {
+namespace {
+
+using test::payload;
+
+// Talks to the keyboard report by report, as the library does.
+struct RawLink {
+    std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
+    std::unique_ptr<CKeyboardUtil> transport = SimulatedKeyboard::openTransport(keyboard);
+
+    bool send(const std::vector<std::uint8_t>& payloadBytes) {
+        DeviceReport report{};
+        std::copy(payloadBytes.begin(), payloadBytes.end(), report.begin() + 1);
+        return transport->writeReport(report.data(), kReportSize);
+    }
+    std::vector<std::uint8_t> read() {
+        std::vector<std::uint8_t> p(64, 0);
+        int length = 64;
+        if (!transport->readReport(p.data(), length, kProtocolTimeLimit)) return {};
+        return p;
+    }
+};
+
+TEST(SimulatedKeyboard, ChecksFirmwareRecordsAsABootLoaderWould) {
+    RawLink link;
+    EXPECT_TRUE(link.send(payload("00 3A 04 00 00 00 01 02 03 04 F2")));
+    EXPECT_TRUE(link.send(payload("00 3A 04 00 00 00 01 02 03 04 F3"))); // checksum off by one
+    EXPECT_TRUE(link.send(payload("00 3A 3B")));                         // 59 data bytes do not fit
+    EXPECT_TRUE(link.send(payload("00 3A 00 00 00 01 FF")));
+    const SimulatedKeyboard::Firmware fw = link.keyboard->firmware();
+    EXPECT_EQ(fw.records.size(), 3u);
+    EXPECT_EQ(fw.badRecords, 2);
+    EXPECT_TRUE(fw.endSeen);
+}
+
+TEST(SimulatedKeyboard, StoresAKeyTableOnlyWhenItEndsWhole) {
+    RawLink link;
+    link.keyboard->setReportLatency(std::chrono::microseconds(1));
+    const auto begin = payload("00 F1");
+    const auto end = payload("F6 F6 F6 F6 F6 F6 F6 F6");
+    // A macro announcing 57 data bytes (two records) of which only the first arrives, and a plain key.
+    const auto partMacro = payload("00 F0 01 01 02 01 00 39 05");
+    const auto plain = payload("00 F0 01 02 00 01 04");
+
+    ASSERT_TRUE(link.send(begin));
+    ASSERT_TRUE(link.send(plain));
+    EXPECT_TRUE(link.keyboard->slotRecords(1).empty()); // nothing stored before the end marker
+    ASSERT_TRUE(link.send(partMacro));
+    ASSERT_TRUE(link.send(end));
+    EXPECT_EQ(link.keyboard->slotRecords(1), plain);
+    EXPECT_TRUE(link.keyboard->slotRecords(0).empty());
+
+    // A record outside a key table write is ignored.
+    ASSERT_TRUE(link.send(payload("00 F0 01 03 00 01 07")));
+    EXPECT_TRUE(link.keyboard->slotRecords(2).empty());
+}
+
+TEST(SimulatedKeyboard, NewRequestDiscardsUnreadAnswers) {
+    RawLink link;
+    ASSERT_TRUE(link.send(payload("00 F9")));
+    ASSERT_TRUE(link.send(payload("00 E2")));
+    EXPECT_EQ(link.read(), payload("00 E0 00 00 00 00 00 00 00 00 00"));
+    EXPECT_EQ(link.read(), payload("00 E6"));
+    EXPECT_TRUE(link.read().empty()); // nothing more: the read times out
+}
+
+// ---- the simulated keyboard's memory ---------------------------------------------------------------
+
+class StateFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory = std::filesystem::temp_directory_path() /
+                    ("zelvik-hwi-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(directory);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory); }
+    std::filesystem::path directory;
+};
+
+TEST_F(StateFileTest, KeyboardKeepsItsTableAndBacklightBetweenRuns) {
+    const std::filesystem::path file = directory / "keyboard.state";
+    const std::vector<int> macro = {2, 4, 0, 3, 20, 150, 21, 300, 22};
+    {
+        auto keyboard = std::make_shared<SimulatedKeyboard>();
+        ASSERT_TRUE(keyboard->attachStateFile(file)); // no file yet: a fresh keyboard
+        CJX58HWI device(SimulatedKeyboard::connector(keyboard));
+        ASSERT_TRUE(device.__createDev());
+        ASSERT_TRUE(device.setKeyConfiguration(1, 77, macro.data(), static_cast<int>(macro.size())));
+        ASSERT_TRUE(device.writeKeyConfigurationToDev(nullptr));
+        const int area[9] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+        ASSERT_TRUE(device.setKeyboardLightArea(area));
+    }
+    auto keyboard = std::make_shared<SimulatedKeyboard>();
+    ASSERT_TRUE(keyboard->attachStateFile(file));
+    CJX58HWI device(SimulatedKeyboard::connector(keyboard));
+    ASSERT_TRUE(device.__createDev());
+    ASSERT_TRUE(device.readKeyDefinationFromDev(nullptr));
+    ASSERT_TRUE(device.readKeyLightFromDev());
+    std::vector<int> v(64, -1);
+    ASSERT_TRUE(device.getKeyConfiguration(1, 77, v.data(), 64));
+    EXPECT_EQ(std::vector<int>(v.begin(), v.begin() + 9), macro);
+    int area[9];
+    ASSERT_TRUE(device.getKeyboardLightArea(area));
+    EXPECT_EQ(area[0], 9);
+    EXPECT_EQ(area[8], 1);
+}
+
+TEST_F(StateFileTest, DamagedStateFileIsRefusedAndChangesNothing) {
+    const std::filesystem::path file = directory / "keyboard.state";
+    SimulatedKeyboard keyboard;
+    keyboard.setVersionText("ORIGINAL");
+    ASSERT_TRUE(keyboard.saveState(file));
+
+    std::string good;
+    {
+        std::ifstream in(file);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // Slot 3 is layer 1 key 4: one empty plain record.
+    const std::string record = "00F0010400" + std::string(118, '0');
+    const std::string slot = "slot 3 " + record + "\n";
+    const std::string damaged[] = {
+        "",
+        "some other file\n",
+        good + "slot 216 00\n",
+        good + "slot 3 00F0\n",                     // not a whole record
+        good + "slot 4 " + record + "\n",           // record of slot 3 stored under slot 4
+        good + "light 0102\n",
+        good + "unknown 1\n",
+    };
+    SimulatedKeyboard target;
+    target.setVersionText("UNCHANGED");
+    for (const std::string& text : damaged) {
+        std::ofstream(file, std::ios::trunc) << text;
+        EXPECT_FALSE(target.loadState(file)) << text;
+        EXPECT_FALSE(target.attachStateFile(file)) << text;
+        EXPECT_EQ(target.versionText(), "UNCHANGED");
+    }
+    std::ofstream(file, std::ios::trunc) << good << slot;
+    EXPECT_TRUE(target.loadState(file));
+    EXPECT_EQ(target.versionText(), "ORIGINAL");
+    EXPECT_EQ(target.slotRecords(3).size(), 64u);
+}
+
+} // namespace
+} // namespace zelvik

@@ -1,0 +1,221 @@
+#include "jobs/device_jobs.h"
+
+#include "hwi/simulated_keyboard.h"
+#include "jobs/key_vectors.h"
+#include "model/function_catalogue.h"
+#include "tests/hwi/hwi_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zelvik {
+namespace {
+
+using test::RecordingTarget;
+
+// The keyboard keeps an empty slot as a plain record without codes.
+bool holdsNothing(const std::vector<uint8_t>& records) {
+    return records.empty() || (records.size() >= 6 && records[4] == 0 && records[5] == 0);
+}
+
+class DeviceJobsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildCatalogue(model);
+        model.resetToDefaults();
+        model.device->useConnector(SimulatedKeyboard::connector(keyboard));
+        ASSERT_TRUE(model.device->__createDev());
+    }
+
+    void assign(int slot, int layer, int32_t kind, const std::vector<std::string>& items, int32_t cycles = 1,
+                bool automatic = false) {
+        model.keyKind[slot][layer] = kind;
+        ItemList& list = model.keySequence[slot][layer];
+        list.clear();
+        for (const std::string& item : items) list.setItemAt(list.count(), item);
+        list.setCycles(cycles);
+        list.setAutoInterval(automatic);
+    }
+
+    // Runs a job through the worker and waits for its done message.
+    std::uintptr_t runJob(DeviceJob job, RecordingTarget& target) {
+        worker.start(job, model, *model.device, &target);
+        worker.wait();
+        const std::vector<std::uintptr_t> done = target.wParams(WM_DEVICE_JOB_DONE);
+        EXPECT_EQ(done.size(), 1u);
+        return done.empty() ? 99 : done.back();
+    }
+
+    std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
+    ConfigurationModel model;
+    DeviceWorker worker;
+};
+
+TEST_F(DeviceJobsTest, WritingAnEmptyConfigurationSendsOnlyEmptySlots) {
+    RecordingTarget target;
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobSucceeded);
+    EXPECT_EQ(keyboard->reportsReceived(), 218);
+    std::vector<std::uintptr_t> expected;
+    for (std::uintptr_t i = 0; i < 216; ++i) expected.push_back(i);
+    EXPECT_EQ(target.wParams(WM_DEVICE_PROGRESS), expected);
+    EXPECT_EQ(target.posted().back().message, WM_DEVICE_JOB_DONE);
+    for (int i = 0; i < 216; ++i) EXPECT_TRUE(holdsNothing(keyboard->slotRecords(i))) << i;
+}
+
+TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
+    assign(29, 0, KindCombo, {"Left CONTROL", "C"});
+    assign(30, 0, KindMacro, {"A Down", "<50 ms>", "A UP"}, 2, false);
+    assign(31, 1, KindMacro, {"B Down", "B UP"}, 3, true);
+    assign(32, 1, KindEmulation, {"H", "I"});
+    model.keySequence[32][1].setDelay(45);
+    const struct { int slot, layer; int32_t kind, code; } singles[] = {
+        {33, 0, KindSingle, 43},   {34, 0, KindMultimedia, 110}, {35, 0, KindMouse, 199},
+        {36, 0, KindMouse, 130},   {71, 0, KindFunction, 156},   {71, 1, KindFunction, 156},
+        {37, 1, KindPower, 77},    {108, 1, KindSingle, 107},
+    };
+    for (const auto& s : singles) {
+        model.keyKind[s.slot][s.layer] = s.kind;
+        model.keyCode[s.slot][s.layer] = s.code;
+    }
+    RecordingTarget writeTarget;
+    ASSERT_EQ(runJob(DeviceJob::WriteKeys, writeTarget), kJobSucceeded);
+
+    ConfigurationModel before = model;
+    model.resetToDefaults();
+    model.areaColour[1] = {9, 9, 9};
+    RecordingTarget readTarget;
+    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), kJobSucceeded);
+    // The worker keeps what it read until the caller applies it.
+    EXPECT_EQ(model.keyKind[29][0], KindNotSet);
+    std::optional<ReadAllResult> result = worker.takeReadResult();
+    ASSERT_TRUE(result);
+    result->applyTo(model);
+    EXPECT_FALSE(worker.takeReadResult());
+
+    for (const auto& s : singles) {
+        EXPECT_EQ(model.keyKind[s.slot][s.layer], s.kind) << s.slot;
+        EXPECT_EQ(model.keyCode[s.slot][s.layer], s.code) << s.slot;
+    }
+    EXPECT_EQ(model.keySequence[29][0].items(), (std::vector<std::string>{"Left CONTROL", "C"}));
+    EXPECT_EQ(model.keySequence[30][0].items(), (std::vector<std::string>{"A", "<50 ms>", "A"}));
+    EXPECT_EQ(model.keySequence[30][0].cycles(), 2);
+    EXPECT_EQ(model.keySequence[31][1].items(), (std::vector<std::string>{"B", "B"}));
+    EXPECT_TRUE(model.keySequence[31][1].autoInterval());
+    EXPECT_EQ(model.keySequence[31][1].cycles(), 3);
+    EXPECT_EQ(model.keyKind[32][1], KindEmulation);
+    EXPECT_EQ(model.keySequence[32][1].delay(), 45);
+    int assigned = 0;
+    for (int s = 1; s <= 108; ++s) assigned += (model.keyKind[s][0] > 0) + (model.keyKind[s][1] > 0);
+    EXPECT_EQ(assigned, 12);
+    // The keyboard had never been given colours: it reports zeros.
+    EXPECT_EQ(model.areaColour[1], (std::array<int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(model.describeAssignment(30, 0), before.describeAssignment(30, 0));
+}
+
+TEST_F(DeviceJobsTest, BacklightWriteSendsTheRecordAndReadsBack) {
+    RecordingTarget target;
+    EXPECT_EQ(runJob(DeviceJob::WriteBacklight, target), kJobSucceeded);
+    EXPECT_EQ(target.wParams(WM_DEVICE_PROGRESS), (std::vector<std::uintptr_t>{150}));
+    const LightRecord record = keyboard->lightRecord();
+    const std::vector<uint8_t> bytes(record.begin(), record.end());
+    EXPECT_EQ(bytes, (std::vector<uint8_t>{0x00, 0x89, 0xE1, 0x00, 0x90, 0x49, 0xA1, 0x48, 0x75}));
+
+    model.areaColour = {};
+    RecordingTarget readTarget;
+    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), kJobSucceeded);
+    worker.takeReadResult()->applyTo(model);
+    EXPECT_EQ(model.areaColour[3], (std::array<int32_t, 3>{161, 72, 117}));
+}
+
+TEST_F(DeviceJobsTest, FailuresAreReportedAndLeaveNothingToApply) {
+    struct Case { const char* name; DeviceJob job; int failWrite, failRead; bool silent; };
+    const Case cases[] = {
+        {"write request", DeviceJob::WriteKeys, 1, 0, false},
+        {"write last slot", DeviceJob::WriteKeys, 217, 0, false},
+        {"write end marker", DeviceJob::WriteKeys, 218, 0, false},
+        {"backlight record", DeviceJob::WriteBacklight, 2, 0, false},
+        {"read request", DeviceJob::ReadAll, 1, 0, false},
+        {"read first answer", DeviceJob::ReadAll, 0, 1, false},
+        {"read end marker", DeviceJob::ReadAll, 0, 217, false},
+        {"read backlight", DeviceJob::ReadAll, 0, 218, false},
+        {"silent keyboard", DeviceJob::ReadAll, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        keyboard->clearFaults();
+        keyboard->failWrite(c.failWrite);
+        keyboard->failRead(c.failRead);
+        keyboard->setSilent(c.silent);
+        RecordingTarget target;
+        EXPECT_EQ(runJob(c.job, target), kJobFailed) << c.name;
+        EXPECT_FALSE(worker.takeReadResult()) << c.name;
+    }
+}
+
+TEST_F(DeviceJobsTest, AnUnpluggedKeyboardFailsEveryJob) {
+    keyboard->unplug();
+    for (DeviceJob job : {DeviceJob::WriteKeys, DeviceJob::ReadAll, DeviceJob::WriteBacklight}) {
+        RecordingTarget target;
+        EXPECT_EQ(runJob(job, target), kJobFailed);
+    }
+}
+
+TEST_F(DeviceJobsTest, AKeyTheKeyboardCannotHoldFailsTheWriteButTheRestGoesOut) {
+    std::vector<std::string> tooMany(59, "A");
+    assign(1, 0, KindCombo, tooMany);
+    model.keyKind[2][0] = KindSingle;
+    model.keyCode[2][0] = 43;
+    RecordingTarget target;
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobFailed);
+    EXPECT_TRUE(holdsNothing(keyboard->slotRecords(0)));
+    EXPECT_FALSE(holdsNothing(keyboard->slotRecords(1)));
+}
+
+TEST_F(DeviceJobsTest, AbandonedJobsPostNothingMoreAndKeepNoResult) {
+    keyboard->setReportLatency(std::chrono::milliseconds(1));
+    RecordingTarget target;
+    worker.start(DeviceJob::ReadAll, model, *model.device, &target);
+    worker.abandon();
+    worker.wait();
+    EXPECT_TRUE(target.wParams(WM_DEVICE_JOB_DONE).empty());
+    EXPECT_FALSE(worker.takeReadResult());
+    EXPECT_FALSE(worker.busy());
+}
+
+TEST_F(DeviceJobsTest, AJobWorksOnTheConfigurationAsItWasWhenItStarted) {
+    keyboard->setReportLatency(std::chrono::milliseconds(1));
+    model.keyKind[5][0] = KindSingle;
+    model.keyCode[5][0] = 43;
+    RecordingTarget first;
+    worker.start(DeviceJob::WriteKeys, model, *model.device, &first);
+    model.keyCode[5][0] = 44; // the user edits while the job runs
+    // A second job waits for the first one.
+    RecordingTarget second;
+    worker.start(DeviceJob::WriteBacklight, model, *model.device, &second);
+    worker.wait();
+    EXPECT_EQ(first.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobSucceeded}));
+    EXPECT_EQ(second.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobSucceeded}));
+    const std::vector<uint8_t> record = keyboard->slotRecords(4);
+    ASSERT_GE(record.size(), 7u);
+    EXPECT_EQ(record[5], 1);
+    EXPECT_EQ(record[6], 43);
+}
+
+TEST_F(DeviceJobsTest, OtherDeviceTasksShareTheWorker) {
+    RecordingTarget target;
+    worker.startTask([](NotifyTarget* progress) -> std::uintptr_t {
+        progress->post(WM_DEVICE_PROGRESS, 75, 0);
+        return 3;
+    }, &target);
+    worker.wait();
+    EXPECT_EQ(target.wParams(WM_DEVICE_PROGRESS), (std::vector<std::uintptr_t>{75}));
+    EXPECT_EQ(target.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{3}));
+}
+
+TEST(DeviceJobCodes, OnlyTheThreeJobs) {
+    for (int32_t code = -1; code <= 6; ++code) EXPECT_EQ(isDeviceJob(code), code == 1 || code == 3 || code == 4);
+}
+
+} // namespace
+} // namespace zelvik
