@@ -31,7 +31,11 @@ inline bool isSpace(char16_t c) { return hasClass(c, kSpace); }
 
 // Equality of two texts; names are compared often enough for the byte comparison to matter.
 inline bool sameText(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    if (a.size() != b.size()) return false;
+    if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 
 // A "<" followed by one of these starts a start tag: a letter, ":", "_" or anything above "z".
