@@ -80,9 +80,23 @@ private:
 
 bool isCSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
+bool sameName(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 // White space, an optional sign and the digits up to the first other character; anything else
 // reads as 0. Values beyond int32 saturate instead of wrapping.
 int32_t readNumber(std::u16string_view s) {
+    // Nearly every number in a file is a few plain digits.
+    if (!s.empty() && s.size() <= 9) {
+        int32_t v = 0;
+        size_t k = 0;
+        for (; k < s.size() && s[k] >= u'0' && s[k] <= u'9'; ++k) v = v * 10 + (s[k] - u'0');
+        if (k == s.size()) return v;
+    }
     size_t i = 0;
     while (i < s.size() && isCSpace(s[i])) ++i;
     bool negative = false;
@@ -104,9 +118,16 @@ public:
         raw.fill({});
         std::array<bool, N> seen{};
         doc_.attributes(attributes_);
-        for (const XmlDocument::Attribute& a : attributes_) {
+        for (size_t j = 0; j < attributes_.size(); ++j) {
+            const XmlDocument::Attribute& a = attributes_[j];
+            // Files written by us have the attributes in the expected order: try that place first.
+            if (j < N && !seen[j] && sameName(a.name, names[j])) {
+                seen[j] = true;
+                raw[j] = a.rawValue;
+                continue;
+            }
             for (size_t i = 0; i < N; ++i) {
-                if (!seen[i] && a.name == names[i]) {
+                if (!seen[i] && sameName(a.name, names[i])) {
                     seen[i] = true;
                     raw[i] = a.rawValue;
                 }
@@ -143,36 +164,37 @@ public:
         for (size_t i = 0; i < raw.size(); ++i) values[i] = number(raw[i]);
         const int32_t viewSize = values[0];
 
-        std::vector<std::string> items;
-        std::vector<ItemList> children;
+        // Items are placed while the list's view start is still 0, so that position and item
+        // number coincide for setItemAt; the view is set once all items are in.
         doc_.enterElement();
         static constexpr std::array<std::u16string_view, 2> kItemAttributes = {u"ID", u"t1"};
         std::array<std::u16string_view, 2> item;
-        std::string itemText;
         while (doc_.findElement(u"x")) {
             attributes(kItemAttributes, item);
             const int32_t n = number(item[0]);
-            bool placed = false;
-            if (n >= 0 && n < kMaxItemNumber) {
-                const auto index = static_cast<size_t>(n);
-                if (index < items.size()) {
-                    placed = true;
-                } else if (static_cast<int64_t>(index + 1 - items.size()) <= itemsLeft_) {
-                    itemsLeft_ -= static_cast<int64_t>(index + 1 - items.size());
-                    items.resize(index + 1);
-                    children.resize(index + 1, ItemList(viewSize));
-                    placed = true;
-                }
+            if (n < 0 || n >= kMaxItemNumber) continue; // no place for it: skipped, child list and all
+            const bool replaces = n < list.count();
+            if (!replaces) {
+                // Items between the last one and n have no element of their own: they are what a
+                // small file could use to ask for a lot of memory.
+                const int64_t gap = int64_t{n} - list.count();
+                if (gap > gapItemsLeft_) continue;
+                gapItemsLeft_ -= gap;
+                while (list.count() < n) list.appendRaw(std::string(), ItemList(viewSize));
             }
-            if (!placed) continue; // no place for it: skipped, child list and all
+            std::string itemText;
             text(item[1], itemText);
-            items[static_cast<size_t>(n)].swap(itemText);
             ItemList child(viewSize);
             if (depth < kMaxListDepth && doc_.enterElement()) {
                 this->list(child, depth + 1);
                 doc_.leaveElement();
             }
-            children[static_cast<size_t>(n)] = std::move(child);
+            if (replaces) {
+                list.setItemAt(n, itemText);
+                list.child(n).swap(child);
+            } else {
+                list.appendRaw(std::move(itemText), std::move(child));
+            }
         }
         doc_.leaveElement();
 
@@ -182,23 +204,40 @@ public:
         list.setCycles(values[3]);
         list.setAutoInterval(values[4] != 0);
         list.setDelay(values[5]);
-        for (size_t i = 0; i < items.size(); ++i) list.appendRaw(std::move(items[i]), std::move(children[i]));
     }
 
 private:
     XmlDocument& doc_;
     std::vector<XmlDocument::Attribute> attributes_;
     std::u16string scratch_;
-    int64_t itemsLeft_ = kMaxItemsPerFile;
+    int64_t gapItemsLeft_ = kMaxGapItemsPerFile;
 };
 
 std::string ascii(std::u16string_view s) { return utf16ToUtf8(s); }
+
+// Items in a list and all lists below it.
+size_t itemsBelow(const ItemList& list) {
+    size_t n = static_cast<size_t>(list.count());
+    for (int32_t i = 0; i < list.count(); ++i) n += itemsBelow(list.child(i));
+    return n;
+}
+
+// A little more than the file's length in characters, so that the text is never copied while the
+// document grows: an item takes about 130 characters with its child list, a key about 200.
+size_t estimatedLength(const ConfigurationModel& model) {
+    size_t items = itemsBelow(model.predefinedCombos) + itemsBelow(model.predefinedMacros) +
+                   itemsBelow(model.predefinedEmulations);
+    for (int slot = 1; slot <= KeyLayout::slotCount; ++slot)
+        for (int layer = 0; layer < kLayerCount; ++layer) items += itemsBelow(model.keySequence[slot][layer]);
+    return items * 160 + 216 * 240 + 4096;
+}
 
 } // namespace
 
 void buildSettingsDocument(const ConfigurationModel& model, XmlDocument& doc) {
     doc.setText(kDeclarationLine);
     doc.setOptions(0);
+    doc.reserveText(estimatedLength(model));
     Writer writer(doc);
     doc.addElement(kRoot);
     doc.enterElement();
@@ -332,11 +371,20 @@ SettingsFileResult readSettingsFile(ConfigurationModel& model, const std::filesy
         XmlDocument log;
         log.setText(doc.resultLog());
         log.findElement(u"file_error");
-        return {SettingsFileStatus::CannotRead,
-                "Cannot read \"" + path.string() + "\": " + ascii(log.attribute(u"msg"))};
+        std::string reason = "Cannot read \"";
+        reason += path.string();
+        reason += "\": ";
+        reason += ascii(log.attribute(u"msg"));
+        return {SettingsFileStatus::CannotRead, std::move(reason)};
     }
     SettingsFileResult result = readSettingsDocument(model, doc);
-    if (!result.ok()) result.reason = "\"" + path.string() + "\" is not a settings file: " + result.reason;
+    if (!result.ok()) {
+        std::string reason = "\"";
+        reason += path.string();
+        reason += "\" is not a settings file: ";
+        reason += result.reason;
+        result.reason = std::move(reason);
+    }
     return result;
 }
 

@@ -24,10 +24,10 @@
 //    Nothing is merged with what the model held before.
 //  - A file that cannot be read, or whose root element is not "Zelvik", changes nothing.
 //  - AREA numbers outside 0..3, KEY numbers outside 0..108 or Level outside 0..1, and item
-//    numbers below 0 or from kMaxItemNumber on are skipped. A file may create at most
-//    kMaxItemsPerFile items in all (counting the empty ones that fill gaps between numbers), and
-//    lists nested deeper than kMaxListDepth are read as empty, so that no file can exhaust memory
-//    or the stack.
+//    numbers below 0 or from kMaxItemNumber on are skipped. The empty items that fill gaps between
+//    item numbers are limited to kMaxGapItemsPerFile per file (an "x" that would need more is
+//    skipped), and lists nested deeper than kMaxListDepth are read as empty, so that no file can
+//    exhaust memory or the stack: every other item costs the file at least one element.
 //  - Saving writes a temporary file in the same folder, flushes it and renames it over the
 //    target: on failure the old file is intact.
 #pragma once
@@ -43,7 +43,7 @@
 namespace zelvik {
 
 inline constexpr int32_t kMaxItemNumber = 100'000;     // item IDs 0..99,999
-inline constexpr int32_t kMaxItemsPerFile = 1'000'000; // all lists of one file together
+inline constexpr int32_t kMaxGapItemsPerFile = 200'000; // all lists of one file together
 inline constexpr int kMaxListDepth = 32;               // a key's sequence or predefined list is depth 1
 
 enum class SettingsFileStatus {

@@ -68,7 +68,7 @@ void ElementIndex::setStartTagLength(ElementHandle h, int32_t length) {
     ElementRecord& r = (*this)[h];
     const auto packed = static_cast<uint32_t>(length);
     if (packed < ElementRecord::kStartTagMax) {
-        longStartTags_.erase(h);
+        if (!longStartTags_.empty()) longStartTags_.erase(h);
         r.tagLengths = (r.tagLengths & ~ElementRecord::kStartTagMax) | packed;
     } else {
         longStartTags_[h] = length;
@@ -80,7 +80,7 @@ void ElementIndex::setEndTagLength(ElementHandle h, int32_t length) {
     ElementRecord& r = (*this)[h];
     const auto packed = static_cast<uint32_t>(length);
     if (packed < ElementRecord::kEndTagMax) {
-        longEndTags_.erase(h);
+        if (!longEndTags_.empty()) longEndTags_.erase(h);
         r.tagLengths = (r.tagLengths & ElementRecord::kStartTagMax) | (packed << 22);
     } else {
         longEndTags_[h] = length;

@@ -21,6 +21,9 @@ struct ElementRecord {
     static constexpr uint32_t kNoEndTag = 1u << 1;     // its end tag is missing from the text
     static constexpr uint32_t kProblem = 1u << 2;      // parsing found a problem at this element
     static constexpr uint32_t kNotWellFormed = 1u << 3; // on element 0: the document is not well formed
+    // Building: the element is on the chain of open ancestors whose lengths are kept short by
+    // one pending amount (see XmlDocument::shiftIndex).
+    static constexpr uint32_t kPendingLength = 1u << 4;
 
     // Packed tag lengths: 22 bits of start tag, 10 bits of end tag. A tag too long for its field
     // stores the field's largest value and keeps its true length beside the index.

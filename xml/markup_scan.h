@@ -3,11 +3,40 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zelvik::markup {
 
-inline bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+// Character classes of the ASCII range, one table lookup per character in the scanning loops.
+enum : uint8_t { kSpace = 1, kEndsElementName = 2, kEndsAttributeName = 4 };
+
+struct ClassTable {
+    uint8_t bits[128] = {};
+    constexpr ClassTable() {
+        for (const char c : {' ', '\t', '\r', '\n'}) bits[static_cast<int>(c)] = kSpace | kEndsElementName | kEndsAttributeName;
+        for (const char c : {'/', '>'}) bits[static_cast<int>(c)] = kEndsElementName | kEndsAttributeName;
+        for (const char c : {'=', '?'}) bits[static_cast<int>(c)] = kEndsAttributeName;
+    }
+};
+inline constexpr ClassTable kClasses;
+
+inline bool hasClass(char16_t c, uint8_t bits) { return c < 128 && (kClasses.bits[c] & bits) != 0; }
+
+inline bool isSpace(char16_t c) { return hasClass(c, kSpace); }
+
+// Equality of two texts; names are compared often enough for the byte comparison to matter.
+inline bool sameText(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
 
 // A "<" followed by one of these starts a start tag: a letter, ":", "_" or anything above "z".
 inline bool startsTagName(char16_t c) {
@@ -15,18 +44,47 @@ inline bool startsTagName(char16_t c) {
 }
 
 // Element names end at white space, "/" or ">".
-inline bool endsElementName(char16_t c) { return isSpace(c) || c == u'/' || c == u'>'; }
+inline bool endsElementName(char16_t c) { return hasClass(c, kEndsElementName); }
 
 // Attribute names end at white space, "/", "=", ">" or "?".
-inline bool endsAttributeName(char16_t c) {
-    return isSpace(c) || c == u'/' || c == u'=' || c == u'>' || c == u'?';
-}
+inline bool endsAttributeName(char16_t c) { return hasClass(c, kEndsAttributeName); }
 
-// Position of the first `c` at or after `from`, or -1.
+// Attribute names are scanned eight characters at a time where SSE2 is there (every x86-64):
+// reading a settings file spends much of its time there.
+#if defined(__SSE2__)
+inline __m128i load8Units(const char16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline int firstSet(int mask) { return __builtin_ctz(static_cast<unsigned>(mask)) / 2; }
+#endif
+
+// Position of the first `c` at or after `from`, or -1. (Searches here mostly end within a few
+// characters, where eight-at-a-time blocks measured slower than this loop.)
 inline int32_t find(const char16_t* t, int32_t from, int32_t n, char16_t c) {
     for (int32_t i = from; i < n; ++i)
         if (t[i] == c) return i;
     return -1;
+}
+
+// End of an attribute name starting at `from`: the first character that ends it, or `end`.
+inline int32_t attributeNameEnd(const char16_t* t, int32_t from, int32_t end) {
+    int32_t i = from;
+#if defined(__SSE2__)
+    // Every character that ends a name is below "@"; letters are above it. A block without any
+    // character below "@" (read as signed, so units from 8000 hex count as below) is skipped
+    // whole; otherwise the candidate is checked and the scan goes on after it.
+    const __m128i limit = _mm_set1_epi16(0x40);
+    while (i + 8 <= end) {
+        const int mask = _mm_movemask_epi8(_mm_cmplt_epi16(load8Units(t + i), limit));
+        if (mask == 0) {
+            i += 8;
+            continue;
+        }
+        i += firstSet(mask);
+        if (endsAttributeName(t[i])) return i;
+        ++i;
+    }
+#endif
+    while (i < end && !endsAttributeName(t[i])) ++i;
+    return i;
 }
 
 // Position of the first `a` directly followed by `b`, or -1.
@@ -43,28 +101,8 @@ inline int32_t findTriple(const char16_t* t, int32_t from, int32_t n, char16_t a
     return -1;
 }
 
-// Position of the ">" that ends a start tag whose scan begins at `from` (after the name), or -1
-// when the text ends first. A quoted value after "=" may contain ">".
-inline int32_t findStartTagEnd(const char16_t* t, int32_t from, int32_t n) {
-    int32_t i = from;
-    while (i < n) {
-        const char16_t c = t[i];
-        if (c == u'>') return i;
-        ++i;
-        if (c != u'=') continue;
-        while (i < n && isSpace(t[i])) ++i;
-        if (i < n && (t[i] == u'"' || t[i] == u'\'')) {
-            const char16_t quote = t[i];
-            i = find(t, i + 1, n, quote);
-            if (i < 0) return -1;
-            ++i;
-        }
-    }
-    return -1;
-}
-
-// One attribute as found in [begin, end) of a tag: name [nameBegin, nameEnd); value
-// [valueBegin, valueEnd) without quotes. Without "=" the value is empty at nameEnd.
+// One attribute as found in a tag: name [nameBegin, nameEnd); value [valueBegin, valueEnd)
+// without quotes. Without "=" the value is empty at nameEnd.
 struct AttributeSpan {
     int32_t nameBegin = 0;
     int32_t nameEnd = 0;
@@ -75,21 +113,30 @@ struct AttributeSpan {
     bool hasEquals = false;
 };
 
-// Calls visit(span) for every attribute in [begin, end), in order, until it returns true. White
-// space may stand around "="; a value is double-quoted, single-quoted, or unquoted up to the
-// next white space or ">". Stray characters that start no name are skipped.
+// The one reading of a tag's inside that the parser (where does the tag end?) and the attribute
+// reader and writer (where is each attribute?) share, so that they can never disagree about
+// what is quoted. From `begin`: white space; a name up to white space, "/", "=", ">" or "?";
+// optionally "=" with white space around it and a value, double-quoted, single-quoted, or
+// unquoted up to the next white space or ">". A "=" without a name still takes its value; other
+// characters that start no name are skipped. Calls visit(span) for each named attribute until it
+// returns true.
+//
+// Returns where the walk stopped: the first ">" outside a value, `end` when there is none (or
+// when visit stopped it), or -1 when a quoted value is still open at `end`.
 template <typename Visit>
-void scanAttributes(const char16_t* t, int32_t begin, int32_t end, Visit&& visit) {
+int32_t walkTag(const char16_t* t, int32_t begin, int32_t end, Visit&& visit) {
     int32_t i = begin;
     for (;;) {
         while (i < end && isSpace(t[i])) ++i;
-        if (i >= end) return;
+        if (i >= end) return end;
+        const char16_t c = t[i];
+        if (c == u'>') return i;
         AttributeSpan a;
         a.nameBegin = i;
-        while (i < end && !endsAttributeName(t[i])) ++i;
+        i = attributeNameEnd(t, i, end);
         a.nameEnd = i;
-        if (a.nameEnd == a.nameBegin) {
-            ++i;
+        if (a.nameEnd == a.nameBegin && c != u'=') {
+            ++i; // a stray "/" or "?"
             continue;
         }
         a.valueBegin = a.valueEnd = a.end = a.nameEnd;
@@ -102,10 +149,10 @@ void scanAttributes(const char16_t* t, int32_t begin, int32_t end, Visit&& visit
             if (j < end && (t[j] == u'"' || t[j] == u'\'')) {
                 a.quote = t[j];
                 a.valueBegin = j + 1;
-                int32_t k = a.valueBegin;
-                while (k < end && t[k] != a.quote) ++k;
+                const int32_t k = find(t, a.valueBegin, end, a.quote);
+                if (k < 0) return -1;
                 a.valueEnd = k;
-                a.end = k < end ? k + 1 : end;
+                a.end = k + 1;
             } else {
                 a.valueBegin = j;
                 int32_t k = j;
@@ -114,8 +161,21 @@ void scanAttributes(const char16_t* t, int32_t begin, int32_t end, Visit&& visit
             }
             i = a.end;
         }
-        if (visit(a)) return;
+        if (a.nameEnd > a.nameBegin && visit(a)) return end;
     }
+}
+
+// Position of the ">" that ends a start tag whose inside begins at `from` (after the name), or
+// -1 when the text ends first.
+inline int32_t findStartTagEnd(const char16_t* t, int32_t from, int32_t n) {
+    const int32_t stop = walkTag(t, from, n, [](const AttributeSpan&) { return false; });
+    return stop < n ? stop : -1;
+}
+
+// Calls visit(span) for every attribute in [begin, end), in order, until it returns true.
+template <typename Visit>
+void scanAttributes(const char16_t* t, int32_t begin, int32_t end, Visit&& visit) {
+    walkTag(t, begin, end, visit);
 }
 
 } // namespace zelvik::markup

@@ -2,6 +2,11 @@
 
 #include <iconv.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -226,15 +231,26 @@ bool encodeWithIconv(std::u16string_view text, const char* name, std::string& ou
 
 } // namespace
 
-void appendUtf8ToUtf16(std::string_view bytes, std::u16string& out) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    const size_t base = out.size();
-    // The result has at most one unit per byte; size once, then trim.
-    out.resize(base + n);
-    char16_t* dst = out.data() + base;
-    size_t i = 0;
-    while (i < n) {
+namespace {
+
+// Decodes from bytes[i] on until at least `stop` bytes are consumed (a sequence may run past it)
+// or the input ends, writing to dst; returns the new position and advances dst.
+size_t decodeUtf8(const unsigned char* p, size_t n, size_t i, size_t stop, char16_t*& dst) {
+    while (i < stop) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes at a time, widened with zeros.
+        if (i + 16 <= n) {
+            const __m128i bytes16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(bytes16) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(bytes16, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(bytes16, zero));
+                dst += 16;
+                i += 16;
+                continue;
+            }
+        }
+#endif
         if (i + 8 <= n && (load8(p + i) & kHighBits) == 0) {
             for (int k = 0; k < 8; ++k) dst[k] = p[i + k];
             dst += 8;
@@ -284,7 +300,32 @@ void appendUtf8ToUtf16(std::string_view bytes, std::u16string& out) {
         }
         i += len;
     }
-    out.resize(static_cast<size_t>(dst - out.data()));
+    return i;
+}
+
+} // namespace
+
+void appendUtf8ToUtf16(std::string_view bytes, std::u16string& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t n = bytes.size();
+    // At most one unit per byte. Large texts go through a small buffer, which spares clearing
+    // the whole result before it is written.
+    constexpr size_t kBlock = 8192;
+    if (n <= kBlock) {
+        const size_t base = out.size();
+        out.resize(base + n);
+        char16_t* dst = out.data() + base;
+        decodeUtf8(p, n, 0, n, dst);
+        out.resize(static_cast<size_t>(dst - out.data()));
+        return;
+    }
+    out.reserve(out.size() + n);
+    char16_t buffer[kBlock + 32]; // the wide steps may run up to 16 bytes past a block
+    for (size_t i = 0; i < n;) {
+        char16_t* dst = buffer;
+        i = decodeUtf8(p, n, i, std::min(n, i + kBlock), dst);
+        out.append(buffer, static_cast<size_t>(dst - buffer));
+    }
 }
 
 std::u16string utf8ToUtf16(std::string_view bytes) {
@@ -296,11 +337,27 @@ std::u16string utf8ToUtf16(std::string_view bytes) {
 void appendUtf16ToUtf8(std::u16string_view text, std::string& out) {
     const size_t n = text.size();
     const size_t base = out.size();
-    out.resize(base + n * 3);
+    // Exact size first: it spares clearing three bytes per character that are mostly not used.
+    size_t length = 0;
+    for (const char16_t c : text) length += c < 0x80 ? 1 : (c < 0x800 ? 2 : 3);
+    out.resize(base + length);
     char* dst = out.data() + base;
     const char16_t* s = text.data();
     size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        // Eight ASCII units at a time, narrowed to bytes.
+        if (i + 8 <= n) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                                  _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(units, units));
+                dst += 8;
+                i += 8;
+                continue;
+            }
+        }
+#endif
         const char16_t c = s[i];
         if (c < 0x80) {
             *dst++ = static_cast<char>(c);

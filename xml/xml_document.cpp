@@ -31,16 +31,28 @@ std::u16string decimal(int64_t value) {
 }
 
 void appendEscaped(std::u16string_view value, std::u16string& out) {
-    for (const char16_t c : value) {
+    size_t run = 0; // start of the characters not yet appended
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char16_t c = value[i];
+        const char16_t* reference = nullptr;
         switch (c) {
-        case u'&': out += u"&amp;"; break;
-        case u'<': out += u"&lt;"; break;
-        case u'>': out += u"&gt;"; break;
-        case u'"': out += u"&quot;"; break;
-        case u'\'': out += u"&apos;"; break;
-        default: out.push_back(c);
+        case u'&': reference = u"&amp;"; break;
+        case u'<': reference = u"&lt;"; break;
+        case u'>': reference = u"&gt;"; break;
+        case u'"': reference = u"&quot;"; break;
+        case u'\'': reference = u"&apos;"; break;
+        default: continue;
         }
+        out.append(value.substr(run, i - run));
+        out += reference;
+        run = i + 1;
     }
+    out.append(value.substr(run));
+}
+
+// One bit per attribute name, for telling quickly that a name was not used yet.
+uint64_t nameBit(std::u16string_view name) {
+    return uint64_t{1} << ((name.size() * 31u + name.front() * 7u + name.back()) & 63u);
 }
 
 // A name we can write and read back as the same name.
@@ -66,6 +78,16 @@ void appendCodePoint(char32_t cp, std::u16string& out) {
         out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
         out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
     }
+}
+
+// The five references every XML text uses, before the search of the whole table.
+char16_t xmlReference(std::u16string_view name) {
+    if (name == u"lt") return u'<';
+    if (name == u"gt") return u'>';
+    if (name == u"amp") return u'&';
+    if (name == u"quot") return u'"';
+    if (name == u"apos") return u'\'';
+    return 0;
 }
 
 // The code point of a numeric reference body ("#65", "#x41"), or 0 when unreadable.
@@ -108,7 +130,7 @@ public:
         }
         if (counts_.find(name) == counts_.end()) return -1;
         for (size_t i = open.size(); i-- > 0;)
-            if (nameOf(open[i]) == name) return static_cast<int32_t>(i);
+            if (markup::sameText(nameOf(open[i]), name)) return static_cast<int32_t>(i);
         return -1;
     }
     void push(std::u16string_view name) {
@@ -142,6 +164,9 @@ XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
 XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
 
 void XmlDocument::clearDocument() {
+    append_ = {};
+    pendingBottom_ = 0;
+    pendingDelta_ = 0;
     text_.clear();
     index_.reset(8);
     index_.add(); // the virtual document element, spanning the (empty) text
@@ -177,6 +202,10 @@ bool XmlDocument::setText(std::u16string&& text) {
     return wellFormed;
 }
 
+void XmlDocument::reserveText(size_t characters) {
+    text_.reserve(std::min<size_t>(characters, static_cast<size_t>(kMaxTextLength)));
+}
+
 bool XmlDocument::isWellFormed() const { return (index_[0].flags & ElementRecord::kNotWellFormed) == 0; }
 
 size_t XmlDocument::elementCount() const { return index_.size() - 1; }
@@ -187,6 +216,9 @@ size_t XmlDocument::elementCount() const { return index_.size() - 1; }
 bool XmlDocument::parse() {
     const int32_t n = static_cast<int32_t>(text_.size());
     const char16_t* t = text_.data();
+    pendingBottom_ = 0;
+    pendingDelta_ = 0;
+    append_ = {};
     index_.reset(static_cast<size_t>(n) / 64 + 8);
     index_.add();
     index_[0].length = n;
@@ -273,7 +305,7 @@ bool XmlDocument::parse() {
             const std::u16string_view name(t + p + 2, static_cast<size_t>(q - p - 2));
             pos = gt + 1;
             int32_t match = -1;
-            if (!open.empty() && nameOf(open.back()) == name)
+            if (!open.empty() && markup::sameText(nameOf(open.back()), name))
                 match = static_cast<int32_t>(open.size()) - 1;
             else
                 match = openNames.find(open, nameOf, name);
@@ -445,7 +477,7 @@ bool XmlDocument::nameIs(ElementHandle h, std::u16string_view name) const {
     const auto first = static_cast<size_t>(r.start) + 1;
     const size_t after = first + name.size();
     if (after >= text_.size() || !markup::endsElementName(text_[after])) return false;
-    return std::u16string_view(text_).substr(first, name.size()) == name;
+    return markup::sameText(std::u16string_view(text_).substr(first, name.size()), name);
 }
 
 bool XmlDocument::isEmptyElementTag(ElementHandle h) const {
@@ -459,12 +491,17 @@ bool XmlDocument::isEmptyElementTag(ElementHandle h) const {
 // Where an element's text really ends: after its end tag, or, for an element without one, after
 // the last of its descendants (which then stand outside its own span).
 int32_t XmlDocument::subtreeEnd(ElementHandle h) const {
-    int32_t end = index_[h].end();
+    int32_t end = endOf(h);
     while (index_[h].firstChild != 0) {
         h = index_[index_[h].firstChild].prevSibling;
-        end = std::max(end, index_[h].end());
+        end = std::max(end, endOf(h));
     }
     return end;
+}
+
+int32_t XmlDocument::endOf(ElementHandle h) const {
+    const ElementRecord& r = index_[h];
+    return r.end() + ((r.flags & ElementRecord::kPendingLength) != 0 ? pendingDelta_ : 0);
 }
 
 std::u16string_view XmlDocument::elementName() const {
@@ -474,7 +511,7 @@ std::u16string_view XmlDocument::elementName() const {
 std::u16string_view XmlDocument::elementText() const {
     if (current_ == 0) return {};
     const ElementRecord& r = index_[current_];
-    return std::u16string_view(text_).substr(static_cast<size_t>(r.start), static_cast<size_t>(r.length));
+    return std::u16string_view(text_).substr(static_cast<size_t>(r.start), static_cast<size_t>(endOf(current_) - r.start));
 }
 
 void XmlDocument::resetPosition() {
@@ -519,14 +556,22 @@ bool XmlDocument::leaveElement() {
     return true;
 }
 
-template <typename F>
-void XmlDocument::scanAttributes(ElementHandle h, F&& visit) const {
+// The part of a start tag that holds its attributes: from the end of the name to the closing
+// ">" or "/>" (exclusive). Returns the begin, sets `end`.
+int32_t XmlDocument::attributeRegion(ElementHandle h, int32_t& end) const {
     const ElementRecord& r = index_[h];
     const int32_t stl = index_.startTagLength(h);
     const int32_t nameEnd = r.start + 1 + static_cast<int32_t>(nameOf(h).size());
     const int32_t closer = isEmptyElementTag(h) ? 2 : 1;
-    const int32_t end = std::max(nameEnd, r.start + stl - closer);
-    markup::scanAttributes(text_.data(), nameEnd, end, visit);
+    end = std::max(nameEnd, r.start + stl - closer);
+    return nameEnd;
+}
+
+template <typename F>
+void XmlDocument::scanAttributes(ElementHandle h, F&& visit) const {
+    int32_t end = 0;
+    const int32_t begin = attributeRegion(h, end);
+    markup::scanAttributes(text_.data(), begin, end, visit);
 }
 
 void XmlDocument::attributes(std::vector<Attribute>& out) const {
@@ -546,7 +591,7 @@ bool XmlDocument::attribute(std::u16string_view name, std::u16string& value) con
     const char16_t* t = text_.data();
     bool found = false;
     scanAttributes(current_, [&](const AttributeSpan& a) {
-        if (std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)) != name)
+        if (!markup::sameText(std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)), name))
             return false;
         unescape(std::u16string_view(t + a.valueBegin, static_cast<size_t>(a.valueEnd - a.valueBegin)), value);
         found = true;
@@ -584,7 +629,8 @@ void XmlDocument::unescape(std::u16string_view raw, std::u16string& out) {
         char32_t cp = 0;
         if (terminated) {
             const std::u16string_view body = raw.substr(amp + 1, j - amp - 1);
-            cp = !body.empty() && body[0] == u'#' ? numericReference(body) : namedReference(body);
+            cp = !body.empty() && body[0] == u'#' ? numericReference(body) : xmlReference(body);
+            if (cp == 0) cp = namedReference(body);
         }
         if (cp == 0) {
             out.push_back(u'&');
@@ -623,31 +669,67 @@ void XmlDocument::shiftSubtree(ElementHandle root, int32_t delta) {
     }
 }
 
+// Applies the pending amount to the chain members below `keep` (to the whole chain when keep is
+// 0) and takes them off the chain; `keep` becomes the chain's bottom.
+void XmlDocument::settlePending(ElementHandle keep) {
+    for (ElementHandle h = pendingBottom_; h != keep && h != 0; h = index_[h].parent) {
+        ElementRecord& r = index_[h];
+        r.length += pendingDelta_;
+        r.flags &= ~ElementRecord::kPendingLength;
+    }
+    pendingBottom_ = keep;
+    if (keep == 0) pendingDelta_ = 0;
+}
+
 // After the text at [pos, pos + removeCount) was replaced, growing it by delta: every element
 // behind the edit moves, every element that encloses it grows. `anchor` is the element whose
-// start tag was edited (its children stand behind the edit) or the newly linked element. Because
-// preorder is text order, the elements behind are exactly the later siblings of the anchor and
-// of each of its ancestors, with their subtrees: for an edit at the end of the document that is
-// nothing at all.
+// start tag was edited (its children stand behind the edit) or the newly linked element.
+//
+// Because preorder is text order, the elements behind are exactly the later siblings of the
+// anchor and of each of its ancestors, with their subtrees; the enclosing ones are among the
+// ancestors. Walking up stops at the first ancestor on the pending chain: from there up nothing
+// has a later sibling and everything encloses the edit, so adding delta to the pending amount
+// does for all of them. The ancestors passed on the way join the chain when they qualify too
+// (they enclose the edit, have no later sibling and have an end tag or are an empty-element
+// tag). Building in document order thus costs constant time per edit instead of the depth.
 void XmlDocument::shiftIndex(ElementHandle anchor, bool anchorChildrenBehind, int32_t pos, int32_t removeCount,
                              int32_t delta) {
-    if (delta != 0) {
-        if (anchorChildrenBehind)
-            for (ElementHandle c = index_[anchor].firstChild; c != 0; c = index_[c].nextSibling)
-                shiftSubtree(c, delta);
-        for (ElementHandle x = anchor; x != 0; x = index_[x].parent) {
-            for (ElementHandle s = index_[x].nextSibling; s != 0; s = index_[s].nextSibling) shiftSubtree(s, delta);
-            ElementRecord& r = index_[x];
-            if (r.start < pos && pos + removeCount < r.end()) r.length += delta;
-        }
-    }
     index_[0].length = static_cast<int32_t>(text_.size());
+    if (delta == 0) return;
+    if (anchorChildrenBehind)
+        for (ElementHandle c = index_[anchor].firstChild; c != 0; c = index_[c].nextSibling) shiftSubtree(c, delta);
+    ElementHandle joinFrom = 0; // lowest element of the qualifying run that reaches the current x
+    ElementHandle x = anchor;
+    for (; x != 0; x = index_[x].parent) {
+        ElementRecord& r = index_[x];
+        if ((r.flags & ElementRecord::kPendingLength) != 0) {
+            settlePending(x);
+            pendingDelta_ += delta;
+            break;
+        }
+        for (ElementHandle s = r.nextSibling; s != 0; s = index_[s].nextSibling) shiftSubtree(s, delta);
+        const bool encloses = r.start < pos && pos + removeCount < r.end();
+        if (encloses) r.length += delta;
+        const bool qualifies = encloses && r.nextSibling == 0 && (r.flags & ElementRecord::kNoEndTag) == 0;
+        if (!qualifies)
+            joinFrom = 0;
+        else if (joinFrom == 0)
+            joinFrom = x;
+    }
+    if (joinFrom == 0) return;
+    if (x == 0) settlePending(0); // a new chain from joinFrom to the top; any other one is settled
+    for (ElementHandle y = joinFrom; y != x; y = index_[y].parent) {
+        ElementRecord& r = index_[y];
+        r.length -= pendingDelta_;
+        r.flags |= ElementRecord::kPendingLength;
+    }
+    pendingBottom_ = joinFrom;
 }
 
 bool XmlDocument::addElement(std::u16string_view name) {
     if (!isWritableName(name, true)) return false;
-    std::u16string piece;
-    piece.reserve(name.size() + 5);
+    std::u16string& piece = edit_;
+    piece.clear();
     piece += u'<';
     piece += name;
     piece += u"/>\r\n";
@@ -657,6 +739,7 @@ bool XmlDocument::addElement(std::u16string_view name) {
     int32_t removeCount = 0;
     int32_t newStart = 0;
     bool split = false;
+    int32_t splitLead = 0; // characters from the replaced "/" to the child: ">" or " >", CR LF
     std::u16string splitText;
     if (current_ != 0) {
         pos = subtreeEnd(current_);
@@ -668,22 +751,34 @@ bool XmlDocument::addElement(std::u16string_view name) {
     } else if (isEmptyElementTag(parent_)) {
         // "<p/>" becomes "<p>", CR LF, the child's line, "</p>": the "/" turns into the start
         // tag's ">" and the old ">" closes the new end tag.
+        // A tag ending in "//>" would still read as empty with one "/" replaced: it gets " >".
         split = true;
         pos = index_[parent_].start + index_.startTagLength(parent_) - 2;
         removeCount = 1;
+        splitLead = text_[static_cast<size_t>(pos - 1)] == u'/' ? 4 : 3;
         splitText.reserve(piece.size() + name.size() + 8);
-        splitText += u">\r\n";
+        splitText += splitLead == 4 ? u" >\r\n" : u">\r\n";
         splitText += piece;
         splitText += u"</";
         splitText += nameOf(parent_);
     } else if ((index_[parent_].flags & ElementRecord::kNoEndTag) != 0) {
         pos = subtreeEnd(parent_);
     } else {
-        pos = index_[parent_].end() - index_.endTagLength(parent_);
+        pos = endOf(parent_) - index_.endTagLength(parent_);
     }
     const std::u16string& insertion = split ? splitText : piece;
-    newStart = split ? pos + 3 : pos;
+    newStart = split ? pos + splitLead : pos;
     if (!replaceText(pos, removeCount, insertion)) return false;
+
+    // The new element becomes the next sibling of the element before it, which must then leave
+    // the pending chain (whose members have no next sibling), with everything below it.
+    const ElementHandle before =
+        current_ != 0 ? current_
+                      : (index_[parent_].firstChild != 0 ? index_[index_[parent_].firstChild].prevSibling : 0);
+    if (before != 0 && (index_[before].flags & ElementRecord::kPendingLength) != 0) {
+        const ElementHandle up = index_[before].parent;
+        settlePending(up != 0 && (index_[up].flags & ElementRecord::kPendingLength) != 0 ? up : 0);
+    }
 
     const ElementHandle h = index_.add();
     {
@@ -699,12 +794,13 @@ bool XmlDocument::addElement(std::u16string_view name) {
     shiftIndex(h, false, pos, removeCount, static_cast<int32_t>(insertion.size()) - removeCount);
     if (split) {
         const ElementHandle p = parent_;
-        const auto parentName = static_cast<int32_t>(splitText.size() - piece.size() - 5);
-        index_.setStartTagLength(p, index_.startTagLength(p) - 1);
+        const auto parentName = static_cast<int32_t>(splitText.size() - piece.size()) - splitLead - 2;
+        index_.setStartTagLength(p, pos - index_[p].start + splitLead - 2);
         index_.setEndTagLength(p, parentName + 3);
     }
     current_ = h;
     remembered_ = 0;
+    append_ = {h, newStart + 1 + static_cast<int32_t>(name.size()), 0};
     return true;
 }
 
@@ -713,19 +809,27 @@ bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view val
     const char16_t* t = text_.data();
     AttributeSpan found;
     bool exists = false;
-    int32_t lastEnd = index_[current_].start + 1 + static_cast<int32_t>(nameOf(current_).size());
-    scanAttributes(current_, [&](const AttributeSpan& a) {
-        if (std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)) == name) {
-            found = a;
-            exists = true;
-            return true;
-        }
-        lastEnd = a.end;
-        return false;
-    });
+    const uint64_t bit = nameBit(name);
+    const bool appending = append_.element == current_ && (append_.names & bit) == 0;
+    bool lastHasEmptyUnquotedValue = false;
+    int32_t lastEnd = append_.attributesEnd;
+    if (!appending) {
+        int32_t regionEnd = 0;
+        lastEnd = attributeRegion(current_, regionEnd);
+        markup::scanAttributes(t, lastEnd, regionEnd, [&](const AttributeSpan& a) {
+            if (markup::sameText(std::u16string_view(t + a.nameBegin, static_cast<size_t>(a.nameEnd - a.nameBegin)), name)) {
+                found = a;
+                exists = true;
+                return true;
+            }
+            lastEnd = a.end;
+            lastHasEmptyUnquotedValue = a.hasEquals && a.quote == 0 && a.valueBegin == a.valueEnd;
+            return false;
+        });
+    }
 
-    std::u16string insertion;
-    insertion.reserve(name.size() + value.size() + 8);
+    std::u16string& insertion = edit_;
+    insertion.clear();
     int32_t pos = lastEnd;
     int32_t removeCount = 0;
     if (exists) {
@@ -738,6 +842,8 @@ bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view val
             removeCount = found.end - pos;
         }
     } else {
+        // After "x=" the new attribute would be read as x's value: x gets its empty value quoted.
+        if (lastHasEmptyUnquotedValue) insertion += u"\"\"";
         insertion += u' ';
         insertion += name;
         insertion += u'=';
@@ -750,6 +856,12 @@ bool XmlDocument::setAttribute(std::u16string_view name, std::u16string_view val
     const int32_t delta = static_cast<int32_t>(insertion.size()) - removeCount;
     index_.setStartTagLength(current_, index_.startTagLength(current_) + delta);
     shiftIndex(current_, true, pos, removeCount, delta);
+    if (appending) {
+        append_.attributesEnd += delta;
+        append_.names |= bit;
+    } else {
+        append_.element = 0;
+    }
     return true;
 }
 

@@ -28,10 +28,11 @@
 // settings file its layout.
 //
 // Cost. Parsing is one pass over the text. An edit moves the text behind the edit point once and
-// adjusts only the elements that enclose the point or stand behind it, found through the tree
-// (never by scanning the whole index). Building in document order, as the settings writer does,
-// only ever has the end tags of the open ancestors behind the point, so building a document
-// element by element takes time linear in its size.
+// adjusts only the elements that stand behind the point (found through the tree, never by
+// scanning the whole index) and the ones that enclose it (the open ancestors, whose growth is
+// kept as one pending amount while building goes on inside them). Building in document order, as
+// the settings writer does, has only the end tags of the open ancestors behind the point, so
+// building a document element by element takes time linear in its size.
 //
 // Threads: one document is used by one thread at a time; documents share only constant tables.
 #pragma once
@@ -75,6 +76,9 @@ public:
     bool setText(std::u16string_view text);
     bool setText(std::u16string&& text);
     bool setText(const char16_t* text) { return setText(std::u16string_view(text)); }
+    // Makes room for a text of `characters` characters, so that building a document of about
+    // that size copies its text no more. A hint only: the text grows as needed either way.
+    void reserveText(size_t characters);
     std::u16string_view text() const { return text_; }
     // The outcome of the last parse (setText, loadFile, loadBytes); building does not change it.
     bool isWellFormed() const;
@@ -166,6 +170,9 @@ private:
     void shiftIndex(ElementHandle anchor, bool anchorChildrenBehind, int32_t pos, int32_t removeCount,
                     int32_t delta);
     void shiftSubtree(ElementHandle root, int32_t delta);
+    int32_t endOf(ElementHandle h) const;
+    void settlePending(ElementHandle keep);
+    int32_t attributeRegion(ElementHandle h, int32_t& end) const;
 
     std::u16string text_;
     ElementIndex index_;
@@ -174,6 +181,22 @@ private:
     ElementHandle remembered_ = 0;
     uint32_t options_ = 0;
     std::u16string log_;
+    // Building in document order edits inside the same open ancestors again and again. Their
+    // lengths are kept short by pendingDelta_ instead of being updated one by one: the chain runs
+    // from pendingBottom_ up through its parents to a top-level element, none of them has a
+    // next sibling, and every one encloses every edit made below it (see shiftIndex).
+    ElementHandle pendingBottom_ = 0;
+    int32_t pendingDelta_ = 0;
+    std::u16string edit_; // scratch text of the edit being made
+    // Where the next attribute of the element built last goes, with one bit per name it was
+    // given, while no other edit has happened: spares setAttribute rescanning the tag for every
+    // attribute a writer adds to a new element.
+    struct AppendPoint {
+        ElementHandle element = 0;
+        int32_t attributesEnd = 0;
+        uint64_t names = 0;
+    };
+    AppendPoint append_;
 };
 
 } // namespace zelvik

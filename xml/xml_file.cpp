@@ -108,7 +108,15 @@ bool XmlDocument::loadFile(const std::filesystem::path& path) {
         logFileError(error);
         return false;
     }
+    // One read of the size the file has now, then whatever it grew by meanwhile (or all of it
+    // for files that tell no size).
     std::string bytes;
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(path, sizeError);
+    if (!sizeError && size <= static_cast<uintmax_t>(INT32_MAX)) {
+        bytes.resize(static_cast<size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    }
     char buffer[65536];
     for (;;) {
         const size_t got = std::fread(buffer, 1, sizeof buffer, file.get());

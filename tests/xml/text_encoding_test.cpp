@@ -26,6 +26,17 @@ TEST(TextEncoding, Utf8DecodingReplacesEachOffendingByte) {
         {"ab\0c"s, u"ab\0c"s},
     };
     for (const Case& c : cases) EXPECT_EQ(utf8ToUtf16(c.bytes), c.expected) << c.bytes;
+    // Long texts are decoded in blocks: sequences that straddle a block boundary stay whole.
+    std::string longBytes;
+    std::u16string longText;
+    for (int i = 0; i < 5000; ++i) {
+        longBytes += "abcdefghijklmnopq\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80\x80";
+        longText += u"abcdefghijklmnopq\u00E9\u4E2D\U0001F600\uFFFD";
+    }
+    EXPECT_TRUE(utf8ToUtf16(longBytes) == longText);
+    std::string valid;
+    for (int i = 0; i < 1000; ++i) valid += "0123456789abc\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80";
+    EXPECT_EQ(utf16ToUtf8(utf8ToUtf16(valid)), valid);
     EXPECT_EQ(utf16ToUtf8(u"\u00E9\u4E2D\U0001F600"), "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80");
     EXPECT_EQ(utf16ToUtf8(u"a\xD800z\xDC00"), "a\xEF\xBF\xBDz\xEF\xBF\xBD"); // lone surrogates
 }

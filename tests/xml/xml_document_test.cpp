@@ -27,13 +27,14 @@ void expectSameIndex(XmlDocument& built, XmlDocument& parsed, int depth = 0) {
         ASSERT_EQ(hasA, hasB) << "depth " << depth;
         if (!hasA) break;
         ASSERT_EQ(u8(built.elementName()), u8(parsed.elementName()));
-        ASSERT_EQ(u8(built.elementText()), u8(parsed.elementText()));
+        ASSERT_TRUE(built.elementText() == parsed.elementText())
+            << u8(built.elementText().substr(0, 200)) << "\nversus\n" << u8(parsed.elementText().substr(0, 200));
         built.attributes(a);
         parsed.attributes(b);
         ASSERT_EQ(a.size(), b.size());
         for (size_t i = 0; i < a.size(); ++i) {
             EXPECT_EQ(u8(a[i].name), u8(b[i].name));
-            EXPECT_EQ(u8(a[i].rawValue), u8(b[i].rawValue));
+            EXPECT_TRUE(a[i].rawValue == b[i].rawValue) << u8(a[i].name);
         }
         built.enterElement();
         parsed.enterElement();
@@ -119,6 +120,35 @@ TEST(XmlBuilding, RefusesWhatCouldNotBeReadBack) {
     EXPECT_FALSE(doc.setAttribute(u"a b", u"1"));
     EXPECT_TRUE(doc.setAttribute(u"1a", u"1"));
     EXPECT_EQ(u8(doc.text()), "<r 1a=\"1\"/>\r\n");
+}
+
+// Tags written oddly but accepted by the parser: building must not change how they read.
+TEST(XmlBuilding, OddTagsKeepTheirReading) {
+    struct Case {
+        const char16_t* text;
+        bool addChild; // else set attribute n="1"
+        const char* expected;
+    };
+    const Case cases[] = {
+        {u"<p//>", true, "<p/ >\r\n<c/>\r\n</p>"},            // still an empty tag after one "/" went
+        {u"<p t=/>", false, "<p t=\"\" n=\"1\"/>"},            // the new name would be t's value
+        {u"<p t= />", false, "<p t= \"\" n=\"1\"/>"},
+        {u"<p =\"a>b\" t=x/>", false, "<p =\"a>b\" t=x n=\"1\"/>"}, // a value without a name
+        {u"<p =\"a>b\"/>", true, "<p =\"a>b\">\r\n<c/>\r\n</p>"},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc;
+        ASSERT_TRUE(doc.setText(c.text)) << u8(c.text);
+        ASSERT_TRUE(doc.findElement(u"p"));
+        if (c.addChild) {
+            doc.enterElement();
+            ASSERT_TRUE(doc.addElement(u"c"));
+        } else {
+            ASSERT_TRUE(doc.setAttribute(u"n", u"1"));
+        }
+        EXPECT_EQ(u8(doc.text()), c.expected);
+        expectIndexMatchesText(doc);
+    }
 }
 
 // Random edits anywhere in a document: after each batch the index must equal a fresh parse of

@@ -1,0 +1,433 @@
+// The settings file: exact bytes of the writer, the lenient reader, and the safety of the user's
+// data when a file cannot be read or written.
+#include "settings/settings_file.h"
+
+#include "xml/xml_document.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace zelvik {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() /
+                ("zelvik-settings-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        fs::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const char* name) const { return path_ / name; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+std::string readBytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+void expectSameList(const ItemList& a, const ItemList& b, const std::string& where) {
+    EXPECT_EQ(a.viewSize(), b.viewSize()) << where;
+    EXPECT_EQ(a.viewStart(), b.viewStart()) << where;
+    EXPECT_EQ(a.cursor(), b.cursor()) << where;
+    EXPECT_EQ(a.cycles(), b.cycles()) << where;
+    EXPECT_EQ(a.autoInterval(), b.autoInterval()) << where;
+    EXPECT_EQ(a.delay(), b.delay()) << where;
+    ASSERT_EQ(a.count(), b.count()) << where;
+    for (int32_t i = 0; i < a.count(); ++i) {
+        EXPECT_EQ(a.item(i), b.item(i)) << where << " item " << i;
+        expectSameList(a.child(i), b.child(i), where + "/" + std::to_string(i));
+    }
+}
+
+void expectSameConfiguration(const ConfigurationModel& a, const ConfigurationModel& b) {
+    expectSameList(a.predefinedCombos, b.predefinedCombos, "combos");
+    expectSameList(a.predefinedMacros, b.predefinedMacros, "macros");
+    expectSameList(a.predefinedEmulations, b.predefinedEmulations, "emulations");
+    EXPECT_EQ(a.keyLight, b.keyLight);
+    EXPECT_EQ(a.keyKind, b.keyKind);
+    EXPECT_EQ(a.keyCode, b.keyCode);
+    EXPECT_EQ(a.areaColour, b.areaColour);
+    for (int s = 0; s < KeyLayout::rowCount; ++s)
+        for (int l = 0; l < kLayerCount; ++l)
+            expectSameList(a.keySequence[s][l], b.keySequence[s][l], "key " + std::to_string(s) + "/" + std::to_string(l));
+}
+
+ConfigurationModel cleared() {
+    ConfigurationModel m;
+    m.resetToDefaults();
+    return m;
+}
+
+// A configuration that uses every feature of the format.
+ConfigurationModel sample() {
+    ConfigurationModel m = cleared();
+    ItemList macro(9);
+    for (const char* row : {"A Down", "<50 ms>", "A UP", "Ctrl Down", "<1000 ms>", "Ctrl UP"}) macro.setItemAt(99, row);
+    macro.setCycles(3);
+    macro.setAutoInterval(true);
+    m.predefinedMacros.setItemAt(0, "Copy & paste <fast> \"now\" 'please'");
+    m.predefinedMacros.setChildAt(0, macro);
+    m.predefinedMacros.setItemAt(1, "");
+    m.predefinedMacros.setItemAt(2, "\xE5\xAE\x8F \xF0\x9F\x98\x80"); // Chinese and beyond the BMP
+    m.predefinedCombos.setItemAt(0, "Ctrl+C");
+    m.predefinedEmulations.setDelay(-5);
+    m.keyKind[30][0] = KindMacro;
+    m.keySequence[30][0].assign(macro);
+    m.keyKind[31][1] = 12; // only a damaged file gives this, but it must survive
+    m.keyCode[31][1] = -7;
+    m.keyLight[108][1] = LightRed;
+    m.areaColour[2] = {255, 0, 1};
+    return m;
+}
+
+TEST(SettingsFile, ClearedConfigurationRoundTripsByteForByte) {
+    TempDir dir;
+    const ConfigurationModel original = cleared();
+    ASSERT_TRUE(writeSettingsFile(original, dir / "a.pro").ok());
+    const std::string bytes = readBytes(dir / "a.pro");
+
+    // UTF-8 without mark, the declaration first, CR LF everywhere, nothing indented.
+    ASSERT_EQ(bytes.rfind(kDeclaration + "<Zelvik>\r\n<PredefinedCombo>\r\n", 0), 0u);
+    EXPECT_EQ(bytes.substr(bytes.size() - 11), "</Zelvik>\r\n");
+    size_t keys = 0;
+    for (size_t at = bytes.find("<KEY "); at != std::string::npos; at = bytes.find("<KEY ", at + 1)) ++keys;
+    EXPECT_EQ(keys, 216u);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const bool lineStart = i == 0 || bytes[i - 1] == '\n';
+        ASSERT_TRUE(bytes[i] != '\n' || (i > 0 && bytes[i - 1] == '\r')) << "bare LF at " << i;
+        ASSERT_TRUE(bytes[i] != '\r' || (i + 1 < bytes.size() && bytes[i + 1] == '\n')) << "bare CR at " << i;
+        ASSERT_TRUE(!lineStart || bytes[i] == '<') << "indented or blank line at " << i;
+    }
+    // The exact layout of the sections and of one key.
+    const std::string list6 = "<List SizeOfView=\"6\" ViewStartAt=\"0\" CursorPos=\"0\" Cycles=\"1\" IsAutoInterval=\"0\" Delay=\"30\"/>\r\n";
+    const std::string list9 = "<List SizeOfView=\"9\" ViewStartAt=\"0\" CursorPos=\"0\" Cycles=\"1\" IsAutoInterval=\"0\" Delay=\"30\"/>\r\n";
+    const std::string list0 = "<List SizeOfView=\"0\" ViewStartAt=\"0\" CursorPos=\"0\" Cycles=\"1\" IsAutoInterval=\"0\" Delay=\"30\"/>\r\n";
+    EXPECT_EQ(bytes.substr(0, bytes.find("<KEY ID=\"1\" Level=\"1\"")),
+              kDeclaration + "<Zelvik>\r\n<PredefinedCombo>\r\n" + list6 + "</PredefinedCombo>\r\n<PredefinedMacro>\r\n" +
+                  list9 + "</PredefinedMacro>\r\n<PredefinedEmu>\r\n" + list9 +
+                  "</PredefinedEmu>\r\n<BackgroundLightSettings>\r\n"
+                  "<AREA ID=\"1\" Red=\"0\" Green=\"137\" Blue=\"225\"/>\r\n"
+                  "<AREA ID=\"2\" Red=\"0\" Green=\"144\" Blue=\"73\"/>\r\n"
+                  "<AREA ID=\"3\" Red=\"161\" Green=\"72\" Blue=\"117\"/>\r\n"
+                  "</BackgroundLightSettings>\r\n<CurrentSettings>\r\n"
+                  "<KEY ID=\"1\" Level=\"0\" Light=\"3\" Mode=\"0\" HWCode=\"1\">\r\n<ComboKey>\r\n" +
+                  list0 + "</ComboKey>\r\n</KEY>\r\n");
+
+    ConfigurationModel back = sample(); // whatever it held before is replaced
+    back.language = "en-US";
+    back.currentKey = 17;
+    ASSERT_TRUE(readSettingsFile(back, dir / "a.pro").ok());
+    expectSameConfiguration(back, original);
+    EXPECT_EQ(back.language, "en-US");
+    EXPECT_EQ(back.currentKey, 17);
+    ASSERT_TRUE(writeSettingsFile(back, dir / "b.pro").ok());
+    EXPECT_EQ(readBytes(dir / "b.pro"), bytes);
+}
+
+TEST(SettingsFile, EveryFeatureRoundTrips) {
+    TempDir dir;
+    const ConfigurationModel original = sample();
+    ASSERT_TRUE(writeSettingsFile(original, dir / "a.pro").ok());
+    const std::string bytes = readBytes(dir / "a.pro");
+    // Escaped text, an empty text, and an item whose child list has no items.
+    EXPECT_NE(bytes.find("<x ID=\"0\" t1=\"Copy &amp; paste &lt;fast&gt; &quot;now&quot; &apos;please&apos;\">\r\n"),
+              std::string::npos);
+    EXPECT_NE(bytes.find("<x ID=\"1\" t1=\"\">\r\n<List SizeOfView=\"9\" ViewStartAt=\"0\" CursorPos=\"0\" "
+                         "Cycles=\"1\" IsAutoInterval=\"0\" Delay=\"30\"/>\r\n</x>\r\n"),
+              std::string::npos);
+    ConfigurationModel back = cleared();
+    ASSERT_TRUE(readSettingsFile(back, dir / "a.pro").ok());
+    expectSameConfiguration(back, original);
+    ASSERT_TRUE(writeSettingsFile(back, dir / "b.pro").ok());
+    EXPECT_EQ(readBytes(dir / "b.pro"), bytes);
+}
+
+// Reading a document given as text; the model starts from the sample so that replaced values show.
+struct ReadCase {
+    const char* name;
+    std::string body; // inside <Zelvik>
+    std::function<void(const ConfigurationModel&)> check;
+};
+
+std::string list(const std::string& attributes, const std::string& items = "") {
+    return items.empty() ? "<List " + attributes + "/>" : "<List " + attributes + ">" + items + "</List>";
+}
+const std::string kPlain = "SizeOfView=\"4\" ViewStartAt=\"0\" CursorPos=\"0\" Cycles=\"1\" IsAutoInterval=\"0\" Delay=\"30\"";
+std::string section(const char* name, const std::string& content) {
+    return std::string("<") + name + ">" + content + "</" + name + ">";
+}
+std::string key(int id, int level, const std::string& content, const char* extra = "") {
+    return "<KEY ID=\"" + std::to_string(id) + "\" Level=\"" + std::to_string(level) + "\" Light=\"1\" Mode=\"2\" HWCode=\"3\"" +
+           extra + ">" + content + "</KEY>";
+}
+
+TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
+    const ConfigurationModel clear = cleared();
+    const ReadCase cases[] = {
+        {"IDs 0 and 2 give three items",
+         section("PredefinedCombo", list(kPlain, "<x ID=\"2\" t1=\"c\"/><x ID=\"0\" t1=\"a\"></x>")),
+         [](const ConfigurationModel& m) {
+             ASSERT_EQ(m.predefinedCombos.count(), 3);
+             EXPECT_EQ(m.predefinedCombos.items(), (std::vector<std::string>{"a", "", "c"}));
+             EXPECT_TRUE(m.predefinedCombos.child(1).empty());
+             EXPECT_EQ(m.predefinedCombos.child(1).viewSize(), 4); // the parent's
+         }},
+        {"missing and odd attributes",
+         section("PredefinedCombo", list("IsAutoInterval=\"5\" Delay=\" -12abc\" ViewStartAt=\"&#52;2\" "
+                                         "CursorPos=\"99999999999\" Cycles=\"x\" Cycles=\"7\"")),
+         [](const ConfigurationModel& m) {
+             const ItemList& l = m.predefinedCombos;
+             EXPECT_EQ(l.viewSize(), 0);
+             EXPECT_TRUE(l.autoInterval());
+             EXPECT_EQ(l.delay(), -12);
+             EXPECT_EQ(l.viewStart(), 42);
+             EXPECT_EQ(l.cursor(), INT32_MAX);
+             EXPECT_EQ(l.cycles(), 0); // the first of two counts
+         }},
+        {"macro section before combo section",
+         section("PredefinedMacro", list(kPlain, "<x ID=\"0\" t1=\"m\"/>")) +
+             section("PredefinedCombo", list(kPlain, "<x ID=\"0\" t1=\"c\"/>")) +
+             section("PredefinedEmu", list(kPlain, "<x ID=\"0\" t1=\"e\"/>")),
+         [](const ConfigurationModel& m) {
+             EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"c"});
+             EXPECT_TRUE(m.predefinedMacros.empty());
+             EXPECT_EQ(m.predefinedMacros.viewSize(), 9); // as the cleared configuration has it
+             EXPECT_EQ(m.predefinedEmulations.items(), std::vector<std::string>{"e"});
+         }},
+        {"numbers out of range are skipped, repeated numbers: the later wins",
+         section("PredefinedCombo", list(kPlain, "<x ID=\"-1\" t1=\"neg\"/><x ID=\"100000\" t1=\"big\"/>"
+                                                 "<x ID=\"1\" t1=\"first\"/><x ID=\"1\" t1=\"second\"/>")) +
+             section("BackgroundLightSettings", "<AREA ID=\"4\" Red=\"9\"/><AREA ID=\"-1\" Red=\"9\"/>"
+                                                "<AREA ID=\"2\" Red=\"1\" Green=\"2\" Blue=\"3\"/><other/>"
+                                                "<AREA ID=\"2\" Red=\"4\" Green=\"5\" Blue=\"6\"/>") +
+             section("CurrentSettings", key(109, 0, "<ComboKey/>") + key(5, 2, "<ComboKey/>") +
+                                            key(-1, 0, "<ComboKey/>") + key(7, 1, "<ComboKey/>")),
+         [&clear](const ConfigurationModel& m) {
+             EXPECT_EQ(m.predefinedCombos.items(), (std::vector<std::string>{"", "second"}));
+             EXPECT_EQ(m.areaColour[1], clear.areaColour[1]);
+             EXPECT_EQ(m.areaColour[2], (std::array<int32_t, 3>{4, 5, 6}));
+             EXPECT_EQ(m.keyKind[7][1], 2);
+             EXPECT_EQ(m.keyKind[5][0], 0);
+             EXPECT_EQ(m.keyKind[5][1], 0);
+         }},
+        {"a KEY without ComboKey ends the keys",
+         section("PredefinedCombo", list(kPlain)) +
+             section("CurrentSettings", key(1, 0, "<ComboKey>" + list(kPlain, "<x ID=\"0\" t1=\"k\"/>") + "</ComboKey>") +
+                                        key(2, 0, "") + key(3, 0, "<ComboKey/>")),
+         [&clear](const ConfigurationModel& m) {
+             EXPECT_EQ(m.keySequence[1][0].items(), std::vector<std::string>{"k"});
+             EXPECT_EQ(m.keyKind[2][0], 2); // its numbers are read
+             EXPECT_EQ(m.keyKind[3][0], 0); // the next key is not
+             EXPECT_EQ(m.keyLight[3][0], clear.keyLight[3][0]);
+         }},
+        {"a missing first section leaves the reader at the top level: nothing is found",
+         section("CurrentSettings", key(30, 0, "<ComboKey/>")),
+         [&clear](const ConfigurationModel& m) { expectSameConfiguration(m, clear); }},
+        {"what the file does not supply is cleared",
+         section("PredefinedCombo", list(kPlain)) + section("CurrentSettings", key(30, 0, "<ComboKey/>")),
+         [&clear](const ConfigurationModel& m) {
+             EXPECT_TRUE(m.predefinedMacros.empty());
+             EXPECT_EQ(m.predefinedMacros.viewSize(), 9);
+             EXPECT_EQ(m.keyKind[30][0], 2);
+             EXPECT_TRUE(m.keySequence[30][0].empty()); // no List: cleared
+             EXPECT_EQ(m.keyKind[31][1], 0);
+             EXPECT_EQ(m.keyCode[31][1], 31);
+             EXPECT_EQ(m.keyLight[108][1], clear.keyLight[108][1]);
+             EXPECT_EQ(m.areaColour, clear.areaColour);
+         }},
+        {"unknown elements and attributes are ignored",
+         "<Other/>" + section("PredefinedCombo", "<!-- c --><y/>" + list(kPlain + " Extra=\"1\"", "<z/><x ID=\"0\" t1=\"a\" t2=\"b\"/>")),
+         [](const ConfigurationModel& m) { EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"a"}); }},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlDocument doc;
+        doc.loadBytes(kDeclaration + "<Zelvik>" + c.body + "</Zelvik>\r\n");
+        ConfigurationModel m = sample();
+        ASSERT_TRUE(readSettingsDocument(m, doc).ok());
+        c.check(m);
+    }
+}
+
+TEST(SettingsFile, DeepNestingAndHugeItemNumbersAreBounded) {
+    std::string nested = "<List/>";
+    for (int i = 0; i < kMaxListDepth + 8; ++i) nested = "<List><x ID=\"0\" t1=\"" + std::to_string(i) + "\">" + nested + "</x></List>";
+    std::string body = section("PredefinedCombo", nested);
+    body += section("PredefinedMacro", list(kPlain, "<x ID=\"" + std::to_string(kMaxItemNumber - 1) + "\" t1=\"last\"/>"));
+    XmlDocument doc;
+    doc.loadBytes(kDeclaration + "<Zelvik>" + body + "</Zelvik>");
+    ConfigurationModel m = cleared();
+    ASSERT_TRUE(readSettingsDocument(m, doc).ok());
+    int depth = 0;
+    for (const ItemList* l = &m.predefinedCombos; !l->empty(); l = &l->child(0)) ++depth;
+    EXPECT_EQ(depth, kMaxListDepth);
+    ASSERT_EQ(m.predefinedMacros.count(), kMaxItemNumber);
+    EXPECT_EQ(m.predefinedMacros.item(kMaxItemNumber - 1), "last");
+
+    // Gaps between item numbers may not make a file create more than kMaxGapItemsPerFile items.
+    std::string keys;
+    const int lists = kMaxGapItemsPerFile / (kMaxItemNumber - 1) + 1;
+    for (int k = 1; k <= lists; ++k)
+        keys += key(k, 0, "<ComboKey>" + list(kPlain, "<x ID=\"" + std::to_string(kMaxItemNumber - 1) + "\"/>") + "</ComboKey>");
+    doc.loadBytes(kDeclaration + "<Zelvik>" + section("PredefinedCombo", "") + section("CurrentSettings", keys) + "</Zelvik>");
+    ASSERT_TRUE(readSettingsDocument(m, doc).ok());
+    for (int k = 1; k < lists; ++k) EXPECT_EQ(m.keySequence[k][0].count(), kMaxItemNumber);
+    EXPECT_EQ(m.keySequence[lists][0].count(), 0);
+}
+
+TEST(SettingsFile, AFileThatIsNoSettingsFileChangesNothing) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        SettingsFileStatus status;
+        const char* reason;
+    };
+    writeBytes(dir / "foreign.xml", kDeclaration + "<Other><PredefinedCombo><List/></PredefinedCombo></Other>");
+    writeBytes(dir / "empty.pro", "");
+    writeBytes(dir / "binary.pro", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    const Case cases[] = {
+        {"foreign.xml", "", SettingsFileStatus::NotSettingsFile, "its root element is \"Other\", not \"Zelvik\""},
+        {"empty.pro", "", SettingsFileStatus::NotSettingsFile, "it holds no element"},
+        {"binary.pro", "", SettingsFileStatus::NotSettingsFile, "it holds no element"},
+        {"missing.pro", "", SettingsFileStatus::CannotRead, "No such file or directory"},
+        {"", "", SettingsFileStatus::CannotRead, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        ConfigurationModel m = sample();
+        const SettingsFileResult r = readSettingsFile(m, dir / c.name);
+        EXPECT_EQ(r.status, c.status) << c.name;
+        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.name << ": " << r.reason;
+        expectSameConfiguration(m, sample());
+    }
+}
+
+TEST(SettingsFile, AHandEditedFileIsRead) {
+    // Indented, LF line ends, a byte order mark, comments, single quotes, attributes reordered.
+    const char* data = std::getenv("ZELVIK_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    ConfigurationModel m = cleared();
+    ASSERT_TRUE(readSettingsFile(m, fs::path(data) / "settings" / "hand_edited.pro").ok());
+    EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"Ctrl+Alt & Del"});
+    EXPECT_EQ(m.predefinedCombos.viewSize(), 6);
+    ASSERT_EQ(m.predefinedMacros.count(), 1);
+    EXPECT_EQ(m.predefinedMacros.child(0).items(), (std::vector<std::string>{"A Down", "<20 ms>", "A UP"}));
+    EXPECT_EQ(m.predefinedMacros.child(0).cycles(), 2);
+    EXPECT_EQ(m.areaColour[1], (std::array<int32_t, 3>{10, 20, 30}));
+    EXPECT_EQ(m.keyKind[2][1], KindCombo);
+    EXPECT_EQ(m.keySequence[2][1].items(), (std::vector<std::string>{"Ctrl", "\xC3\xA9"}));
+    EXPECT_EQ(m.keyKind[3][0], KindSingle);
+    EXPECT_EQ(m.keyCode[3][0], 77);
+}
+
+// Saving failures: the reason is given and the old file stays as it was.
+class SaveFailure : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(writeSettingsFile(cleared(), dir / "old.pro").ok());
+        oldBytes = readBytes(dir / "old.pro");
+    }
+    void expectOldFileIntact() {
+        EXPECT_EQ(readBytes(dir / "old.pro"), oldBytes);
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
+        EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+    }
+    TempDir dir;
+    std::string oldBytes;
+};
+
+long diskFullAfter4096(int fd, const void* data, std::size_t size) {
+    static thread_local std::size_t written = 0;
+    off_t at = ::lseek(fd, 0, SEEK_CUR);
+    if (at == 0) written = 0;
+    if (written >= 4096) {
+        errno = ENOSPC;
+        return -1;
+    }
+    const std::size_t n = std::min<std::size_t>(size, 4096 - written);
+    const long result = static_cast<long>(::write(fd, data, n));
+    if (result > 0) written += static_cast<std::size_t>(result);
+    return result;
+}
+
+TEST_F(SaveFailure, FullDisk) {
+    const SettingsFileResult r = writeSettingsFile(sample(), dir / "old.pro", diskFullAfter4096);
+    EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
+    EXPECT_NE(r.reason.find("No space left on device"), std::string::npos) << r.reason;
+    expectOldFileIntact();
+}
+
+TEST_F(SaveFailure, FolderThatIsAFile) {
+    // Root ignores permission bits; a "folder" that is a file stops everyone.
+    const SettingsFileResult r = writeSettingsFile(sample(), dir / "old.pro" / "new.pro");
+    EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
+    EXPECT_NE(r.reason.find("Not a directory"), std::string::npos) << r.reason;
+    expectOldFileIntact();
+}
+
+TEST_F(SaveFailure, ReadOnlyFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not stop root";
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    const SettingsFileResult r = writeSettingsFile(sample(), dir / "old.pro");
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
+    EXPECT_NE(r.reason.find("Permission denied"), std::string::npos) << r.reason;
+    expectOldFileIntact();
+}
+
+TEST_F(SaveFailure, TargetIsAFolder) {
+    fs::create_directory(dir / "folder.pro");
+    const SettingsFileResult r = writeSettingsFile(sample(), dir / "folder.pro");
+    EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
+    EXPECT_NE(r.reason.find("Is a directory"), std::string::npos) << r.reason;
+    EXPECT_TRUE(fs::is_directory(dir / "folder.pro"));
+    fs::remove(dir / "folder.pro");
+    expectOldFileIntact();
+}
+
+TEST(SettingsFile, SavingKeepsPermissionsAndLinks) {
+    TempDir dir;
+    writeBytes(dir / "real.pro", "old");
+    fs::permissions(dir / "real.pro", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink("real.pro", dir / "link.pro");
+    ASSERT_TRUE(writeSettingsFile(sample(), dir / "link.pro").ok());
+    EXPECT_TRUE(fs::is_symlink(dir / "link.pro"));
+    EXPECT_EQ(fs::status(dir / "real.pro").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ConfigurationModel m = cleared();
+    ASSERT_TRUE(readSettingsFile(m, dir / "real.pro").ok());
+    expectSameConfiguration(m, sample());
+}
+
+} // namespace
+} // namespace zelvik
