@@ -26,15 +26,6 @@ inline uint64_t load8(const unsigned char* p) {
     return v;
 }
 
-inline void appendCodePoint(char32_t cp, std::u16string& out) {
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    }
-}
 
 inline bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 

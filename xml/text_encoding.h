@@ -14,6 +14,17 @@
 
 namespace zelvik {
 
+// Appends one code point as UTF-16 (a surrogate pair above U+FFFF).
+inline void appendCodePoint(char32_t cp, std::u16string& out) {
+    if (cp < 0x10000) {
+        out.push_back(static_cast<char16_t>(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
 // How a named encoding is converted.
 enum class EncodingKind : uint8_t {
     Ansi,    // windows-1252, our table (empty, unknown or over-long names end up here too)

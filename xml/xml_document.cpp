@@ -2,6 +2,7 @@
 
 #include "xml/markup_scan.h"
 #include "xml/named_references.h"
+#include "xml/text_encoding.h"
 
 #include <algorithm>
 #include <climits>
@@ -70,15 +71,6 @@ bool isWritableName(std::u16string_view name, bool element) {
     return true;
 }
 
-void appendCodePoint(char32_t cp, std::u16string& out) {
-    if (cp < 0x10000) {
-        out.push_back(static_cast<char16_t>(cp));
-    } else {
-        cp -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    }
-}
 
 // The five references every XML text uses, before the search of the whole table.
 char16_t xmlReference(std::u16string_view name) {

@@ -2,6 +2,8 @@
 #include "model/function_catalogue.h"
 #include "settings/settings_file.h"
 
+#include "tests/model/model_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -64,12 +66,7 @@ protected:
 
     void assign(int slot, int layer, int32_t kind, const std::vector<std::string>& items, int32_t cycles = 1,
                 bool automatic = false) {
-        model.keyKind[slot][layer] = kind;
-        ItemList& list = model.keySequence[slot][layer];
-        list.clear();
-        for (const std::string& item : items) list.setItemAt(list.count(), item);
-        list.setCycles(cycles);
-        list.setAutoInterval(automatic);
+        test::assignSequence(model, slot, layer, kind, items, cycles, automatic);
     }
 
     void single(int slot, int layer, int32_t kind, int32_t code) {

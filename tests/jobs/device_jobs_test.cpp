@@ -5,6 +5,8 @@
 #include "model/function_catalogue.h"
 #include "tests/hwi/hwi_test_support.h"
 
+#include "tests/model/model_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,12 +33,7 @@ protected:
 
     void assign(int slot, int layer, int32_t kind, const std::vector<std::string>& items, int32_t cycles = 1,
                 bool automatic = false) {
-        model.keyKind[slot][layer] = kind;
-        ItemList& list = model.keySequence[slot][layer];
-        list.clear();
-        for (const std::string& item : items) list.setItemAt(list.count(), item);
-        list.setCycles(cycles);
-        list.setAutoInterval(automatic);
+        test::assignSequence(model, slot, layer, kind, items, cycles, automatic);
     }
 
     // Runs a job through the worker and waits for its done message.

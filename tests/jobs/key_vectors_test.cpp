@@ -2,6 +2,8 @@
 
 #include "model/function_catalogue.h"
 
+#include "tests/model/model_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,13 +24,8 @@ protected:
 
     void assign(int slot, int layer, int32_t kind, const Items& items, int32_t cycles = 1, bool automatic = false,
                 int32_t delay = 30) {
-        model.keyKind[slot][layer] = kind;
-        ItemList& list = model.keySequence[slot][layer];
-        list.clear();
-        for (const std::string& item : items) list.setItemAt(list.count(), item);
-        list.setCycles(cycles);
-        list.setAutoInterval(automatic);
-        list.setDelay(delay);
+        test::assignSequence(model, slot, layer, kind, items, cycles, automatic);
+        model.keySequence[slot][layer].setDelay(delay);
     }
 
     Vector vectorOf(int slot, int layer) { return keyVector(model, ItemCodeIndex(model), slot, layer); }
