@@ -1,0 +1,43 @@
+# Installs the build into a scratch prefix and checks that every file lands where a Linux desktop
+# looks for it, and that the installed program starts with the libraries installed beside it.
+# Arguments: -DBUILD=<build folder> -DPREFIX=<scratch prefix> -DLIBDIR=<library folder name>
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+
+set(expected
+  bin/Zelvik
+  bin/zelvikctl
+  ${LIBDIR}/libZelvikRES.so.1
+  ${LIBDIR}/libZelvikHWI.so.1
+  share/zelvik/help/guide.zh-CN.html
+  share/zelvik/help/guide.en-US.html
+  share/zelvik/help/main-window.zh-CN.png
+  share/zelvik/help/main-window.en-US.png
+  share/applications/io.zelvik.Zelvik.desktop
+  share/icons/hicolor/scalable/apps/io.zelvik.Zelvik.svg
+  share/metainfo/io.zelvik.Zelvik.metainfo.xml
+  lib/udev/rules.d/70-zelvik.rules)
+foreach(f IN LISTS expected)
+  if(NOT EXISTS "${PREFIX}/${f}")
+    message(FATAL_ERROR "not installed: ${f}")
+  endif()
+endforeach()
+
+# The launcher names the installed program and icon.
+file(READ "${PREFIX}/share/applications/io.zelvik.Zelvik.desktop" desktop)
+if(NOT desktop MATCHES "\nExec=Zelvik\n" OR NOT desktop MATCHES "\nIcon=io.zelvik.Zelvik\n")
+  message(FATAL_ERROR "the launcher entry does not start the installed program with its icon")
+endif()
+
+# Started from the prefix, without any library path, the program finds its own libraries.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen
+                        ASAN_OPTIONS=detect_leaks=0 "${PREFIX}/bin/Zelvik" --version
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^Zelvik [0-9]")
+  message(FATAL_ERROR "the installed program does not start: ${rc} ${out} ${err}")
+endif()
+file(REMOVE_RECURSE "${PREFIX}")

@@ -1,0 +1,64 @@
+// Development helper: shows the backlight or the firmware window on the simulated keyboard, for
+// looking at them and trying them by hand (and for screenshots under Xvfb).
+//
+//   zelvik-dialog-preview backlight|firmware [--english] [--firmware FILE] [--latency-us N]
+//
+// --firmware makes Open choose FILE without asking; --latency-us slows every report down so that
+// a download can be watched.
+#include "app/cjx58_app.h"
+#include "hwi/simulated_keyboard.h"
+#include "model/configuration_model.h"
+#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
+#include "ui/dialogs/cjx58_dialog_firmware_update.h"
+#include "ui/main/device_session.h"
+
+#include <QApplication>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    std::string which;
+    bool english = false;
+    QString firmware;
+    long latencyUs = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--english") == 0) {
+            english = true;
+        } else if (std::strcmp(argv[i], "--firmware") == 0 && i + 1 < argc) {
+            firmware = QString::fromLocal8Bit(argv[++i]);
+        } else if (std::strcmp(argv[i], "--latency-us") == 0 && i + 1 < argc) {
+            latencyUs = std::strtol(argv[++i], nullptr, 10);
+        } else {
+            which = argv[i];
+        }
+    }
+    if (which != "backlight" && which != "firmware") {
+        std::fprintf(stderr, "usage: zelvik-dialog-preview backlight|firmware [--english] [--firmware FILE] [--latency-us N]\n");
+        return 2;
+    }
+
+    zelvik::ConfigurationModel model;
+    zelvik::CJX58App app;
+    if (!app.initInstance(model)) return 1;
+    model.resetToDefaults();
+    if (english) model.language = std::string(zelvik::kLanguageEnglish);
+
+    auto keyboard = std::make_shared<zelvik::SimulatedKeyboard>();
+    keyboard->setReportLatency(std::chrono::microseconds(latencyUs));
+    model.device->useConnector(zelvik::SimulatedKeyboard::connector(keyboard));
+    zelvik::HwiDeviceSession session(model.device, nullptr);
+    session.open();
+
+    zelvik::DialogServices services = zelvik::DialogServices::standard();
+    if (!firmware.isEmpty()) services.chooseFirmwareFile = [firmware](QWidget*) { return firmware; };
+    if (which == "backlight") {
+        zelvik::CJX58DialogBkLightSettings dialog(model, session, services);
+        return dialog.run();
+    }
+    zelvik::CJX58DialogFirmwareUpdate dialog(model, session, services);
+    return dialog.run();
+}

@@ -1,0 +1,190 @@
+// The main window on the keyboard library with the simulated keyboard, and on real settings files.
+#include "hwi/simulated_keyboard.h"
+#include "model/function_catalogue.h"
+#include "model/messages.h"
+#include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/main/cjx58_dlg.h"
+#include "ui/tables/window_tables.h"
+#include "ui_test_support.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zelvik {
+namespace {
+
+using testing::click;
+using testing::waitFor;
+
+QPoint buttonPoint(int id) {
+    for (const auto& e : tables::mainWindowElements()) {
+        if (e.id == id && e.kind == tables::ElementKind::Button) {
+            return QPoint((e.rect.left + e.rect.right) / 2, (e.rect.top + e.rect.bottom) / 2);
+        }
+    }
+    return {};
+}
+
+class KeyboardSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildCatalogue(model);
+        model.device->useConnector(SimulatedKeyboard::connector(keyboard));
+        session = std::make_unique<HwiDeviceSession>(model.device, nullptr);
+        MainWindowServices services = MainWindowServices::standard();
+        services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
+        services.chooseFile = [this](QWidget*, bool) { return chosenFile; };
+        window = std::make_unique<CJX58Dlg>(model, *session, services);
+        ASSERT_TRUE(window->initDialog());
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        session.reset();
+    }
+
+    void assignSome() {
+        model.keyKind[30][0] = KindSingle;
+        model.keyCode[30][0] = 30;
+        model.keyKind[31][1] = KindCombo;
+        model.keySequence[31][1].setItemAt(99, "A");
+        model.keySequence[31][1].setItemAt(99, "C");
+        model.keyKind[107][0] = KindMultimedia;
+        model.keyCode[107][0] = 111;
+    }
+    void expectAssigned() {
+        EXPECT_EQ(model.keyKind[30][0], KindSingle);
+        EXPECT_EQ(model.keyCode[30][0], 30);
+        EXPECT_EQ(model.keyKind[31][1], KindCombo);
+        EXPECT_EQ(model.keySequence[31][1].items(), (std::vector<std::string>{"A", "C"}));
+        EXPECT_EQ(model.keyKind[107][0], KindMultimedia);
+        EXPECT_EQ(model.keyCode[107][0], 111);
+    }
+    void press(int id) { click(window.get(), buttonPoint(id)); }
+
+    ConfigurationModel model;
+    std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
+    std::unique_ptr<HwiDeviceSession> session;
+    std::unique_ptr<CJX58Dlg> window;
+    QStringList messages;
+    QString chosenFile;
+};
+
+TEST_F(KeyboardSessionTest, WriteKeysThenReadAllBringsTheConfigurationBack) {
+    assignSome();
+    press(tables::mainid::WriteKeys);
+    EXPECT_EQ(messages, QStringList{"OK!"});
+    EXPECT_FALSE(keyboard->slotRecords(29).empty()) << "slot 30 of layer 0 holds its definition";
+
+    press(tables::mainid::Clear);
+    press(tables::mainid::ReadAll);
+    EXPECT_EQ(messages, (QStringList{"OK!", "OK!"}));
+    expectAssigned();
+}
+
+TEST_F(KeyboardSessionTest, FailedJobsSayTheyFailedAndAFailedReadChangesNothing) {
+    assignSome();
+    keyboard->failWrite(5);
+    press(tables::mainid::WriteKeys);
+    keyboard->setSilent(true);
+    press(tables::mainid::ReadAll);
+    const QString failed = QString::fromUtf8(zelvik::messages::kTransferFailed.chinese.data());
+    EXPECT_EQ(messages, (QStringList{failed, failed}));
+    expectAssigned();
+}
+
+TEST_F(KeyboardSessionTest, CancelledReadChangesNothingAndTheNextJobWaitsForIt) {
+    assignSome();
+    press(tables::mainid::WriteKeys);
+    press(tables::mainid::Clear);
+    model.keyKind[5][0] = KindPower;
+    keyboard->setReportLatency(std::chrono::milliseconds(3)); // the read takes a while
+    QTimer::singleShot(30, window.get(), [this] {
+        auto* progress = window->findChild<CJX58DialogProgress*>();
+        ASSERT_NE(progress, nullptr);
+        click(progress, QPoint(282, 215)); // Cancel
+    });
+    press(tables::mainid::ReadAll);
+    EXPECT_EQ(messages, QStringList{"OK!"}) << "a cancelled job says nothing";
+    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+    EXPECT_EQ(model.keyKind[5][0], KindPower);
+
+    keyboard->setReportLatency(std::chrono::microseconds(0));
+    press(tables::mainid::ReadAll);
+    EXPECT_EQ(messages.size(), 2);
+    expectAssigned();
+}
+
+TEST_F(KeyboardSessionTest, UnplugKeepsTheWindowAndReplugOpensTheKeyboardAgain) {
+    assignSome();
+    keyboard->unplug();
+    window->onDeviceChange();
+    EXPECT_EQ(messages, QStringList{"Keyboard is not connected"});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(session->isOpen());
+    press(tables::mainid::WriteKeys);
+    EXPECT_EQ(messages.last(), "Keyboard is not connected!");
+    expectAssigned();
+
+    keyboard->plugIn();
+    window->onDeviceChange();
+    EXPECT_TRUE(session->isOpen());
+    press(tables::mainid::WriteKeys);
+    EXPECT_EQ(messages.last(), "OK!");
+    EXPECT_FALSE(keyboard->slotRecords(29).empty());
+}
+
+TEST_F(KeyboardSessionTest, SaveThenOpenRoundTripsAndBadFilesChangeNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    assignSome();
+    chosenFile = dir.filePath("mine.pro");
+    press(tables::mainid::Save);
+    EXPECT_TRUE(messages.isEmpty());
+    press(tables::mainid::Clear);
+    press(tables::mainid::Open);
+    EXPECT_TRUE(messages.isEmpty());
+    expectAssigned();
+
+    QFile foreign(dir.filePath("foreign.pro"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("<?xml version=\"1.0\"?><Other/>");
+    foreign.close();
+    chosenFile = foreign.fileName();
+    press(tables::mainid::Open);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(zelvik::messages::kOpenFailed.chinese.data()))) << messages[0].toStdString();
+    expectAssigned();
+
+    chosenFile = dir.filePath("no/such/folder/mine.pro");
+    press(tables::mainid::Save);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8(zelvik::messages::kSaveFailed.chinese.data()))) << messages[1].toStdString();
+}
+
+TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQuestion) {
+    const MainWindowServices services = MainWindowServices::standard();
+    for (bool save : {true, false}) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            EXPECT_EQ(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            EXPECT_EQ(dialog->defaultSuffix(), "pro");
+            EXPECT_EQ(dialog->nameFilters(), (QStringList{"pro(*.pro)", "All Files(*.*)"}));
+            EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            dialog->reject();
+        });
+        EXPECT_TRUE(services.chooseFile(nullptr, save).isEmpty()) << "cancelled: no file";
+        EXPECT_TRUE(seen);
+    }
+}
+
+} // namespace
+} // namespace zelvik

@@ -1,0 +1,335 @@
+#include "app/cjx58_app.h"
+#include "model/function_catalogue.h"
+#include "model/messages.h"
+#include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/main/cjx58_dlg.h"
+#include "ui/tables/window_tables.h"
+#include "ui_test_support.h"
+
+#include <QBitmap>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zelvik {
+namespace {
+
+using testing::click;
+using testing::FakeSession;
+using testing::mouseMove;
+using testing::mousePress;
+using testing::mouseRelease;
+
+QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+QPoint keyPoint(int slot) { return centreOf(KeyLayout::rect(slot)); }
+QPoint buttonPoint(int id) {
+    for (const auto& e : tables::mainWindowElements()) {
+        if (e.id == id && e.kind == tables::ElementKind::Button) return centreOf(e.rect);
+    }
+    return {};
+}
+
+// The main window on a fake keyboard, with message boxes, file choices and help recorded.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildCatalogue(model);
+        services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
+        services.chooseFile = [this](QWidget*, bool save) {
+            (save ? saves : opens)++;
+            return chosenFile;
+        };
+        services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        services.saveSettings = [this](const ConfigurationModel& m, const std::string&, std::string& reason) {
+            stored = std::make_unique<ConfigurationModel>(m);
+            reason = "disk full";
+            return saveWorks;
+        };
+        services.loadSettings = [this](ConfigurationModel& m, const std::string&, std::string& reason) {
+            reason = "not a settings file";
+            if (!stored) return false;
+            m = *stored;
+            return true;
+        };
+        services.keySettings = [this](QWidget*, ConfigurationModel& m) { keyDialogs.push_back(m.currentKey); };
+        services.trayAvailable = [this] { return trayAvailable; };
+    }
+
+    CJX58Dlg& window() {
+        if (!dlg) {
+            dlg = std::make_unique<CJX58Dlg>(model, session, services);
+            EXPECT_TRUE(dlg->initDialog());
+            dlg->show();
+        }
+        return *dlg;
+    }
+    bool keyDrawnSelected(int slot) { return window().elements()[tables::kMainFirstKeyElement + slot].selected; }
+
+    ConfigurationModel model;
+    FakeSession session;
+    MainWindowServices services;
+    std::unique_ptr<CJX58Dlg> dlg;
+    QStringList messages;
+    QString chosenFile = "/nowhere/test.pro";
+    int saves = 0, opens = 0;
+    std::vector<QUrl> opened;
+    std::unique_ptr<ConfigurationModel> stored;
+    bool saveWorks = true;
+    std::vector<int> keyDialogs;
+    bool trayAvailable = false;
+};
+
+TEST_F(MainWindowTest, OpensShapedSizedInChineseOnTheDefaultConfiguration) {
+    model.keyKind[5][0] = KindSingle;
+    model.currentLayer = 1;
+    CJX58Dlg& w = window();
+    EXPECT_EQ(w.size(), QSize(tables::kMainWindowSize.width, tables::kMainWindowSize.height));
+    const QRegion shape = w.mask();
+    EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "colour-keyed corner";
+    EXPECT_TRUE(shape.contains(QPoint(600, 300)));
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Zelvik 编程软件 [版本 1.0.2]"));
+    EXPECT_EQ(model.keyKind[5][0], KindNotSet) << "opening clears the configuration";
+    EXPECT_EQ(model.currentLayer, 0);
+    EXPECT_EQ(w.elements().size(), 130u);
+}
+
+TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
+    struct Case {
+        DeviceSession::Presence presence;
+        const char* says;
+    } cases[] = {{DeviceSession::Presence::Absent, "Keyboard is not connected!"},
+                 {DeviceSession::Presence::NoAccess, "70-zelvik.rules"}};
+    for (const Case& c : cases) {
+        session.presence = c.presence;
+        messages.clear();
+        CJX58Dlg w(model, session, services);
+        EXPECT_FALSE(w.initDialog());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(c.says)) << messages[0].toStdString();
+    }
+}
+
+TEST_F(MainWindowTest, LanguageButtonSwitchesAndTwiceReturnsToChinese) {
+    CJX58Dlg& w = window();
+    click(&w, buttonPoint(tables::mainid::Language));
+    EXPECT_EQ(model.language, "en-US");
+    EXPECT_TRUE(w.elements()[0].selected);
+    EXPECT_EQ(w.windowTitle(), "Zelvik Programming Software [Ver 1.0.2]");
+    EXPECT_EQ(textForLanguage(w.elementById(65)->caption, model.language), "简体中文");
+    // The caption over the button passes the click to it.
+    click(&w, QPoint(815, 105));
+    EXPECT_EQ(model.language, "zh-CN");
+    EXPECT_FALSE(w.elements()[0].selected);
+    EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Zelvik 编程软件 [版本 1.0.2]"));
+    EXPECT_EQ(textForLanguage(w.elementById(65)->caption, model.language), "English");
+}
+
+TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
+    CJX58Dlg& w = window();
+    model.keyKind[30][0] = KindSingle; // only on the upper layer
+    model.keyKind[31][1] = KindMacro;  // only on the lower layer
+    w.grab(); // painting shows whatever the model holds now
+    EXPECT_TRUE(keyDrawnSelected(30));
+    EXPECT_FALSE(keyDrawnSelected(31));
+
+    click(&w, buttonPoint(tables::mainid::Layer));
+    EXPECT_EQ(model.currentLayer, 1);
+    EXPECT_TRUE(w.elements()[11].selected);
+    EXPECT_FALSE(keyDrawnSelected(30));
+    EXPECT_TRUE(keyDrawnSelected(31));
+
+    // The pixels agree: the selected picture under key 31, the normal one under key 30.
+    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage selected = CJX58App::instance()->image(tables::picture::MainSelected);
+    const QImage normal = CJX58App::instance()->image(tables::picture::MainNormal);
+    const QPoint p31 = keyPoint(31) + QPoint(0, 10), p30 = keyPoint(30) + QPoint(0, 10);
+    EXPECT_EQ(shot.pixel(p31), selected.pixel(p31));
+    EXPECT_EQ(shot.pixel(p30), normal.pixel(p30));
+
+    click(&w, buttonPoint(tables::mainid::Layer));
+    EXPECT_EQ(model.currentLayer, 0);
+    EXPECT_FALSE(w.elements()[11].selected);
+}
+
+TEST_F(MainWindowTest, HoveringAKeyShowsBothLayersInTheInformationBox) {
+    CJX58Dlg& w = window();
+    model.keyKind[43][0] = KindSingle;
+    model.keyCode[43][0] = 43;
+    model.keyKind[43][1] = KindCombo;
+    model.keySequence[43][1].setItemAt(99, "Left CTRL");
+    model.keySequence[43][1].setItemAt(99, "C");
+    mouseMove(&w, keyPoint(43));
+    const std::string name = model.codeDisplayName(43);
+    EXPECT_EQ(w.infoText(), "Zelvik 编程软件 [版本 1.0.2]\r\n\r\n上档键：单键 " + name +
+                                "\r\n\r\n下档键：组合键 Left CTRL | C\r\n");
+
+    // Over no key the box keeps its text; the layer shown does not matter.
+    mouseMove(&w, QPoint(600, 140));
+    click(&w, buttonPoint(tables::mainid::Layer));
+    click(&w, buttonPoint(tables::mainid::Language));
+    mouseMove(&w, keyPoint(1));
+    EXPECT_EQ(w.infoText(), "Zelvik Programming Software [Ver 1.0.2]\r\n\r\nKey settings L1：Not set \r\n"
+                            "\r\nKey settings L2：Not set \r\n");
+}
+
+TEST_F(MainWindowTest, ClearResetsAndAKeyClickSetsTheCurrentKey) {
+    CJX58Dlg& w = window();
+    model.keyKind[12][1] = KindPower;
+    model.predefinedMacros.setItemAt(9, "New Macro 1");
+    click(&w, QPoint(275, 105)); // the caption of Clear
+    EXPECT_EQ(model.keyKind[12][1], KindNotSet);
+    EXPECT_TRUE(model.predefinedMacros.empty());
+
+    click(&w, keyPoint(70));
+    EXPECT_EQ(model.currentKey, 70);
+    EXPECT_EQ(keyDialogs, std::vector<int>{70});
+}
+
+TEST_F(MainWindowTest, GapBetweenKeysDoesNothingAndDragsTheWindow) {
+    CJX58Dlg& w = window();
+    const QPoint gap(97, 240); // between "~" and "1"
+    ASSERT_EQ(KeyLayout::slotAt(gap.x(), gap.y()), 0);
+    model.keyKind[1][0] = KindSingle;
+    click(&w, gap);
+    EXPECT_EQ(model.currentKey, 0);
+    EXPECT_TRUE(keyDialogs.empty());
+    EXPECT_EQ(model.keyKind[1][0], KindSingle);
+
+    const QPoint before = w.pos();
+    mousePress(&w, gap);
+    mouseMove(&w, gap + QPoint(30, 20), Qt::LeftButton);
+    mouseRelease(&w, gap + QPoint(30, 20));
+    EXPECT_EQ(w.pos(), before + QPoint(30, 20));
+    EXPECT_TRUE(keyDialogs.empty());
+}
+
+TEST_F(MainWindowTest, SaveAndOpenGoThroughTheFileChoiceAndReportFailures) {
+    CJX58Dlg& w = window();
+    model.keyKind[20][0] = KindSingle;
+    click(&w, buttonPoint(tables::mainid::Save));
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(messages.empty()) << "a good save says nothing";
+    click(&w, buttonPoint(tables::mainid::Clear));
+    click(&w, buttonPoint(tables::mainid::Open));
+    EXPECT_EQ(model.keyKind[20][0], KindSingle);
+    EXPECT_TRUE(keyDrawnSelected(20));
+
+    saveWorks = false;
+    click(&w, buttonPoint(tables::mainid::Save));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("disk full"));
+
+    // Cancelled choices change nothing.
+    chosenFile.clear();
+    model.keyKind[21][1] = KindMouse;
+    click(&w, buttonPoint(tables::mainid::Open));
+    EXPECT_EQ(model.keyKind[21][1], KindMouse);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
+    CJX58Dlg& w = window();
+    session.readBack = [](ConfigurationModel& m) { m.keyKind[50][0] = KindFunction; };
+    click(&w, buttonPoint(tables::mainid::WriteKeys));
+    click(&w, buttonPoint(tables::mainid::ReadAll));
+    EXPECT_EQ(session.jobs, (std::vector<int>{testing::kWriteKeys, testing::kReadAll}));
+    EXPECT_EQ(messages, (QStringList{"OK!", "OK!"}));
+    EXPECT_TRUE(keyDrawnSelected(50)) << "what was read is shown";
+
+    session.succeed = false;
+    click(&w, buttonPoint(tables::mainid::Language));
+    click(&w, buttonPoint(tables::mainid::WriteKeys));
+    click(&w, buttonPoint(tables::mainid::ReadAll));
+    ASSERT_EQ(messages.size(), 4);
+    const QString failed = QString::fromUtf8(zelvik::messages::kTransferFailed.english.data());
+    EXPECT_EQ(messages[2], failed);
+    EXPECT_EQ(messages[3], failed);
+}
+
+TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
+    CJX58Dlg& w = window();
+    model.keyKind[40][0] = KindMacro;
+    session.presence = DeviceSession::Presence::Absent;
+    w.onDeviceChange();
+    w.onDeviceChange(); // further changes while it is away say nothing more
+    EXPECT_EQ(messages, QStringList{"Keyboard is not connected"});
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(session.isOpen());
+    EXPECT_EQ(model.keyKind[40][0], KindMacro);
+
+    click(&w, buttonPoint(tables::mainid::WriteKeys));
+    click(&w, buttonPoint(tables::mainid::ReadAll));
+    EXPECT_TRUE(session.jobs.empty());
+    EXPECT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[2], "Keyboard is not connected!");
+
+    // Back, but without permission: explained once, naming the rule.
+    session.presence = DeviceSession::Presence::NoAccess;
+    w.onDeviceChange();
+    w.onDeviceChange();
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_TRUE(messages[3].contains("70-zelvik.rules"));
+    EXPECT_FALSE(session.isOpen());
+
+    session.presence = DeviceSession::Presence::Present;
+    w.onDeviceChange();
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_EQ(messages.size(), 4) << "a returning keyboard is opened silently";
+    click(&w, buttonPoint(tables::mainid::WriteKeys));
+    EXPECT_EQ(session.jobs, std::vector<int>{testing::kWriteKeys});
+    EXPECT_EQ(messages.back(), "OK!");
+}
+
+TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguage) {
+    CJX58Dlg& w = window();
+    click(&w, buttonPoint(tables::mainid::Help));
+    click(&w, buttonPoint(tables::mainid::Language));
+    click(&w, buttonPoint(tables::mainid::Help));
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_TRUE(opened[0].toLocalFile().endsWith("guide.zh-CN.html"));
+    EXPECT_TRUE(opened[1].toLocalFile().endsWith("guide.en-US.html"));
+}
+
+TEST_F(MainWindowTest, MinimiseToTheNotificationAreaAndBack) {
+    trayAvailable = true;
+    CJX58Dlg& w = window();
+    click(&w, buttonPoint(tables::mainid::Minimise));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.trayIconShown());
+    w.restoreFromTray();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.trayIconShown());
+
+    // The icon's menu item ends the program the way exit does, which removes the icon.
+    click(&w, buttonPoint(tables::mainid::Minimise));
+    ASSERT_TRUE(w.trayIconShown());
+    click(&w, buttonPoint(tables::mainid::Exit));
+    EXPECT_FALSE(w.trayIconShown());
+}
+
+TEST_F(MainWindowTest, WithoutNotificationAreaMinimiseMinimises) {
+    CJX58Dlg& w = window();
+    click(&w, buttonPoint(tables::mainid::Minimise));
+    EXPECT_FALSE(w.trayIconShown());
+    EXPECT_TRUE(w.isMinimized());
+}
+
+TEST_F(MainWindowTest, HidingInTheNotificationAreaKeepsTheRunGoingUntilExit) {
+    trayAvailable = true;
+    CJX58Dlg& w = window();
+    bool stillRunning = false;
+    QTimer::singleShot(0, &w, [&] { click(&w, buttonPoint(tables::mainid::Minimise)); });
+    QTimer::singleShot(20, &w, [&] {
+        stillRunning = true;
+        w.restoreFromTray();
+        click(&w, buttonPoint(tables::mainid::Exit));
+    });
+    EXPECT_EQ(w.run(), QDialog::Accepted);
+    EXPECT_TRUE(stillRunning) << "the run ended when the window hid";
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.trayIconShown());
+}
+
+} // namespace
+} // namespace zelvik

@@ -1,0 +1,113 @@
+#include "app/cjx58_app.h"
+#include "model/function_catalogue.h"
+#include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/skin/device_message.h"
+#include "ui/tables/window_tables.h"
+#include "ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvik {
+namespace {
+
+using testing::click;
+using testing::FakeSession;
+using testing::waitFor;
+
+class ProgressDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { buildCatalogue(model); }
+    void post(CJX58DialogProgress& dlg, int message, uintptr_t w) {
+        QApplication::sendEvent(&dlg, std::make_unique<DeviceMessageEvent>(message, w, 0).get());
+    }
+    ConfigurationModel model;
+    FakeSession session;
+};
+
+TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack) {
+    session.holdDone = true;
+    session.progress = {};
+    CJX58DialogProgress dlg(model, session);
+    dlg.setJob(testing::kWriteKeys);
+    ASSERT_TRUE(dlg.begin());
+    EXPECT_EQ(dlg.progress(), 1);
+    EXPECT_EQ(dlg.size(), QSize(tables::kSmallDialogSize.width, tables::kSmallDialogSize.height));
+    EXPECT_FALSE(dlg.mask().contains(QPoint(0, 0)));
+
+    struct Case {
+        uintptr_t w;
+        int percent, bar;
+    } cases[] = {{75, 50, 145}, {150, 100, 290}, {215, 143, 290}, {0, 0, 0}};
+    const QImage selected = CJX58App::instance()->image(tables::picture::ProgressSelected);
+    const QImage normal = CJX58App::instance()->image(tables::picture::ProgressNormal);
+    for (const Case& c : cases) {
+        post(dlg, WM_DEVICE_PROGRESS, c.w);
+        EXPECT_EQ(dlg.progress(), c.percent) << c.w;
+        EXPECT_EQ(dlg.barWidth(), c.bar) << c.w;
+        const QImage shot = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int y = tables::kProgressBar.top + 11;
+        if (c.bar > 0) {
+            EXPECT_EQ(shot.pixel(40 + c.bar - 1, y), selected.pixel(40 + c.bar - 1, y)) << c.w;
+        }
+        if (c.bar < 290) {
+            EXPECT_EQ(shot.pixel(40 + c.bar, y), normal.pixel(40 + c.bar, y)) << c.w;
+        }
+        EXPECT_EQ(shot.pixel(335, y), normal.pixel(335, y)) << "nothing past the track";
+    }
+}
+
+TEST_F(ProgressDialogTest, DoneMessageClosesWithTheJobsOutcome) {
+    for (bool succeed : {true, false}) {
+        session.succeed = succeed;
+        CJX58DialogProgress dlg(model, session);
+        dlg.setJob(testing::kReadAll);
+        EXPECT_EQ(dlg.run(), succeed ? CJX58DialogProgress::Succeeded : CJX58DialogProgress::Failed);
+    }
+    EXPECT_EQ(session.finished, 2);
+}
+
+TEST_F(ProgressDialogTest, CancelClosesAtOnceAndDropsTheJobsResult) {
+    session.holdDone = true;
+    for (int button : {tables::progressid::Cancel, tables::progressid::Close}) {
+        CJX58DialogProgress dlg(model, session);
+        dlg.setJob(testing::kReadAll);
+        ASSERT_TRUE(dlg.begin());
+        dlg.show();
+        const KeyRect r = dlg.elementById(button)->rect;
+        // Cancel's caption lies over its button: clicking the caption cancels too.
+        click(&dlg, QPoint((r.left + r.right) / 2, r.bottom - 3));
+        EXPECT_EQ(dlg.outcome(), CJX58DialogProgress::Cancelled);
+        EXPECT_EQ(dlg.result(), CJX58DialogProgress::Cancelled);
+        EXPECT_EQ(dlg.progress(), 0);
+        EXPECT_FALSE(dlg.isVisible());
+    }
+    EXPECT_EQ(session.finished, 0);
+    EXPECT_EQ(session.abandoned, 2);
+}
+
+TEST_F(ProgressDialogTest, UnknownJobStartsNothing) {
+    for (int job : {0, 2, 5}) {
+        CJX58DialogProgress dlg(model, session);
+        dlg.setJob(job);
+        EXPECT_EQ(dlg.run(), CJX58DialogProgress::Cancelled);
+    }
+    EXPECT_TRUE(session.jobs.empty());
+}
+
+TEST_F(ProgressDialogTest, MessagesAfterTheWindowIsGoneAreDropped) {
+    session.gate = false; // the job posts only after the dialog was cancelled and destroyed
+    {
+        CJX58DialogProgress dlg(model, session);
+        dlg.setJob(testing::kWriteBacklight);
+        ASSERT_TRUE(dlg.begin());
+        click(&dlg, QPoint(280, 215));
+        EXPECT_EQ(dlg.outcome(), CJX58DialogProgress::Cancelled);
+    }
+    session.gate = true;
+    session.waitForJob();
+    QApplication::processEvents();
+    EXPECT_EQ(session.finished, 0);
+}
+
+} // namespace
+} // namespace zelvik

@@ -1,0 +1,187 @@
+#include "app/cjx58_app.h"
+#include "model/configuration_model.h"
+#include "res/zelvik_res.h"
+#include "ui/skin/image_ops.h"
+#include "ui/tables/window_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace zelvik {
+namespace {
+
+QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+std::set<QRgb> coloursOf(const QImage& img) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) colours.insert(img.pixel(x, y) | 0xFF000000u);
+    }
+    return colours;
+}
+
+bool anyPixel(const QImage& img, const QRect& r, QRgb colour) {
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if ((img.pixel(x, y) | 0xFF000000u) == colour) return true;
+        }
+    }
+    return false;
+}
+
+TEST(ImageOpsTest, MaskKeepsOnlyMarkerPixels) {
+    QImage all(8, 4, QImage::Format_RGB32);
+    all.fill(kMarkerColour);
+    EXPECT_EQ(makeMask(all), all) << "a source of marker pixels only is copied unchanged";
+
+    QImage none(8, 4, QImage::Format_RGB32);
+    none.fill(qRgb(255, 1, 4)); // one step from the marker
+    EXPECT_EQ(coloursOf(makeMask(none)), std::set<QRgb>{kMaskGroundColour});
+
+    QImage mixed = none;
+    mixed.setPixel(3, 2, kMarkerColour);
+    const QImage mask = makeMask(mixed);
+    EXPECT_EQ(mask.pixel(3, 2) | 0xFF000000u, kMarkerColour);
+    EXPECT_EQ(coloursOf(mask).size(), 2u);
+    EXPECT_TRUE(makeMask(QImage()).isNull());
+}
+
+TEST(ImageOpsTest, RecolourPaintsOnlyMarkerPixels) {
+    QImage img(4, 1, QImage::Format_RGB32);
+    img.setPixel(0, 0, kMarkerColour);
+    img.setPixel(1, 0, qRgb(1, 2, 254));
+    img.setPixel(2, 0, qRgb(254, 1, 3));
+    img.setPixel(3, 0, kMarkerColour);
+    const QImage out = recolour(img, QColor(0, 1, 255));
+    EXPECT_EQ(out.pixel(0, 0), qRgb(0, 1, 255));
+    EXPECT_EQ(out.pixel(1, 0), qRgb(1, 2, 254));
+    EXPECT_EQ(out.pixel(2, 0), qRgb(254, 1, 3));
+    EXPECT_EQ(out.pixel(3, 0), qRgb(0, 1, 255));
+    EXPECT_EQ(img.pixel(0, 0) | 0xFF000000u, kMarkerColour) << "the source stays";
+}
+
+TEST(StartUpTest, LoadsEveryPictureMakesMasksFontsAndStartsInChinese) {
+    const CJX58App* app = CJX58App::instance();
+    ASSERT_NE(app, nullptr);
+    for (int id : tables::pictureLoadOrder()) {
+        const tables::PictureSize size = tables::pictureSize(id);
+        EXPECT_EQ(app->image(id).size(), QSize(size.width, size.height)) << id;
+    }
+    EXPECT_TRUE(app->image(104).isNull());
+    EXPECT_TRUE(app->mask(0).isNull());
+    for (int area = 1; area <= 3; ++area) {
+        EXPECT_EQ(coloursOf(app->mask(area)), (std::set<QRgb>{kMarkerColour, kMaskGroundColour})) << area;
+    }
+    EXPECT_EQ(app->font(13).pixelSize(), 13);
+    EXPECT_EQ(app->font(1).pixelSize(), 1);
+    EXPECT_EQ(app->brush().color(), QColor(20, 20, 20));
+
+    // A second start-up on a model last used in English: the run starts in Chinese.
+    ConfigurationModel model;
+    model.language = "en-US";
+    CJX58App second;
+    EXPECT_TRUE(second.initInstance(model));
+    EXPECT_EQ(model.language, "zh-CN");
+}
+
+TEST(StartUpTest, AMissingPictureIsReported) {
+    CJX58App::PictureSource source = [](int id) { return id == 122 || id == 138 ? QImage() : res::picture(id); };
+    {
+        ConfigurationModel model;
+        CJX58App app(source);
+        EXPECT_FALSE(app.initInstance(model));
+        EXPECT_EQ(app.missingPictures(), (std::vector<int>{122, 138}));
+        EXPECT_TRUE(app.image(122).isNull());
+        EXPECT_FALSE(app.image(121).isNull());
+        app.release();
+        EXPECT_TRUE(app.image(121).isNull());
+    }
+}
+
+// Pictures: the window's shape colour only outside the body, never under an element; every
+// clickable element has its own hover and pressed look; hover and normal pictures differ only
+// inside elements.
+TEST(PicturesTest, ElementsLieInsideTheShapeAndStatesDifferOnlyInElements) {
+    struct Window {
+        const char* name;
+        int normal, hover, selected; // selected 0: the window has no selected picture
+        std::vector<tables::ElementSpec> elements;
+        QRgb shape;
+    };
+    const auto main = tables::mainWindowElements();
+    std::vector<tables::ElementSpec> keyPage1;
+    for (const auto& e : tables::keySettingsElements()) {
+        if (tables::isOnKeySettingsPage(e.id, 1)) keyPage1.push_back(e);
+    }
+    const Window windows[] = {
+        {"main", 101, 102, 103, {main.begin(), main.end()}, qRgb(0, 0, 255)},
+        {"progress", 139, 140, 141, tables::progressElements(), qRgb(255, 0, 0)},
+        {"firmware", 128, 129, 130, tables::firmwareElements(), qRgb(255, 0, 0)},
+        {"backlight", 131, 132, 0, tables::backlightElements(), qRgb(0, 0, 255)},
+        {"key settings page 1", 107, 108, 109, keyPage1, qRgb(255, 0, 0)},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        const QImage normal = res::picture(w.normal);
+        const QImage hover = res::picture(w.hover);
+        const QImage selected = w.selected ? res::picture(w.selected) : QImage();
+        EXPECT_EQ(normal.pixel(0, 0) | 0xFF000000u, w.shape) << "rounded corner is transparent";
+        EXPECT_NE(normal.pixel(normal.width() / 2, 2) | 0xFF000000u, w.shape);
+
+        QImage inside(normal.size(), QImage::Format_RGB32);
+        inside.fill(Qt::white);
+        for (const auto& e : w.elements) {
+            if (e.kind == tables::ElementKind::None || e.id <= 0) continue;
+            const QRect r = toQRect(e.rect);
+            EXPECT_FALSE(anyPixel(normal, r, w.shape)) << "element " << e.id;
+            const bool drawn = e.kind == tables::ElementKind::Button && e.look != tables::ButtonLook::Hidden &&
+                               !(w.selected == 0 && e.look == tables::ButtonLook::Key);
+            if (drawn) {
+                EXPECT_NE(normal.copy(r), hover.copy(r)) << "hover look of element " << e.id;
+                if (!selected.isNull()) {
+                    EXPECT_NE(normal.copy(r), selected.copy(r)) << "pressed look of element " << e.id;
+                }
+            }
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                for (int x = r.left(); x <= r.right(); ++x) inside.setPixel(x, y, qRgb(0, 0, 0));
+            }
+        }
+        int differences = 0;
+        for (int y = 0; y < normal.height(); ++y) {
+            for (int x = 0; x < normal.width(); ++x) {
+                if (inside.pixel(x, y) == qRgb(255, 255, 255) && normal.pixel(x, y) != hover.pixel(x, y)) ++differences;
+            }
+        }
+        EXPECT_EQ(differences, 0);
+    }
+}
+
+TEST(PicturesTest, AreaMaskSourcesMarkOnlyTheirAreasKeys) {
+    for (int area = 1; area <= 3; ++area) {
+        const QImage mask = makeMask(res::picture(tables::picture::AreaMaskSource1 + area - 1));
+        for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
+            if (!KeyLayout::isDrawn(s)) continue;
+            // A few pixels just inside the top-left of the key's face, clear of its label.
+            const KeyRect k = KeyLayout::rect(s);
+            const QRect near(k.left + tables::kBacklightKeyShiftX - tables::kBacklightMaskRegion.left + 9,
+                             k.top + tables::kBacklightKeyShiftY - tables::kBacklightMaskRegion.top + 5, 3, 3);
+            EXPECT_EQ(anyPixel(mask, near, kMarkerColour), KeyLayout::area(s) == area) << "area " << area << " slot " << s;
+        }
+    }
+}
+
+TEST(PicturesTest, KeySettingsPagesUseRedOnlyOutsideTheBody) {
+    for (int id = tables::picture::KeySettingsFirst; id <= tables::picture::KeySettingsLast; ++id) {
+        const QImage img = res::picture(id);
+        const int page = (id - tables::picture::KeySettingsFirst) / 3 + 1;
+        EXPECT_EQ(img.pixel(0, 0) | 0xFF000000u, qRgb(255, 0, 0));
+        for (const auto& e : tables::keySettingsElements()) {
+            if (!tables::isOnKeySettingsPage(e.id, page)) continue;
+            EXPECT_FALSE(anyPixel(img, toQRect(e.rect), qRgb(255, 0, 0))) << id << " element " << e.id;
+        }
+    }
+}
+
+} // namespace
+} // namespace zelvik

@@ -1,0 +1,104 @@
+// Helpers of the window tests: mouse events delivered straight to a widget, waiting on the event
+// loop, and a keyboard session whose presence and jobs the test controls.
+#pragma once
+
+#include "model/configuration_model.h"
+#include "ui/main/device_session.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace zelvik::testing {
+
+inline void sendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+inline void mouseMove(QWidget* w, QPoint p, Qt::MouseButtons buttons = Qt::NoButton) {
+    sendMouse(w, QEvent::MouseMove, p, Qt::NoButton, buttons);
+}
+inline void mousePress(QWidget* w, QPoint p) { sendMouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton); }
+inline void mouseRelease(QWidget* w, QPoint p) { sendMouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton); }
+inline void click(QWidget* w, QPoint p) {
+    mouseMove(w, p);
+    mousePress(w, p);
+    mouseRelease(w, p);
+}
+
+// Runs the event loop until the condition holds or the safety limit passes; the condition's value.
+inline bool waitFor(const std::function<bool()>& condition, int limitMs = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > limitMs) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// A keyboard session for tests: presence set by the test; a job posts the given progress values
+// and its done message from a worker thread, and reads back what the test gives.
+class FakeSession : public DeviceSession {
+public:
+    ~FakeSession() override { waitForJob(); }
+
+    Presence open() override {
+        ++opens;
+        open_ = presence == Presence::Present;
+        return presence;
+    }
+    bool detect() override { return presence != Presence::Absent; }
+    void close() override { open_ = false; }
+    bool isOpen() const override { return open_; }
+
+    bool startJob(int job, const ConfigurationModel&, std::shared_ptr<NotifyTarget> target) override {
+        waitForJob();
+        if (!isDeviceJob(job)) return false;
+        jobs.push_back(job);
+        worker_ = std::thread([this, target] {
+            while (!gate) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            for (int value : progress) target->post(WM_DEVICE_PROGRESS, static_cast<uintptr_t>(value), 0);
+            if (!holdDone) target->post(WM_DEVICE_JOB_DONE, succeed ? kJobSucceeded : kJobFailed, 0);
+        });
+        return true;
+    }
+    bool finishJob(ConfigurationModel& model, std::uintptr_t doneParam) override {
+        ++finished;
+        const bool ok = doneParam == kJobSucceeded;
+        if (ok && readBack) readBack(model);
+        return ok;
+    }
+    void abandonJob() override { ++abandoned; }
+    void waitForJob() override {
+        if (worker_.joinable()) worker_.join();
+    }
+
+    Presence presence = Presence::Present;
+    std::vector<int> progress{75, 150};
+    std::atomic<bool> succeed{true};
+    bool holdDone = false;        // never post the done message
+    std::atomic<bool> gate{true}; // the job posts nothing until this is true
+    std::function<void(ConfigurationModel&)> readBack;
+    std::vector<int> jobs;
+    int opens = 0;
+    int finished = 0;
+    int abandoned = 0;
+
+private:
+    bool open_ = false;
+    std::thread worker_;
+};
+
+inline constexpr int kWriteKeys = static_cast<int>(DeviceJob::WriteKeys);
+inline constexpr int kReadAll = static_cast<int>(DeviceJob::ReadAll);
+inline constexpr int kWriteBacklight = static_cast<int>(DeviceJob::WriteBacklight);
+
+} // namespace zelvik::testing

@@ -1,0 +1,167 @@
+#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
+
+#include "app/cjx58_app.h"
+#include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/skin/image_ops.h"
+#include "ui/tables/window_tables.h"
+
+#include <QPainter>
+
+namespace zelvik {
+namespace {
+
+namespace id {
+inline constexpr int FirstAreaButton = 80; // area k: 80 + k
+inline constexpr int Close = 88, Default = 90, Write = 91, Cancel = 92, Ok = 94;
+inline constexpr int FirstKey = 100; // slot s: 99 + s
+} // namespace id
+
+// The default area colours, as a cleared configuration has them.
+constexpr CJX58DialogBkLightSettings::AreaColours kDefaultColours{{{0, 0, 0}, {0, 137, 225}, {0, 144, 73}, {161, 72, 117}}};
+
+constexpr int kSwatchInsetX = 12;
+constexpr int kSwatchInsetY = 5;
+
+bool isAreaButton(int elementId) { return elementId > id::FirstAreaButton && elementId <= id::FirstAreaButton + kAreaCount; }
+
+} // namespace
+
+CJX58DialogBkLightSettings::CJX58DialogBkLightSettings(ConfigurationModel& model, DeviceSession& session,
+                                                       DialogServices services, QWidget* parent)
+    : SkinWindow(model, tables::kBacklightElementCount, parent), session_(session), services_(std::move(services)) {
+    setWindowTitle("Zelvik");
+}
+
+void CJX58DialogBkLightSettings::begin() {
+    if (const CJX58App* app = CJX58App::instance()) {
+        using namespace tables::picture;
+        // The window has no pressed look: its buttons act on release.
+        setSkin(app->image(BacklightNormal), app->image(BacklightHover), app->image(BacklightNormal), qRgb(0, 0, 255));
+    }
+    fillElements(tables::backlightElements());
+    keyLight_ = model_.keyLight;
+    colours_ = model_.areaColour;
+    for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, colours_[static_cast<size_t>(area)]);
+}
+
+int CJX58DialogBkLightSettings::run() {
+    begin();
+    return exec();
+}
+
+QColor CJX58DialogBkLightSettings::drawnColour(const Rgb& rgb) {
+    if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 255) return QColor(0, 1, 255);
+    return QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+QRect CJX58DialogBkLightSettings::swatchRect(int area) const {
+    const SkinElement* button = elementById(id::FirstAreaButton + area);
+    if (!button) return {};
+    const KeyRect& r = button->rect;
+    return QRect(QPoint(r.left + kSwatchInsetX, r.top + kSwatchInsetY),
+                 QPoint(r.right - kSwatchInsetX - 1, r.bottom - kSwatchInsetY - 1));
+}
+
+void CJX58DialogBkLightSettings::setAreaColour(int area, const Rgb& rgb) {
+    const auto row = static_cast<size_t>(area);
+    colours_[row] = rgb;
+    const CJX58App* app = CJX58App::instance();
+    const QImage& mask = app ? app->mask(area) : QImage();
+    if (mask.isNull()) {
+        tints_[row] = QImage();
+    } else {
+        // Which pixels belong to the area is read from the mask itself, not from the recoloured
+        // picture: an area may take the mask's ground colour as its own.
+        QImage tint = recolour(mask, drawnColour(rgb)).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < mask.height(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+            auto* out = reinterpret_cast<QRgb*>(tint.scanLine(y));
+            for (int x = 0; x < mask.width(); ++x) {
+                if ((in[x] & 0xFFFFFF) == (kMaskGroundColour & 0xFFFFFF)) out[x] = 0;
+            }
+        }
+        tints_[row] = std::move(tint);
+    }
+    update();
+}
+
+bool CJX58DialogBkLightSettings::highlightsOnHover(const SkinElement& e) const { return e.id < id::FirstKey; }
+
+void CJX58DialogBkLightSettings::paintExtras(QPainter& painter) {
+    painter.save();
+    const QPoint origin(tables::kBacklightMaskRegion.left, tables::kBacklightMaskRegion.top);
+    for (int area = kAreaCount; area >= 1; --area) {
+        const auto row = static_cast<size_t>(area);
+        if (!tints_[row].isNull()) painter.drawImage(origin, tints_[row]);
+        painter.fillRect(swatchRect(area), drawnColour(colours_[row]));
+    }
+    painter.restore();
+}
+
+void CJX58DialogBkLightSettings::onCommand(int elementId) {
+    if (elementId >= id::FirstKey) {
+        const SkinElement* key = elementById(elementId);
+        if (key && !key->label) pickColour(KeyLayout::area(key->code));
+        return;
+    }
+    if (isAreaButton(elementId)) {
+        pickColour(elementId - id::FirstAreaButton);
+        return;
+    }
+    switch (elementId) {
+    case id::Default:
+        for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, kDefaultColours[static_cast<size_t>(area)]);
+        break;
+    case id::Write: writeToKeyboard(); break;
+    case id::Ok:
+        keep();
+        accept();
+        break;
+    case id::Close:
+    case id::Cancel: reject(); break;
+    default: break;
+    }
+}
+
+void CJX58DialogBkLightSettings::pickColour(int area) {
+    if (area < 1 || area > kAreaCount || !services_.pickColour) return;
+    const Rgb& initial = colours_[static_cast<size_t>(area)];
+    const SkinElement* caption = nullptr;
+    for (const SkinElement& e : elements_) {
+        if (e.label && e.id == id::FirstAreaButton + area) caption = &e;
+    }
+    const QString title = caption ? QString::fromStdString(textForLanguage(caption->caption, model_.language)) : QString();
+    const QColor chosen = services_.pickColour(this, QColor(initial[0], initial[1], initial[2]), title);
+    if (!chosen.isValid()) return;
+    const Rgb rgb{chosen.red(), chosen.green(), chosen.blue()};
+    if (rgb != initial) setAreaColour(area, rgb);
+}
+
+void CJX58DialogBkLightSettings::keep() {
+    model_.keyLight = keyLight_;
+    model_.areaColour = colours_;
+}
+
+void CJX58DialogBkLightSettings::writeToKeyboard() {
+    keep();
+    CJX58DialogProgress progress(model_, session_, this);
+    progress.setJob(static_cast<int>(DeviceJob::WriteBacklight));
+    switch (progress.run()) {
+    case CJX58DialogProgress::Succeeded: say(DialogMessage::Ok); break;
+    case CJX58DialogProgress::Failed: say(DialogMessage::TransferFailed); break;
+    default: break; // cancelled by the user: nothing to report
+    }
+    accept();
+}
+
+void CJX58DialogBkLightSettings::say(DialogMessage message) {
+    const QString text = dialogMessage(message, model_.language);
+    if (!text.isEmpty() && services_.message) services_.message(this, text);
+}
+
+void runBacklightSettings(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {
+    CJX58DialogBkLightSettings dialog(model, session, std::move(services), parent);
+    dialog.run();
+}
+
+} // namespace zelvik

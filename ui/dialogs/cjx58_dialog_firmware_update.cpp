@@ -1,0 +1,328 @@
+#include "ui/dialogs/cjx58_dialog_firmware_update.h"
+
+#include "app/cjx58_app.h"
+#include "jobs/device_jobs.h"
+#include "jobs/firmware_job.h"
+#include "ui/skin/device_message.h"
+#include "ui/tables/window_tables.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cwchar>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+namespace zelvik {
+namespace {
+
+namespace id {
+inline constexpr int Close = 89, GetVersion = 90, Open = 91, Update = 92, Cancel = 93;
+}
+
+constexpr int kWatchPeriodMs = 1000;
+// Reads of the version after the keyboard came back before the window gives up and says so.
+constexpr int kReadsAfterReturn = 3;
+
+constexpr const char* kRunningChinese = "正在下载固件，请等待下载结束。";
+constexpr const char* kRunningEnglish = "A firmware download is running. Please wait until it has finished.";
+constexpr const char* kSaveQuestionChinese =
+    "固件升级可能会清除键盘中保存的按键和背光设置。\r\n升级前是否先将当前配置保存到设置文件？";
+constexpr const char* kSaveQuestionEnglish =
+    "A firmware update may clear the key and backlight settings the keyboard holds.\r\n"
+    "Save the current configuration to a settings file first?";
+constexpr const char* kWaitingChinese = "请重新插入键盘…";
+constexpr const char* kWaitingEnglish = "Plug the keyboard in again…";
+
+void styleDisplay(QLineEdit* field, const KeyRect& r) {
+    field->setGeometry(r.left, r.top, r.width(), r.height());
+    if (const CJX58App* app = CJX58App::instance()) field->setFont(app->font(CJX58App::kTextFont));
+    field->setReadOnly(true);
+    field->setFrame(false);
+    field->setFocusPolicy(Qt::NoFocus); // a display: never takes the focus, never shows a caret
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+    field->setStyleSheet("QLineEdit { background: rgb(20, 20, 20); color: rgb(255, 111, 0); border: none; padding: 0px; }");
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::PlaceholderText, QColor(120, 120, 128));
+    field->setPalette(palette);
+}
+
+// Whether the file holds an image the download would send; read here only to decide whether the
+// question about saving is worth asking.
+bool soundImage(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = file.readAll();
+    return checkFirmwareText(text.constData(), static_cast<size_t>(text.size())).ok();
+}
+
+std::filesystem::path toPath(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+} // namespace
+
+// What a task brings back besides its outcome; written on the worker before its done message.
+struct CJX58DialogFirmwareUpdate::TaskResult {
+    std::mutex mutex;
+    FirmwareResult firmware;
+    QString version;
+};
+
+CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate(ConfigurationModel& model, DeviceSession& session,
+                                                     DialogServices services, QWidget* parent)
+    : SkinWindow(model, tables::kFirmwareElementCount, parent), session_(session), services_(std::move(services)),
+      relay_(std::make_shared<MessageRelay>(this)) {
+    setWindowTitle("Zelvik");
+    versionField_ = new QLineEdit(this);
+    pathField_ = new QLineEdit(this);
+    watchTimer_ = new QTimer(this);
+    watchTimer_->setInterval(kWatchPeriodMs);
+    connect(watchTimer_, &QTimer::timeout, this, &CJX58DialogFirmwareUpdate::watchKeyboard);
+}
+
+CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() {
+    if (model_.notifyWindow == relay_.get()) model_.notifyWindow = nullptr;
+    relay_->detach();
+}
+
+void CJX58DialogFirmwareUpdate::begin() {
+    if (const CJX58App* app = CJX58App::instance()) {
+        using namespace tables::picture;
+        setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected), qRgb(255, 0, 0));
+    }
+    fillElements(tables::firmwareElements());
+    progress_ = 0;
+    model_.notifyWindow = relay_.get(); // where device progress goes while this window is open
+    styleDisplay(versionField_, tables::kFirmwareVersionField);
+    styleDisplay(pathField_, tables::kFirmwarePathField);
+}
+
+int CJX58DialogFirmwareUpdate::run() {
+    begin();
+    return exec();
+}
+
+int CJX58DialogFirmwareUpdate::barWidth() const {
+    return std::clamp(progress_, 0, 100) * tables::kProgressBar.width() / 100;
+}
+
+QString CJX58DialogFirmwareUpdate::versionText() const { return versionField_->text(); }
+
+QString CJX58DialogFirmwareUpdate::bilingual(const char* chinese, const char* english) const {
+    if (model_.language == kLanguageChinese) return QString::fromUtf8(chinese);
+    if (model_.language == kLanguageEnglish) return QString::fromUtf8(english);
+    return {};
+}
+
+void CJX58DialogFirmwareUpdate::say(const QString& text) {
+    if (!text.isEmpty() && services_.message) services_.message(this, text);
+}
+
+bool CJX58DialogFirmwareUpdate::refuseWhileDownloading() {
+    if (activity_ != Activity::Downloading) return false;
+    say(bilingual(kRunningChinese, kRunningEnglish));
+    return true;
+}
+
+void CJX58DialogFirmwareUpdate::onCommand(int elementId) {
+    switch (elementId) {
+    case id::GetVersion:
+        if (refuseWhileDownloading() || activity_ != Activity::Idle) break; // a read is under way already
+        readVersion(false);
+        break;
+    case id::Open: chooseFile(); break;
+    case id::Update: startDownload(); break;
+    case id::Close:
+    case id::Cancel: reject(); break;
+    default: break;
+    }
+}
+
+void CJX58DialogFirmwareUpdate::reject() {
+    // Escape, the window manager's close and the two buttons all come here.
+    if (refuseWhileDownloading()) return;
+    stopWatching();
+    progress_ = 0;
+    SkinWindow::reject();
+}
+
+void CJX58DialogFirmwareUpdate::chooseFile() {
+    const QString chosen = services_.chooseFirmwareFile ? services_.chooseFirmwareFile(this) : QString();
+    if (!chosen.isEmpty()) path_ = chosen;
+    pathField_->setText(path_);
+    pathField_->setToolTip(path_);
+    pathField_->setCursorPosition(static_cast<int>(path_.size())); // the file name, at the end, stays in view
+}
+
+bool CJX58DialogFirmwareUpdate::offerToSave() {
+    // Asked once per window; a file that cannot be read or holds a damaged image is refused at
+    // once, before the keyboard is touched, and is not worth the question.
+    if (saveOffered_ || !services_.offerSave || !soundImage(path_)) return true;
+    switch (services_.offerSave(this, bilingual(kSaveQuestionChinese, kSaveQuestionEnglish), model_.language)) {
+    case SaveOffer::Cancel: return false;
+    case SaveOffer::DontSave: break;
+    case SaveOffer::Save: {
+        const QString file = services_.chooseSettingsFile ? services_.chooseSettingsFile(this) : QString();
+        if (file.isEmpty()) return false;
+        std::string reason = "not available";
+        if (!services_.saveSettings || !services_.saveSettings(model_, file.toStdString(), reason)) {
+            const QString failed = dialogMessage(DialogMessage::SaveFailed, model_.language);
+            if (!failed.isEmpty()) say(failed + QString::fromStdString(reason));
+            return false;
+        }
+        break;
+    }
+    }
+    saveOffered_ = true;
+    return true;
+}
+
+void CJX58DialogFirmwareUpdate::startDownload() {
+    if (refuseWhileDownloading() || activity_ != Activity::Idle) return;
+    if (!offerToSave()) return;
+    model_.firmwarePath = path_.toStdString();
+    result_ = std::make_shared<TaskResult>();
+    std::shared_ptr<TaskResult> result = result_;
+    const std::filesystem::path path = toPath(path_);
+    const bool started = session_.startTask(
+        [result, path, device = model_.device](NotifyTarget* progress) -> uintptr_t {
+            FirmwareResult outcome = runFirmwareDownload(path, *device, progress);
+            const uintptr_t code = outcome.outcome;
+            std::lock_guard lock(result->mutex);
+            result->firmware = std::move(outcome);
+            return code;
+        },
+        relay_);
+    stopWatching();
+    if (!started) {
+        say(dialogMessage(DialogMessage::FirmwareFailed, model_.language));
+        return;
+    }
+    activity_ = Activity::Downloading;
+    progress_ = 1;
+    update();
+}
+
+void CJX58DialogFirmwareUpdate::readVersion(bool afterDownload) {
+    result_ = std::make_shared<TaskResult>();
+    std::shared_ptr<TaskResult> result = result_;
+    versionAfterDownload_ = afterDownload;
+    activity_ = Activity::ReadingVersion;
+    const bool started = session_.startTask(
+        [result, device = model_.device](NotifyTarget*) -> uintptr_t {
+            std::array<wchar_t, CJX58HWI::kVersionBufferLength> buffer{};
+            const bool ok = device->ReadKeyboardVersion(buffer.data());
+            if (ok) {
+                const size_t length = std::wcslen(buffer.data()); // the buffer ends in zeros
+                std::lock_guard lock(result->mutex);
+                result->version = QString::fromWCharArray(buffer.data(), static_cast<qsizetype>(length));
+            }
+            return ok ? kJobSucceeded : kJobFailed;
+        },
+        relay_);
+    if (!started) versionEnded(false);
+}
+
+void CJX58DialogFirmwareUpdate::customEvent(QEvent* event) {
+    if (event->type() != DeviceMessageEvent::kType) return SkinWindow::customEvent(event);
+    const auto* m = static_cast<const DeviceMessageEvent*>(event);
+    if (m->message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
+        progress_ = static_cast<int>(std::min<uintptr_t>(m->wParam, 1u << 20) * 100 / 150);
+        const KeyRect& bar = tables::kProgressBar;
+        update(bar.left, bar.top, bar.width(), bar.height());
+    } else if (m->message == WM_DEVICE_JOB_DONE) {
+        if (activity_ == Activity::Downloading) {
+            downloadEnded(m->wParam);
+        } else if (activity_ == Activity::ReadingVersion) {
+            versionEnded(m->wParam == kJobSucceeded);
+        }
+    }
+}
+
+void CJX58DialogFirmwareUpdate::downloadEnded(uintptr_t outcome) {
+    activity_ = Activity::Idle; // the bar keeps its state
+    FirmwareResult result;
+    {
+        std::lock_guard lock(result_->mutex);
+        result = result_->firmware;
+    }
+    switch (outcome) {
+    case FirmwareDownloaded:
+        // The keyboard starts its new firmware once it is plugged in again: watch for that.
+        versionField_->clear();
+        versionField_->setPlaceholderText(bilingual(kWaitingChinese, kWaitingEnglish));
+        watching_ = true;
+        keyboardLeft_ = false;
+        readsAfterReturn_ = 0;
+        watchTimer_->start();
+        say(dialogMessage(DialogMessage::FirmwareDownloaded, model_.language));
+        break;
+    case FirmwareOpenFailed: say(dialogMessage(DialogMessage::FirmwareOpenFailed, model_.language)); break;
+    default: {
+        // Refused, failed part-way or too big to hold: never left unreported.
+        QString text = dialogMessage(DialogMessage::FirmwareFailed, model_.language);
+        if (!text.isEmpty() && !result.check.ok()) {
+            text += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, model_.language));
+        }
+        say(text);
+        break;
+    }
+    }
+}
+
+void CJX58DialogFirmwareUpdate::versionEnded(bool ok) {
+    activity_ = Activity::Idle;
+    QString version;
+    if (result_) {
+        std::lock_guard lock(result_->mutex);
+        version = result_->version;
+    }
+    if (ok) {
+        versionField_->setText(version);
+        versionField_->setCursorPosition(0); // a text longer than the display shows its start
+        versionField_->setToolTip(version);
+        if (versionAfterDownload_) stopWatching();
+        return;
+    }
+    if (versionAfterDownload_ && ++readsAfterReturn_ < kReadsAfterReturn) return; // it may need a moment
+    if (versionAfterDownload_) stopWatching();
+    say(dialogMessage(DialogMessage::VersionFailed, model_.language));
+}
+
+void CJX58DialogFirmwareUpdate::watchKeyboard() {
+    if (!watching_ || activity_ != Activity::Idle) return;
+    const bool present = session_.detect();
+    // Gone now, or closed by the main window when it saw the keyboard go.
+    if (!present || !session_.isOpen()) keyboardLeft_ = true;
+    if (!present || !keyboardLeft_) return;
+    // Back after a removal: the handle from before is dead, open the keyboard afresh.
+    session_.close();
+    if (session_.open() != DeviceSession::Presence::Present) return;
+    readVersion(true);
+}
+
+void CJX58DialogFirmwareUpdate::stopWatching() {
+    watching_ = false;
+    watchTimer_->stop();
+    versionField_->setPlaceholderText(QString());
+}
+
+void CJX58DialogFirmwareUpdate::paintExtras(QPainter& painter) {
+    const KeyRect& bar = tables::kProgressBar;
+    const QRect r(bar.left, bar.top, barWidth(), bar.height());
+    if (r.width() > 0) painter.drawImage(r, selectedPicture_, r);
+}
+
+void runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {
+    CJX58DialogFirmwareUpdate dialog(model, session, std::move(services), parent);
+    dialog.run();
+}
+
+} // namespace zelvik

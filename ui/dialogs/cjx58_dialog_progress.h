@@ -1,0 +1,59 @@
+// CJX58DialogProgress: the small modal window every device job runs under. It starts the job when
+// it opens, grows its bar with the job's progress messages and closes on the job's done message.
+// Cancel and the close button close it at once; the job then runs to its end unseen and its
+// result is dropped (a cancelled read changes nothing).
+#pragma once
+
+#include "ui/main/device_session.h"
+#include "ui/skin/skin_window.h"
+
+#include <memory>
+
+namespace zelvik {
+
+class MessageRelay;
+
+class CJX58DialogProgress : public SkinWindow {
+    Q_OBJECT
+
+public:
+    // The dialog's result.
+    enum Outcome : int { Succeeded = 1, Cancelled = 2, Failed = 3 };
+
+    CJX58DialogProgress(ConfigurationModel& model, DeviceSession& session, QWidget* parent = nullptr);
+    ~CJX58DialogProgress() override;
+
+    void setJob(int job) { job_ = job; }
+
+    // Opening: fills the elements, sets the progress to 1 and starts the job. False, with the
+    // outcome Cancelled, when the code names no job.
+    bool begin();
+    // begin(), then the modal loop; the outcome.
+    int run();
+
+    int progress() const { return progress_; }
+    // Width of the drawn bar: the progress on the 290-pixel track, never past its end.
+    int barWidth() const;
+    Outcome outcome() const { return outcome_; }
+
+public slots:
+    // Escape and closing the window cancel, as the Cancel button does.
+    void reject() override;
+
+protected:
+    void onCommand(int id) override;
+    void paintExtras(QPainter& painter) override;
+    void customEvent(QEvent* event) override;
+
+private:
+    void end(Outcome outcome);
+
+    DeviceSession& session_;
+    int job_ = 0;
+    bool running_ = false; // the job started and its done message has not come
+    int progress_ = 0;
+    Outcome outcome_ = Cancelled;
+    std::shared_ptr<MessageRelay> relay_;
+};
+
+} // namespace zelvik

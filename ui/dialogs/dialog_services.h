@@ -1,0 +1,54 @@
+// What the backlight and firmware windows ask of the desktop, and the fixed messages they show.
+//
+// The standard services use Qt's message box, colour picker and file dialogs and the settings file;
+// tests replace any of them (a picker that answers at once, a message box that records its text).
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QWidget;
+
+namespace zelvik {
+
+class ConfigurationModel;
+
+// The fixed messages of the two windows.
+enum class DialogMessage {
+    Ok,                 // "OK!"
+    TransferFailed,     // the keyboard did not complete a transfer
+    VersionFailed,      // reading the version text failed
+    FirmwareDownloaded, // with the advice to wait for the lights and plug the keyboard in again
+    FirmwareFailed,
+    FirmwareOpenFailed,
+    SaveFailed,         // followed by the reason
+};
+
+// The message in "zh-CN" or "en-US"; empty for any other language, which shows no message.
+QString dialogMessage(DialogMessage which, std::string_view language);
+
+// The answer to the offer to save the configuration before a firmware download.
+enum class SaveOffer { Save, DontSave, Cancel };
+
+struct DialogServices {
+    // Shows a message box with an OK button. Line ends may be "\r\n".
+    std::function<void(QWidget* parent, const QString& text)> message;
+    // The colour picker opened on `initial`; an invalid colour when the user cancels.
+    std::function<QColor(QWidget* parent, const QColor& initial, const QString& title)> pickColour;
+    // A firmware file to open (any file type); empty when the user cancels.
+    std::function<QString(QWidget* parent)> chooseFirmwareFile;
+    // Asks the question with the buttons Save, Don't save and Cancel, in the given language.
+    std::function<SaveOffer(QWidget* parent, const QString& question, std::string_view language)> offerSave;
+    // A settings file to save to; empty when the user cancels.
+    std::function<QString(QWidget* parent)> chooseSettingsFile;
+    // Saves the model's configuration to a settings file; false with the reason.
+    std::function<bool(const ConfigurationModel& model, const std::string& path, std::string& reason)> saveSettings;
+
+    static DialogServices standard();
+};
+
+} // namespace zelvik

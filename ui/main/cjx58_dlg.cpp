@@ -1,0 +1,380 @@
+#include "ui/main/cjx58_dlg.h"
+
+#include "app/cjx58_app.h"
+#include "model/function_catalogue.h"
+#include "model/messages.h"
+#include "res/zelvik_res.h"
+#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
+#include "ui/dialogs/cjx58_dialog_firmware_update.h"
+#include "settings/settings_file.h"
+#include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/tables/window_tables.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSocketNotifier>
+#include <QSystemTrayIcon>
+
+namespace zelvik {
+namespace {
+
+constexpr int kLanguageElement = 0;
+constexpr int kLayerElement = 11;
+constexpr const char* kTitleChinese = "Zelvik 编程软件 [版本 1.0.2]";
+constexpr const char* kTitleEnglish = "Zelvik Programming Software [Ver 1.0.2]";
+
+bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
+
+QString fileFilter() { return "pro(*.pro);;All Files(*.*)"; }
+
+} // namespace
+
+MainWindowServices MainWindowServices::standard() {
+    MainWindowServices s;
+    s.message = [](QWidget* parent, const QString& text) {
+        QMessageBox box(QMessageBox::NoIcon, "Zelvik", text, QMessageBox::Ok, parent);
+        box.exec();
+    };
+    s.chooseFile = [](QWidget* parent, bool save) {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix("pro");
+        dialog.setNameFilter(fileFilter());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+    };
+    s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    s.backlightSettings = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
+        runBacklightSettings(parent, model, session);
+    };
+    s.firmwareUpdate = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
+        runFirmwareUpdate(parent, model, session);
+    };
+    s.saveSettings = [](const ConfigurationModel& model, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = writeSettingsFile(model, std::filesystem::path(path));
+        reason = result.reason;
+        return result.ok();
+    };
+    s.loadSettings = [](ConfigurationModel& model, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = readSettingsFile(model, std::filesystem::path(path));
+        reason = result.reason;
+        return result.ok();
+    };
+    return s;
+}
+
+CJX58Dlg::CJX58Dlg(ConfigurationModel& model, DeviceSession& session, MainWindowServices services, QWidget* parent)
+    : SkinWindow(model, tables::kMainElementCount, parent), session_(session), services_(std::move(services)) {
+    setWindowIcon(QIcon(QPixmap::fromImage(res::programIcon(256))));
+}
+
+CJX58Dlg::~CJX58Dlg() { removeTrayIcon(); }
+
+bool CJX58Dlg::initDialog() {
+    switch (session_.open()) {
+    case DeviceSession::Presence::Present: break;
+    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
+    case DeviceSession::Presence::NoAccess:
+        say(noAccessText());
+        return false;
+    }
+
+    if (const CJX58App* app = CJX58App::instance()) {
+        using namespace tables::picture;
+        setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected), qRgb(0, 0, 255));
+    }
+    fillElements(tables::mainWindowElements());
+    element(kLanguageElement).selected = model_.language == kLanguageEnglish; // mirrors the language
+    model_.currentLayer = 0;
+    model_.resetToDefaults();
+
+    infoBox_ = new QPlainTextEdit(this);
+    const KeyRect& box = tables::kMainInfoBox;
+    infoBox_->setGeometry(box.left, box.top, box.width(), box.height());
+    if (const CJX58App* app = CJX58App::instance()) infoBox_->setFont(app->font(CJX58App::kTextFont));
+    infoBox_->setReadOnly(true);
+    infoBox_->setFocusPolicy(Qt::NoFocus);
+    infoBox_->setTextInteractionFlags(Qt::NoTextInteraction); // never shows a caret
+    infoBox_->setFrameShape(QFrame::NoFrame);
+    infoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    infoBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    infoBox_->setStyleSheet("QPlainTextEdit { background: rgb(20, 20, 20); color: rgb(255, 111, 0); }");
+    infoBox_->viewport()->setCursor(Qt::ArrowCursor);
+
+    if (const int fd = session_.changeNotifier(); fd >= 0) {
+        changeNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(changeNotifier_, &QSocketNotifier::activated, this, &CJX58Dlg::onDeviceChange);
+    }
+    applyLanguage();
+    updateSelection();
+    return true;
+}
+
+int CJX58Dlg::run() {
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::exit);
+    show();
+    return loop.exec();
+}
+
+QString CJX58Dlg::bilingualText(const char* chinese, const char* english) const {
+    return QString::fromUtf8(model_.language == kLanguageEnglish ? english : chinese);
+}
+
+QString CJX58Dlg::message(const BilingualText& text) const {
+    const std::string_view t = text.forLanguage(model_.language);
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+QString CJX58Dlg::noAccessText() const { return message(messages::kNoAccess); }
+
+QString CJX58Dlg::titleText() const { return bilingualText(kTitleChinese, kTitleEnglish); }
+
+void CJX58Dlg::applyLanguage() {
+    if (windowTitle() != titleText()) setWindowTitle(titleText());
+}
+
+void CJX58Dlg::say(const QString& text) {
+    if (services_.message) services_.message(this, text);
+}
+
+std::string CJX58Dlg::composeInfoText(int slot) const {
+    const bool english = model_.language == kLanguageEnglish;
+    const std::string& language = model_.language;
+    auto layerText = [&](int layer) {
+        return kindName(model_, model_.keyKind[slot][layer], language) + " " + model_.describeAssignment(slot, layer);
+    };
+    std::string text = english ? kTitleEnglish : kTitleChinese;
+    text += "\r\n\r\n";
+    text += english ? "Key settings L1：" : "上档键：";
+    text += layerText(0) + "\r\n";
+    text += english ? "\r\nKey settings L2：" : "\r\n下档键：";
+    text += layerText(1) + "\r\n";
+    return text;
+}
+
+void CJX58Dlg::updateInfoBox(int slot) {
+    if (!infoBox_ || !KeyLayout::isValidSlot(slot)) return;
+    std::string text = composeInfoText(slot);
+    if (text == infoText_) return;
+    infoText_ = std::move(text);
+    QString shown = QString::fromStdString(infoText_);
+    shown.replace("\r\n", "\n");
+    infoBox_->setPlainText(shown);
+}
+
+void CJX58Dlg::afterHitTest() {
+    const QPoint p = pointerPosition();
+    for (const SkinElement& e : elements_) {
+        if (isKeyElement(e) && e.contains(p.x(), p.y())) {
+            updateInfoBox(e.code);
+            return;
+        }
+    }
+}
+
+void CJX58Dlg::updateSelection() {
+    for (SkinElement& e : elements_) {
+        if (isKeyElement(e) && KeyLayout::isValidSlot(e.code)) e.selected = model_.keyKind[e.code][model_.currentLayer] > 0;
+    }
+}
+
+void CJX58Dlg::redraw() {
+    applyLanguage();
+    updateSelection();
+    afterHitTest(); // the text of the key under the pointer follows language, layer and edits
+    update();
+}
+
+void CJX58Dlg::onCommand(int id) {
+    using namespace tables::mainid;
+    switch (id) {
+    case Language: {
+        SkinElement& button = element(kLanguageElement);
+        model_.language = std::string(button.selected ? kLanguageChinese : kLanguageEnglish);
+        button.selected = !button.selected;
+        redraw();
+        break;
+    }
+    case Help: services_.openUrl(QUrl::fromLocalFile(helpFilePath(model_.language))); break;
+    case Minimise: minimise(); break;
+    case Exit: exitProgram(); break;
+    case Save: save(); break;
+    case Open: open(); break;
+    case Clear:
+        model_.resetToDefaults();
+        redraw();
+        break;
+    case WriteKeys: runJob(static_cast<int>(DeviceJob::WriteKeys)); break;
+    case Backlight:
+        if (services_.backlightSettings) services_.backlightSettings(this, model_, session_);
+        redraw();
+        break;
+    case ReadAll:
+        runJob(static_cast<int>(DeviceJob::ReadAll));
+        redraw();
+        break;
+    case Firmware:
+        if (!requireKeyboard()) break;
+        if (services_.firmwareUpdate) services_.firmwareUpdate(this, model_, session_);
+        break;
+    case Layer: {
+        model_.currentLayer = 1 - model_.currentLayer;
+        SkinElement& button = element(kLayerElement);
+        button.selected = !button.selected;
+        redraw();
+        break;
+    }
+    default:
+        if (const SkinElement* key = elementById(id); key && isKeyElement(*key)) {
+            model_.currentKey = key->code;
+            if (services_.keySettings) services_.keySettings(this, model_);
+            redraw();
+        }
+        break;
+    }
+}
+
+bool CJX58Dlg::requireKeyboard() {
+    if (session_.isOpen()) return true;
+    switch (session_.open()) {
+    case DeviceSession::Presence::Present: keyboardLost_ = false; return true;
+    case DeviceSession::Presence::NoAccess:
+        say(noAccessText());
+        return false;
+    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
+    }
+    return false;
+}
+
+void CJX58Dlg::runJob(int job) {
+    if (!requireKeyboard()) return;
+    CJX58DialogProgress progress(model_, session_, this);
+    progress.setJob(job);
+    switch (progress.run()) {
+    case CJX58DialogProgress::Succeeded: say(message(messages::kOk)); break;
+    case CJX58DialogProgress::Failed: say(message(messages::kTransferFailed)); break;
+    default: break;
+    }
+}
+
+void CJX58Dlg::save() {
+    const QString path = services_.chooseFile ? services_.chooseFile(this, true) : QString();
+    if (!path.isEmpty()) {
+        std::string reason = "not available";
+        if (!services_.saveSettings || !services_.saveSettings(model_, path.toStdString(), reason)) {
+            say(message(messages::kSaveFailed) + QString::fromStdString(reason));
+        }
+    }
+    redraw();
+}
+
+void CJX58Dlg::open() {
+    const QString path = services_.chooseFile ? services_.chooseFile(this, false) : QString();
+    if (!path.isEmpty()) {
+        std::string reason = "not available";
+        if (!services_.loadSettings || !services_.loadSettings(model_, path.toStdString(), reason)) {
+            say(message(messages::kOpenFailed) + QString::fromStdString(reason));
+        }
+    }
+    redraw();
+}
+
+void CJX58Dlg::onDeviceChange() {
+    if (!session_.takeChange()) return;
+    if (session_.detect()) {
+        // Back (or newly attached): open it again; a keyboard we may not open is explained once.
+        if (!session_.isOpen() && session_.open() == DeviceSession::Presence::NoAccess && !accessExplained_) {
+            accessExplained_ = true;
+            say(noAccessText());
+        }
+        if (session_.isOpen()) {
+            keyboardLost_ = false;
+            accessExplained_ = false;
+        }
+        return;
+    }
+    if (session_.isOpen() || !keyboardLost_) {
+        // Gone: say so once and keep the window with every edit.
+        session_.close();
+        keyboardLost_ = true;
+        say(message(messages::kConnectionLost));
+    }
+}
+
+void CJX58Dlg::minimise() {
+    const bool tray = services_.trayAvailable ? services_.trayAvailable() : false;
+    if (!tray) {
+        showMinimized();
+        return;
+    }
+    if (!tray_) {
+        tray_ = std::make_unique<QSystemTrayIcon>(windowIcon());
+        tray_->setToolTip("Zelvik");
+        auto* menu = new QMenu(this);
+        menu->addAction(QString::fromUtf8("关闭"), this, &CJX58Dlg::exitProgram);
+        tray_->setContextMenu(menu);
+        connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
+        });
+    }
+    tray_->show();
+    hide();
+}
+
+void CJX58Dlg::restoreFromTray() {
+    showNormal();
+    removeTrayIcon();
+}
+
+bool CJX58Dlg::trayIconShown() const { return tray_ && tray_->isVisible(); }
+
+void CJX58Dlg::removeTrayIcon() {
+    if (tray_) tray_->hide();
+}
+
+void CJX58Dlg::exitProgram() {
+    removeTrayIcon();
+    done(QDialog::Accepted);
+}
+
+void CJX58Dlg::paintEvent(QPaintEvent* event) {
+    // Keys assigned on the shown layer are drawn selected, whoever changed the model.
+    updateSelection();
+    SkinWindow::paintEvent(event);
+}
+
+void CJX58Dlg::keyPressEvent(QKeyEvent* event) {
+    // Escape and Return would end the main window like a dialog; the program ends only by exit.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+    SkinWindow::keyPressEvent(event);
+}
+
+void CJX58Dlg::closeEvent(QCloseEvent* event) {
+    removeTrayIcon();
+    SkinWindow::closeEvent(event);
+}
+
+QString CJX58Dlg::helpFilePath(const std::string& language) {
+    const QString file = QString("guide.%1.html").arg(QString::fromStdString(language == kLanguageEnglish ? "en-US" : "zh-CN"));
+    const QDir dir(QCoreApplication::applicationDirPath());
+    const QStringList candidates{dir.filePath("help/" + file), dir.filePath("../share/zelvik/help/" + file)};
+    for (const QString& path : candidates) {
+        if (QFileInfo::exists(path)) return QDir::cleanPath(path);
+    }
+    return QDir::cleanPath(candidates.last());
+}
+
+} // namespace zelvik

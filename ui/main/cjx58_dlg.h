@@ -1,0 +1,119 @@
+// CJX58Dlg: the main window. The keyboard picture with the keys assigned on the shown layer drawn
+// selected, the information box describing the key under the pointer on both layers, and the
+// toolbar: language, help, minimise to the notification area, exit, Save, Open, Clear, write
+// keys, backlight, read all, firmware update and the layer switch. A click on a key opens the key
+// settings for it.
+//
+// The keyboard may come and go while the window is open: a removal is reported and the window
+// stays with every edit; the device commands then say the keyboard is not connected, and the
+// keyboard is opened again when it returns.
+#pragma once
+
+#include "ui/main/device_session.h"
+#include "ui/skin/skin_window.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QPlainTextEdit;
+class QSocketNotifier;
+class QSystemTrayIcon;
+
+namespace zelvik {
+
+struct BilingualText; // a fixed message in both languages (model/messages.h)
+
+// What the main window asks of the desktop; the defaults use Qt's dialogs and services, tests
+// replace them.
+struct MainWindowServices {
+    // Shows a message box with an OK button.
+    std::function<void(QWidget* parent, const QString& text)> message;
+    // A file to save to (save = true) or to open; empty when the user cancels.
+    std::function<QString(QWidget* parent, bool save)> chooseFile;
+    std::function<void(const QUrl& url)> openUrl;
+    // Saves the model to a settings file, or loads one into it; false with a reason on failure.
+    std::function<bool(const ConfigurationModel& model, const std::string& path, std::string& reason)> saveSettings;
+    std::function<bool(ConfigurationModel& model, const std::string& path, std::string& reason)> loadSettings;
+    // The dialogs opened from the main window (the key settings for the model's currentKey).
+    std::function<void(QWidget* parent, ConfigurationModel& model)> keySettings;
+    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> backlightSettings;
+    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> firmwareUpdate;
+    // Whether the desktop has a notification area; without one, minimising minimises.
+    std::function<bool()> trayAvailable;
+
+    // Qt's message box, file dialogs and desktop services, the settings file, the backlight and
+    // firmware windows; no key settings.
+    static MainWindowServices standard();
+};
+
+class CJX58Dlg : public SkinWindow {
+    Q_OBJECT
+
+public:
+    CJX58Dlg(ConfigurationModel& model, DeviceSession& session, MainWindowServices services,
+             QWidget* parent = nullptr);
+    ~CJX58Dlg() override;
+
+    // Opening: opens the keyboard, shapes, sizes and centres the window, fills the elements, shows
+    // layer 0 of the default configuration. False when the keyboard cannot be opened (after
+    // saying why); the run then ends without showing the window.
+    bool initDialog();
+    // Shows the window and runs until it ends (exit, the icon's menu); its result. Unlike
+    // QDialog::exec() it goes on while the window hides in the notification area.
+    int run();
+
+    // The information box's text, exactly as composed (lines end in "\r\n").
+    const std::string& infoText() const { return infoText_; }
+    // The information text for a slot in the current language.
+    std::string composeInfoText(int slot) const;
+    // The title for the current language.
+    QString titleText() const;
+    bool trayIconShown() const;
+    // The help file the help command opens.
+    static QString helpFilePath(const std::string& language);
+
+public slots:
+    // A device arrived or left: check for the keyboard.
+    void onDeviceChange();
+    // The notification icon was double-clicked: show the window again.
+    void restoreFromTray();
+
+protected:
+    void onCommand(int id) override;
+    void afterHitTest() override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void redraw();
+    void updateSelection();
+    void updateInfoBox(int slot);
+    void applyLanguage();
+    void minimise();
+    void exitProgram();
+    void removeTrayIcon();
+    void save();
+    void open();
+    void runJob(int job);
+    bool requireKeyboard();
+    void say(const QString& text);
+    QString bilingualText(const char* chinese, const char* english) const;
+    QString noAccessText() const;
+    QString message(const BilingualText& text) const;
+
+    DeviceSession& session_;
+    MainWindowServices services_;
+    QPlainTextEdit* infoBox_ = nullptr;
+    std::string infoText_;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    QSocketNotifier* changeNotifier_ = nullptr;
+    bool keyboardLost_ = false;    // its removal has been reported
+    bool accessExplained_ = false; // the missing permission has been reported
+};
+
+} // namespace zelvik

@@ -1,0 +1,68 @@
+#include "ui/main/device_session.h"
+
+#include "hwi/device_monitor.h"
+#include "hwi/jx58hwi.h"
+#include "model/configuration_model.h"
+
+namespace zelvik {
+
+HwiDeviceSession::HwiDeviceSession(std::shared_ptr<CJX58HWI> device, std::unique_ptr<DeviceMonitor> monitor)
+    : device_(std::move(device)), monitor_(std::move(monitor)) {}
+
+HwiDeviceSession::~HwiDeviceSession() { worker_.wait(); }
+
+DeviceSession::Presence HwiDeviceSession::open() {
+    device_->__createDev();
+    switch (device_->deviceAccess()) {
+    case DeviceAccess::Opened: return Presence::Present;
+    case DeviceAccess::PermissionDenied: device_->__closeDev(); return Presence::NoAccess;
+    case DeviceAccess::OpenFailed: device_->__closeDev(); return Presence::Absent;
+    case DeviceAccess::NotFound: return Presence::Absent;
+    }
+    return Presence::Absent;
+}
+
+bool HwiDeviceSession::detect() { return device_->DetectDevice(); }
+
+void HwiDeviceSession::close() { device_->__closeDev(); }
+
+bool HwiDeviceSession::isOpen() const { return device_->isOpen(); }
+
+bool HwiDeviceSession::startJob(int job, const ConfigurationModel& model, std::shared_ptr<NotifyTarget> target) {
+    if (!isDeviceJob(job)) return false;
+    worker_.wait(); // the previous job's target may be dropped only once it can post no more
+    target_ = std::move(target);
+    job_ = job;
+    worker_.start(static_cast<DeviceJob>(job), model, *device_, target_.get());
+    return true;
+}
+
+bool HwiDeviceSession::finishJob(ConfigurationModel& model, std::uintptr_t doneParam) {
+    if (doneParam != kJobSucceeded) return false;
+    if (job_ == static_cast<int>(DeviceJob::ReadAll)) {
+        std::optional<ReadAllResult> result = worker_.takeReadResult();
+        if (!result) return false;
+        result->applyTo(model);
+    }
+    return true;
+}
+
+void HwiDeviceSession::abandonJob() { worker_.abandon(); }
+
+void HwiDeviceSession::waitForJob() { worker_.wait(); }
+
+bool HwiDeviceSession::startTask(DeviceWorker::Task task, std::shared_ptr<NotifyTarget> target) {
+    if (!task) return false;
+    worker_.wait(); // as for a job: the previous target may be dropped only once it can post no more
+    target_ = std::move(target);
+    job_ = 0;
+    worker_.startTask(std::move(task), target_.get());
+    return true;
+}
+
+int HwiDeviceSession::changeNotifier() { return monitor_ ? monitor_->descriptor() : -1; }
+
+// Without a monitor the caller learnt of a change some other way: take it as one.
+bool HwiDeviceSession::takeChange() { return !monitor_ || !monitor_->takeChanges().empty(); }
+
+} // namespace zelvik

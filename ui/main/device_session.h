@@ -1,0 +1,99 @@
+// DeviceSession: what the windows need from the keyboard. Opening and checking it, the device
+// jobs that move the configuration, and the device-change notifications.
+//
+// Everything is called on the interface thread. A job runs on a worker thread and reports to its
+// NotifyTarget: WM_DEVICE_PROGRESS, then WM_DEVICE_JOB_DONE with wParam kJobSucceeded or
+// kJobFailed. One job at a time: starting a job waits for the previous one to end, also when its
+// window was closed early.
+#pragma once
+
+#include "hwi/device_monitor.h"
+#include "hwi/notify_target.h"
+#include "jobs/device_jobs.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class CJX58HWI;
+
+namespace zelvik {
+
+class ConfigurationModel;
+
+class DeviceSession {
+public:
+    enum class Presence {
+        Present,  // found and opened
+        Absent,   // not attached, or it could not be opened
+        NoAccess, // attached, but this user may not open it (device permissions)
+    };
+
+    virtual ~DeviceSession() = default;
+
+    // Opens the keyboard (again). Present when it is open afterwards.
+    virtual Presence open() = 0;
+    // After a device change: is the keyboard attached? Opens nothing.
+    virtual bool detect() = 0;
+    // Closes the keyboard; a later open() may reopen it.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    // Starts the job (a DeviceJob code) on a snapshot of the model, after waiting for any previous
+    // job; its messages go to target, which the session keeps alive while the job may post. False,
+    // starting nothing, for a code that names no job.
+    virtual bool startJob(int job, const ConfigurationModel& model, std::shared_ptr<NotifyTarget> target) = 0;
+    // On the job's done message (its wParam): whether the job succeeded; a successful read stores
+    // what it read in the model.
+    virtual bool finishJob(ConfigurationModel& model, std::uintptr_t doneParam) = 0;
+    // The job's window went away before the done message: drop its messages and what it reads.
+    virtual void abandonJob() = 0;
+    // Waits until no job runs (before the program ends).
+    virtual void waitForJob() = 0;
+
+    // Starts another device task (reading the version, the firmware download) under the rules of
+    // a job: after waiting for any previous job or task, its messages go to target, kept alive while
+    // it may post, and its return value is the wParam of its done message. False, starting nothing,
+    // where the session runs no tasks.
+    virtual bool startTask(DeviceWorker::Task /*task*/, std::shared_ptr<NotifyTarget> /*target*/) { return false; }
+
+    // A file descriptor that becomes readable on device arrival or removal; -1 when there is none.
+    virtual int changeNotifier() { return -1; }
+    // Consumes the pending notifications; true when there was one.
+    virtual bool takeChange() { return true; }
+
+    // The rule file that grants access to the keyboard, named in the no-access message.
+    virtual std::string accessRuleName() const { return "70-zelvik.rules"; }
+};
+
+// The session on the keyboard library: the model's device object, one device worker and, when
+// udev gives one, a device monitor.
+class HwiDeviceSession : public DeviceSession {
+public:
+    HwiDeviceSession(std::shared_ptr<CJX58HWI> device, std::unique_ptr<DeviceMonitor> monitor);
+    ~HwiDeviceSession() override;
+
+    Presence open() override;
+    bool detect() override;
+    void close() override;
+    bool isOpen() const override;
+    bool startJob(int job, const ConfigurationModel& model, std::shared_ptr<NotifyTarget> target) override;
+    bool finishJob(ConfigurationModel& model, std::uintptr_t doneParam) override;
+    void abandonJob() override;
+    void waitForJob() override;
+    bool startTask(DeviceWorker::Task task, std::shared_ptr<NotifyTarget> target) override;
+    int changeNotifier() override;
+    bool takeChange() override;
+
+    // The worker that runs the jobs, for other device tasks (the firmware download).
+    DeviceWorker& worker() { return worker_; }
+
+private:
+    std::shared_ptr<CJX58HWI> device_;
+    std::unique_ptr<DeviceMonitor> monitor_;
+    std::shared_ptr<NotifyTarget> target_;
+    int job_ = 0;
+    DeviceWorker worker_; // last: destroyed first, after waiting for its job
+};
+
+} // namespace zelvik

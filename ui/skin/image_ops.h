@@ -1,0 +1,21 @@
+// Image operations of the skinned windows. Both return new 32-bit images and leave the source alone.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+
+namespace zelvik {
+
+// Pixels of this colour in a picture are what recolouring paints (the backlight areas' keys).
+inline constexpr QRgb kMarkerColour = qRgb(255, 1, 3);
+// Every other pixel of a mask image has this colour; the backlight dialog draws it transparent.
+inline constexpr QRgb kMaskGroundColour = qRgb(1, 2, 254);
+
+// A copy in which every marker pixel has the given colour; all other pixels stay.
+QImage recolour(const QImage& image, const QColor& colour);
+
+// A copy in which every pixel that is not the marker colour becomes the mask ground colour;
+// marker pixels stay. A null image gives a null image.
+QImage makeMask(const QImage& source);
+
+} // namespace zelvik

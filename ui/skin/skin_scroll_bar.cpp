@@ -1,0 +1,294 @@
+#include "ui/skin/skin_scroll_bar.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+
+#include <algorithm>
+
+namespace zelvik {
+
+// The bar's own clock: Qt timers mapped to the repeat's ids.
+class CSkinScrollBar::QtTimers : public QObject, public CSkinScrollBar::Timers {
+public:
+    explicit QtTimers(CSkinScrollBar* bar) : bar_(bar) {}
+    void start(int id, int periodMs) override {
+        stop(id);
+        running_[id] = startTimer(periodMs);
+    }
+    void stop(int id) override {
+        const auto it = running_.find(id);
+        if (it == running_.end()) return;
+        killTimer(it->second);
+        running_.erase(it);
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override {
+        for (const auto& [id, qtId] : running_) {
+            if (qtId == event->timerId()) {
+                bar_->onTimer(id);
+                return;
+            }
+        }
+    }
+
+private:
+    CSkinScrollBar* bar_;
+    std::map<int, int> running_;
+};
+
+CSkinScrollBar::CSkinScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QWidget(parent), vertical_(orientation == Qt::Vertical), ownTimers_(std::make_unique<QtTimers>(this)),
+      timers_(ownTimers_.get()) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CSkinScrollBar::~CSkinScrollBar() = default;
+
+void CSkinScrollBar::setTimers(Timers* timers) { timers_ = timers ? timers : ownTimers_.get(); }
+
+void CSkinScrollBar::setSkin(const QImage& skin) {
+    skin_ = skin;
+    cell_ = skin.width() / 9;
+    if (vertical_) {
+        resize(cell_, height());
+    } else {
+        resize(width(), cell_);
+    }
+    update();
+}
+
+ScrollState CSkinScrollBar::state() const {
+    ScrollState s;
+    s.length = vertical_ ? height() : width(); // the length follows every size change
+    s.cell = cell_;
+    s.minimum = minimum_;
+    s.maximum = maximum_;
+    s.page = page_;
+    s.position = position_;
+    s.trackPosition = trackPosition_;
+    s.dragging = dragging_;
+    return s;
+}
+
+int CSkinScrollBar::setScrollInfo(const ScrollInfo& info, unsigned mask, bool redraw) {
+    if (mask & Range) {
+        minimum_ = info.minimum;
+        maximum_ = info.maximum;
+    }
+    if (mask & Page) page_ = info.page;
+    if (mask & Position) position_ = info.position;
+    if (mask & TrackPosition) trackPosition_ = info.trackPosition;
+    if (redraw) update();
+    return 1;
+}
+
+int CSkinScrollBar::scrollInfo(ScrollInfo& info, unsigned mask) const {
+    if (mask & Range) {
+        info.minimum = minimum_;
+        info.maximum = maximum_;
+    }
+    if (mask & Page) info.page = page_;
+    if (mask & Position) info.position = position_;
+    if (mask & TrackPosition) info.trackPosition = trackPosition_;
+    return 1;
+}
+
+CSkinScrollBar::ScrollInfo CSkinScrollBar::scrollInfo() const {
+    ScrollInfo info;
+    scrollInfo(info, All);
+    return info;
+}
+
+void CSkinScrollBar::adjustRange(int delta) {
+    ScrollInfo info = scrollInfo();
+    info.maximum += delta;
+    if (info.maximum < 0) info.maximum = info.page - 1;
+    info.position = std::min(info.position, info.maximum - info.minimum - info.page + 1);
+    info.position = std::max(info.position, info.minimum);
+    setScrollInfo(info, All, true);
+}
+
+QRect CSkinScrollBar::partRect(const AxisSpan& span) const {
+    return vertical_ ? QRect(0, span.begin, cell_, span.size()) : QRect(span.begin, 0, span.size(), cell_);
+}
+
+bool CSkinScrollBar::pointerInPart(QPoint p, int part) const {
+    return partRect(scrollPartSpan(scrollLayout(state()), part)).contains(p);
+}
+
+void CSkinScrollBar::notify(int code, int position) { emit scrolled(code, position); }
+
+void CSkinScrollBar::onTimer(int id) {
+    if (id == kDelayTimer) {
+        repeating_ = true;
+        timers_->stop(kDelayTimer);
+        timers_->start(kRepeatTimer, kRepeatPeriod);
+    } else if (id != kRepeatTimer) {
+        return;
+    }
+    if (outside_ || pressedPart_ < ScrollLineUp || pressedPart_ > ScrollPageDown) return;
+    switch (pressedPart_) {
+    case ScrollLineUp:
+        if (position_ == minimum_) {
+            timers_->stop(kRepeatTimer);
+        } else {
+            notify(ScrollLineUp);
+        }
+        break;
+    case ScrollLineDown:
+        if (position_ == maximum_) {
+            timers_->stop(kRepeatTimer);
+        } else {
+            notify(ScrollLineDown);
+        }
+        break;
+    default:
+        if (pointerInPart(pointer_, ScrollThumbTrack)) {
+            timers_->stop(kRepeatTimer);
+        } else {
+            notify(pressedPart_);
+        }
+        break;
+    }
+}
+
+void CSkinScrollBar::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    pointer_ = event->position().toPoint();
+    const int part = scrollHitTest(state(), along(pointer_));
+    if (part == ScrollNone) return;
+    if (part == ScrollThumbTrack) {
+        dragging_ = true;
+        dragStartAlong_ = along(pointer_);
+        dragStartPosition_ = position_;
+        trackPosition_ = position_;
+        update();
+        return;
+    }
+    pressedPart_ = part;
+    notify(part);
+    timers_->start(kDelayTimer, kDelayPeriod);
+    outside_ = false;
+    update();
+}
+
+void CSkinScrollBar::mouseMoveEvent(QMouseEvent* event) {
+    pointer_ = event->position().toPoint();
+    if (dragging_) {
+        const int position = scrollDragPosition(state(), along(pointer_) - dragStartAlong_, dragStartPosition_);
+        if (position == trackPosition_) return;
+        trackPosition_ = position;
+        update();
+        notify(ScrollThumbTrack, position);
+        return;
+    }
+    if (pressedPart_ != ScrollNone) {
+        const bool outside = !pointerInPart(pointer_, pressedPart_);
+        if (outside != outside_) {
+            outside_ = outside;
+            update();
+        }
+        return;
+    }
+    hover(pointer_);
+}
+
+void CSkinScrollBar::hover(QPoint p) {
+    const int part = scrollHitTest(state(), along(p));
+    if (part != hotPart_) {
+        hotPart_ = part;
+        update();
+    }
+}
+
+void CSkinScrollBar::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    pointer_ = event->position().toPoint();
+    if (dragging_) {
+        dragging_ = false;
+        notify(ScrollThumbPosition, trackPosition_);
+        trackPosition_ = -1;
+        hotPart_ = pointerInPart(pointer_, ScrollThumbTrack) ? ScrollThumbTrack : ScrollNone;
+        update();
+        return;
+    }
+    if (pressedPart_ != ScrollNone) {
+        timers_->stop(repeating_ ? kRepeatTimer : kDelayTimer);
+        repeating_ = false;
+        pressedPart_ = ScrollNone;
+        update();
+    }
+}
+
+void CSkinScrollBar::mouseDoubleClickEvent(QMouseEvent*) {
+    // Swallowed: a double-click does nothing (and is not a second press).
+}
+
+void CSkinScrollBar::leaveEvent(QEvent*) {
+    if (pressedPart_ == ScrollNone && !dragging_) hover(QPoint(-1, -1));
+}
+
+
+// ---- Painting ----
+
+void CSkinScrollBar::drawCell(QPainter& painter, int column, int row, const QRect& target) const {
+    const QRect source(column * cell_, row * cell_, cell_, cell_);
+    painter.drawImage(target, skin_, source); // copies when the sizes match, stretches otherwise
+}
+
+void CSkinScrollBar::drawThumb(QPainter& painter, const QRect& target, int row) const {
+    const int column = vertical_ ? 2 : 6;
+    const int sx = column * cell_;
+    const int sy = row * cell_;
+    const int n = vertical_ ? target.height() : target.width();
+    const int cap = std::min(3, n / 2);
+    const int middle = cell_ - 6;
+    auto copy = [&](int at, int from, int count) {
+        if (count <= 0) return;
+        if (vertical_) {
+            painter.drawImage(QRect(target.left(), target.top() + at, cell_, count), skin_, QRect(sx, sy + from, cell_, count));
+        } else {
+            painter.drawImage(QRect(target.left() + at, target.top(), count, cell_), skin_, QRect(sx + from, sy, count, cell_));
+        }
+    };
+    copy(0, 0, cap);
+    for (int at = cap; at < n - cap && middle > 0; at += middle) copy(at, 3, std::min(middle, n - cap - at));
+    copy(n - cap, cell_ - cap, cap);
+}
+
+void CSkinScrollBar::tile(QPainter& painter, const QRect& target) const {
+    if (target.isEmpty()) return;
+    const int column = vertical_ ? 3 : 7;
+    painter.save();
+    painter.setClipRect(target);
+    for (int y = target.top(); y < target.top() + target.height(); y += cell_) {
+        for (int x = target.left(); x < target.left() + target.width(); x += cell_) {
+            painter.drawImage(QPoint(x, y), skin_, QRect(column * cell_, 0, cell_, cell_));
+        }
+    }
+    painter.restore();
+}
+
+void CSkinScrollBar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (skin_.isNull() || cell_ <= 0) return;
+    const ScrollLayout layout = scrollLayout(state());
+    const int firstArrow = vertical_ ? 0 : 4;
+    auto arrowRow = [this](int part) {
+        if (pressedPart_ == part && !outside_) return 2;
+        return hotPart_ == part ? 1 : 0;
+    };
+    drawCell(painter, firstArrow, arrowRow(ScrollLineUp), partRect(layout.upArrow));
+    drawCell(painter, firstArrow + 1, arrowRow(ScrollLineDown), partRect(layout.downArrow));
+    tile(painter, partRect(layout.pageUp));
+    tile(painter, partRect(layout.pageDown));
+    if (layout.thumbLength > 0) {
+        const int row = dragging_ ? 2 : hotPart_ == ScrollThumbTrack ? 1 : 0;
+        drawThumb(painter, partRect(layout.thumb), row);
+    }
+}
+
+} // namespace zelvik

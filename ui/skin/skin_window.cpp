@@ -1,0 +1,129 @@
+#include "ui/skin/skin_window.h"
+
+#include "app/cjx58_app.h"
+
+#include <QBitmap>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+namespace zelvik {
+namespace {
+
+QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+} // namespace
+
+SkinWindow::SkinWindow(ConfigurationModel& model, size_t elementCount, QWidget* parent)
+    : QDialog(parent), model_(model), elements_(elementCount) {
+    setWindowFlags(parent ? (Qt::Dialog | Qt::FramelessWindowHint) : (Qt::Window | Qt::FramelessWindowHint));
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+const SkinElement* SkinWindow::elementById(int id) const {
+    for (const SkinElement& e : elements_) {
+        if (e.id == id) return &e;
+    }
+    return nullptr;
+}
+
+SkinElement* SkinWindow::mutableElementById(int id) {
+    for (SkinElement& e : elements_) {
+        if (e.id == id) return &e;
+    }
+    return nullptr;
+}
+
+void SkinWindow::invalidateElement(const SkinElement& e) { update(toQRect(e.rect)); }
+
+bool SkinWindow::isActive(const SkinElement&) const { return true; }
+
+void SkinWindow::paintExtras(QPainter&) {}
+
+ElementFilter SkinWindow::filter() const {
+    return [this](const SkinElement& e) { return isActive(e); };
+}
+
+void SkinWindow::setSkin(const QImage& normal, const QImage& hover, const QImage& selected, QRgb shapeKey) {
+    normalPicture_ = normal;
+    hoverPicture_ = hover;
+    selectedPicture_ = selected;
+    if (normal.isNull()) return;
+    setFixedSize(normal.size());
+    setMask(QBitmap::fromImage(normal.createMaskFromColor(shapeKey, Qt::MaskInColor)));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + (area.width() - normal.width()) / 2, area.top() + (area.height() - normal.height()) / 2);
+    }
+}
+
+HitAnswer SkinWindow::hitTestAt(QPoint client) {
+    pointer_ = client;
+    std::vector<size_t> changed;
+    const HitAnswer answer = skinHitTest(elements_, client.x(), client.y(), width(), height(), &changed, filter());
+    if (repaintsOnHover()) {
+        for (size_t i : changed) invalidateElement(elements_[i]);
+    }
+    afterHitTest();
+    return answer;
+}
+
+void SkinWindow::drawCaption(QPainter& painter, const SkinElement& e) const {
+    const tables::Rgb c = e.selected ? e.selectedTextColour : e.textColour;
+    const CJX58App* app = CJX58App::instance();
+    painter.setFont(app ? app->font(e.fontIndex) : font());
+    painter.setPen(QColor(c.red, c.green, c.blue));
+    const int align = (e.alignment == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop | Qt::TextWordWrap;
+    painter.drawText(toQRect(e.rect), align, QString::fromStdString(textForLanguage(e.caption, model_.language)));
+}
+
+void SkinWindow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!normalPicture_.isNull()) painter.drawImage(0, 0, normalPicture_);
+    for (const SkinElement& e : elements_) {
+        if (e.id <= 0 || !isActive(e)) continue;
+        const QRect r = toQRect(e.rect);
+        if (e.selected) {
+            painter.drawImage(r, selectedPicture_, r);
+        } else if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) {
+            painter.drawImage(r, hoverPicture_, r);
+        }
+        if ((e.label || e.row) && e.visible) drawCaption(painter, e);
+    }
+    paintExtras(painter);
+}
+
+void SkinWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
+    if (hitTestAt(event->position().toPoint()) == HitAnswer::Caption) {
+        // Any free point moves the window: by the window manager where there is one (Wayland
+        // allows nothing else), else here in the mouse handlers.
+        if (windowHandle() && windowHandle()->startSystemMove()) return;
+        dragging_ = true;
+        dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    }
+}
+
+void SkinWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (dragging_) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+        return;
+    }
+    hitTestAt(event->position().toPoint());
+}
+
+void SkinWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QDialog::mouseReleaseEvent(event);
+    if (dragging_) {
+        dragging_ = false;
+        return;
+    }
+    const QPoint p = event->position().toPoint();
+    const int32_t id = skinClickedId(elements_, p.x(), p.y(), filter());
+    if (id > 0) onCommand(id);
+}
+
+} // namespace zelvik

@@ -1,0 +1,87 @@
+// SkinWindow: the protocol every skinned window follows. A frameless dialog shaped by the colour
+// key of its background picture, centred on the primary screen, drawn from a normal, a hover and a
+// selected picture with its SkinElements over them, dragged by any point that is not an element,
+// and acting on an element when the left button is released over it.
+#pragma once
+
+#include "model/configuration_model.h"
+#include "ui/skin/skin_element.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <span>
+#include <vector>
+
+namespace zelvik {
+
+class SkinWindow : public QDialog {
+    Q_OBJECT
+
+public:
+    SkinWindow(ConfigurationModel& model, size_t elementCount, QWidget* parent = nullptr);
+
+    std::span<const SkinElement> elements() const { return elements_; }
+    // The first element with this id, or nullptr.
+    const SkinElement* elementById(int id) const;
+    // The pointer position the last hit test recorded, in client coordinates.
+    QPoint pointerPosition() const { return pointer_; }
+    ConfigurationModel& model() const { return model_; }
+
+    // The window protocol's hit test at a client point: records the pointer, updates the hover
+    // flags (repainting elements whose flag changed when the window asks for it) and answers.
+    HitAnswer hitTestAt(QPoint client);
+
+protected:
+    // Sets the three pictures, shapes the window by the colour key of the normal picture, sizes
+    // it to that picture and centres it on the primary screen.
+    void setSkin(const QImage& normal, const QImage& hover, const QImage& selected, QRgb shapeKey);
+    // Fills elements 0.. from the table; later elements keep their defaults.
+    template <typename Specs>
+    void fillElements(const Specs& specs) {
+        size_t i = 0;
+        for (const auto& spec : specs) {
+            if (i >= elements_.size()) break;
+            elements_[i++] = SkinElement::fromSpec(spec);
+        }
+    }
+    SkinElement& element(size_t index) { return elements_[index]; }
+    SkinElement* mutableElementById(int id);
+    void invalidateElement(const SkinElement& e);
+
+    // The command dispatch: the id of the element the left button was released over.
+    virtual void onCommand(int id) = 0;
+    // Narrows hit testing, hover and drawing to some elements (all by default).
+    virtual bool isActive(const SkinElement& e) const;
+    // Whether a hover change repaints the element (all windows but the backlight dialog).
+    virtual bool repaintsOnHover() const { return true; }
+    // Whether a clickable element under the pointer is drawn from the hover picture (the
+    // backlight dialog never highlights its keys).
+    virtual bool highlightsOnHover(const SkinElement&) const { return true; }
+    // Called after every hit test.
+    virtual void afterHitTest() {}
+    // Drawn after the elements.
+    virtual void paintExtras(QPainter& painter);
+
+    void drawCaption(QPainter& painter, const SkinElement& e) const;
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    ConfigurationModel& model_;
+    std::vector<SkinElement> elements_;
+    QImage normalPicture_;
+    QImage hoverPicture_;
+    QImage selectedPicture_;
+
+private:
+    ElementFilter filter() const;
+
+    QPoint pointer_;
+    bool dragging_ = false;
+    QPoint dragOffset_;
+};
+
+} // namespace zelvik
