@@ -18,6 +18,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -198,7 +199,8 @@ void pugiBuildSave(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
 
-// Keeps the median real and CPU times of every benchmark for the ratios.
+// Keeps the least real and CPU times of every benchmark's repetitions for the ratios: on a shared
+// machine other work only ever adds time, so the least is the best estimate of the work itself.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Times {
@@ -207,7 +209,7 @@ public:
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
                 medians[run.run_name.function_name + "/" + run.run_name.args] = {run.GetAdjustedRealTime(),
                                                                                  run.GetAdjustedCPUTime()};
         ConsoleReporter::ReportRuns(runs);
@@ -237,11 +239,20 @@ int main(int argc, char** argv) {
             ->Arg(1)
             ->Arg(2)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(0.3)
-            ->Repetitions(5)
+            ->MinTime(0.2)
+            ->Repetitions(9)
+            ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
             ->ReportAggregatesOnly(true);
     }
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of all benchmarks run in random order, so that a burst of other work on the
+    // machine does not fall on one benchmark only (it can still be switched off on the command line).
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    argc = count;
+    argv = args.data();
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     std::printf("settings file: %zu bytes (scale 1), %zu bytes (scale 2)\n", fixture(1).bytes.size(),
                 fixture(2).bytes.size());
@@ -274,7 +285,7 @@ int main(int argc, char** argv) {
     // time is shown beside it; for the write it includes waiting for the flush to the disk, which
     // pugixml's save does not do.
     bool allMet = true;
-    std::printf("\n%-40s %10s %10s %8s\n", "ratio of median times", "CPU", "real", "goal");
+    std::printf("\n%-40s %10s %10s %8s\n", "ratio of least times", "CPU", "real", "goal");
     for (const Goal& g : goals) {
         const double cpu = time(g.a, g.scaleA).cpu / time(g.b, g.scaleB).cpu;
         const double real = time(g.a, g.scaleA).real / time(g.b, g.scaleB).real;

@@ -213,8 +213,6 @@ private:
     int64_t gapItemsLeft_ = kMaxGapItemsPerFile;
 };
 
-std::string ascii(std::u16string_view s) { return utf16ToUtf8(s); }
-
 // Items in a list and all lists below it.
 size_t itemsBelow(const ItemList& list) {
     size_t n = static_cast<size_t>(list.count());
@@ -295,9 +293,12 @@ SettingsFileResult writeSettingsFile(const ConfigurationModel& model, const std:
 SettingsFileResult readSettingsDocument(ConfigurationModel& model, XmlDocument& doc) {
     doc.resetPosition();
     if (!doc.nextElement()) return {SettingsFileStatus::NotSettingsFile, "it holds no element"};
-    if (doc.elementName() != kRoot)
-        return {SettingsFileStatus::NotSettingsFile,
-                "its root element is \"" + ascii(doc.elementName()) + "\", not \"Zelvik\""};
+    if (doc.elementName() != kRoot) {
+        std::string reason = "its root element is \"";
+        reason += utf16ToUtf8(doc.elementName().substr(0, 40)); // a name, not a whole crafted tag
+        reason += "\", not \"Zelvik\"";
+        return {SettingsFileStatus::NotSettingsFile, std::move(reason)};
+    }
 
     // Everything the file does not supply is as the cleared configuration has it.
     ConfigurationModel read;
@@ -374,7 +375,7 @@ SettingsFileResult readSettingsFile(ConfigurationModel& model, const std::filesy
         std::string reason = "Cannot read \"";
         reason += path.string();
         reason += "\": ";
-        reason += ascii(log.attribute(u"msg"));
+        reason += utf16ToUtf8(log.attribute(u"msg"));
         return {SettingsFileStatus::CannotRead, std::move(reason)};
     }
     SettingsFileResult result = readSettingsDocument(model, doc);

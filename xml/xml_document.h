@@ -25,7 +25,10 @@
 // parent written as an empty-element tag into start tag, child line and end tag. setAttribute
 // adds ` name="value"` after the last attribute, or replaces an existing value in place, always
 // in double quotes and escaped (& < > " '). Nothing is ever indented. These rules alone give the
-// settings file its layout.
+// settings file its layout. Edits never change how the rest of a tag reads: in a damaged
+// document an element without end tag is built after (new sibling) or at the end of (new child)
+// its descendants, a tag ending in "//>" is split with " >", and an attribute written as `x=`
+// gets its empty value quoted before a new attribute follows it.
 //
 // Cost. Parsing is one pass over the text. An edit moves the text behind the edit point once and
 // adjusts only the elements that stand behind the point (found through the tree, never by
@@ -49,7 +52,8 @@ namespace zelvik {
 
 class XmlDocument {
 public:
-    // File options. Reading a file with a byte order mark turns the matching option on.
+    // File options. Reading a file with a byte order mark turns the matching option on (and the
+    // others off).
     enum Option : uint32_t {
         WriteUtf8Bom = 1u << 0, // save UTF-8 with a byte order mark
         WriteUtf16Le = 1u << 1, // save the UTF-16 units, little-endian, with a mark
@@ -147,11 +151,10 @@ public:
     // Number of elements in the index (the virtual document element not counted).
     size_t elementCount() const;
 
-    // The result log of the last setText, loadFile/loadBytes and of later saves and edits.
+    // The result log of the last setText, loadFile or loadBytes, and of the saves since.
     const std::u16string& resultLog() const { return log_; }
 
 private:
-
     bool parse();
     void clearDocument();
     void log(std::string_view entry, std::initializer_list<std::pair<std::string_view, std::u16string>> attributes = {});

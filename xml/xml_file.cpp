@@ -113,7 +113,14 @@ bool XmlDocument::loadFile(const std::filesystem::path& path) {
     std::string bytes;
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && size <= static_cast<uintmax_t>(INT32_MAX)) {
+    if (!sizeError && size > static_cast<uintmax_t>(INT32_MAX)) {
+        // More than the text can hold: refuse rather than exhaust memory.
+        clearDocument();
+        log_.clear();
+        logFileError(EFBIG);
+        return false;
+    }
+    if (!sizeError) {
         bytes.resize(static_cast<size_t>(size));
         bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
     }

@@ -294,6 +294,53 @@ TEST(XmlParsing, AnElementClosedBeforeItsChildIsIndexedWithoutEndTag) {
     EXPECT_EQ(u8(doc.text()), "<r><a><b x=\"1\"><n>\r\n<m/>\r\n</n>\r\n</a><c/></r>");
 }
 
+TEST(XmlParsing, ManyElementsSpanSeveralIndexBlocks) {
+    // The index starts with room for length / 64 records and grows block by block (65,536 each).
+    std::u16string text = u"<r>";
+    const int n = 140'000;
+    for (int i = 0; i < n; ++i) text += u"<a i=\"" + utf8ToUtf16(std::to_string(i)) + u"\"/>";
+    text += u"</r>";
+    XmlDocument doc;
+    ASSERT_TRUE(doc.setText(text));
+    EXPECT_EQ(doc.elementCount(), static_cast<size_t>(n) + 1);
+    doc.findElement(u"r");
+    doc.enterElement();
+    int seen = 0;
+    while (doc.nextElement()) {
+        if (seen % 9999 == 0) {
+            ASSERT_EQ(u8(doc.attribute(u"i")), std::to_string(seen));
+        }
+        ++seen;
+    }
+    EXPECT_EQ(seen, n);
+    for (int i = 0; i < 70'000; ++i) ASSERT_TRUE(doc.addElement(u"b")); // growing while building
+    EXPECT_EQ(doc.elementCount(), static_cast<size_t>(n) + 70'001);
+    doc.resetPosition();
+    doc.findElement(u"r");
+    doc.enterElement();
+    ASSERT_TRUE(doc.findElement(u"b"));
+    EXPECT_EQ(u8(doc.elementText()), "<b/>");
+}
+
+TEST(ElementIndex, FullBlocksNeverMoveAndLongTagsKeepTheirLength) {
+    ElementIndex index;
+    index.reset(10);
+    while (index.size() < ElementIndex::kBlockSize) index.add();
+    const ElementRecord* firstBlock = &index[5];
+    index[5].start = 55;
+    while (index.size() < 3 * ElementIndex::kBlockSize + 10) index.add();
+    EXPECT_EQ(&index[5], firstBlock); // only the last, partly used block is ever reallocated
+    EXPECT_EQ(index[5].start, 55);
+    const ElementHandle h = 2 * ElementIndex::kBlockSize + 3;
+    index.setStartTagLength(h, 5'000'000);
+    index.setEndTagLength(h, 2'000);
+    EXPECT_EQ(index.startTagLength(h), 5'000'000);
+    EXPECT_EQ(index.endTagLength(h), 2'000);
+    index.setStartTagLength(h, 7);
+    EXPECT_EQ(index.startTagLength(h), 7);
+    EXPECT_EQ(index.endTagLength(h), 2'000);
+}
+
 TEST(XmlParsing, LongTagsKeepTheirTrueLengths) {
     // Tags longer than their packed fields (4,194,303 and 1,023 characters).
     const std::u16string value(4'200'000, u'v');
