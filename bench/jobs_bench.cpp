@@ -34,7 +34,12 @@ ConfigurationModel fullyAssigned() {
             for (int step = 0; step < 64; ++step) {
                 const std::string key = keys[(slot + step) % 8];
                 list.setItemAt(list.count(), key + (step % 2 == 0 ? " Down" : " UP"));
-                if (step < 63) list.setItemAt(list.count(), "<" + std::to_string(10 + step) + " ms>");
+                if (step < 63) {
+                    std::string delay = "<";
+                    delay += std::to_string(10 + step);
+                    delay += " ms>";
+                    list.setItemAt(list.count(), delay);
+                }
             }
         }
     }

@@ -11,7 +11,12 @@ namespace {
 
 constexpr std::string_view kDelayMark = "ms>";
 
-std::string delayItem(int32_t milliseconds) { return "<" + std::to_string(milliseconds) + " ms>"; }
+std::string delayItem(int32_t milliseconds) {
+    std::string item = "<";
+    item += std::to_string(milliseconds);
+    item += " ms>";
+    return item;
+}
 
 // Reads v[i] of an untrusted vector; positions past its end read as 0.
 int32_t at(std::span<const int32_t> v, int64_t i) {
