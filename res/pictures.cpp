@@ -18,7 +18,7 @@ namespace {
 
 using tables::ButtonLook;
 using tables::ElementKind;
-using tables::ElementSpec;
+using tables::ElementEntry;
 
 enum class State { Normal, Hover, Pressed };
 
@@ -357,7 +357,7 @@ void fieldButton(QPainter& p, const QRectF& r, State s) {
                 s == State::Normal ? kFieldBorder : kAccent);
 }
 
-void drawButton(QPainter& p, const ElementSpec& e, State s, bool current = false) {
+void drawButton(QPainter& p, const ElementEntry& e, State s, bool current = false) {
     const QRectF r = toQRectF(e.rect);
     switch (e.look) {
     case ButtonLook::Plain: pushButton(p, r, s, false); break;
@@ -542,7 +542,7 @@ void iconGlyph(QPainter& p, const QRectF& box, int index, const QColor& c) {
 
 template <typename Container>
 void drawButtons(QPainter& p, const Container& elements, State s) {
-    for (const ElementSpec& e : elements) {
+    for (const ElementEntry& e : elements) {
         if (e.kind == ElementKind::Button) drawButton(p, e, s);
     }
 }
@@ -686,7 +686,7 @@ QImage backlightPicture(State state) {
         keyCap(p, backlightKeyRect(s), QString::fromUtf8(KeyLayout::label(s).data(), qsizetype(KeyLayout::label(s).size())),
                State::Normal);
     }
-    for (const ElementSpec& e : tables::backlightElements()) {
+    for (const ElementEntry& e : tables::backlightElements()) {
         if (e.kind == ElementKind::Button && e.look != ButtonLook::Key) drawButton(p, e, state);
     }
     // Default's caption sits left in its button: a turning arrow fills the right end.
@@ -798,7 +798,7 @@ QImage keySettingsPicture(int page, State state) {
         break;
     }
 
-    for (const ElementSpec& e : tables::keySettingsElements()) {
+    for (const ElementEntry& e : tables::keySettingsElements()) {
         if (e.kind != ElementKind::Button || !tables::isOnKeySettingsPage(e.id, page)) continue;
         // The tab of the page is drawn as the open tab in every picture of the page.
         const bool current = e.id >= 90 && e.id <= 96 && e.id - 89 == page;

@@ -106,11 +106,11 @@ TEST(PicturesTest, ElementsLieInsideTheShapeAndStatesDifferOnlyInElements) {
     struct Window {
         const char* name;
         int normal, hover, selected; // selected 0: the window has no selected picture
-        std::vector<tables::ElementSpec> elements;
+        std::vector<tables::ElementEntry> elements;
         QRgb shape;
     };
     const auto main = tables::mainWindowElements();
-    std::vector<tables::ElementSpec> keyPage1;
+    std::vector<tables::ElementEntry> keyPage1;
     for (const auto& e : tables::keySettingsElements()) {
         if (tables::isOnKeySettingsPage(e.id, 1)) keyPage1.push_back(e);
     }

@@ -72,20 +72,20 @@ TEST_F(SkinProtocolTest, ClickGoesToTheFirstHittableElement) {
 }
 
 TEST(SkinElementTest, FromSpecKeepsTheTableAndDefaults) {
-    const SkinElement none = SkinElement::fromSpec(tables::ElementSpec{});
+    const SkinElement none = SkinElement::fromEntry(tables::ElementEntry{});
     EXPECT_EQ(none.id, -1);
     EXPECT_EQ(none.rect, (KeyRect{-1, -1, -1, -1}));
     EXPECT_EQ(none.fontIndex, 13);
     EXPECT_TRUE(none.visible);
 
     const auto main = tables::mainWindowElements();
-    const SkinElement caption = SkinElement::fromSpec(main[121]);
+    const SkinElement caption = SkinElement::fromEntry(main[121]);
     EXPECT_EQ(caption.id, 70);
     EXPECT_TRUE(caption.label);
     EXPECT_EQ(textForLanguage(caption.caption, "zh-CN"), "保存配置");
     EXPECT_EQ(textForLanguage(caption.caption, "en-US"), "Save");
 
-    const SkinElement esc = SkinElement::fromSpec(main[12]);
+    const SkinElement esc = SkinElement::fromEntry(main[12]);
     EXPECT_EQ(esc.id, 100);
     EXPECT_EQ(esc.code, 1);
     EXPECT_EQ(esc.rect, KeyLayout::rect(1));

@@ -2,25 +2,25 @@
 
 namespace zelvik {
 
-SkinElement SkinElement::fromSpec(const tables::ElementSpec& spec) {
+SkinElement SkinElement::fromEntry(const tables::ElementEntry& entry) {
     SkinElement e;
-    if (spec.kind == tables::ElementKind::None) return e;
-    e.id = spec.id;
-    e.rect = spec.rect;
-    e.code = spec.code;
-    e.alignment = spec.alignment;
-    e.fontIndex = spec.fontIndex;
-    e.textColour = spec.textColour;
-    e.selectedTextColour = spec.selectedTextColour;
-    e.selected = spec.selected;
-    e.visible = spec.visible;
-    e.label = spec.kind == tables::ElementKind::Label;
-    e.row = spec.kind == tables::ElementKind::Row;
-    if (spec.kind == tables::ElementKind::Label || spec.kind == tables::ElementKind::Row) {
-        e.caption = bilingual(spec.chinese, spec.english);
+    if (entry.kind == tables::ElementKind::None) return e;
+    e.id = entry.id;
+    e.rect = entry.rect;
+    e.code = entry.code;
+    e.alignment = entry.alignment;
+    e.fontIndex = entry.fontIndex;
+    e.textColour = entry.textColour;
+    e.selectedTextColour = entry.selectedTextColour;
+    e.selected = entry.selected;
+    e.visible = entry.visible;
+    e.label = entry.kind == tables::ElementKind::Label;
+    e.row = entry.kind == tables::ElementKind::Row;
+    if (entry.kind == tables::ElementKind::Label || entry.kind == tables::ElementKind::Row) {
+        e.caption = bilingual(entry.chinese, entry.english);
     }
-    if (!spec.tooltipChinese.empty() || !spec.tooltipEnglish.empty()) {
-        e.tooltip = bilingual(spec.tooltipChinese, spec.tooltipEnglish);
+    if (!entry.tooltipChinese.empty() || !entry.tooltipEnglish.empty()) {
+        e.tooltip = bilingual(entry.tooltipChinese, entry.tooltipEnglish);
     }
     return e;
 }

@@ -37,7 +37,7 @@ struct SkinElement {
     bool contains(int x, int y) const { return rect.contains(x, y); }
 
     // An element as a window table describes it (caption and tooltip in both languages).
-    static SkinElement fromSpec(const tables::ElementSpec& spec);
+    static SkinElement fromEntry(const tables::ElementEntry& entry);
 };
 
 // What a point of a skinned window is: an element (client), a free point that drags the window

@@ -37,12 +37,12 @@ protected:
     // it to that picture and centres it on the primary screen.
     void setSkin(const QImage& normal, const QImage& hover, const QImage& selected, QRgb shapeKey);
     // Fills elements 0.. from the table; later elements keep their defaults.
-    template <typename Specs>
-    void fillElements(const Specs& specs) {
+    template <typename Entries>
+    void fillElements(const Entries& entries) {
         size_t i = 0;
-        for (const auto& spec : specs) {
+        for (const auto& entry : entries) {
             if (i >= elements_.size()) break;
-            elements_[i++] = SkinElement::fromSpec(spec);
+            elements_[i++] = SkinElement::fromEntry(entry);
         }
     }
     SkinElement& element(size_t index) { return elements_[index]; }

@@ -5,8 +5,8 @@ namespace {
 
 constexpr KeyRect R(int l, int t, int r, int b) { return {l, t, r, b}; }
 
-ElementSpec button(int id, KeyRect rect, ButtonLook look = ButtonLook::Plain) {
-    ElementSpec e;
+ElementEntry button(int id, KeyRect rect, ButtonLook look = ButtonLook::Plain) {
+    ElementEntry e;
     e.id = id;
     e.rect = rect;
     e.kind = ElementKind::Button;
@@ -14,8 +14,8 @@ ElementSpec button(int id, KeyRect rect, ButtonLook look = ButtonLook::Plain) {
     return e;
 }
 
-ElementSpec label(int id, KeyRect rect, std::string_view zh, std::string_view en, int alignment = 1) {
-    ElementSpec e;
+ElementEntry label(int id, KeyRect rect, std::string_view zh, std::string_view en, int alignment = 1) {
+    ElementEntry e;
     e.id = id;
     e.rect = rect;
     e.kind = ElementKind::Label;
@@ -25,24 +25,24 @@ ElementSpec label(int id, KeyRect rect, std::string_view zh, std::string_view en
     return e;
 }
 
-ElementSpec green(ElementSpec e) {
+ElementEntry green(ElementEntry e) {
     e.textColour = kSelectedGreen;
     e.selectedTextColour = kSelectedGreen;
     return e;
 }
 
-ElementSpec selectedGreen(ElementSpec e) {
+ElementEntry selectedGreen(ElementEntry e) {
     e.selectedTextColour = kSelectedGreen;
     return e;
 }
 
-ElementSpec hidden(ElementSpec e) {
+ElementEntry hidden(ElementEntry e) {
     e.visible = false;
     return e;
 }
 
-ElementSpec row(int id, KeyRect rect) {
-    ElementSpec e;
+ElementEntry row(int id, KeyRect rect) {
+    ElementEntry e;
     e.id = id;
     e.rect = rect;
     e.kind = ElementKind::Row;
@@ -51,13 +51,13 @@ ElementSpec row(int id, KeyRect rect) {
     return e;
 }
 
-ElementSpec coded(ElementSpec e, int code) {
+ElementEntry coded(ElementEntry e, int code) {
     e.code = code;
     return e;
 }
 
-ElementSpec icon(int id, KeyRect rect, int code, std::string_view tipZh, std::string_view tipEn, int iconIndex) {
-    ElementSpec e = button(id, rect, ButtonLook::Icon);
+ElementEntry icon(int id, KeyRect rect, int code, std::string_view tipZh, std::string_view tipEn, int iconIndex) {
+    ElementEntry e = button(id, rect, ButtonLook::Icon);
     e.code = code;
     e.tooltipChinese = tipZh;
     e.tooltipEnglish = tipEn;
@@ -87,8 +87,8 @@ PictureSize pictureSize(int id) {
     return {};
 }
 
-std::array<ElementSpec, kMainElementCount> mainWindowElements() {
-    std::array<ElementSpec, kMainElementCount> e{};
+std::array<ElementEntry, kMainElementCount> mainWindowElements() {
+    std::array<ElementEntry, kMainElementCount> e{};
     using namespace mainid;
     e[0] = button(Language, R(745, 95, 885, 130), ButtonLook::Language);
     e[1] = button(Help, R(1167, 20, 1192, 50), ButtonLook::Help);
@@ -104,7 +104,7 @@ std::array<ElementSpec, kMainElementCount> mainWindowElements() {
     e[11] = button(Layer, R(1032, 102, 1137, 130), ButtonLook::Toggle);
     for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
         if (!KeyLayout::isDrawn(s)) continue; // elements 99-102 stay default
-        ElementSpec key = button(s + 99, KeyLayout::rect(s), ButtonLook::Key);
+        ElementEntry key = button(s + 99, KeyLayout::rect(s), ButtonLook::Key);
         key.code = s;
         e[static_cast<size_t>(kMainFirstKeyElement + s)] = key;
     }
@@ -121,7 +121,7 @@ std::array<ElementSpec, kMainElementCount> mainWindowElements() {
     return e;
 }
 
-std::vector<ElementSpec> progressElements() {
+std::vector<ElementEntry> progressElements() {
     using namespace progressid;
     return {
         button(Close, R(332, 9, 355, 45), ButtonLook::Close),
@@ -132,7 +132,7 @@ std::vector<ElementSpec> progressElements() {
     };
 }
 
-std::vector<ElementSpec> firmwareElements() {
+std::vector<ElementEntry> firmwareElements() {
     return {
         button(89, R(332, 9, 355, 45), ButtonLook::Close),
         button(90, R(220, 70, 333, 100)),
@@ -148,8 +148,8 @@ std::vector<ElementSpec> firmwareElements() {
     };
 }
 
-std::vector<ElementSpec> backlightElements() {
-    std::vector<ElementSpec> e{
+std::vector<ElementEntry> backlightElements() {
+    std::vector<ElementEntry> e{
         button(81, R(314, 50, 379, 74), ButtonLook::Field),
         button(82, R(503, 50, 569, 74), ButtonLook::Field),
         button(83, R(692, 50, 759, 74), ButtonLook::Field),
@@ -170,7 +170,7 @@ std::vector<ElementSpec> backlightElements() {
     for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
         if (!KeyLayout::isDrawn(s)) continue;
         const KeyRect r = KeyLayout::rect(s);
-        ElementSpec key = button(99 + s,
+        ElementEntry key = button(99 + s,
                                  R(r.left + kBacklightKeyShiftX, r.top + kBacklightKeyShiftY,
                                    r.right + kBacklightKeyShiftX, r.bottom + kBacklightKeyShiftY),
                                  ButtonLook::Key);
@@ -182,12 +182,12 @@ std::vector<ElementSpec> backlightElements() {
     return e;
 }
 
-std::vector<ElementSpec> keySettingsElements() {
+std::vector<ElementEntry> keySettingsElements() {
     static constexpr std::string_view kPageZh[] = {"单/组合键", "宏定义", "模拟击键", "多媒体",
                                                    "鼠标",      "操控键", "电源键"};
     static constexpr std::string_view kPageEn[] = {"Uni/Combo", "Macro",    "Emulate", "Multimedia",
                                                    "Mouse",     "Function", "Power"};
-    std::vector<ElementSpec> e;
+    std::vector<ElementEntry> e;
     e.reserve(188);
 
     // Every page.
@@ -203,7 +203,7 @@ std::vector<ElementSpec> keySettingsElements() {
     for (int k = 0; k < 7; ++k) e.push_back(label(30 + k, R(18 + 78 * k, 56, 95 + 78 * k, 80), kPageZh[k], kPageEn[k]));
 
     // Page 1, Uni/Combo.
-    ElementSpec single = button(101, R(50, 100, 110, 125), ButtonLook::Option);
+    ElementEntry single = button(101, R(50, 100, 110, 125), ButtonLook::Option);
     single.selected = true;
     e.push_back(single);
     e.push_back(button(102, R(210, 100, 275, 125), ButtonLook::Option));
@@ -214,7 +214,7 @@ std::vector<ElementSpec> keySettingsElements() {
     e.push_back(button(107, R(375, 242, 525, 278), ButtonLook::Accent));
     for (int k = 0; k < 6; ++k) e.push_back(row(121 + k, R(214, 136 + 16 * k, 355, 151 + 16 * k)));
     for (int k = 0; k < 6; ++k) e.push_back(row(141 + k, R(378, 136 + 16 * k, 522, 151 + 16 * k)));
-    ElementSpec singleLabel = selectedGreen(label(151, R(70, 104, 130, 125), "单键", "Uniques"));
+    ElementEntry singleLabel = selectedGreen(label(151, R(70, 104, 130, 125), "单键", "Uniques"));
     singleLabel.selected = true;
     e.push_back(singleLabel);
     e.push_back(selectedGreen(label(152, R(230, 104, 275, 125), "组合键", "Combo")));
@@ -343,7 +343,7 @@ std::vector<ElementSpec> keySettingsElements() {
         {703, {340, 160, 420, 190}, 77, "电源", "Power"},
     };
     for (const FnAt& f : kPower) {
-        ElementSpec b = icon(f.id, f.rect, f.code, f.zh, f.en, -1);
+        ElementEntry b = icon(f.id, f.rect, f.code, f.zh, f.en, -1);
         b.look = ButtonLook::Plain;
         e.push_back(b);
     }

@@ -55,7 +55,7 @@ enum class ButtonLook {
     Hidden,     // clickable but drawn as part of the ground
 };
 
-struct ElementSpec {
+struct ElementEntry {
     int id = -1;
     KeyRect rect{-1, -1, -1, -1};
     ElementKind kind = ElementKind::None;
@@ -130,7 +130,7 @@ inline constexpr int Language = 85, Help = 87, Minimise = 88, Exit = 89, Save = 
                      WriteKeys = 93, Backlight = 94, ReadAll = 95, Firmware = 96, Layer = 97;
 inline constexpr int FirstKey = 100; // id = slot + 99
 } // namespace mainid
-std::array<ElementSpec, kMainElementCount> mainWindowElements();
+std::array<ElementEntry, kMainElementCount> mainWindowElements();
 
 // ---- Progress dialog ----
 inline constexpr int kProgressElementCount = 107;
@@ -139,23 +139,23 @@ namespace progressid {
 inline constexpr int Close = 89, Cancel = 93, Notice = 187, Title = 188, CancelCaption = 193;
 }
 // The five elements the dialog fills, in element order.
-std::vector<ElementSpec> progressElements();
+std::vector<ElementEntry> progressElements();
 
 // ---- Firmware update dialog ----
 inline constexpr int kFirmwareElementCount = 107;
 inline constexpr KeyRect kFirmwareVersionField{44, 78, 44 + 162, 78 + 18};
 inline constexpr KeyRect kFirmwarePathField{112, 116, 112 + 143, 116 + 19};
-std::vector<ElementSpec> firmwareElements();
+std::vector<ElementEntry> firmwareElements();
 
 // ---- Backlight settings dialog ----
 inline constexpr int kBacklightElementCount = 127;
-std::vector<ElementSpec> backlightElements();
+std::vector<ElementEntry> backlightElements();
 
 // ---- Key settings dialog ----
 inline constexpr int kKeySettingsElementCount = 202;
 inline constexpr int kKeySettingsPageCount = 7;
 // The 188 controls in hit-test and drawing order.
-std::vector<ElementSpec> keySettingsElements();
+std::vector<ElementEntry> keySettingsElements();
 // Whether a control is shown on page p (ids 1-99 on every page, else id / 100 == p).
 constexpr bool isOnKeySettingsPage(int id, int page) { return id > 0 && (id < 100 || id / 100 == page); }
 // The child windows' places (edit 1001, 1002, 1005; scroll bars on pages 1 and 2-3).
