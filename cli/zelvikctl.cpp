@@ -59,9 +59,8 @@ private:
 
     int detect();
     int version();
-    int writeKeys();
+    int writeFromFile(DeviceJob job, int progressScale);
     int read();
-    int backlight();
     int flash();
     int show();
 
@@ -153,9 +152,9 @@ int Session::run() {
     if (!setUpDevice()) return kExitUsage;
     if (options_.command == "detect") return detect();
     if (options_.command == "version") return version();
-    if (options_.command == "write-keys") return writeKeys();
+    if (options_.command == "write-keys") return writeFromFile(DeviceJob::WriteKeys, 216);
     if (options_.command == "read") return read();
-    if (options_.command == "backlight") return backlight();
+    if (options_.command == "backlight") return writeFromFile(DeviceJob::WriteBacklight, 150);
     if (options_.command == "flash") return flash();
     return kExitUsage;
 }
@@ -238,10 +237,11 @@ int Session::version() {
     return kExitOk;
 }
 
-int Session::writeKeys() {
+// write-keys and backlight: a settings file's configuration, sent by one job.
+int Session::writeFromFile(DeviceJob job, int progressScale) {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    if (const int status = runJob(DeviceJob::WriteKeys, 216); status != kExitOk) return status;
+    if (const int status = runJob(job, progressScale); status != kExitOk) return status;
     say(messages::kOk);
     return kExitOk;
 }
@@ -252,14 +252,6 @@ int Session::read() {
     if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
     const SettingsFileResult saved = writeSettingsFile(model_, file);
     if (!saved.ok()) return fileError(file, saved.reason);
-    say(messages::kOk);
-    return kExitOk;
-}
-
-int Session::backlight() {
-    if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
-    if (const int status = openKeyboard(); status != kExitOk) return status;
-    if (const int status = runJob(DeviceJob::WriteBacklight, 150); status != kExitOk) return status;
     say(messages::kOk);
     return kExitOk;
 }
