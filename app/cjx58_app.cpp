@@ -4,7 +4,7 @@
 #include "model/function_catalogue.h"
 #include "res/zelvik_res.h"
 #include "ui/skin/image_ops.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 
 #include <QApplication>
 #include <QPalette>

@@ -6,7 +6,7 @@
 // STATE_FILE, by default in the user's data folder. --lang starts in the given language instead
 // of Chinese.
 #include "app/cjx58_app.h"
-#include "app/language.h"
+#include "forms/language.h"
 #include "hwi/device_monitor.h"
 #include "hwi/jx58hwi.h"
 #include "hwi/simulated_keyboard.h"

@@ -1,7 +1,7 @@
 #include "app/cjx58_app.h"
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/skin/image_ops.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 #include "simulated_session.h"
 #include "ui_test_support.h"
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
 #include "ui/skin/device_message.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 #include "simulated_session.h"
 #include "ui_test_support.h"
 

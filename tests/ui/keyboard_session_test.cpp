@@ -4,7 +4,7 @@
 #include "model/messages.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/main/cjx58_dlg.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 #include "ui_test_support.h"
 
 #include <QFile>

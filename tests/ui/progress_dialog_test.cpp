@@ -2,7 +2,7 @@
 #include "model/function_catalogue.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/skin/device_message.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>

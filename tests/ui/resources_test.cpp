@@ -2,7 +2,7 @@
 #include "model/configuration_model.h"
 #include "res/zelvik_res.h"
 #include "ui/skin/image_ops.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 
 #include <gtest/gtest.h>
 

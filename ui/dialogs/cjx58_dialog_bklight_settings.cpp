@@ -3,7 +3,7 @@
 #include "app/cjx58_app.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/skin/image_ops.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 
 #include <QPainter>
 

@@ -4,7 +4,7 @@
 #include "jobs/device_jobs.h"
 #include "jobs/firmware_job.h"
 #include "ui/skin/device_message.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 
 #include <QFile>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 
 #include "app/cjx58_app.h"
 #include "ui/skin/device_message.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 
 #include <QPainter>
 

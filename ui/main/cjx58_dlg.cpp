@@ -8,7 +8,7 @@
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
 #include "settings/settings_file.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

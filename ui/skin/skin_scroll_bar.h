@@ -8,7 +8,7 @@
 // 500 ms, then every 100 ms. The repeat runs on a Timers object that tests may replace.
 #pragma once
 
-#include "ui/skin/scroll_geometry.h"
+#include "forms/scroll_geometry.h"
 
 #include <QImage>
 #include <QWidget>

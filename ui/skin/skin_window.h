@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/configuration_model.h"
-#include "ui/skin/skin_element.h"
+#include "forms/skin_element.h"
 
 #include <QDialog>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "ui/skin/skin_element.h"
+#include "forms/skin_element.h"
 
 namespace zelvik {
 

@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "forms/language.h"
 
 #include "model/configuration_model.h"
 

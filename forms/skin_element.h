@@ -5,9 +5,9 @@
 // never hit; rows are hit and draw their caption too.
 #pragma once
 
-#include "app/language.h"
+#include "forms/language.h"
 #include "model/key_layout.h"
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 
 #include <cstdint>
 #include <functional>

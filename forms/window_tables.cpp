@@ -1,4 +1,4 @@
-#include "ui/tables/window_tables.h"
+#include "forms/window_tables.h"
 
 namespace zelvik::tables {
 namespace {

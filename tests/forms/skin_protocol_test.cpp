@@ -1,5 +1,5 @@
-#include "ui/skin/skin_element.h"
-#include "ui/tables/window_tables.h"
+#include "forms/skin_element.h"
+#include "forms/window_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/skin/scroll_geometry.h"
+#include "forms/scroll_geometry.h"
 
 #include <algorithm>
 

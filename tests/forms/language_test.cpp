@@ -1,4 +1,4 @@
-#include "app/language.h"
+#include "forms/language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,203 @@
+// KeySettingsEditor: everything the key settings window knows and decides, without a display.
+//
+// The window (ui/dialogs/cjx58_dialog_key_map_settings.h) paints from this state and forwards its
+// input here: left and right clicks by element id, hook messages (WM_KEYHOOK_EVENT wParam/lParam),
+// the texts of its edits, scroll-bar actions and menu commands. What the editor needs from the
+// window in return (start or stop capturing keys, a message box, placing an edit, closing) goes
+// through the Host interface. Time comes from an injected monotonic clock, so delays are exact in
+// tests.
+//
+// The editor works on copies: the key's assignment on the current layer and the predefined list of
+// the page shown reach the model only on OK. Pages, ids and rectangles are those of the window
+// table (forms/window_tables.h).
+#pragma once
+
+#include "forms/skin_element.h"
+#include "model/configuration_model.h"
+
+#include <array>
+#include <bitset>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelvik {
+
+// Ids of the key settings window's controls and child windows.
+namespace keyid {
+inline constexpr int Clear = 87, Ok = 88, Cancel = 89, FirstTab = 90, Close = 97; // tab of page p: 89 + p
+inline constexpr int Title = 36;
+// Page 1.
+inline constexpr int SingleOption = 101, ComboOption = 102, SingleRecord = 104, ComboNew = 105, ComboRemove = 106,
+                     ComboRecord = 107, FirstComboRow = 121, FirstComboRecordRow = 141, SingleOptionLabel = 151,
+                     ComboOptionLabel = 152, SingleRecordLabel = 154, SingleStopLabel = 155, CapturedKeyLabel = 158,
+                     ComboRecordLabel = 159, ComboStopLabel = 160;
+// Page 2.
+inline constexpr int AutoInterval = 202, DelayEdit = 203, MacroNew = 205, MacroRemove = 206, MacroRecord = 207,
+                     FirstMacroRow = 221, FirstMacroRecordRow = 241, MacroRecordLabel = 267, MacroStopLabel = 268;
+// Page 3.
+inline constexpr int EmulationRecord = 302, EmulationNew = 305, EmulationRemove = 306, FirstEmulationRow = 321,
+                     FirstEmulationRecordRow = 341, EmulationRecordLabel = 352, EmulationStopLabel = 353;
+// Function pages.
+inline constexpr int FirstMedia = 401, LastMedia = 418, FirstMouse = 502, LastMouse = 511, FirstFunction = 601,
+                     LastFunction = 628, FirstPower = 701, LastPower = 703;
+// Child windows.
+inline constexpr int LoopEdit = 1001, DelayValueEdit = 1002, RenameEdit = 1003, RecordEdit = 1005,
+                     EntryScrollBar = 1006, RecordScrollBar = 1007;
+// Mouse-action menu commands (page 2, right click on a record row).
+inline constexpr int LeftPress = 1135, LeftRelease = 1136, LeftClick = 1137, RightPress = 1138, RightRelease = 1139,
+                     RightClick = 1140, MiddlePress = 1141, MiddleRelease = 1142, MiddleClick = 1143, WheelUp = 1144,
+                     WheelDown = 1145, DeleteRow = 1147;
+} // namespace keyid
+
+// The scroll codes of a vertical scroll bar (CSkinScrollBar::scrolled uses the same numbers).
+enum ScrollCode { LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4, ThumbTrack = 5 };
+
+class KeySettingsEditor {
+public:
+    enum class Recording { None, SingleKey, Combo, Macro, Emulation };
+    enum class Result { Open, Accepted, Rejected };
+
+    // A monotonic clock; only differences between its readings matter.
+    using Clock = std::function<std::chrono::steady_clock::duration()>;
+    static Clock steadyClock();
+
+    // What the editor asks of its window. Every call is made from inside one of the editor's inputs.
+    class Host {
+    public:
+        virtual ~Host() = default;
+        // Start or stop delivering key events to keyHookEvent() (the keystroke hook and, where the
+        // hook grabs nothing system-wide, the window's own keyboard grab). Paired: stop follows
+        // every start before the next start.
+        virtual void startCapture() = 0;
+        virtual void stopCapture() = 0;
+        // A message box with an OK button (the single-key capture's "a=%d, b=%d, c=%d").
+        virtual void showMessage(const std::string& text) = 0;
+        // Show edit 1003 over `rect` with `text`, enabled and focused (renaming an entry).
+        virtual void beginRename(const KeyRect& rect, const std::string& text) = 0;
+        // Hide and disable edit 1003.
+        virtual void endRename() = 0;
+        // Put `digits` into edit 1002, enable and focus it (editing a delay).
+        virtual void beginDelayEdit(const std::string& digits) = 0;
+        // Empty and disable edit 1002.
+        virtual void endDelayEdit() = 0;
+    };
+
+    // A child window's state for the current page.
+    struct ChildState {
+        bool shown = false;
+        bool enabled = false;
+        KeyRect rect{-1, -1, -1, -1};
+    };
+    struct ScrollRange {
+        int minimum = 0;
+        int maximum = 0;
+        int page = 0;
+        int position = 0;
+    };
+
+    KeySettingsEditor(ConfigurationModel& model, Host& host, Clock clock = steadyClock());
+    ~KeySettingsEditor();
+    KeySettingsEditor(const KeySettingsEditor&) = delete;
+    KeySettingsEditor& operator=(const KeySettingsEditor&) = delete;
+
+    // Opening for the model's currentKey and currentLayer: fills the control table, copies the
+    // predefined lists, picks the page from the key's kind and switches to it.
+    void open();
+
+    // ---- Inputs ----
+    // A left click released over the control with this id (0: no control, an empty spot of the
+    // dialog). Runs the whole click order: delay edit, rename, capture, recordings, then the control.
+    void click(int id);
+    // A right click over the control with this id. True when the mouse-action menu is to be shown
+    // (a macro record row holding an event); the editor remembers the row for menuCommand().
+    bool rightClick(int id);
+    // A command of the mouse-action menu (keyid::LeftPress..DeleteRow).
+    void menuCommand(int command);
+    // WM_KEYHOOK_EVENT as posted by the keystroke hook.
+    void keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam);
+    // Edit 1003's text changed (the window reports every change, so a click can commit it).
+    void setRenameText(const std::string& text);
+    // Return pressed in edit 1003, or the edit lost the focus: commits a running rename.
+    void commitRename();
+    // Edit 1002's text changed.
+    void setDelayEditText(const std::string& text);
+    // Edit 1001's text changed (loop count on page 2, emulation delay on page 3). Returns the text
+    // the edit must show (the same text, or the clamped value).
+    std::string loopEditChanged(const std::string& text);
+    // A scroll-bar action on 1006 or 1007 (ScrollCode, thumb position for 4 and 5).
+    void scroll(int scrollBarId, int code, int thumbPosition);
+    // The window is closing by any other way (Escape, the window manager): stops whatever capture
+    // runs; writes nothing.
+    void abandon();
+
+    // ---- State for painting and tests ----
+    int page() const { return page_; }
+    Result result() const { return result_; }
+    // The control table: 202 entries, those without a control have id -1.
+    const std::vector<SkinElement>& controls() const { return controls_; }
+    const SkinElement* control(int id) const;
+    // Whether a control is drawn, hit and hovered on the current page.
+    bool isActive(const SkinElement& e) const;
+    Recording recording() const { return recording_; }
+    bool renameActive() const { return renameActive_; }
+    bool intervalEditActive() const { return intervalEditActive_; }
+    int capturedKey() const { return capturedKey_; }
+    bool singleMode() const { return singleMode_; }
+    // selectedCode of page 4..7; -1 when nothing is chosen.
+    int selectedCode(int page) const;
+
+    const ItemList& comboList() const { return comboList_; }
+    const ItemList& comboRecord() const { return comboRecord_; }
+    const ItemList& macroList() const { return macroList_; }
+    const ItemList& macroRecord() const { return macroRecord_; }
+    const ItemList& emulationList() const { return emulationList_; }
+    const ItemList& emulationRecord() const { return emulationRecord_; }
+
+    // Child windows 1001, 1002, 1003, 1005, 1006, 1007 on the current page.
+    ChildState child(int id) const;
+    // The texts the edits show: 1001 (Cycles on page 2, Delay on page 3), 1002, 1003, 1005 (the
+    // combination record's rows joined by " + ").
+    std::string editText(int id) const;
+    // Scroll bars 1006 and 1007.
+    ScrollRange scrollRange(int scrollBarId) const;
+
+    // The title label's text in the current language (the window's title).
+    std::string title() const;
+    // The texts of the mouse-action menu in the current language: empty for another language.
+    struct MenuItem {
+        std::string text;
+        int command = 0;             // 0 for a sub-menu
+        std::vector<MenuItem> items; // a sub-menu's items
+    };
+    std::vector<MenuItem> mouseMenu() const;
+
+private:
+    // Implementation state; see the .cpp files.
+    ConfigurationModel& model_;
+    Host& host_;
+    Clock clock_;
+    std::vector<SkinElement> controls_;
+    int page_ = 1;
+    Result result_ = Result::Open;
+    Recording recording_ = Recording::None;
+    bool renameActive_ = false;
+    bool intervalEditActive_ = false;
+    int capturedKey_ = -1;
+    bool singleMode_ = true;
+    std::array<int, 4> selectedCode_{-1, -1, -1, -1};
+    ItemList comboList_{6}, comboRecord_{6}, macroList_{9}, macroRecord_{9}, emulationList_{9}, emulationRecord_{9};
+    std::array<ScrollRange, 2> scroll_{};
+    std::bitset<256> keyDownTable_;
+    int lastEventCode_ = -1;
+    std::optional<std::chrono::steady_clock::duration> lastEventTime_;
+    int rightClickedRow_ = -1;
+    std::string renameText_;
+    KeyRect renameRect_{-1, -1, -1, -1};
+    std::string delayEditText_;
+};
+
+} // namespace zelvik
