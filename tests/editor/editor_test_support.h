@@ -63,6 +63,7 @@ protected:
         model.resetToDefaults();
         model.currentKey = 30;
         model.currentLayer = 0;
+        host.calls.clear();
     }
     void TearDown() override {
         editor.reset();
