@@ -383,69 +383,88 @@ TEST_F(SequenceTest, RemoveTakesTheSelectedEntry) {
     EXPECT_EQ(e.editText(keyid::RecordEdit), "");
 }
 
-TEST_F(SequenceTest, EveryMouseActionBeforeTheFirstEvent) {
-    const std::pair<int, Rows> cases[] = {
-        {keyid::LeftPress, {L, Z}},
-        {keyid::LeftRelease, {L, Z}},
-        {keyid::LeftClick, {L, Z, L, Z}},
-        {keyid::RightPress, {"Mouse Key Right", Z}},
-        {keyid::RightRelease, {"Mouse Key Right", Z}},
-        {keyid::RightClick, {"Mouse Key Right", Z, "Mouse Key Right", Z}},
-        {keyid::MiddlePress, {"Mouse Key Middle", Z}},
-        {keyid::MiddleRelease, {"Mouse Key Middle", Z}},
-        {keyid::MiddleClick, {"Mouse Key Middle", Z, "Mouse Key Middle", Z}},
-        {keyid::WheelUp, {"Mouse Wheel Up", Z}},
-        {keyid::WheelDown, {"Mouse Wheel Dn", Z}},
-    };
-    const Rows base{"A Down", "<10 ms>", "A UP"};
-    for (const auto& [command, inserted] : cases) {
-        SCOPED_TRACE(command);
-        SetUp();
-        KeySettingsEditor& e = openMacro(base);
-        ASSERT_TRUE(e.rightClick(241));
-        e.menuCommand(command);
-        Rows expected = inserted;
-        expected.insert(expected.end(), base.begin(), base.end());
-        EXPECT_EQ(e.macroRecord().items(), expected);
-        EXPECT_EQ(selectedChild(e.macroList()).items(), expected);
-        EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, static_cast<int>(expected.size()) + 8);
-        editor.reset();
-    }
-}
-
 TEST_F(SequenceTest, MouseActionsKeepEventsAndDelaysAlternating) {
+    struct Action {
+        int command;
+        std::string name;
+        bool click;
+    };
+    const std::string right = "Mouse Key Right", middle = "Mouse Key Middle";
+    const Action actions[] = {
+        {keyid::LeftPress, L, false},          {keyid::LeftRelease, L, false},        {keyid::LeftClick, L, true},
+        {keyid::RightPress, right, false},     {keyid::RightRelease, right, false},   {keyid::RightClick, right, true},
+        {keyid::MiddlePress, middle, false},   {keyid::MiddleRelease, middle, false}, {keyid::MiddleClick, middle, true},
+        {keyid::WheelUp, "Mouse Wheel Up", false}, {keyid::WheelDown, "Mouse Wheel Dn", false},
+    };
+    // What the record holds after the command; "@" stands for the action's row.
     struct Case {
         const char* name;
-        int command;
+        bool click;
         bool automatic;
         int row;
         Rows rows;
     };
     const Case cases[] = {
-        {"press before a delay", keyid::LeftPress, false, 1, {"A Down", Z, L, "<10 ms>", "A UP"}},
-        {"press before an event", keyid::LeftPress, false, 2, {"A Down", "<10 ms>", L, Z, "A UP"}},
-        {"click before a delay", keyid::LeftClick, false, 1, {"A Down", Z, L, Z, L, "<10 ms>", "A UP"}},
-        {"click before an event", keyid::LeftClick, false, 2, {"A Down", "<10 ms>", L, Z, L, Z, "A UP"}},
-        {"press before a delay, automatic", keyid::LeftPress, true, 1, {"A Down", L, "<10 ms>", "A UP"}},
-        {"press before an event, automatic", keyid::LeftPress, true, 2, {"A Down", "<10 ms>", L, "A UP"}},
-        {"click before a delay, automatic", keyid::LeftClick, true, 1, {"A Down", L, L, "<10 ms>", "A UP"}},
-        {"click before an event, automatic", keyid::LeftClick, true, 2, {"A Down", "<10 ms>", L, L, "A UP"}},
-        {"delete the selected row", keyid::DeleteRow, false, 0, {"A UP"}},
-        {"delete another row than the selected", keyid::DeleteRow, false, 1, {"A Down"}},
-        {"delete the last row", keyid::DeleteRow, false, 2, {"A Down"}},
-        {"delete, automatic", keyid::DeleteRow, true, 1, {"A Down", "A UP"}},
+        {"before the first event", false, false, 0, {"@", Z, "A Down", "<10 ms>", "A UP"}},
+        {"before a delay", false, false, 1, {"A Down", Z, "@", "<10 ms>", "A UP"}},
+        {"before an event", false, false, 2, {"A Down", "<10 ms>", "@", Z, "A UP"}},
+        {"before a delay, automatic", false, true, 1, {"A Down", "@", "<10 ms>", "A UP"}},
+        {"before an event, automatic", false, true, 2, {"A Down", "<10 ms>", "@", "A UP"}},
+        {"click before the first event", true, false, 0, {"@", Z, "@", Z, "A Down", "<10 ms>", "A UP"}},
+        {"click before a delay", true, false, 1, {"A Down", Z, "@", Z, "@", "<10 ms>", "A UP"}},
+        {"click before an event", true, false, 2, {"A Down", "<10 ms>", "@", Z, "@", Z, "A UP"}},
+        {"click before a delay, automatic", true, true, 1, {"A Down", "@", "@", "<10 ms>", "A UP"}},
+        {"click before an event, automatic", true, true, 2, {"A Down", "<10 ms>", "@", "@", "A UP"}},
+    };
+    for (const Case& c : cases) {
+        for (const Action& a : actions) {
+            if (a.click != c.click) continue;
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(a.command));
+            SetUp();
+            KeySettingsEditor& e = openMacro({"A Down", "<10 ms>", "A UP"}, c.automatic);
+            ASSERT_TRUE(e.rightClick(241 + c.row));
+            e.menuCommand(a.command);
+            Rows expected = c.rows;
+            for (std::string& row : expected) {
+                if (row == "@") row = a.name;
+            }
+            EXPECT_EQ(e.macroRecord().items(), expected);
+            EXPECT_EQ(selectedChild(e.macroList()).items(), expected);
+            EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, static_cast<int>(expected.size()) + 8);
+            // The menu acts once per right click.
+            e.menuCommand(a.command);
+            EXPECT_EQ(e.macroRecord().items(), expected);
+            editor.reset();
+        }
+    }
+}
+
+TEST_F(SequenceTest, DeleteTakesTheRowAndTheOneThatFollowedIt) {
+    struct Case {
+        const char* name;
+        bool automatic;
+        int selectedRow;
+        int row;
+        Rows rows;
+    };
+    const Rows base{"A Down", "<10 ms>", "A UP", "<20 ms>", "B Down"};
+    const Case cases[] = {
+        {"the selected row", false, 0, 0, {"A UP", "<20 ms>", "B Down"}},
+        {"a row after the selected one", false, 0, 2, {"A Down", "<10 ms>", "B Down"}},
+        {"a row before the selected one", false, 4, 1, {"A Down", "<20 ms>", "B Down"}},
+        {"the last row, with the delay before it", false, 0, 4, {"A Down", "<10 ms>", "A UP"}},
+        {"one row with automatic interval", true, 0, 2, {"A Down", "<10 ms>", "<20 ms>", "B Down"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        KeySettingsEditor& e = openMacro({"A Down", "<10 ms>", "A UP"}, c.automatic);
+        KeySettingsEditor& e = openMacro(base, c.automatic);
+        e.click(241 + c.selectedRow);
         ASSERT_TRUE(e.rightClick(241 + c.row));
-        e.menuCommand(c.command);
+        e.menuCommand(keyid::DeleteRow);
         EXPECT_EQ(e.macroRecord().items(), c.rows);
         EXPECT_EQ(selectedChild(e.macroList()).items(), c.rows);
-        // The menu acts once per right click.
-        e.menuCommand(c.command);
-        EXPECT_EQ(e.macroRecord().items(), c.rows);
+        EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, static_cast<int>(c.rows.size()) + 8);
         editor.reset();
     }
 }
