@@ -2,7 +2,6 @@
 // clock, edited, assigned with OK, written to the simulated keyboard and read back, it holds the
 // same key codes in the same order, the same delays to the millisecond and the same cycles.
 #include "editor/key_settings_editor.h"
-
 #include "hwi/simulated_keyboard.h"
 #include "jobs/device_jobs.h"
 #include "jobs/key_vectors.h"
@@ -48,10 +47,19 @@ TEST_F(MacroRoundTripTest, TheKeyboardGivesBackWhatTheEditorShowed) {
         Rows shown;
     };
     const Case cases[] = {
-        {"recorded delays, edited", 30, 0, false, "3",
-         {"A Down", "<120 ms>", "A UP", "<2500 ms>", "B Down", "<45 ms>", "Mouse Key Left", "<0 ms>", "Mouse Key Left",
-          "<0 ms>", "B UP"}},
-        {"automatic interval", 107, 1, true, "250", {"A Down", "A UP", "B Down", "Mouse Key Left", "Mouse Key Left", "B UP"}},
+        {"recorded delays, edited",
+         30,
+         0,
+         false,
+         "3",
+         {"A Down", "<120 ms>", "A UP", "<2500 ms>", "B Down", "<45 ms>", "Mouse Key Left", "<0 ms>",
+          "Mouse Key Left", "<0 ms>", "B UP"}},
+        {"automatic interval",
+         107,
+         1,
+         true,
+         "250",
+         {"A Down", "A UP", "B Down", "Mouse Key Left", "Mouse Key Left", "B UP"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,7 +2,6 @@
 // limits, New and renaming, Remove, mouse actions, delay, loop count and emulation delay edits,
 // automatic interval and scrolling.
 #include "editor/key_settings_editor.h"
-
 #include "editor/sequence_rows.h"
 #include "tests/editor/editor_test_support.h"
 
@@ -19,12 +18,18 @@ using Recording = KeySettingsEditor::Recording;
 const std::string L = "Mouse Key Left";
 const std::string Z = "<0 ms>";
 
-int selected(const ItemList& list) { return list.viewStart() + list.cursor(); }
-const ItemList& selectedChild(const ItemList& list) { return list.child(selected(list)); }
+int selected(const ItemList& list) {
+    return list.viewStart() + list.cursor();
+}
+const ItemList& selectedChild(const ItemList& list) {
+    return list.child(selected(list));
+}
 
 class SequenceTest : public EditorTest {
 protected:
-    static int newId(int page) { return page == 1 ? keyid::ComboNew : page == 2 ? keyid::MacroNew : keyid::EmulationNew; }
+    static int newId(int page) {
+        return page == 1 ? keyid::ComboNew : page == 2 ? keyid::MacroNew : keyid::EmulationNew;
+    }
     static int recordId(int page) {
         return page == 1 ? keyid::ComboRecord : page == 2 ? keyid::MacroRecord : keyid::EmulationRecord;
     }
@@ -41,7 +46,7 @@ protected:
     KeySettingsEditor& recordOn(int page) {
         KeySettingsEditor& e = openWithNewEntry(page);
         e.click(recordId(page));
-        EXPECT_EQ(host.take(), (std::vector<std::string>{"rename " + std::string(page == 1 ? "组合键1"
+        EXPECT_EQ(host.take(), (std::vector<std::string>{"rename " + std::string(page == 1   ? "组合键1"
                                                                                  : page == 2 ? "宏定义1"
                                                                                              : "模拟击键1"),
                                                          "end rename", "start"}));
@@ -107,23 +112,33 @@ TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousEventOfAnyKind) {
         Rows rows;
     };
     std::vector<Event> held{{vk::A, false, 1000}};
-    for (double t = 1500; t < 3000; t += 33) held.push_back({vk::A, false, t}); // auto-repeat, last at 2985
+    for (double t = 1500; t < 3000; t += 33)
+        held.push_back({vk::A, false, t}); // auto-repeat, last at 2985
     held.push_back({vk::A, true, 3000});
     const Case cases[] = {
         {"held with auto-repeat", held, {"A Down", "<15 ms>", "A UP"}},
-        {"longer than the keyboard keeps", {{vk::A, false, 1000}, {vk::A, true, 10000}}, {"A Down", "<6000 ms>", "A UP"}},
-        {"a release of a key held before the recording", {{vk::B, true, 1000}, {vk::A, false, 1200}, {vk::A, true, 1210}},
+        {"longer than the keyboard keeps",
+         {{vk::A, false, 1000}, {vk::A, true, 10000}},
+         {"A Down", "<6000 ms>", "A UP"}},
+        {"a release of a key held before the recording",
+         {{vk::B, true, 1000}, {vk::A, false, 1200}, {vk::A, true, 1210}},
          {"A Down", "<10 ms>", "A UP"}},
         {"generic Shift while the left one is held",
          {{vk::LeftShift, false, 1000}, {vk::Shift, false, 1100}, {vk::Shift, true, 1150}},
          {"Left SHIFT Down", "<50 ms>", "Left SHIFT UP"}},
-        {"generic Shift released after the right one", {{vk::RightShift, false, 1000}, {vk::Shift, true, 1050}},
+        {"generic Shift released after the right one",
+         {{vk::RightShift, false, 1000}, {vk::Shift, true, 1050}},
          {"Right SHIFT Down", "<50 ms>", "Right SHIFT UP"}},
-        {"generic Shift with no side held", {{vk::Shift, false, 1000}, {vk::Shift, true, 1050}},
+        {"generic Shift with no side held",
+         {{vk::Shift, false, 1000}, {vk::Shift, true, 1050}},
          {"SHIFT Down", "<50 ms>", "SHIFT UP"}},
         {"both sides held, generic releases",
-         {{vk::LeftShift, false, 1000}, {vk::RightShift, false, 1010}, {vk::Shift, true, 1020}, {vk::Shift, true, 1030}},
-         {"Left SHIFT Down", "<10 ms>", "Right SHIFT Down", "<10 ms>", "Left SHIFT UP", "<10 ms>", "Right SHIFT UP"}},
+         {{vk::LeftShift, false, 1000},
+          {vk::RightShift, false, 1010},
+          {vk::Shift, true, 1020},
+          {vk::Shift, true, 1030}},
+         {"Left SHIFT Down", "<10 ms>", "Right SHIFT Down", "<10 ms>", "Left SHIFT UP", "<10 ms>",
+          "Right SHIFT UP"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,15 +163,18 @@ TEST_F(SequenceTest, TheKeypadEnterIsToldApartOnItsPress) {
     at(1020);
     press(vk::Enter);
     // The release of the keypad Enter keeps the main Enter's code, as the hook reports it.
-    EXPECT_EQ(e.macroRecord().items(), (Rows{"(Enter) Down", "<10 ms>", "ENTER UP", "<10 ms>", "ENTER Down"}));
+    EXPECT_EQ(e.macroRecord().items(),
+              (Rows{"(Enter) Down", "<10 ms>", "ENTER UP", "<10 ms>", "ENTER Down"}));
     e.click(0);
 }
 
 TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {
     KeySettingsEditor& e = recordOn(1);
-    for (int key : {vk::LeftControl, vk::LeftShift, vk::A, vk::A, vk::B}) press(key); // A repeats
+    for (int key : {vk::LeftControl, vk::LeftShift, vk::A, vk::A, vk::B})
+        press(key); // A repeats
     release(vk::B);
-    for (int key : {vk::C, vk::D, vk::E}) press(key); // the seventh key is ignored
+    for (int key : {vk::C, vk::D, vk::E})
+        press(key); // the seventh key is ignored
     const Rows rows{"Left CONTROL", "Left SHIFT", "A", "B", "C", "D"};
     EXPECT_EQ(e.comboRecord().items(), rows);
     EXPECT_EQ(e.editText(keyid::RecordEdit), "Left CONTROL + Left SHIFT + A + B + C + D");
@@ -176,7 +194,8 @@ TEST_F(SequenceTest, AnEmulationKeepsDoubledLettersAndSixKeys) {
     press(vk::E); // auto-repeat
     EXPECT_EQ(e.emulationRecord().items(), (Rows{"B", "O", "O", "K", "E"}));
     release(vk::E);
-    for (int key : {vk::A, vk::C}) tap(key, t, t + 1);
+    for (int key : {vk::A, vk::C})
+        tap(key, t, t + 1);
     EXPECT_EQ(e.emulationRecord().items(), (Rows{"B", "O", "O", "K", "E", "A"}));
     e.click(0);
 }
@@ -184,9 +203,11 @@ TEST_F(SequenceTest, AnEmulationKeepsDoubledLettersAndSixKeys) {
 TEST_F(SequenceTest, MacroLimitsAndTheAutomaticIntervalRebuild) {
     // Without automatic interval: 127 rows, at most 64 key events with the delays between them.
     KeySettingsEditor& e = recordOn(2);
-    for (int i = 0; i < 100; ++i) tap(vk::A, 1000 + 10 * i, 1005 + 10 * i);
+    for (int i = 0; i < 100; ++i)
+        tap(vk::A, 1000 + 10 * i, 1005 + 10 * i);
     ASSERT_EQ(e.macroRecord().count(), 127);
-    for (int32_t i = 0; i < 127; ++i) EXPECT_EQ(e.macroRecord().item(i).starts_with('<'), i % 2 == 1) << i;
+    for (int32_t i = 0; i < 127; ++i)
+        EXPECT_EQ(e.macroRecord().item(i).starts_with('<'), i % 2 == 1) << i;
     EXPECT_EQ(e.macroRecord().item(126), "A UP"); // the 64th event
     e.click(0);
 
@@ -196,14 +217,16 @@ TEST_F(SequenceTest, MacroLimitsAndTheAutomaticIntervalRebuild) {
     KeySettingsEditor& f = openWithNewEntry(2);
     f.click(keyid::AutoInterval);
     f.click(keyid::MacroRecord);
-    for (int i = 0; i < 150; ++i) tap(i % 2 ? vk::B : vk::A, 1000 + 10 * i, 1005 + 10 * i);
+    for (int i = 0; i < 150; ++i)
+        tap(i % 2 ? vk::B : vk::A, 1000 + 10 * i, 1005 + 10 * i);
     ASSERT_EQ(f.macroRecord().count(), 254);
     f.click(0);
     const Rows events = f.macroRecord().items();
     f.click(keyid::AutoInterval);
     EXPECT_FALSE(f.control(keyid::AutoInterval)->selected);
     ASSERT_EQ(f.macroRecord().count(), 507);
-    for (int32_t i = 1; i < 507; i += 2) ASSERT_EQ(f.macroRecord().item(i), Z) << i;
+    for (int32_t i = 1; i < 507; i += 2)
+        ASSERT_EQ(f.macroRecord().item(i), Z) << i;
     EXPECT_EQ(f.macroRecord().viewStart() + f.macroRecord().cursor(), 506); // the last row shown
     EXPECT_EQ(selectedChild(f.macroList()).count(), 507);
     f.click(keyid::AutoInterval);
@@ -287,9 +310,12 @@ TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
         SetUp();
         model.language = c.language;
         std::vector<EditorTest::Entry> entries;
-        for (const std::string& name : c.names) entries.push_back({name, {"A"}});
+        for (const std::string& name : c.names)
+            entries.push_back({name, {"A"}});
         ItemList list = entryList(c.page == 1 ? 6 : 9, entries);
-        (c.page == 1 ? model.predefinedCombos : c.page == 2 ? model.predefinedMacros : model.predefinedEmulations) = list;
+        (c.page == 1   ? model.predefinedCombos
+         : c.page == 2 ? model.predefinedMacros
+                       : model.predefinedEmulations) = list;
         KeySettingsEditor& e = open();
         e.click(89 + c.page);
         if (c.page == 1) e.click(keyid::ComboOption);
@@ -303,7 +329,10 @@ TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
         EXPECT_EQ(host.take(), std::vector<std::string>{"rename " + c.proposal});
         EXPECT_EQ(host.renameRect, e.control((c.page == 1 ? 121 : 100 * c.page + 21) + after.cursor())->rect);
         EXPECT_EQ(e.scrollRange(keyid::EntryScrollBar).maximum, maximum + 1);
-        EXPECT_TRUE((c.page == 1 ? e.comboRecord() : c.page == 2 ? e.macroRecord() : e.emulationRecord()).empty());
+        EXPECT_TRUE((c.page == 1   ? e.comboRecord()
+                     : c.page == 2 ? e.macroRecord()
+                                   : e.emulationRecord())
+                        .empty());
         e.click(0);
         EXPECT_EQ(after.item(after.count() - 1), c.proposal);
         editor.reset();
@@ -391,10 +420,17 @@ TEST_F(SequenceTest, MouseActionsKeepEventsAndDelaysAlternating) {
     };
     const std::string right = "Mouse Key Right", middle = "Mouse Key Middle";
     const Action actions[] = {
-        {keyid::LeftPress, L, false},          {keyid::LeftRelease, L, false},        {keyid::LeftClick, L, true},
-        {keyid::RightPress, right, false},     {keyid::RightRelease, right, false},   {keyid::RightClick, right, true},
-        {keyid::MiddlePress, middle, false},   {keyid::MiddleRelease, middle, false}, {keyid::MiddleClick, middle, true},
-        {keyid::WheelUp, "Mouse Wheel Up", false}, {keyid::WheelDown, "Mouse Wheel Dn", false},
+        {keyid::LeftPress, L, false},
+        {keyid::LeftRelease, L, false},
+        {keyid::LeftClick, L, true},
+        {keyid::RightPress, right, false},
+        {keyid::RightRelease, right, false},
+        {keyid::RightClick, right, true},
+        {keyid::MiddlePress, middle, false},
+        {keyid::MiddleRelease, middle, false},
+        {keyid::MiddleClick, middle, true},
+        {keyid::WheelUp, "Mouse Wheel Up", false},
+        {keyid::WheelDown, "Mouse Wheel Dn", false},
     };
     // What the record holds after the command; "@" stands for the action's row.
     struct Case {
@@ -475,7 +511,8 @@ TEST_F(SequenceTest, MouseActionsStayWithinTheLimitsAndOnlyOnRowsWithItems) {
         SetUp();
         const int32_t limit = automatic ? 254 : 127;
         Rows full;
-        for (int32_t i = 0; i < limit; ++i) full.push_back(automatic || i % 2 == 0 ? "A Down" : "<1 ms>");
+        for (int32_t i = 0; i < limit; ++i)
+            full.push_back(automatic || i % 2 == 0 ? "A Down" : "<1 ms>");
         full.back() = "B Down";
         KeySettingsEditor& e = openMacro(full, automatic);
         ASSERT_TRUE(e.rightClick(241));
@@ -508,8 +545,13 @@ TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguageOnly) {
         std::vector<std::string> wheelItems;
     };
     const Case cases[] = {
-        {"zh-CN", {"鼠标左键", "鼠标右键", "鼠标中键", "滚轮", "删除"}, {"按下", "释放", "点击"}, {"前翻", "后翻"}},
-        {"en-US", {"Left Click", "Right Click", "Middle Click", "Wheel", "Deleta"}, {"Press", "Release", "Click"},
+        {"zh-CN",
+         {"鼠标左键", "鼠标右键", "鼠标中键", "滚轮", "删除"},
+         {"按下", "释放", "点击"},
+         {"前翻", "后翻"}},
+        {"en-US",
+         {"Left Click", "Right Click", "Middle Click", "Wheel", "Deleta"},
+         {"Press", "Release", "Click"},
          {"Up", "Down"}},
     };
     KeySettingsEditor& e = open();
@@ -533,7 +575,8 @@ TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguageOnly) {
             }
             if (i == 4) commands.push_back(menu[i].command);
         }
-        EXPECT_EQ(commands, (std::vector<int>{1135, 1136, 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1144, 1145, 1147}));
+        EXPECT_EQ(commands,
+                  (std::vector<int>{1135, 1136, 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1144, 1145, 1147}));
     }
     model.language = "fr-FR";
     EXPECT_TRUE(e.mouseMenu().empty());
@@ -541,8 +584,9 @@ TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguageOnly) {
 
 TEST_F(SequenceTest, ADelayEditStoresAClampedValue) {
     const std::pair<const char*, const char*> cases[] = {
-        {"250", "<250 ms>"}, {"", "<0 ms>"}, {"7000", "<6000 ms>"}, {"99999999999999999999", "<6000 ms>"},
-        {"-5", "<0 ms>"},    {"0120", "<120 ms>"},
+        {"250", "<250 ms>"},   {"", "<0 ms>"},
+        {"7000", "<6000 ms>"}, {"99999999999999999999", "<6000 ms>"},
+        {"-5", "<0 ms>"},      {"0120", "<120 ms>"},
     };
     for (const auto& [typed, stored] : cases) {
         SCOPED_TRACE(typed);
@@ -575,9 +619,15 @@ TEST_F(SequenceTest, LoopCountAndEmulationDelayEditsClampTheirValue) {
         int32_t value;
     };
     const Case cases[] = {
-        {2, "300", "250", 250}, {2, "", "1", 1},      {2, "0", "1", 1},
-        {2, "7", "7", 7},       {2, "-3", "1", 1},    {2, "99999999999999999999", "250", 250},
-        {3, "7000", "6000", 6000}, {3, "45", "45", 45}, {3, "", "", 0},
+        {2, "300", "250", 250},
+        {2, "", "1", 1},
+        {2, "0", "1", 1},
+        {2, "7", "7", 7},
+        {2, "-3", "1", 1},
+        {2, "99999999999999999999", "250", 250},
+        {3, "7000", "6000", 6000},
+        {3, "45", "45", 45},
+        {3, "", "", 0},
         {3, "99999999999999999999", "6000", 6000},
     };
     for (const Case& c : cases) {
@@ -601,9 +651,11 @@ TEST_F(SequenceTest, ScrollingAnEmptyListChangesNothing) {
     KeySettingsEditor& e = open();
     e.click(91);
     for (int bar : {keyid::EntryScrollBar, keyid::RecordScrollBar}) {
-        for (int code : {LineDown, PageDown, ThumbTrack, LineUp}) e.scroll(bar, code, 5);
+        for (int code : {LineDown, PageDown, ThumbTrack, LineUp})
+            e.scroll(bar, code, 5);
         const KeySettingsEditor::ScrollRange range = e.scrollRange(bar);
-        EXPECT_EQ((std::array{range.minimum, range.maximum, range.page, range.position}), (std::array{0, 8, 9, 0}));
+        EXPECT_EQ((std::array{range.minimum, range.maximum, range.page, range.position}),
+                  (std::array{0, 8, 9, 0}));
     }
     EXPECT_TRUE(e.macroList().empty());
     EXPECT_EQ(e.macroList().viewStart(), 0);
@@ -612,7 +664,8 @@ TEST_F(SequenceTest, ScrollingAnEmptyListChangesNothing) {
 
 TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
     std::vector<EditorTest::Entry> entries;
-    for (int i = 0; i < 12; ++i) entries.push_back({"M" + std::to_string(i), {"K" + std::to_string(i)}});
+    for (int i = 0; i < 12; ++i)
+        entries.push_back({"M" + std::to_string(i), {"K" + std::to_string(i)}});
     model.predefinedMacros = entryList(9, entries);
     KeySettingsEditor& e = open();
     e.click(91);
@@ -623,8 +676,9 @@ TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
         int selected;
     };
     const Step steps[] = {
-        {LineDown, 0, 1, 1}, {PageDown, 0, 10, 10}, {ThumbTrack, 50, 12, 11}, {LineUp, 0, 11, 11},
-        {ThumbPosition, 3, 3, 3}, {PageUp, 0, 0, 0},  {7, 0, 0, 0},
+        {LineDown, 0, 1, 1}, {PageDown, 0, 10, 10},    {ThumbTrack, 50, 12, 11},
+        {LineUp, 0, 11, 11}, {ThumbPosition, 3, 3, 3}, {PageUp, 0, 0, 0},
+        {7, 0, 0, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.position);
@@ -659,7 +713,8 @@ TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
 
 TEST_F(SequenceTest, ScrollingARecordListMovesItsSelectedRow) {
     Rows rows;
-    for (int i = 0; i < 20; ++i) rows.push_back(i % 2 ? "<1 ms>" : "A Down");
+    for (int i = 0; i < 20; ++i)
+        rows.push_back(i % 2 ? "<1 ms>" : "A Down");
     KeySettingsEditor& e = openMacro(rows);
     e.click(242);
     e.click(keyid::DelayEdit);
