@@ -6,7 +6,6 @@
 #include "model/function_catalogue.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace zelvik {
 
