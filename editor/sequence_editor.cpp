@@ -249,7 +249,9 @@ void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam
     if (vk == kVkRightShift) shiftHeld_[1] = !up;
 
     int code = (up ? kKeyReleaseFlag : 0) + vk;
-    if (code == kVkEnter && extended) code = kVkKeypadEnter; // only the press: its release stays 525
+    // The keypad Enter has its own index, on its press and on its release alike: a macro that pressed
+    // it and released the main Enter would leave it held on the keyboard.
+    if (vk == kVkEnter && extended) code = (up ? kKeyReleaseFlag : 0) + kVkKeypadEnter;
 
     std::string message;
     if (recording_ == Recording::SingleKey) {

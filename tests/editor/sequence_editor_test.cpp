@@ -154,7 +154,7 @@ TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousEventOfAnyKind) {
     }
 }
 
-TEST_F(SequenceTest, TheKeypadEnterIsToldApartOnItsPress) {
+TEST_F(SequenceTest, TheKeypadEnterIsToldApartOnPressAndRelease) {
     KeySettingsEditor& e = recordOn(2);
     at(1000);
     press(vk::Enter, true);
@@ -162,9 +162,9 @@ TEST_F(SequenceTest, TheKeypadEnterIsToldApartOnItsPress) {
     release(vk::Enter, true);
     at(1020);
     press(vk::Enter);
-    // The release of the keypad Enter keeps the main Enter's code, as the hook reports it.
+    // Pressed and released as the same key, so the keyboard never keeps the keypad Enter held.
     EXPECT_EQ(e.macroRecord().items(),
-              (Rows{"(Enter) Down", "<10 ms>", "ENTER UP", "<10 ms>", "ENTER Down"}));
+              (Rows{"(Enter) Down", "<10 ms>", "(Enter) UP", "<10 ms>", "ENTER Down"}));
     e.click(0);
 }
 
