@@ -3,13 +3,27 @@
 // The window (ui/dialogs/cjx58_dialog_key_map_settings.h) paints from this state and forwards its
 // input here: left and right clicks by element id, hook messages (WM_KEYHOOK_EVENT wParam/lParam),
 // the texts of its edits, scroll-bar actions and menu commands. What the editor needs from the
-// window in return (start or stop capturing keys, a message box, placing an edit, closing) goes
-// through the Host interface. Time comes from an injected monotonic clock, so delays are exact in
-// tests.
+// window in return (start or stop capturing keys, a message box, placing or ending an edit) goes
+// through the Host interface. The window closes when result() is no longer Open after an input.
+// Time comes from an injected monotonic clock, so delays are exact in tests.
 //
 // The editor works on copies: the key's assignment on the current layer and the predefined list of
 // the page shown reach the model only on OK. Pages, ids and rectangles are those of the window
 // table (forms/window_tables.h).
+//
+// Rules worth knowing when reading the state:
+// - A record list always belongs to the selected entry of its list (the entry at view start +
+//   cursor); every change is written back into that entry at once, and whatever changes the
+//   selection (a row click, New, Remove, scrolling the entry list) writes back first and then loads
+//   the newly selected entry's events.
+// - A key whose combination, macro or emulation is none of the predefined entries opens with a copy
+//   of its own sequence appended as a new entry (named as New would name it) and selected, so
+//   opening and pressing OK keeps what the key does.
+// - Generic Shift events (virtual-key 16) are resolved from what the capture has seen: the left side
+//   when a left Shift (160) is held, else the right side when a right Shift (161) is held, else they
+//   stay 16. Held sides are counted from the sided events since the capture started.
+// - A recorded delay is the time since the previous key event of any kind, in whole milliseconds,
+//   at most 6000; the first row of a recording never is a delay.
 #pragma once
 
 #include "forms/skin_element.h"
@@ -65,7 +79,9 @@ public:
     using Clock = std::function<std::chrono::steady_clock::duration()>;
     static Clock steadyClock();
 
-    // What the editor asks of its window. Every call is made from inside one of the editor's inputs.
+    // What the editor asks of its window. Every call is made from inside one of the editor's inputs,
+    // except the stopCapture() of a destructor that finds a capture still running. The host must
+    // outlive the editor.
     class Host {
     public:
         virtual ~Host() = default;
@@ -113,25 +129,32 @@ public:
     // dialog). Runs the whole click order: delay edit, rename, capture, recordings, then the control.
     void click(int id);
     // A right click over the control with this id. True when the mouse-action menu is to be shown
-    // (a macro record row holding an event); the editor remembers the row for menuCommand().
+    // (on page 2, a record row holding an item, while no capture runs); the editor remembers the
+    // row for menuCommand().
     bool rightClick(int id);
-    // A command of the mouse-action menu (keyid::LeftPress..DeleteRow).
+    // A command of the mouse-action menu (keyid::LeftPress..DeleteRow) for the row of the last
+    // rightClick() that returned true; nothing without one. Delete removes that row and, without
+    // automatic interval, the row that followed it (an event goes with its delay).
     void menuCommand(int command);
-    // WM_KEYHOOK_EVENT as posted by the keystroke hook.
+    // WM_KEYHOOK_EVENT as posted by the keystroke hook. Events that arrive when no capture runs
+    // change nothing but the time and code of the last event.
     void keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam);
     // Edit 1003's text changed (the window reports every change, so a click can commit it).
     void setRenameText(const std::string& text);
     // Return pressed in edit 1003, or the edit lost the focus: commits a running rename.
     void commitRename();
-    // Edit 1002's text changed.
+    // Edit 1002's text changed. The value stored when the edit ends is clamped to 0..6000 ms.
     void setDelayEditText(const std::string& text);
     // Edit 1001's text changed (loop count on page 2, emulation delay on page 3). Returns the text
     // the edit must show (the same text, or the clamped value).
     std::string loopEditChanged(const std::string& text);
-    // A scroll-bar action on 1006 or 1007 (ScrollCode, thumb position for 4 and 5).
+    // A scroll-bar action on 1006 or 1007 (ScrollCode, thumb position for 4 and 5). The position
+    // is an entry (1006) or row (1007) index and selects it. Like a click elsewhere, it commits a
+    // running rename and ends delay editing without storing; the entry list does not scroll while a
+    // recording runs (its events belong to the entry being recorded).
     void scroll(int scrollBarId, int code, int thumbPosition);
     // The window is closing by any other way (Escape, the window manager): stops whatever capture
-    // runs; writes nothing.
+    // runs; writes nothing; result() becomes Rejected.
     void abandon();
 
     // ---- State for painting and tests ----
@@ -162,7 +185,8 @@ public:
     // The texts the edits show: 1001 (Cycles on page 2, Delay on page 3), 1002, 1003, 1005 (the
     // combination record's rows joined by " + ").
     std::string editText(int id) const;
-    // Scroll bars 1006 and 1007.
+    // Scroll bars 1006 and 1007: for a list of n rows shown, minimum 0, maximum count + n - 1, page
+    // n. On page 1 both follow the combination list; on pages 4..7 the range is empty (all 0).
     ScrollRange scrollRange(int scrollBarId) const;
 
     // The title label's text in the current language (the window's title).
@@ -176,11 +200,53 @@ public:
     std::vector<MenuItem> mouseMenu() const;
 
 private:
-    // Implementation state; see the .cpp files.
+    // A sequence page's two lists and the ids of their first rows (pages 1..3).
+    struct PageLists {
+        ItemList* entries = nullptr;
+        ItemList* record = nullptr;
+        int rows = 0; // rows shown, the scroll bars' page
+        int firstEntryRow = 0;
+        int firstRecordRow = 0;
+    };
+    PageLists listsOf(int page);
+    static int pageOf(Recording recording);
+
+    // key_settings_editor.cpp: pages, click order, single key, function pages, OK, Clear.
+    void buildControls();
+    SkinElement* find(int id);
+    void switchPage(int page);
+    void act(int id);
+    void clickOption(int id);
+    void clickSingleRecord();
+    void clickFunction(int id);
+    void accept();
+    void clearPage();
+    void syncControls();
+    void stopRunningCapture();
+
+    // sequence_editor.cpp: entries, record lists, recordings, delays, mouse actions, scrolling.
+    bool actOnSequence(int id);
+    void adoptKeySequence(int page, const ItemList& keySequence);
+    void writeBack(int page);
+    void loadRecord(int page);
+    void ensureSelectedEntry(int page);
+    void clickEntryRow(int page, int row);
+    void clickRecordRow(int page, int row);
+    void startRename(int page, int row, const std::string& text);
+    void newEntry(int page);
+    void removeEntry(int page);
+    void startRecording(Recording recording);
+    void recordEvent(int vk, bool up, int code, std::optional<int> elapsedMs);
+    void toggleAutoInterval();
+    void clickDelayEdit();
+    void endDelayEdit();
+    int resolveShift() const;
+
     ConfigurationModel& model_;
     Host& host_;
     Clock clock_;
     std::vector<SkinElement> controls_;
+    std::vector<int> indexById_; // id -> index of its first entry in controls_, -1 for none
     int page_ = 1;
     Result result_ = Result::Open;
     Recording recording_ = Recording::None;
@@ -190,8 +256,9 @@ private:
     bool singleMode_ = true;
     std::array<int, 4> selectedCode_{-1, -1, -1, -1};
     ItemList comboList_{6}, comboRecord_{6}, macroList_{9}, macroRecord_{9}, emulationList_{9}, emulationRecord_{9};
-    std::array<ScrollRange, 2> scroll_{};
+    std::array<int, 2> scrollPosition_{}; // 1006, 1007
     std::bitset<256> keyDownTable_;
+    std::array<bool, 2> shiftHeld_{}; // left, right, as the events seen since the capture started tell
     int lastEventCode_ = -1;
     std::optional<std::chrono::steady_clock::duration> lastEventTime_;
     int rightClickedRow_ = -1;

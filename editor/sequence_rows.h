@@ -1,0 +1,70 @@
+// The text rules of the sequence editor: delay rows, the digits typed into the editor's number
+// edits, the names New proposes, the automatic-interval rebuild and the mouse actions a macro can
+// insert. Plain functions over texts and ItemLists; the key settings editor applies them.
+#pragma once
+
+#include "model/item_list.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvik::sequence {
+
+// Limits of what the keyboard keeps.
+inline constexpr int32_t kMaxComboRows = 6;
+inline constexpr int32_t kMaxEmulationRows = 6;
+inline constexpr int32_t kMaxMacroRows = 127;             // recorded delays between the events
+inline constexpr int32_t kMaxMacroRowsAutoInterval = 254; // events only
+inline constexpr int32_t kMaxDelayMs = 6000;
+inline constexpr int32_t kMinCycles = 1;
+inline constexpr int32_t kMaxCycles = 250;
+
+// The most rows a macro record list keeps, with or without automatic interval.
+constexpr int32_t macroRowLimit(bool autoInterval) {
+    return autoInterval ? kMaxMacroRowsAutoInterval : kMaxMacroRows;
+}
+
+// "<n ms>".
+std::string delayText(int32_t milliseconds);
+
+// Whether a row is a delay the delay edit can change: it begins with "<", its first ">" is its
+// last character, and it is long enough to hold " ms>" ("<0 ms>" and longer).
+bool isEditableDelay(std::string_view row);
+
+// The characters of an editable delay row between its "<" and its " ms>": "120" for "<120 ms>".
+// Empty for any other row.
+std::string delayDigits(std::string_view row);
+
+// The integer value of an edit's text, as the edit shows it: leading blanks skipped, an optional
+// sign, then digits up to the first other character. No digits give `empty`. The value is clamped
+// to minimum..maximum however many digits there are (never overflows).
+int32_t clampedValue(std::string_view text, int32_t minimum, int32_t maximum, int32_t empty);
+
+// The name New proposes on a page (1 combinations, 2 macros, 3 emulations) in a language: the text
+// with the smallest n >= 1 that is not yet an entry of `list`. Empty for any language other than
+// "zh-CN" and "en-US", and for pages without entries.
+std::string proposedName(int page, std::string_view language, const ItemList& list);
+
+// The automatic-interval switch: a copy of `record` rebuilt for the new setting. Switching on keeps
+// rows 0, 2, 4, ... (drops the delays of an alternating macro); switching off puts "<0 ms>" between
+// every two rows. The result keeps the view size and cycles, shows its last row, has the delay
+// back at its default, and is not cut to any limit.
+ItemList rebuildForAutoInterval(const ItemList& record, bool autoInterval);
+
+// ---- Mouse actions of the macro page ----
+enum class MouseCommandKind { None, Single, Click, Delete };
+struct MouseCommand {
+    MouseCommandKind kind = MouseCommandKind::None;
+    int32_t hardwareCode = 0; // the action's code (its row text is that code's display name)
+};
+// What a menu command (1135..1147) does; kind None for any other number.
+MouseCommand mouseCommand(int command);
+
+// The rows a mouse command inserts before an item, in order. `beforeDelay`: the item it lands
+// before is a delay row (begins with "<"). Empty for Delete and unknown commands.
+std::vector<std::string> mouseInsertion(const MouseCommand& command, const std::string& actionName, bool autoInterval,
+                                        bool beforeDelay);
+
+} // namespace zelvik::sequence
