@@ -101,9 +101,10 @@ private:
     bool busy() const;
 
     DialogServices services_;
+    // Declared before the editor: an editor destroyed while a capture runs stops it through the host.
+    std::unique_ptr<KeyCapture> capture_;
     KeySettingsEditor editor_;
     MenuRunner menuRunner_;
-    std::unique_ptr<KeyCapture> capture_;
     QLineEdit* loopEdit_ = nullptr;   // 1001
     QLineEdit* delayEdit_ = nullptr;  // 1002
     QLineEdit* renameEdit_ = nullptr; // 1003
