@@ -257,7 +257,7 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
         break;
     case Recording::Macro: {
         // A repeat of a held key, or the release of a key held before the recording: not an event.
-        if (keyDownTable_.test(static_cast<size_t>(vk)) == up) return;
+        if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
         keyDownTable_.flip(static_cast<size_t>(vk));
         const bool automatic = macroRecord_.autoInterval();
         if (elapsedMs && !automatic && !macroRecord_.empty() && macroRecord_.count() < sequence::kMaxMacroRows) {
@@ -269,7 +269,7 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
         break;
     }
     case Recording::Emulation:
-        if (keyDownTable_.test(static_cast<size_t>(vk)) == up) return;
+        if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
         keyDownTable_.flip(static_cast<size_t>(vk));
         if (!up && emulationRecord_.count() < sequence::kMaxEmulationRows && code != lastEventCode_) {
             appendRow(emulationRecord_, eventName(model_, code, false));

@@ -1,0 +1,125 @@
+// The key settings editor without a window: a host that records what the editor asks of it, a
+// clock the test sets, key events as the keystroke hook posts them, and a fixture that opens the
+// editor on a key of a model with the catalogue built.
+#pragma once
+
+#include "editor/key_settings_editor.h"
+#include "model/function_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zelvik::test {
+
+// Records every request as a short text, and checks that captures are paired.
+class FakeHost final : public KeySettingsEditor::Host {
+public:
+    void startCapture() override {
+        EXPECT_FALSE(capturing) << "a capture started while one runs";
+        capturing = true;
+        calls.push_back("start");
+    }
+    void stopCapture() override {
+        EXPECT_TRUE(capturing) << "a capture stopped that was not running";
+        capturing = false;
+        calls.push_back("stop");
+    }
+    void showMessage(const std::string& text) override { calls.push_back("message " + text); }
+    void beginRename(const KeyRect& rect, const std::string& text) override {
+        renameRect = rect;
+        calls.push_back("rename " + text);
+    }
+    void endRename() override { calls.push_back("end rename"); }
+    void beginDelayEdit(const std::string& digits) override { calls.push_back("delay " + digits); }
+    void endDelayEdit() override { calls.push_back("end delay"); }
+
+    // The calls since the last take.
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        out.swap(calls);
+        return out;
+    }
+
+    std::vector<std::string> calls;
+    bool capturing = false;
+    KeyRect renameRect{};
+};
+
+// Virtual-key codes used by the tests.
+namespace vk {
+inline constexpr int Enter = 13, Shift = 16, A = 65, B = 66, C = 67, D = 68, E = 69, F = 70, K = 75, O = 79,
+                     LeftShift = 160, RightShift = 161, LeftControl = 162;
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildCatalogue(model);
+        model.resetToDefaults();
+        model.currentKey = 30;
+        model.currentLayer = 0;
+    }
+    void TearDown() override {
+        editor.reset();
+        EXPECT_FALSE(host.capturing) << "the capture outlived the editor";
+    }
+
+    KeySettingsEditor& open() {
+        editor = std::make_unique<KeySettingsEditor>(model, host, [this] { return now; });
+        editor->open();
+        return *editor;
+    }
+
+    // The clock, in milliseconds (fractions allowed through microseconds).
+    void at(double milliseconds) {
+        now = std::chrono::microseconds(static_cast<int64_t>(milliseconds * 1000.0));
+    }
+    void press(int key, bool extended = false) {
+        editor->keyHookEvent(static_cast<std::uintptr_t>(key), extended ? std::intptr_t{1} << 24 : 0);
+    }
+    void release(int key, bool extended = false) {
+        editor->keyHookEvent(static_cast<std::uintptr_t>(key) | 0x80000000u, extended ? std::intptr_t{1} << 24 : 0);
+    }
+    // Press and release at the given times.
+    void tap(int key, double down, double up) {
+        at(down);
+        press(key);
+        at(up);
+        release(key);
+    }
+
+    // Predefined list entries: name and rows.
+    struct Entry {
+        std::string name;
+        std::vector<std::string> rows;
+        int32_t cycles = 1;
+        bool automatic = false;
+    };
+    static ItemList entryList(int32_t viewSize, const std::vector<Entry>& entries) {
+        ItemList list(viewSize);
+        for (const Entry& e : entries) {
+            ItemList child(viewSize);
+            for (const std::string& row : e.rows) child.setItemAt(child.count(), row);
+            child.setViewStart(0);
+            child.setCursor(0);
+            child.setCycles(e.cycles);
+            child.setAutoInterval(e.automatic);
+            list.appendRaw(e.name, child);
+        }
+        return list;
+    }
+
+    ConfigurationModel model;
+    FakeHost host;
+    std::chrono::steady_clock::duration now{std::chrono::seconds(1)};
+    std::unique_ptr<KeySettingsEditor> editor;
+};
+
+using Rows = std::vector<std::string>;
+
+} // namespace zelvik::test

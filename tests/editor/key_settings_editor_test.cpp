@@ -1,0 +1,689 @@
+// The key settings dialog without a display: opening on each kind, OK on every page, the
+// layer-shift key, Clear, page switching, Cancel and Close, the single-key capture, the click
+// order and the child windows of each page.
+#include "editor/key_settings_editor.h"
+
+#include "tests/editor/editor_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zelvik {
+namespace {
+
+using test::EditorTest;
+using test::Rows;
+namespace vk = test::vk;
+
+const ItemList& entriesOf(const KeySettingsEditor& e, int page) {
+    return page == 1 ? e.comboList() : page == 2 ? e.macroList() : e.emulationList();
+}
+const ItemList& recordOf(const KeySettingsEditor& e, int page) {
+    return page == 1 ? e.comboRecord() : page == 2 ? e.macroRecord() : e.emulationRecord();
+}
+std::string selectedName(const ItemList& list) { return list.itemAt(list.cursor()); }
+
+// Names and rows of every entry, to compare lists whole.
+std::vector<std::pair<std::string, Rows>> contents(const ItemList& list) {
+    std::vector<std::pair<std::string, Rows>> out;
+    for (int32_t i = 0; i < list.count(); ++i) out.emplace_back(list.item(i), list.child(i).items());
+    return out;
+}
+
+class KeySettingsTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        model.predefinedCombos = entryList(6, {{"Copy", {"Left CONTROL", "C"}}});
+        model.predefinedMacros = entryList(9, {{"Hello", {"H Down", "<20 ms>", "H UP"}}});
+        model.predefinedEmulations = entryList(9, {{"Hi", {"H", "I"}}});
+    }
+    void assign(int32_t kind, int32_t code, const Rows& rows = {}, int32_t cycles = 1) {
+        model.keyKind[30][0] = kind;
+        model.keyCode[30][0] = code;
+        ItemList& s = model.keySequence[30][0];
+        s.clear();
+        for (const std::string& row : rows) s.setItemAt(s.count(), row);
+        s.setCycles(cycles);
+    }
+};
+
+TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        int32_t code;
+        Rows rows;
+        int32_t cycles;
+        bool emptyLists;
+        int page;
+        bool single;
+        int captured;
+        int entries;           // pages 1..3: entries of the page's list after opening
+        std::string selected;  // and the selected entry's name
+    };
+    const Case cases[] = {
+        {"not set", KindNotSet, 30, {}, 1, false, 1, true, -1, 1, "Copy"},
+        {"single A", KindSingle, 43, {}, 1, false, 1, true, vk::A, 1, "Copy"},
+        {"keypad Enter", KindSingle, 107, {}, 1, false, 1, true, 269, 1, "Copy"},
+        {"combination among the entries", KindCombo, 30, {"Left CONTROL", "C"}, 1, false, 1, false, -1, 1, "Copy"},
+        {"combination with an empty list", KindCombo, 30, {"Left CONTROL", "V"}, 1, true, 1, false, -1, 1, "组合键1"},
+        {"combination not among the entries", KindCombo, 30, {"Left CONTROL", "V"}, 1, false, 1, false, -1, 2,
+         "组合键1"},
+        {"macro among the entries", KindMacro, 30, {"H Down", "<20 ms>", "H UP"}, 1, false, 2, true, -1, 1, "Hello"},
+        {"macro differing in cycles", KindMacro, 30, {"H Down", "<20 ms>", "H UP"}, 3, false, 2, true, -1, 2,
+         "宏定义1"},
+        {"macro with an empty list", KindMacro, 30, {"A Down", "A UP"}, 1, true, 2, true, -1, 1, "宏定义1"},
+        {"emulation not among the entries", KindEmulation, 30, {"O", "K"}, 1, false, 3, true, -1, 2, "模拟击键1"},
+        {"emulation among the entries", KindEmulation, 30, {"H", "I"}, 1, false, 3, true, -1, 1, "Hi"},
+        {"multimedia", KindMultimedia, 110, {}, 1, false, 4, true, -1, 0, ""},
+        {"mouse", KindMouse, 199, {}, 1, false, 5, true, -1, 0, ""},
+        {"function", KindFunction, 156, {}, 1, false, 6, true, -1, 0, ""},
+        {"power", KindPower, 77, {}, 1, false, 7, true, -1, 0, ""},
+        {"damaged kind", 12, 43, {}, 1, false, 1, true, -1, 1, "Copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        if (c.emptyLists) {
+            model.predefinedCombos.clear();
+            model.predefinedMacros.clear();
+        }
+        assign(c.kind, c.code, c.rows, c.cycles);
+        const ConfigurationModel before = model;
+        KeySettingsEditor& e = open();
+        EXPECT_EQ(e.page(), c.page);
+        EXPECT_EQ(e.singleMode(), c.single);
+        EXPECT_EQ(e.capturedKey(), c.captured);
+        EXPECT_EQ(e.recording(), KeySettingsEditor::Recording::None);
+        EXPECT_EQ(e.result(), KeySettingsEditor::Result::Open);
+        EXPECT_TRUE(host.take().empty());
+        ASSERT_NE(e.control(keyid::SingleOption), nullptr);
+        EXPECT_EQ(e.control(keyid::SingleOption)->selected, c.single);
+        EXPECT_EQ(e.control(keyid::ComboOption)->selected, !c.single);
+        if (c.page >= 4) {
+            EXPECT_EQ(e.selectedCode(c.page), c.code);
+            int selectedButtons = 0;
+            for (const SkinElement& el : e.controls()) {
+                if (el.id / 100 == c.page && !el.label && el.selected) {
+                    ++selectedButtons;
+                    EXPECT_EQ(el.code, c.code);
+                }
+            }
+            EXPECT_EQ(selectedButtons, 1);
+        } else {
+            const int listPage = c.kind >= KindCombo && c.kind <= KindEmulation ? c.kind - 1 : 1;
+            const ItemList& entries = entriesOf(e, listPage);
+            EXPECT_EQ(entries.count(), c.entries);
+            EXPECT_EQ(selectedName(entries), c.selected);
+            if (c.kind >= KindCombo && c.kind <= KindEmulation) {
+                // The record shows the key's own events, ready for OK.
+                EXPECT_TRUE(recordOf(e, listPage).equals(model.keySequence[30][0]));
+                EXPECT_TRUE(entries.childAt(entries.cursor()).equals(model.keySequence[30][0]));
+            }
+        }
+        // Opening writes nothing.
+        EXPECT_EQ(contents(model.predefinedMacros), contents(before.predefinedMacros));
+        EXPECT_EQ(contents(model.predefinedCombos), contents(before.predefinedCombos));
+        EXPECT_EQ(model.keyKind, before.keyKind);
+        editor.reset();
+    }
+}
+
+TEST_F(KeySettingsTest, AKeysOwnSequenceIsKeptThroughOpenAndOk) {
+    struct Case {
+        const char* language;
+        std::string name;
+    };
+    const Case cases[] = {{"zh-CN", "宏定义2"}, {"en-US", "New Macro 1"}, {"fr-FR", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetUp();
+        model.language = c.language;
+        model.predefinedMacros = entryList(9, {{"Hello", {"H Down", "<20 ms>", "H UP"}}, {"宏定义1", {"X Down"}}});
+        assign(KindMacro, 30, {"A Down", "<75 ms>", "A UP"}, 4);
+        open().click(keyid::Ok);
+        EXPECT_EQ(model.keyKind[30][0], KindMacro);
+        EXPECT_EQ(model.keySequence[30][0].items(), (Rows{"A Down", "<75 ms>", "A UP"}));
+        EXPECT_EQ(model.keySequence[30][0].cycles(), 4);
+        ASSERT_EQ(model.predefinedMacros.count(), 3);
+        EXPECT_EQ(model.predefinedMacros.item(2), c.name);
+        EXPECT_TRUE(model.predefinedMacros.child(2).equals(model.keySequence[30][0]));
+        EXPECT_EQ(model.predefinedMacros.child(2).viewSize(), 9);
+        editor.reset();
+    }
+    // Cancel discards the added entry.
+    SetUp();
+    assign(KindCombo, 30, {"Left CONTROL", "V"});
+    open().click(keyid::Cancel);
+    EXPECT_EQ(model.predefinedCombos.count(), 1);
+}
+
+TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
+    using Act = std::function<void(KeySettingsEditor&)>;
+    struct Case {
+        const char* name;
+        Act act;
+        int32_t kind;
+        int32_t code;
+        Rows rows;
+    };
+    const auto newEntry = [](KeySettingsEditor& e, int newId, int recordId) {
+        e.click(newId);
+        e.click(0); // commits the proposed name
+        e.click(recordId);
+    };
+    const Case cases[] = {
+        {"single, nothing captured", [](KeySettingsEditor& e) { e.click(90); }, KindNotSet, 76, {}},
+        {"single, B captured",
+         [&](KeySettingsEditor& e) {
+             e.click(90);
+             e.click(keyid::SingleRecord);
+             press(vk::B);
+             release(vk::B);
+             e.click(0);
+         },
+         KindSingle, 60, {}},
+        {"combination, nothing recorded",
+         [](KeySettingsEditor& e) {
+             e.click(90);
+             e.click(keyid::ComboOption);
+             e.click(keyid::ComboRemove);
+         },
+         KindNotSet, 76, {}},
+        {"combination recorded",
+         [&](KeySettingsEditor& e) {
+             e.click(90);
+             e.click(keyid::ComboOption);
+             newEntry(e, keyid::ComboNew, keyid::ComboRecord);
+             press(vk::LeftControl);
+             press(vk::C);
+             e.click(0);
+         },
+         KindCombo, 76, {"Left CONTROL", "C"}},
+        {"macro, nothing recorded",
+         [](KeySettingsEditor& e) {
+             e.click(91);
+             e.click(keyid::MacroRemove);
+         },
+         KindNotSet, 76, {}},
+        {"macro recorded",
+         [&](KeySettingsEditor& e) {
+             e.click(91);
+             newEntry(e, keyid::MacroNew, keyid::MacroRecord);
+             tap(vk::A, 1000, 1050);
+             e.click(0);
+         },
+         KindMacro, 76, {"A Down", "<50 ms>", "A UP"}},
+        {"emulation, nothing recorded",
+         [](KeySettingsEditor& e) {
+             e.click(92);
+             e.click(keyid::EmulationRemove);
+         },
+         KindNotSet, 76, {}},
+        {"emulation recorded",
+         [&](KeySettingsEditor& e) {
+             e.click(92);
+             newEntry(e, keyid::EmulationNew, keyid::EmulationRecord);
+             tap(vk::O, 1000, 1010);
+             tap(vk::K, 1020, 1030);
+             e.click(0);
+         },
+         KindEmulation, 76, {"O", "K"}},
+        {"multimedia, nothing chosen", [](KeySettingsEditor& e) { e.click(93); }, KindNotSet, 76, {}},
+        {"multimedia chosen",
+         [](KeySettingsEditor& e) {
+             e.click(93);
+             e.click(401);
+         },
+         KindMultimedia, 115, {}},
+        {"mouse, nothing chosen", [](KeySettingsEditor& e) { e.click(94); }, KindNotSet, 76, {}},
+        {"mouse chosen",
+         [](KeySettingsEditor& e) {
+             e.click(94);
+             e.click(511);
+         },
+         KindMouse, 199, {}},
+        {"function chosen",
+         [](KeySettingsEditor& e) {
+             e.click(95);
+             e.click(601);
+         },
+         KindFunction, 149, {}},
+        {"power as opened", [](KeySettingsEditor&) {}, KindPower, 76, {}},
+        {"power deselected", [](KeySettingsEditor& e) { e.click(702); }, KindNotSet, 76, {}},
+        {"power chosen anew",
+         [](KeySettingsEditor& e) {
+             e.click(701);
+         },
+         KindPower, 75, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        assign(KindPower, 76);
+        model.keyKind[30][1] = KindMultimedia;
+        model.keyCode[30][1] = 110;
+        const ConfigurationModel before = model;
+        KeySettingsEditor& e = open();
+        c.act(e);
+        e.click(keyid::Ok);
+        EXPECT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
+        EXPECT_EQ(model.keyKind[30][0], c.kind);
+        EXPECT_EQ(model.keyCode[30][0], c.code);
+        if (c.kind >= KindCombo && c.kind <= KindEmulation) {
+            EXPECT_EQ(model.keySequence[30][0].items(), c.rows);
+        }
+        // The other layer and the other keys keep what they had.
+        EXPECT_EQ(model.keyKind[30][1], KindMultimedia);
+        EXPECT_EQ(model.keyCode[30][1], 110);
+        for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
+            if (slot != 30) { EXPECT_EQ(model.keyKind[slot], before.keyKind[slot]) << slot; }
+        }
+        // The page's predefined list is the edited copy; the others are untouched.
+        const int page = e.page();
+        EXPECT_EQ(contents(model.predefinedCombos),
+                  contents(page == 1 ? e.comboList() : before.predefinedCombos));
+        EXPECT_EQ(contents(model.predefinedMacros), contents(page == 2 ? e.macroList() : before.predefinedMacros));
+        EXPECT_EQ(contents(model.predefinedEmulations),
+                  contents(page == 3 ? e.emulationList() : before.predefinedEmulations));
+        editor.reset();
+    }
+}
+
+TEST_F(KeySettingsTest, TheLayerShiftKeyIsSetOnBothLayers) {
+    for (int layer : {0, 1}) {
+        SCOPED_TRACE(layer);
+        SetUp();
+        model.currentLayer = layer;
+        KeySettingsEditor& e = open();
+        e.click(95);
+        e.click(613);
+        EXPECT_EQ(e.selectedCode(6), 156);
+        e.click(keyid::Ok);
+        for (int l : {0, 1}) {
+            EXPECT_EQ(model.keyKind[30][l], KindFunction);
+            EXPECT_EQ(model.keyCode[30][l], 156);
+        }
+        // Assigning something else to this layer later leaves the other one the layer-shift key.
+        open().click(93);
+        editor->click(401);
+        editor->click(keyid::Ok);
+        EXPECT_EQ(model.keyKind[30][layer], KindMultimedia);
+        EXPECT_EQ(model.keyKind[30][1 - layer], KindFunction);
+        EXPECT_EQ(model.keyCode[30][1 - layer], 156);
+        editor.reset();
+    }
+    // Other function codes touch one layer only.
+    SetUp();
+    open().click(95);
+    editor->click(602);
+    editor->click(keyid::Ok);
+    EXPECT_EQ(model.keyKind[30][0], KindFunction);
+    EXPECT_EQ(model.keyKind[30][1], KindNotSet);
+}
+
+TEST_F(KeySettingsTest, ClearEmptiesWhatThePageEditsAndOkWritesIt) {
+    struct Case {
+        int page;
+        int button; // a function button to choose first, 0 for none
+    };
+    const Case cases[] = {{1, 0}, {2, 0}, {3, 0}, {4, 401}, {5, 502}, {6, 601}, {7, 701}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        SetUp();
+        assign(KindSingle, 43);
+        const ConfigurationModel before = model;
+        KeySettingsEditor& e = open();
+        e.click(89 + c.page);
+        if (c.button) e.click(c.button);
+        e.click(keyid::Clear);
+        EXPECT_EQ(e.page(), c.page);
+        EXPECT_EQ(e.capturedKey(), c.page == 1 ? -1 : vk::A);
+        for (int p = 1; p <= 3; ++p) {
+            EXPECT_EQ(entriesOf(e, p).empty(), p == c.page) << p;
+            EXPECT_EQ(recordOf(e, p).empty(), p == c.page) << p;
+        }
+        if (c.page <= 3) {
+            const int rows = c.page == 1 ? 6 : 9;
+            const KeySettingsEditor::ScrollRange range = e.scrollRange(keyid::EntryScrollBar);
+            EXPECT_EQ(range.maximum, rows - 1);
+            EXPECT_EQ(range.page, rows);
+            EXPECT_EQ(range.position, 0);
+            EXPECT_EQ(entriesOf(e, c.page).viewSize(), rows);
+        } else {
+            EXPECT_EQ(e.selectedCode(c.page), -1);
+            EXPECT_FALSE(e.control(c.button)->selected);
+        }
+        // Clear changes nothing in the model until OK, which then empties that page's list only.
+        EXPECT_EQ(contents(model.predefinedMacros), contents(before.predefinedMacros));
+        e.click(keyid::Ok);
+        EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+        EXPECT_EQ(model.predefinedCombos.empty(), c.page == 1);
+        EXPECT_EQ(model.predefinedMacros.empty(), c.page == 2);
+        EXPECT_EQ(model.predefinedEmulations.empty(), c.page == 3);
+        editor.reset();
+    }
+}
+
+TEST_F(KeySettingsTest, SwitchingPagesKeepsEverythingAndOkAppliesOnlyThePageShown) {
+    assign(KindSingle, 43);
+    KeySettingsEditor& e = open();
+    e.click(91);
+    e.click(keyid::MacroNew);
+    e.click(0);
+    e.click(93);
+    e.click(405);
+    e.click(95);
+    e.click(601);
+    e.click(92);
+    e.click(321); // the selected emulation row: starts renaming it
+    e.click(93);  // ends the rename only
+    e.click(93);
+    EXPECT_EQ(e.page(), 4);
+    EXPECT_EQ(e.capturedKey(), vk::A);
+    EXPECT_EQ(e.macroList().count(), 2);
+    EXPECT_EQ(e.selectedCode(4), 109);
+    EXPECT_EQ(e.selectedCode(6), 149);
+    EXPECT_TRUE(e.control(405)->selected);
+    e.click(keyid::Ok);
+    EXPECT_EQ(model.keyKind[30][0], KindMultimedia);
+    EXPECT_EQ(model.keyCode[30][0], 109);
+    EXPECT_EQ(model.predefinedMacros.count(), 1); // the macro page was not the one shown
+}
+
+TEST_F(KeySettingsTest, CancelCloseAndAbandonWriteNothing) {
+    using Finish = std::function<void(KeySettingsEditor&)>;
+    const std::pair<const char*, Finish> finishes[] = {
+        {"Cancel", [](KeySettingsEditor& e) { e.click(keyid::Cancel); }},
+        {"Close", [](KeySettingsEditor& e) { e.click(keyid::Close); }},
+        {"abandon", [](KeySettingsEditor& e) { e.abandon(); }},
+    };
+    for (const auto& [name, finish] : finishes) {
+        SCOPED_TRACE(name);
+        SetUp();
+        assign(KindMacro, 30, {"Z Down"});
+        const ConfigurationModel before = model;
+        KeySettingsEditor& e = open();
+        e.click(keyid::MacroNew);
+        e.click(0);
+        e.click(keyid::MacroRecord);
+        tap(vk::A, 1000, 1100);
+        e.click(0);
+        e.click(keyid::MacroRemove);
+        e.click(93);
+        e.click(401);
+        e.click(92);
+        e.click(keyid::Clear);
+        e.click(90);
+        e.click(keyid::SingleRecord);
+        press(vk::B);
+        if (std::string(name) != "abandon") e.click(0); // a click first stops the capture
+        finish(e);
+        EXPECT_EQ(e.result(), KeySettingsEditor::Result::Rejected);
+        EXPECT_FALSE(host.capturing);
+        EXPECT_EQ(model.keyKind, before.keyKind);
+        EXPECT_EQ(model.keyCode, before.keyCode);
+        EXPECT_EQ(model.keySequence[30][0].items(), before.keySequence[30][0].items());
+        EXPECT_EQ(contents(model.predefinedCombos), contents(before.predefinedCombos));
+        EXPECT_EQ(contents(model.predefinedMacros), contents(before.predefinedMacros));
+        EXPECT_EQ(contents(model.predefinedEmulations), contents(before.predefinedEmulations));
+        // A closed editor takes no further input.
+        e.click(keyid::Ok);
+        EXPECT_EQ(model.keyKind, before.keyKind);
+        editor.reset();
+    }
+}
+
+TEST_F(KeySettingsTest, TheSingleCaptureKeepsTheLastKeyAndOkStoresIt) {
+    struct Event {
+        int key;
+        bool up;
+        bool extended;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        int captured;
+        std::string label;
+        std::vector<std::string> messages;
+        int32_t kind; // after OK pressed while the capture still runs
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"A then B", {{vk::A, false, false}, {vk::A, true, false}, {vk::B, false, false}}, vk::B, "B", {},
+         KindSingle, 60},
+        {"auto-repeat counts once", {{vk::A, false, false}, {vk::A, false, false}, {vk::A, true, false}}, vk::A, "A",
+         {}, KindSingle, 43},
+        {"keypad Enter", {{vk::Enter, false, true}, {vk::Enter, true, true}}, 269, "(Enter)", {}, KindSingle, 107},
+        {"Enter", {{vk::Enter, false, false}}, vk::Enter, "ENTER", {}, KindSingle, 54},
+        {"right Shift", {{vk::RightShift, false, false}}, vk::RightShift, "Right SHIFT", {}, KindSingle, 66},
+        {"a key without a hardware code", {{7, false, false}}, 1023, "-- --", {"message a=7, b=0, c=1023"},
+         KindNotSet, 30},
+        {"a named key without a hardware code", {{95, false, false}}, 1023, "-- --", {"message a=95, b=0, c=1023"},
+         KindNotSet, 30},
+        {"a generic Shift with no side held", {{vk::Shift, false, false}}, 1023, "-- --",
+         {"message a=16, b=0, c=1023"}, KindNotSet, 30},
+        {"a generic Shift while the left one is held", {{vk::LeftShift, false, false}, {vk::Shift, false, false}},
+         vk::LeftShift, "Left SHIFT", {}, KindSingle, 55},
+        {"the last key wins even without a code",
+         {{vk::A, false, false}, {vk::A, true, false}, {7, false, false}},
+         1023, "-- --", {"message a=7, b=0, c=1023"}, KindNotSet, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        KeySettingsEditor& e = open();
+        e.click(keyid::SingleRecord);
+        EXPECT_EQ(e.recording(), KeySettingsEditor::Recording::SingleKey);
+        EXPECT_TRUE(e.control(keyid::SingleRecord)->selected);
+        EXPECT_FALSE(e.control(keyid::SingleRecordLabel)->visible);
+        EXPECT_TRUE(e.control(keyid::SingleStopLabel)->visible);
+        EXPECT_EQ(host.take(), std::vector<std::string>{"start"});
+        for (const Event& ev : c.events) ev.up ? release(ev.key, ev.extended) : press(ev.key, ev.extended);
+        EXPECT_EQ(e.capturedKey(), c.captured);
+        EXPECT_EQ(textForLanguage(e.control(keyid::CapturedKeyLabel)->caption, "zh-CN"), c.label);
+        EXPECT_EQ(host.take(), c.messages);
+        e.click(keyid::Ok);
+        EXPECT_EQ(host.take(), std::vector<std::string>{"stop"});
+        EXPECT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
+        EXPECT_EQ(model.keyKind[30][0], c.kind);
+        EXPECT_EQ(model.keyCode[30][0], c.code);
+        editor.reset();
+    }
+}
+
+TEST_F(KeySettingsTest, TheSingleCaptureRunsFromItsButtonToTheNextClick) {
+    KeySettingsEditor& e = open();
+    e.click(keyid::SingleRecord);
+    press(vk::A);
+    e.click(92); // a tab: stops the capture and does nothing else
+    EXPECT_EQ(e.page(), 1);
+    EXPECT_EQ(e.recording(), KeySettingsEditor::Recording::None);
+    EXPECT_FALSE(e.control(keyid::SingleRecord)->selected);
+    EXPECT_TRUE(e.control(keyid::SingleRecordLabel)->visible);
+    EXPECT_FALSE(e.control(keyid::SingleStopLabel)->visible);
+    // Events already posted when the capture stopped change nothing.
+    press(vk::B);
+    EXPECT_EQ(e.capturedKey(), vk::A);
+    EXPECT_EQ(host.take(), (std::vector<std::string>{"start", "stop"}));
+
+    // Close during the capture only stops it; Cancel stops it and closes.
+    e.click(keyid::SingleRecord);
+    e.click(keyid::Close);
+    EXPECT_EQ(e.result(), KeySettingsEditor::Result::Open);
+    e.click(keyid::SingleRecord);
+    e.click(keyid::Cancel);
+    EXPECT_EQ(e.result(), KeySettingsEditor::Result::Rejected);
+    EXPECT_EQ(host.take(), (std::vector<std::string>{"start", "stop", "start", "stop"}));
+
+    // In combination mode the single Record button does nothing; destroying the editor while a
+    // capture runs stops it.
+    SetUp();
+    KeySettingsEditor& f = open();
+    f.click(keyid::ComboOption);
+    f.click(keyid::SingleRecord);
+    EXPECT_EQ(f.recording(), KeySettingsEditor::Recording::None);
+    f.click(keyid::SingleOption);
+    f.click(keyid::SingleRecord);
+    EXPECT_TRUE(host.capturing);
+    editor.reset();
+    EXPECT_FALSE(host.capturing);
+}
+
+TEST_F(KeySettingsTest, EitherOptionTogglesTheMode) {
+    KeySettingsEditor& e = open();
+    const auto flags = [&] {
+        return std::vector<bool>{e.control(101)->selected, e.control(151)->selected, e.control(102)->selected,
+                                 e.control(152)->selected};
+    };
+    EXPECT_EQ(flags(), (std::vector<bool>{true, true, false, false}));
+    e.click(keyid::ComboOption);
+    EXPECT_FALSE(e.singleMode());
+    EXPECT_EQ(flags(), (std::vector<bool>{false, false, true, true}));
+    e.click(keyid::ComboOption); // the selected option gives way to the other one
+    EXPECT_TRUE(e.singleMode());
+    e.click(keyid::SingleOption);
+    EXPECT_FALSE(e.singleMode());
+}
+
+TEST_F(KeySettingsTest, FunctionButtonsSelectOneCodeAtATime) {
+    KeySettingsEditor& e = open();
+    e.click(95);
+    e.click(601);
+    e.click(614);
+    EXPECT_EQ(e.selectedCode(6), 159);
+    EXPECT_FALSE(e.control(601)->selected);
+    EXPECT_TRUE(e.control(614)->selected);
+    e.click(614);
+    EXPECT_EQ(e.selectedCode(6), -1);
+    EXPECT_FALSE(e.control(614)->selected);
+    // A button of another page is not active here and does nothing.
+    e.click(401);
+    EXPECT_EQ(e.selectedCode(4), -1);
+}
+
+TEST_F(KeySettingsTest, ChildWindowsFollowThePage) {
+    using C = KeySettingsEditor::ChildState;
+    struct Case {
+        int page;
+        bool loop, delay, record, entryBar, recordBar;
+        KeyRect entryBarRect;
+    };
+    const Case cases[] = {
+        {1, false, false, true, true, false, {358, 137, 408, 233}},
+        {2, true, true, false, true, true, {181, 115, 231, 241}},
+        {3, true, false, false, true, true, {181, 115, 231, 241}},
+        {4, false, false, false, false, false, {181, 115, 231, 241}},
+        {5, false, false, false, false, false, {181, 115, 231, 241}},
+        {6, false, false, false, false, false, {181, 115, 231, 241}},
+        {7, false, false, false, false, false, {181, 115, 231, 241}},
+    };
+    KeySettingsEditor& e = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        e.click(89 + c.page);
+        const C loop = e.child(keyid::LoopEdit);
+        EXPECT_EQ(loop.shown, c.loop);
+        EXPECT_EQ(loop.enabled, c.loop);
+        EXPECT_EQ(loop.rect, (KeyRect{475, 117, 533, 135}));
+        const C delay = e.child(keyid::DelayValueEdit);
+        EXPECT_EQ(delay.shown, c.delay);
+        EXPECT_FALSE(delay.enabled); // only while a delay is edited
+        EXPECT_EQ(e.child(keyid::RecordEdit).shown, c.record);
+        EXPECT_EQ(e.child(keyid::RecordEdit).rect, (KeyRect{380, 138, 521, 231}));
+        EXPECT_EQ(e.child(keyid::EntryScrollBar).shown, c.entryBar);
+        if (c.entryBar) { EXPECT_EQ(e.child(keyid::EntryScrollBar).rect, c.entryBarRect); }
+        EXPECT_EQ(e.child(keyid::RecordScrollBar).shown, c.recordBar);
+        EXPECT_FALSE(e.child(keyid::RenameEdit).shown);
+        // Ranges: min 0, max = count + page - 1, page, position 0 after every switch.
+        const KeySettingsEditor::ScrollRange entries = e.scrollRange(keyid::EntryScrollBar);
+        const KeySettingsEditor::ScrollRange record = e.scrollRange(keyid::RecordScrollBar);
+        if (c.page == 1) {
+            EXPECT_EQ((std::array{entries.minimum, entries.maximum, entries.page, entries.position}),
+                      (std::array{0, 6, 6, 0}));
+            EXPECT_EQ(record.maximum, entries.maximum);
+        } else if (c.page == 2) {
+            EXPECT_EQ((std::array{entries.maximum, entries.page}), (std::array{9, 9}));
+            EXPECT_EQ((std::array{record.maximum, record.page, record.position}), (std::array{11, 9, 0}));
+        } else if (c.page == 3) {
+            EXPECT_EQ((std::array{record.maximum, record.page}), (std::array{10, 9}));
+        } else {
+            EXPECT_EQ(entries.page, 0);
+        }
+        EXPECT_EQ(e.page(), c.page);
+        for (const SkinElement& el : e.controls()) {
+            if (el.id > 0) { EXPECT_EQ(e.isActive(el), el.id < 100 || el.id / 100 == c.page) << el.id; }
+        }
+    }
+    EXPECT_EQ(e.controls().size(), 202u);
+}
+
+TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
+    KeySettingsEditor& e = open();
+    // A delay edit ends without storing on a click elsewhere, and that click still acts.
+    e.click(91);
+    e.click(241 + 1); // the "<20 ms>" row
+    e.click(keyid::DelayEdit);
+    EXPECT_TRUE(e.intervalEditActive());
+    EXPECT_TRUE(e.child(keyid::DelayValueEdit).enabled);
+    e.setDelayEditText("999");
+    e.click(93);
+    EXPECT_FALSE(e.intervalEditActive());
+    EXPECT_EQ(e.page(), 4);
+    EXPECT_EQ(e.macroRecord().item(1), "<20 ms>");
+    EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 20", "end delay"}));
+
+    // A rename is committed by the next click, which does nothing else, unless it is OK.
+    e.click(91);
+    e.click(221);
+    EXPECT_TRUE(e.renameActive());
+    EXPECT_TRUE(e.child(keyid::RenameEdit).shown);
+    EXPECT_EQ(e.child(keyid::RenameEdit).rect, e.control(221)->rect);
+    EXPECT_EQ(e.editText(keyid::RenameEdit), "Hello");
+    e.setRenameText("Greeting");
+    e.click(93);
+    EXPECT_EQ(e.page(), 2);
+    EXPECT_EQ(e.macroList().item(0), "Greeting");
+    e.click(221);
+    e.setRenameText("Hi there");
+    e.click(keyid::Ok);
+    EXPECT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
+    EXPECT_EQ(model.predefinedMacros.item(0), "Hi there");
+    EXPECT_EQ(host.take(), (std::vector<std::string>{"rename Hello", "end rename", "rename Greeting", "end rename"}));
+
+    // OK during a combination recording stops it and stores; during a macro recording it only stops.
+    SetUp();
+    KeySettingsEditor& f = open();
+    f.click(keyid::ComboOption);
+    f.click(keyid::ComboRecord);
+    press(vk::LeftControl);
+    press(vk::A);
+    f.click(keyid::Ok);
+    EXPECT_EQ(f.result(), KeySettingsEditor::Result::Accepted);
+    EXPECT_EQ(model.keySequence[30][0].items(), (Rows{"Left CONTROL", "A"}));
+    EXPECT_EQ(model.predefinedCombos.child(0).items(), (Rows{"Left CONTROL", "A"}));
+
+    SetUp();
+    KeySettingsEditor& g = open();
+    g.click(91);
+    g.click(keyid::MacroRecord);
+    tap(vk::A, 1000, 1010);
+    g.click(keyid::Ok);
+    EXPECT_EQ(g.result(), KeySettingsEditor::Result::Open);
+    EXPECT_EQ(g.recording(), KeySettingsEditor::Recording::None);
+    g.click(keyid::Ok);
+    EXPECT_EQ(g.result(), KeySettingsEditor::Result::Accepted);
+    EXPECT_EQ(model.keySequence[30][0].items(), (Rows{"A Down", "<10 ms>", "A UP"}));
+    EXPECT_EQ(model.predefinedMacros.item(0), "Hello");
+}
+
+TEST_F(KeySettingsTest, TheTitleFollowsTheLanguage) {
+    EXPECT_EQ(open().title(), "按键设置面板");
+    model.language = "en-US";
+    EXPECT_EQ(editor->title(), "Key Settings");
+}
+
+} // namespace
+} // namespace zelvik
