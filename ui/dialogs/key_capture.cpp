@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -13,6 +14,9 @@ namespace {
 
 // xkb key codes start at 8 (evdev code 0 is KEY_RESERVED).
 constexpr quint32 kXkbOffset = 8;
+// A refused grab is tried again this often, for about two seconds.
+constexpr int kGrabRetryMs = 100;
+constexpr int kGrabAttempts = 20;
 
 } // namespace
 
@@ -25,7 +29,8 @@ KeyCapture::KeyCapture(QWidget* window) : window_(window), relay_(std::make_uniq
     // method that an edit would engage.
     if (QWidget* focus = window_->focusWidget()) focus->clearFocus();
     window_->setFocus(Qt::OtherFocusReason);
-    if (QWindow* handle = window_->windowHandle()) grabbed_ = handle->setKeyboardGrabEnabled(true);
+    attemptsLeft_ = kGrabAttempts;
+    tryGrab();
     // Every key event of the window passes the application first: the one filter sees it whether
     // the display delivers it to the window or a test sends it to a widget.
     filtered_ = QCoreApplication::instance();
@@ -34,7 +39,24 @@ KeyCapture::KeyCapture(QWidget* window) : window_(window), relay_(std::make_uniq
 
 KeyCapture::~KeyCapture() { release(); }
 
+void KeyCapture::tryGrab() {
+    QWindow* handle = window_->windowHandle();
+    if (!handle || grabbed_ || attemptsLeft_ <= 0) return;
+    --attemptsLeft_;
+    grabbed_ = handle->setKeyboardGrabEnabled(true);
+    if (grabbed_ || attemptsLeft_ <= 0) return;
+    if (!retry_) {
+        retry_ = new QTimer(this);
+        retry_->setSingleShot(true);
+        retry_->setInterval(kGrabRetryMs);
+        connect(retry_, &QTimer::timeout, this, &KeyCapture::tryGrab);
+    }
+    retry_->start();
+}
+
 void KeyCapture::release() {
+    attemptsLeft_ = 0;
+    if (retry_) retry_->stop();
     if (filtered_) {
         filtered_->removeEventFilter(this);
         filtered_ = nullptr;

@@ -6,7 +6,9 @@
 // display (on X11 an exclusive grab, so no other program gets a key), takes every key event that
 // reaches the window before any of its widgets sees it, and hands it through one KeyEventTranslator
 // to KeyBoardProc, so the window receives the same messages as from the device grab. Under Wayland,
-// which has no global grab, the grab fails and the focused window still captures its own keys.
+// which has no global grab, the grab fails and the focused window still captures its own keys. A grab
+// refused because another program holds one for a moment (a menu, a screenshot tool) is tried again
+// for a short while.
 //
 // Destroying it ends everything it started: the hook is removed, the grab released and the display
 // synced, so the next window gets keys at once. One exists at a time.
@@ -20,6 +22,7 @@
 #include <optional>
 
 class QKeyEvent;
+class QTimer;
 class QWidget;
 
 namespace zelvik {
@@ -52,12 +55,15 @@ protected:
 
 private:
     void feed(const QKeyEvent& event);
+    void tryGrab();
     void release();
 
     QWidget* window_;
     std::unique_ptr<MessageRelay> relay_;
     KeyEventTranslator translator_;
     QObject* filtered_ = nullptr; // the window whose key events are taken
+    QTimer* retry_ = nullptr;
+    int attemptsLeft_ = 0;
     bool systemWide_ = false;
     bool grabbed_ = false;
 };
