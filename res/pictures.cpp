@@ -128,8 +128,10 @@ void pushButton(QPainter& p, const QRectF& r, State s, bool accent) {
         border = kAccent;
         break;
     case State::Pressed:
-        g.setColorAt(0, kAccent);
-        g.setColorAt(1, kAccentDark);
+        // Deep enough that a grey or green caption over it stays readable (a running Record shows
+        // its green "Stop" caption on it for as long as the recording lasts).
+        g.setColorAt(0, accent ? QColor(150, 64, 0) : QColor(196, 84, 0));
+        g.setColorAt(1, accent ? QColor(104, 44, 0) : QColor(150, 62, 0));
         border = kAccentLight;
         break;
     }
@@ -212,7 +214,7 @@ void toggleSwitch(QPainter& p, const QRectF& r, State s, bool on) {
 }
 
 void optionButton(QPainter& p, const QRectF& r, State s) {
-    const QPointF c(r.left() + 10, r.top() + r.height() / 2 + 2);
+    const QPointF c(r.left() + 10, r.top() + r.height() / 2);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     if (s == State::Hover) fillRounded(p, r, 5, QColor(255, 255, 255, 14));
@@ -715,7 +717,7 @@ void functionGlyph(QPainter& p, const QRectF& box, int index, const QColor& c) {
         break;
     // Power buttons: a small mark at the left end, clear of the centred caption.
     case 200: { // wake: the sun coming up
-        const QPointF o(box.left() + 12, box.center().y() + 4);
+        const QPointF o(box.left() + 11, box.center().y() + 4);
         p.save();
         p.setClipRect(QRectF(box.left(), box.top(), 30, o.y() - box.top()));
         sun(p, o, 3.5, accent, 7);
@@ -724,21 +726,21 @@ void functionGlyph(QPainter& p, const QRectF& box, int index, const QColor& c) {
         break;
     }
     case 201: { // sleep: a crescent moon
-        const QPointF o(box.left() + 13, box.center().y());
+        const QPointF o(box.left() + 11, box.center().y());
         QPainterPath moon;
-        moon.addEllipse(o, 6.5, 6.5);
+        moon.addEllipse(o, 6, 6);
         QPainterPath bite;
-        bite.addEllipse(QPointF(o.x() + 4, o.y() - 3), 5.5, 5.5);
+        bite.addEllipse(QPointF(o.x() + 3.5, o.y() - 3), 5, 5);
         p.setPen(Qt::NoPen);
         p.setBrush(accent);
         p.drawPath(moon.subtracted(bite));
         break;
     }
     case 202: { // power: the power symbol
-        const QPointF o(box.left() + 13, box.center().y() + 0.5);
-        p.setPen(QPen(accent, 1.8, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(o.x() - 6, o.y() - 6, 12, 12), 125 * 16, 290 * 16);
-        p.drawLine(QPointF(o.x(), o.y() - 8), QPointF(o.x(), o.y() - 1));
+        const QPointF o(box.left() + 11, box.center().y() + 0.5);
+        p.setPen(QPen(accent, 1.7, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(o.x() - 5, o.y() - 5, 10, 10), 125 * 16, 290 * 16);
+        p.drawLine(QPointF(o.x(), o.y() - 7), QPointF(o.x(), o.y() - 1));
         break;
     }
     default:
@@ -1078,6 +1080,13 @@ void listFrame(QPainter& p, const QRectF& r, qreal headerHeight) {
     p.fillRect(QRectF(r.left() + 1, r.top() + headerHeight, r.width() - 2, 1), kPanelBorder);
 }
 
+// A list row: nothing in the normal picture, a faint bar under the pointer, the selection bar when
+// selected; its text is drawn by the window.
+void listRow(QPainter& p, const QRectF& r, State s) {
+    if (s == State::Hover) fillRounded(p, r, 2, QColor(255, 255, 255, 22));
+    if (s == State::Pressed) fillRounded(p, r, 2, QColor(120, 52, 0), kAccentDark);
+}
+
 QImage keySettingsPicture(int page, State state) {
     QImage img = windowBody(tables::kKeySettingsSize, QColor(255, 0, 0), 14);
     QPainter p(&img);
@@ -1141,6 +1150,7 @@ QImage keySettingsPicture(int page, State state) {
     }
 
     for (const ElementEntry& e : tables::keySettingsElements()) {
+        if (e.kind == ElementKind::Row && tables::isOnKeySettingsPage(e.id, page)) listRow(p, toQRectF(e.rect), state);
         if (e.kind != ElementKind::Button || !tables::isOnKeySettingsPage(e.id, page)) continue;
         // The tab of the page is drawn as the open tab in every picture of the page.
         const bool current = e.id >= 90 && e.id <= 96 && e.id - 89 == page;

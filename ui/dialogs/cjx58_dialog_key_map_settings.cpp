@@ -194,6 +194,12 @@ void CJX58DialogKeyMapSettings::mirror() {
     }
     if (editor_.page() != shownPage_) showPagePictures(editor_.page());
     mirrorChildren();
+    // What lies under the record edit (the combination's rows) is shown by the edit, not drawn.
+    if (recordEdit_ && !recordEdit_->isHidden()) {
+        for (SkinElement& e : elements_) {
+            if (e.row && toQRect(e.rect).intersects(recordEdit_->geometry())) e.visible = false;
+        }
+    }
     const QString title = fromStd(editor_.title());
     if (windowTitle() != title) setWindowTitle(title);
     update();
@@ -448,8 +454,11 @@ void CJX58DialogKeyMapSettings::beginRename(const KeyRect& rect, const std::stri
 }
 
 void CJX58DialogKeyMapSettings::endRename() {
-    // Hiding takes the focus away: that is the end of the rename, not a commit of its own.
+    // Hiding takes the focus away: that is the end of the rename, not a commit of its own. The
+    // focus goes to the window, not on along the chain to the loop count, where the next digit
+    // typed would change the cycles.
     hidingRename_ = true;
+    if (renameEdit_->hasFocus()) setFocus(Qt::OtherFocusReason);
     renameEdit_->hide();
     renameEdit_->setEnabled(false);
     hidingRename_ = false;
@@ -463,6 +472,7 @@ void CJX58DialogKeyMapSettings::beginDelayEdit(const std::string& digits) {
 }
 
 void CJX58DialogKeyMapSettings::endDelayEdit() {
+    if (delayEdit_->hasFocus()) setFocus(Qt::OtherFocusReason);
     delayEdit_->clear();
     delayEdit_->setEnabled(false);
 }
