@@ -210,6 +210,17 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
     EXPECT_TRUE(d.elementById(401)->selected);
 }
 
+TEST_F(KeySettingsDialogTest, AnEmptySpotDragsTheWindowWhileNothingRuns) {
+    CJX58DialogKeyMapSettings& d = dialog();
+    const QPoint before = d.pos();
+    testing::mousePress(&d, QPoint(290, 340));
+    mouseMove(&d, QPoint(320, 360), Qt::LeftButton);
+    testing::mouseRelease(&d, QPoint(320, 360));
+    EXPECT_EQ(d.pos(), before + QPoint(30, 20));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.editor().page(), 1);
+}
+
 TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage) {
     struct Case {
         const char* language;
@@ -364,6 +375,15 @@ TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) 
 
 TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
     CJX58DialogKeyMapSettings& d = dialog();
+    // A click is where the button comes up: pressed on a tab, released on an empty spot, it only
+    // stops the capture.
+    click(&d, controlPoint(keyid::SingleRecord));
+    ASSERT_NE(d.capture(), nullptr);
+    testing::mousePress(&d, tabPoint(2));
+    testing::mouseRelease(&d, QPoint(290, 340));
+    EXPECT_EQ(d.capture(), nullptr);
+    EXPECT_EQ(d.editor().page(), 1);
+
     click(&d, controlPoint(keyid::SingleRecord));
     ASSERT_NE(d.capture(), nullptr);
     for (int key : {KEY_Q, KEY_RIGHTSHIFT, KEY_KPENTER}) pressKey(&d, key);

@@ -260,6 +260,7 @@ void CJX58DialogKeyMapSettings::mirrorChildren() {
 
 // ---- Input ----
 
+// Clicks reach the editor from mouseReleaseEvent, empty spots included.
 void CJX58DialogKeyMapSettings::onCommand(int id) { leftClick(id); }
 
 void CJX58DialogKeyMapSettings::leftClick(int id) {
@@ -296,30 +297,31 @@ void CJX58DialogKeyMapSettings::rightClick(int id, const QPoint& globalPosition)
 
 void CJX58DialogKeyMapSettings::mousePressEvent(QMouseEvent* event) {
     hideTooltip();
-    freePress_ = false;
-    if (event->button() == Qt::LeftButton && busy() &&
-        hitTestAt(event->position().toPoint()) == HitAnswer::Caption) {
-        // A click on an empty spot ends a capture, recording, rename or delay edit: no dragging then.
-        freePress_ = true;
-        return;
+    dragPress_ = false;
+    if (event->button() != Qt::LeftButton) return SkinWindow::mousePressEvent(event);
+    // An empty spot drags the window, except while a capture, recording, rename or delay edit runs:
+    // then every click ends it, wherever it is released.
+    if (hitTestAt(event->position().toPoint()) == HitAnswer::Caption && !busy()) {
+        dragPress_ = true;
+        SkinWindow::mousePressEvent(event);
     }
-    SkinWindow::mousePressEvent(event);
 }
 
 void CJX58DialogKeyMapSettings::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const auto active = [this](const SkinElement& e) { return isActive(e); };
     if (event->button() == Qt::RightButton) {
-        const QPoint p = event->position().toPoint();
         hitTestAt(p);
-        rightClick(skinClickedId(elements_, p.x(), p.y(), [this](const SkinElement& e) { return isActive(e); }),
-                   event->globalPosition().toPoint());
+        rightClick(skinClickedId(elements_, p.x(), p.y(), active), event->globalPosition().toPoint());
         return;
     }
-    if (event->button() == Qt::LeftButton && freePress_) {
-        freePress_ = false;
-        leftClick(0);
+    if (event->button() != Qt::LeftButton || dragPress_) {
+        dragPress_ = false;
+        SkinWindow::mouseReleaseEvent(event);
         return;
     }
-    SkinWindow::mouseReleaseEvent(event);
+    // A click is where the button comes up, on a control or on an empty spot (id 0).
+    leftClick(skinClickedId(elements_, p.x(), p.y(), active));
 }
 
 void CJX58DialogKeyMapSettings::keyPressEvent(QKeyEvent* event) {

@@ -115,7 +115,7 @@ private:
     QTimer* tooltipTimer_ = nullptr;
     int tooltipControl_ = 0; // the function button the tooltip is for
     int shownPage_ = 0;
-    bool freePress_ = false;   // the left button went down on an empty spot
+    bool dragPress_ = false; // the left button went down on an empty spot and drags the window
     bool closing_ = false;
     bool hidingRename_ = false;
     std::vector<std::string> pendingMessages_;
