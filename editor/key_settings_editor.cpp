@@ -41,7 +41,8 @@ struct RecordButton {
     int stopLabel;
 };
 constexpr std::array<RecordButton, 4> kRecordButtons{{
-    {KeySettingsEditor::Recording::SingleKey, keyid::SingleRecord, keyid::SingleRecordLabel, keyid::SingleStopLabel},
+    {KeySettingsEditor::Recording::SingleKey, keyid::SingleRecord, keyid::SingleRecordLabel,
+     keyid::SingleStopLabel},
     {KeySettingsEditor::Recording::Combo, keyid::ComboRecord, keyid::ComboRecordLabel, keyid::ComboStopLabel},
     {KeySettingsEditor::Recording::Macro, keyid::MacroRecord, keyid::MacroRecordLabel, keyid::MacroStopLabel},
     {KeySettingsEditor::Recording::Emulation, keyid::EmulationRecord, keyid::EmulationRecordLabel,
@@ -59,7 +60,9 @@ void setRowText(SkinElement& e, const std::string& text, const std::string& lang
     if (!language.empty()) textForLanguage(e.caption, language) = text;
 }
 
-std::string numberText(int32_t value) { return std::to_string(value); }
+std::string numberText(int32_t value) {
+    return std::to_string(value);
+}
 
 } // namespace
 
@@ -108,7 +111,9 @@ const SkinElement* KeySettingsEditor::control(int id) const {
     return index < 0 ? nullptr : &controls_[static_cast<size_t>(index)];
 }
 
-bool KeySettingsEditor::isActive(const SkinElement& e) const { return tables::isOnKeySettingsPage(e.id, page_); }
+bool KeySettingsEditor::isActive(const SkinElement& e) const {
+    return tables::isOnKeySettingsPage(e.id, page_);
+}
 
 int KeySettingsEditor::selectedCode(int page) const {
     return page >= 4 && page <= kShownPageCount ? selectedCode_[static_cast<size_t>(page - 4)] : -1;
@@ -116,21 +121,28 @@ int KeySettingsEditor::selectedCode(int page) const {
 
 KeySettingsEditor::PageLists KeySettingsEditor::listsOf(int page) {
     switch (page) {
-    case 1: return {&comboList_, &comboRecord_, kComboRows, keyid::FirstComboRow, keyid::FirstComboRecordRow};
-    case 2: return {&macroList_, &macroRecord_, kListRows, keyid::FirstMacroRow, keyid::FirstMacroRecordRow};
+    case 1:
+        return {&comboList_, &comboRecord_, kComboRows, keyid::FirstComboRow, keyid::FirstComboRecordRow};
+    case 2:
+        return {&macroList_, &macroRecord_, kListRows, keyid::FirstMacroRow, keyid::FirstMacroRecordRow};
     case 3:
         return {&emulationList_, &emulationRecord_, kListRows, keyid::FirstEmulationRow,
                 keyid::FirstEmulationRecordRow};
-    default: return {};
+    default:
+        return {};
     }
 }
 
 int KeySettingsEditor::pageOf(Recording recording) {
     switch (recording) {
-    case Recording::Combo: return 1;
-    case Recording::Macro: return 2;
-    case Recording::Emulation: return 3;
-    default: return 0;
+    case Recording::Combo:
+        return 1;
+    case Recording::Macro:
+        return 2;
+    case Recording::Emulation:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -171,7 +183,9 @@ void KeySettingsEditor::open() {
     const int32_t kind = validKey ? model_.keyKind[key][layer] : KindNotSet;
     int page = 1;
     switch (kind) {
-    case KindSingle: capturedKey_ = model_.vkOfCode(model_.keyCode[key][layer]); break;
+    case KindSingle:
+        capturedKey_ = model_.vkOfCode(model_.keyCode[key][layer]);
+        break;
     case KindCombo:
         singleMode_ = false;
         adoptKeySequence(1, model_.keySequence[key][layer]);
@@ -191,7 +205,8 @@ void KeySettingsEditor::open() {
         page = kind - 1;
         selectedCode_[static_cast<size_t>(page - 4)] = model_.keyCode[key][layer];
         break;
-    default: break; // Not set and damaged kinds: the single key page as it is
+    default:
+        break; // Not set and damaged kinds: the single key page as it is
     }
     switchPage(page);
     syncControls();
@@ -241,15 +256,26 @@ void KeySettingsEditor::act(int id) {
     }
     if (actOnSequence(id)) return;
     switch (id) {
-    case keyid::Clear: clearPage(); break;
-    case keyid::Ok: accept(); break;
+    case keyid::Clear:
+        clearPage();
+        break;
+    case keyid::Ok:
+        accept();
+        break;
     case keyid::Cancel:
-    case keyid::Close: result_ = Result::Rejected; break;
+    case keyid::Close:
+        result_ = Result::Rejected;
+        break;
     case keyid::SingleOption:
-    case keyid::ComboOption: clickOption(id); break;
-    case keyid::SingleRecord: clickSingleRecord(); break;
+    case keyid::ComboOption:
+        clickOption(id);
+        break;
+    case keyid::SingleRecord:
+        clickSingleRecord();
+        break;
     default:
-        if (id >= keyid::FirstTab && id < keyid::FirstTab + kShownPageCount) switchPage(id - keyid::FirstTab + 1);
+        if (id >= keyid::FirstTab && id < keyid::FirstTab + kShownPageCount)
+            switchPage(id - keyid::FirstTab + 1);
         break;
     }
 }
@@ -391,7 +417,8 @@ void KeySettingsEditor::syncControls() {
         for (int k = 0; k < lists.rows; ++k) {
             if (SkinElement* e = find(lists.firstEntryRow + k)) {
                 setRowText(*e, lists.entries->itemAt(k), model_.language);
-                e->selected = k == lists.entries->cursor() && lists.entries->viewStart() + k < lists.entries->count();
+                e->selected =
+                    k == lists.entries->cursor() && lists.entries->viewStart() + k < lists.entries->count();
             }
             if (SkinElement* e = find(lists.firstRecordRow + k)) {
                 setRowText(*e, lists.record->itemAt(k), model_.language);
@@ -406,14 +433,20 @@ void KeySettingsEditor::syncControls() {
 KeySettingsEditor::ChildState KeySettingsEditor::child(int id) const {
     const bool lists = page_ == 2 || page_ == 3;
     switch (id) {
-    case keyid::LoopEdit: return {lists, lists, tables::kKeyEditLoop};
-    case keyid::DelayValueEdit: return {page_ == 2, page_ == 2 && intervalEditActive_, tables::kKeyEditDelay};
-    case keyid::RenameEdit: return {renameActive_, renameActive_, renameRect_};
-    case keyid::RecordEdit: return {page_ == 1, page_ == 1, tables::kKeyEditRecord};
+    case keyid::LoopEdit:
+        return {lists, lists, tables::kKeyEditLoop};
+    case keyid::DelayValueEdit:
+        return {page_ == 2, page_ == 2 && intervalEditActive_, tables::kKeyEditDelay};
+    case keyid::RenameEdit:
+        return {renameActive_, renameActive_, renameRect_};
+    case keyid::RecordEdit:
+        return {page_ == 1, page_ == 1, tables::kKeyEditRecord};
     case keyid::EntryScrollBar:
         return {page_ <= 3, page_ <= 3, page_ == 1 ? kEntryBarPage1 : kEntryBarLists};
-    case keyid::RecordScrollBar: return {lists, lists, page_ == 1 ? kEntryBarPage1 : kRecordBarLists};
-    default: return {};
+    case keyid::RecordScrollBar:
+        return {lists, lists, page_ == 1 ? kEntryBarPage1 : kRecordBarLists};
+    default:
+        return {};
     }
 }
 
@@ -423,8 +456,10 @@ std::string KeySettingsEditor::editText(int id) const {
         if (page_ == 2) return numberText(macroRecord_.cycles());
         if (page_ == 3) return numberText(emulationRecord_.delay());
         return {};
-    case keyid::DelayValueEdit: return delayEditText_;
-    case keyid::RenameEdit: return renameText_;
+    case keyid::DelayValueEdit:
+        return delayEditText_;
+    case keyid::RenameEdit:
+        return renameText_;
     case keyid::RecordEdit: {
         std::string text;
         for (const std::string& row : comboRecord_.items()) {
@@ -433,7 +468,8 @@ std::string KeySettingsEditor::editText(int id) const {
         }
         return text;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -447,9 +483,14 @@ KeySettingsEditor::ScrollRange KeySettingsEditor::scrollRange(int scrollBarId) c
         list = &comboList_;
         rows = kComboRows;
         break;
-    case 2: list = entries ? &macroList_ : &macroRecord_; break;
-    case 3: list = entries ? &emulationList_ : &emulationRecord_; break;
-    default: return {};
+    case 2:
+        list = entries ? &macroList_ : &macroRecord_;
+        break;
+    case 3:
+        list = entries ? &emulationList_ : &emulationRecord_;
+        break;
+    default:
+        return {};
     }
     ScrollRange range;
     range.minimum = 0;

@@ -141,7 +141,9 @@ public:
     void keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam);
     // Edit 1003's text changed (the window reports every change, so a click can commit it).
     void setRenameText(const std::string& text);
-    // Return pressed in edit 1003, or the edit lost the focus: commits a running rename.
+    // Return pressed in edit 1003, or the edit lost the focus: commits a running rename. (A click in
+    // the dialog commits through click(), which then does nothing else; a window whose edit loses
+    // the focus to such a click should forward the click first.)
     void commitRename();
     // Edit 1002's text changed. The value stored when the edit ends is clamped to 0..6000 ms.
     void setDelayEditText(const std::string& text);

@@ -2,12 +2,10 @@
 // Remove, the three recordings from key hook events, automatic interval, delay, loop count and
 // emulation delay edits, the macro page's mouse actions, and scrolling.
 #include "editor/key_settings_editor.h"
-
 #include "editor/sequence_rows.h"
 #include "model/function_catalogue.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace zelvik {
 
@@ -26,9 +24,13 @@ int32_t selectedIndex(const ItemList& list) {
     return index >= 0 && index < list.count() ? static_cast<int32_t>(index) : -1;
 }
 
-bool rowHoldsItem(const ItemList& list, int row) { return int64_t{list.viewStart()} + row < list.count(); }
+bool rowHoldsItem(const ItemList& list, int row) {
+    return int64_t{list.viewStart()} + row < list.count();
+}
 
-void appendRow(ItemList& list, const std::string& text) { list.setItemAt(list.count() - list.viewStart(), text); }
+void appendRow(ItemList& list, const std::string& text) {
+    list.setItemAt(list.count() - list.viewStart(), text);
+}
 
 } // namespace
 
@@ -45,18 +47,41 @@ bool KeySettingsEditor::actOnSequence(int id) {
         }
     }
     switch (id) {
-    case keyid::ComboNew: newEntry(1); return true;
-    case keyid::ComboRemove: removeEntry(1); return true;
-    case keyid::ComboRecord: startRecording(Recording::Combo); return true;
-    case keyid::AutoInterval: toggleAutoInterval(); return true;
-    case keyid::DelayEdit: clickDelayEdit(); return true;
-    case keyid::MacroNew: newEntry(2); return true;
-    case keyid::MacroRemove: removeEntry(2); return true;
-    case keyid::MacroRecord: startRecording(Recording::Macro); return true;
-    case keyid::EmulationRecord: startRecording(Recording::Emulation); return true;
-    case keyid::EmulationNew: newEntry(3); return true;
-    case keyid::EmulationRemove: removeEntry(3); return true;
-    default: return false;
+    case keyid::ComboNew:
+        newEntry(1);
+        return true;
+    case keyid::ComboRemove:
+        removeEntry(1);
+        return true;
+    case keyid::ComboRecord:
+        startRecording(Recording::Combo);
+        return true;
+    case keyid::AutoInterval:
+        toggleAutoInterval();
+        return true;
+    case keyid::DelayEdit:
+        clickDelayEdit();
+        return true;
+    case keyid::MacroNew:
+        newEntry(2);
+        return true;
+    case keyid::MacroRemove:
+        removeEntry(2);
+        return true;
+    case keyid::MacroRecord:
+        startRecording(Recording::Macro);
+        return true;
+    case keyid::EmulationRecord:
+        startRecording(Recording::Emulation);
+        return true;
+    case keyid::EmulationNew:
+        newEntry(3);
+        return true;
+    case keyid::EmulationRemove:
+        removeEntry(3);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -129,7 +154,9 @@ void KeySettingsEditor::startRename(int page, int row, const std::string& text) 
     host_.beginRename(renameRect_, renameText_);
 }
 
-void KeySettingsEditor::setRenameText(const std::string& text) { renameText_ = text; }
+void KeySettingsEditor::setRenameText(const std::string& text) {
+    renameText_ = text;
+}
 
 void KeySettingsEditor::commitRename() {
     if (!renameActive_) return;
@@ -212,7 +239,8 @@ void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam
 
     std::optional<int> elapsedMs;
     if (lastEventTime_) {
-        const int64_t ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastEventTime_).count();
+        const int64_t ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastEventTime_).count();
         elapsedMs = static_cast<int>(std::clamp<int64_t>(ms, 0, sequence::kMaxDelayMs));
     }
 
@@ -227,8 +255,9 @@ void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam
     if (recording_ == Recording::SingleKey) {
         if (!up && code != lastEventCode_) {
             const int32_t hardware = model_.hwCodeByVk[static_cast<size_t>(code & 511)];
-            capturedKey_ = hardware >= 0 && hardware < kCatalogueSize ? model_.vkByHwCode[static_cast<size_t>(hardware)]
-                                                                      : -1;
+            capturedKey_ = hardware >= 0 && hardware < kCatalogueSize
+                               ? model_.vkByHwCode[static_cast<size_t>(hardware)]
+                               : -1;
             if (capturedKey_ != code) {
                 message = "a=";
                 message += std::to_string(code);
@@ -260,7 +289,8 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
         if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
         keyDownTable_.flip(static_cast<size_t>(vk));
         const bool automatic = macroRecord_.autoInterval();
-        if (elapsedMs && !automatic && !macroRecord_.empty() && macroRecord_.count() < sequence::kMaxMacroRows) {
+        if (elapsedMs && !automatic && !macroRecord_.empty() &&
+            macroRecord_.count() < sequence::kMaxMacroRows) {
             appendRow(macroRecord_, sequence::delayText(*elapsedMs));
         }
         if (macroRecord_.count() < sequence::macroRowLimit(automatic)) {
@@ -275,7 +305,8 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
             appendRow(emulationRecord_, eventName(model_, code, false));
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -308,7 +339,9 @@ void KeySettingsEditor::endDelayEdit() {
     host_.endDelayEdit();
 }
 
-void KeySettingsEditor::setDelayEditText(const std::string& text) { delayEditText_ = text; }
+void KeySettingsEditor::setDelayEditText(const std::string& text) {
+    delayEditText_ = text;
+}
 
 std::string KeySettingsEditor::loopEditChanged(const std::string& text) {
     if (result_ != Result::Open) return text;
@@ -373,7 +406,8 @@ void KeySettingsEditor::menuCommand(int command) {
         const bool beforeDelay = macroRecord_.itemAt(row).starts_with('<');
         const std::vector<std::string> rows = sequence::mouseInsertion(
             action, model_.codeDisplayName(action.hardwareCode), automatic, beforeDelay);
-        for (size_t i = 0; i < rows.size(); ++i) macroRecord_.insertAt(row + static_cast<int>(i), rows[i]);
+        for (size_t i = 0; i < rows.size(); ++i)
+            macroRecord_.insertAt(row + static_cast<int>(i), rows[i]);
     }
     while (macroRecord_.count() > sequence::macroRowLimit(automatic)) {
         macroRecord_.removeAt(macroRecord_.count() - 1 - macroRecord_.viewStart());
@@ -394,13 +428,24 @@ void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
     const ScrollRange range = scrollRange(scrollBarId);
     int position = range.position;
     switch (code) {
-    case LineUp: position -= 1; break;
-    case LineDown: position += 1; break;
-    case PageUp: position -= range.page; break;
-    case PageDown: position += range.page; break;
+    case LineUp:
+        position -= 1;
+        break;
+    case LineDown:
+        position += 1;
+        break;
+    case PageUp:
+        position -= range.page;
+        break;
+    case PageDown:
+        position += range.page;
+        break;
     case ThumbPosition:
-    case ThumbTrack: position = thumbPosition; break;
-    default: break;
+    case ThumbTrack:
+        position = thumbPosition;
+        break;
+    default:
+        break;
     }
     position = std::clamp(position, range.minimum, std::max(range.minimum, range.maximum - range.page + 1));
     scrollPosition_[entries ? 0 : 1] = position;

@@ -41,7 +41,8 @@ std::string delayDigits(std::string_view row) {
 
 int32_t clampedValue(std::string_view text, int32_t minimum, int32_t maximum, int32_t empty) {
     size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
@@ -106,11 +107,13 @@ MouseCommand mouseCommand(int command) {
     return {};
 }
 
-std::vector<std::string> mouseInsertion(const MouseCommand& command, const std::string& actionName, bool autoInterval,
-                                        bool beforeDelay) {
+std::vector<std::string> mouseInsertion(const MouseCommand& command, const std::string& actionName,
+                                        bool autoInterval, bool beforeDelay) {
     const std::string zero(kZeroDelay);
     std::vector<std::string> rows;
-    const int actions = command.kind == MouseCommandKind::Click ? 2 : command.kind == MouseCommandKind::Single ? 1 : 0;
+    const int actions = command.kind == MouseCommandKind::Click    ? 2
+                        : command.kind == MouseCommandKind::Single ? 1
+                                                                   : 0;
     for (int a = 0; a < actions; ++a) {
         // Without automatic interval events and delays alternate: an action lands beside a delay of
         // 0 ms on the side that keeps the alternation with the item it precedes.

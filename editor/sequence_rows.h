@@ -64,7 +64,7 @@ MouseCommand mouseCommand(int command);
 
 // The rows a mouse command inserts before an item, in order. `beforeDelay`: the item it lands
 // before is a delay row (begins with "<"). Empty for Delete and unknown commands.
-std::vector<std::string> mouseInsertion(const MouseCommand& command, const std::string& actionName, bool autoInterval,
-                                        bool beforeDelay);
+std::vector<std::string> mouseInsertion(const MouseCommand& command, const std::string& actionName,
+                                        bool autoInterval, bool beforeDelay);
 
 } // namespace zelvik::sequence

@@ -6,10 +6,9 @@
 #include "editor/key_settings_editor.h"
 #include "model/function_catalogue.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +62,7 @@ protected:
         model.resetToDefaults();
         model.currentKey = 30;
         model.currentLayer = 0;
+        host.calls.clear();
     }
     void TearDown() override {
         editor.reset();
@@ -83,7 +83,8 @@ protected:
         editor->keyHookEvent(static_cast<std::uintptr_t>(key), extended ? std::intptr_t{1} << 24 : 0);
     }
     void release(int key, bool extended = false) {
-        editor->keyHookEvent(static_cast<std::uintptr_t>(key) | 0x80000000u, extended ? std::intptr_t{1} << 24 : 0);
+        editor->keyHookEvent(static_cast<std::uintptr_t>(key) | 0x80000000u,
+                             extended ? std::intptr_t{1} << 24 : 0);
     }
     // Press and release at the given times.
     void tap(int key, double down, double up) {
@@ -104,7 +105,8 @@ protected:
         ItemList list(viewSize);
         for (const Entry& e : entries) {
             ItemList child(viewSize);
-            for (const std::string& row : e.rows) child.setItemAt(child.count(), row);
+            for (const std::string& row : e.rows)
+                child.setItemAt(child.count(), row);
             child.setViewStart(0);
             child.setCursor(0);
             child.setCycles(e.cycles);

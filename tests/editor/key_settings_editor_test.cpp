@@ -2,12 +2,10 @@
 // layer-shift key, Clear, page switching, Cancel and Close, the single-key capture, the click
 // order and the child windows of each page.
 #include "editor/key_settings_editor.h"
-
 #include "tests/editor/editor_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace zelvik {
 namespace {
@@ -22,12 +20,15 @@ const ItemList& entriesOf(const KeySettingsEditor& e, int page) {
 const ItemList& recordOf(const KeySettingsEditor& e, int page) {
     return page == 1 ? e.comboRecord() : page == 2 ? e.macroRecord() : e.emulationRecord();
 }
-std::string selectedName(const ItemList& list) { return list.itemAt(list.cursor()); }
+std::string selectedName(const ItemList& list) {
+    return list.itemAt(list.cursor());
+}
 
 // Names and rows of every entry, to compare lists whole.
 std::vector<std::pair<std::string, Rows>> contents(const ItemList& list) {
     std::vector<std::pair<std::string, Rows>> out;
-    for (int32_t i = 0; i < list.count(); ++i) out.emplace_back(list.item(i), list.child(i).items());
+    for (int32_t i = 0; i < list.count(); ++i)
+        out.emplace_back(list.item(i), list.child(i).items());
     return out;
 }
 
@@ -44,7 +45,8 @@ protected:
         model.keyCode[30][0] = code;
         ItemList& s = model.keySequence[30][0];
         s.clear();
-        for (const std::string& row : rows) s.setItemAt(s.count(), row);
+        for (const std::string& row : rows)
+            s.setItemAt(s.count(), row);
         s.setCycles(cycles);
     }
 };
@@ -60,22 +62,80 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
         int page;
         bool single;
         int captured;
-        int entries;           // pages 1..3: entries of the page's list after opening
-        std::string selected;  // and the selected entry's name
+        int entries;          // pages 1..3: entries of the page's list after opening
+        std::string selected; // and the selected entry's name
     };
     const Case cases[] = {
         {"not set", KindNotSet, 30, {}, 1, false, 1, true, -1, 1, "Copy"},
         {"single A", KindSingle, 43, {}, 1, false, 1, true, vk::A, 1, "Copy"},
         {"keypad Enter", KindSingle, 107, {}, 1, false, 1, true, 269, 1, "Copy"},
-        {"combination among the entries", KindCombo, 30, {"Left CONTROL", "C"}, 1, false, 1, false, -1, 1, "Copy"},
-        {"combination with an empty list", KindCombo, 30, {"Left CONTROL", "V"}, 1, true, 1, false, -1, 1, "组合键1"},
-        {"combination not among the entries", KindCombo, 30, {"Left CONTROL", "V"}, 1, false, 1, false, -1, 2,
+        {"combination among the entries",
+         KindCombo,
+         30,
+         {"Left CONTROL", "C"},
+         1,
+         false,
+         1,
+         false,
+         -1,
+         1,
+         "Copy"},
+        {"combination with an empty list",
+         KindCombo,
+         30,
+         {"Left CONTROL", "V"},
+         1,
+         true,
+         1,
+         false,
+         -1,
+         1,
          "组合键1"},
-        {"macro among the entries", KindMacro, 30, {"H Down", "<20 ms>", "H UP"}, 1, false, 2, true, -1, 1, "Hello"},
-        {"macro differing in cycles", KindMacro, 30, {"H Down", "<20 ms>", "H UP"}, 3, false, 2, true, -1, 2,
+        {"combination not among the entries",
+         KindCombo,
+         30,
+         {"Left CONTROL", "V"},
+         1,
+         false,
+         1,
+         false,
+         -1,
+         2,
+         "组合键1"},
+        {"macro among the entries",
+         KindMacro,
+         30,
+         {"H Down", "<20 ms>", "H UP"},
+         1,
+         false,
+         2,
+         true,
+         -1,
+         1,
+         "Hello"},
+        {"macro differing in cycles",
+         KindMacro,
+         30,
+         {"H Down", "<20 ms>", "H UP"},
+         3,
+         false,
+         2,
+         true,
+         -1,
+         2,
          "宏定义1"},
         {"macro with an empty list", KindMacro, 30, {"A Down", "A UP"}, 1, true, 2, true, -1, 1, "宏定义1"},
-        {"emulation not among the entries", KindEmulation, 30, {"O", "K"}, 1, false, 3, true, -1, 2, "模拟击键1"},
+        {"emulation not among the entries",
+         KindEmulation,
+         30,
+         {"O", "K"},
+         1,
+         false,
+         3,
+         true,
+         -1,
+         2,
+         "模拟击键1"},
         {"emulation among the entries", KindEmulation, 30, {"H", "I"}, 1, false, 3, true, -1, 1, "Hi"},
         {"multimedia", KindMultimedia, 110, {}, 1, false, 4, true, -1, 0, ""},
         {"mouse", KindMouse, 199, {}, 1, false, 5, true, -1, 0, ""},
@@ -141,7 +201,8 @@ TEST_F(KeySettingsTest, AKeysOwnSequenceIsKeptThroughOpenAndOk) {
         SCOPED_TRACE(c.language);
         SetUp();
         model.language = c.language;
-        model.predefinedMacros = entryList(9, {{"Hello", {"H Down", "<20 ms>", "H UP"}}, {"宏定义1", {"X Down"}}});
+        model.predefinedMacros =
+            entryList(9, {{"Hello", {"H Down", "<20 ms>", "H UP"}}, {"宏定义1", {"X Down"}}});
         assign(KindMacro, 30, {"A Down", "<75 ms>", "A UP"}, 4);
         open().click(keyid::Ok);
         EXPECT_EQ(model.keyKind[30][0], KindMacro);
@@ -184,14 +245,18 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
              release(vk::B);
              e.click(0);
          },
-         KindSingle, 60, {}},
+         KindSingle,
+         60,
+         {}},
         {"combination, nothing recorded",
          [](KeySettingsEditor& e) {
              e.click(90);
              e.click(keyid::ComboOption);
              e.click(keyid::ComboRemove);
          },
-         KindNotSet, 76, {}},
+         KindNotSet,
+         76,
+         {}},
         {"combination recorded",
          [&](KeySettingsEditor& e) {
              e.click(90);
@@ -201,13 +266,17 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
              press(vk::C);
              e.click(0);
          },
-         KindCombo, 76, {"Left CONTROL", "C"}},
+         KindCombo,
+         76,
+         {"Left CONTROL", "C"}},
         {"macro, nothing recorded",
          [](KeySettingsEditor& e) {
              e.click(91);
              e.click(keyid::MacroRemove);
          },
-         KindNotSet, 76, {}},
+         KindNotSet,
+         76,
+         {}},
         {"macro recorded",
          [&](KeySettingsEditor& e) {
              e.click(91);
@@ -215,13 +284,17 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
              tap(vk::A, 1000, 1050);
              e.click(0);
          },
-         KindMacro, 76, {"A Down", "<50 ms>", "A UP"}},
+         KindMacro,
+         76,
+         {"A Down", "<50 ms>", "A UP"}},
         {"emulation, nothing recorded",
          [](KeySettingsEditor& e) {
              e.click(92);
              e.click(keyid::EmulationRemove);
          },
-         KindNotSet, 76, {}},
+         KindNotSet,
+         76,
+         {}},
         {"emulation recorded",
          [&](KeySettingsEditor& e) {
              e.click(92);
@@ -230,34 +303,38 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
              tap(vk::K, 1020, 1030);
              e.click(0);
          },
-         KindEmulation, 76, {"O", "K"}},
+         KindEmulation,
+         76,
+         {"O", "K"}},
         {"multimedia, nothing chosen", [](KeySettingsEditor& e) { e.click(93); }, KindNotSet, 76, {}},
         {"multimedia chosen",
          [](KeySettingsEditor& e) {
              e.click(93);
              e.click(401);
          },
-         KindMultimedia, 115, {}},
+         KindMultimedia,
+         115,
+         {}},
         {"mouse, nothing chosen", [](KeySettingsEditor& e) { e.click(94); }, KindNotSet, 76, {}},
         {"mouse chosen",
          [](KeySettingsEditor& e) {
              e.click(94);
              e.click(511);
          },
-         KindMouse, 199, {}},
+         KindMouse,
+         199,
+         {}},
         {"function chosen",
          [](KeySettingsEditor& e) {
              e.click(95);
              e.click(601);
          },
-         KindFunction, 149, {}},
+         KindFunction,
+         149,
+         {}},
         {"power as opened", [](KeySettingsEditor&) {}, KindPower, 76, {}},
         {"power deselected", [](KeySettingsEditor& e) { e.click(702); }, KindNotSet, 76, {}},
-        {"power chosen anew",
-         [](KeySettingsEditor& e) {
-             e.click(701);
-         },
-         KindPower, 75, {}},
+        {"power chosen anew", [](KeySettingsEditor& e) { e.click(701); }, KindPower, 75, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,13 +356,16 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
         EXPECT_EQ(model.keyKind[30][1], KindMultimedia);
         EXPECT_EQ(model.keyCode[30][1], 110);
         for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
-            if (slot != 30) { EXPECT_EQ(model.keyKind[slot], before.keyKind[slot]) << slot; }
+            if (slot != 30) {
+                EXPECT_EQ(model.keyKind[slot], before.keyKind[slot]) << slot;
+            }
         }
         // The page's predefined list is the edited copy; the others are untouched.
         const int page = e.page();
         EXPECT_EQ(contents(model.predefinedCombos),
                   contents(page == 1 ? e.comboList() : before.predefinedCombos));
-        EXPECT_EQ(contents(model.predefinedMacros), contents(page == 2 ? e.macroList() : before.predefinedMacros));
+        EXPECT_EQ(contents(model.predefinedMacros),
+                  contents(page == 2 ? e.macroList() : before.predefinedMacros));
         EXPECT_EQ(contents(model.predefinedEmulations),
                   contents(page == 3 ? e.emulationList() : before.predefinedEmulations));
         editor.reset();
@@ -452,24 +532,64 @@ TEST_F(KeySettingsTest, TheSingleCaptureKeepsTheLastKeyAndOkStoresIt) {
         int32_t code;
     };
     const Case cases[] = {
-        {"A then B", {{vk::A, false, false}, {vk::A, true, false}, {vk::B, false, false}}, vk::B, "B", {},
-         KindSingle, 60},
-        {"auto-repeat counts once", {{vk::A, false, false}, {vk::A, false, false}, {vk::A, true, false}}, vk::A, "A",
-         {}, KindSingle, 43},
-        {"keypad Enter", {{vk::Enter, false, true}, {vk::Enter, true, true}}, 269, "(Enter)", {}, KindSingle, 107},
+        {"A then B",
+         {{vk::A, false, false}, {vk::A, true, false}, {vk::B, false, false}},
+         vk::B,
+         "B",
+         {},
+         KindSingle,
+         60},
+        {"auto-repeat counts once",
+         {{vk::A, false, false}, {vk::A, false, false}, {vk::A, true, false}},
+         vk::A,
+         "A",
+         {},
+         KindSingle,
+         43},
+        {"keypad Enter",
+         {{vk::Enter, false, true}, {vk::Enter, true, true}},
+         269,
+         "(Enter)",
+         {},
+         KindSingle,
+         107},
         {"Enter", {{vk::Enter, false, false}}, vk::Enter, "ENTER", {}, KindSingle, 54},
         {"right Shift", {{vk::RightShift, false, false}}, vk::RightShift, "Right SHIFT", {}, KindSingle, 66},
-        {"a key without a hardware code", {{7, false, false}}, 1023, "-- --", {"message a=7, b=0, c=1023"},
-         KindNotSet, 30},
-        {"a named key without a hardware code", {{95, false, false}}, 1023, "-- --", {"message a=95, b=0, c=1023"},
-         KindNotSet, 30},
-        {"a generic Shift with no side held", {{vk::Shift, false, false}}, 1023, "-- --",
-         {"message a=16, b=0, c=1023"}, KindNotSet, 30},
-        {"a generic Shift while the left one is held", {{vk::LeftShift, false, false}, {vk::Shift, false, false}},
-         vk::LeftShift, "Left SHIFT", {}, KindSingle, 55},
+        {"a key without a hardware code",
+         {{7, false, false}},
+         1023,
+         "-- --",
+         {"message a=7, b=0, c=1023"},
+         KindNotSet,
+         30},
+        {"a named key without a hardware code",
+         {{95, false, false}},
+         1023,
+         "-- --",
+         {"message a=95, b=0, c=1023"},
+         KindNotSet,
+         30},
+        {"a generic Shift with no side held",
+         {{vk::Shift, false, false}},
+         1023,
+         "-- --",
+         {"message a=16, b=0, c=1023"},
+         KindNotSet,
+         30},
+        {"a generic Shift while the left one is held",
+         {{vk::LeftShift, false, false}, {vk::Shift, false, false}},
+         vk::LeftShift,
+         "Left SHIFT",
+         {},
+         KindSingle,
+         55},
         {"the last key wins even without a code",
          {{vk::A, false, false}, {vk::A, true, false}, {7, false, false}},
-         1023, "-- --", {"message a=7, b=0, c=1023"}, KindNotSet, 30},
+         1023,
+         "-- --",
+         {"message a=7, b=0, c=1023"},
+         KindNotSet,
+         30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -481,7 +601,8 @@ TEST_F(KeySettingsTest, TheSingleCaptureKeepsTheLastKeyAndOkStoresIt) {
         EXPECT_FALSE(e.control(keyid::SingleRecordLabel)->visible);
         EXPECT_TRUE(e.control(keyid::SingleStopLabel)->visible);
         EXPECT_EQ(host.take(), std::vector<std::string>{"start"});
-        for (const Event& ev : c.events) ev.up ? release(ev.key, ev.extended) : press(ev.key, ev.extended);
+        for (const Event& ev : c.events)
+            ev.up ? release(ev.key, ev.extended) : press(ev.key, ev.extended);
         EXPECT_EQ(e.capturedKey(), c.captured);
         EXPECT_EQ(textForLanguage(e.control(keyid::CapturedKeyLabel)->caption, "zh-CN"), c.label);
         EXPECT_EQ(host.take(), c.messages);
@@ -594,7 +715,9 @@ TEST_F(KeySettingsTest, ChildWindowsFollowThePage) {
         EXPECT_EQ(e.child(keyid::RecordEdit).shown, c.record);
         EXPECT_EQ(e.child(keyid::RecordEdit).rect, (KeyRect{380, 138, 521, 231}));
         EXPECT_EQ(e.child(keyid::EntryScrollBar).shown, c.entryBar);
-        if (c.entryBar) { EXPECT_EQ(e.child(keyid::EntryScrollBar).rect, c.entryBarRect); }
+        if (c.entryBar) {
+            EXPECT_EQ(e.child(keyid::EntryScrollBar).rect, c.entryBarRect);
+        }
         EXPECT_EQ(e.child(keyid::RecordScrollBar).shown, c.recordBar);
         EXPECT_FALSE(e.child(keyid::RenameEdit).shown);
         // Ranges: min 0, max = count + page - 1, page, position 0 after every switch.
@@ -614,7 +737,9 @@ TEST_F(KeySettingsTest, ChildWindowsFollowThePage) {
         }
         EXPECT_EQ(e.page(), c.page);
         for (const SkinElement& el : e.controls()) {
-            if (el.id > 0) { EXPECT_EQ(e.isActive(el), el.id < 100 || el.id / 100 == c.page) << el.id; }
+            if (el.id > 0) {
+                EXPECT_EQ(e.isActive(el), el.id < 100 || el.id / 100 == c.page) << el.id;
+            }
         }
     }
     EXPECT_EQ(e.controls().size(), 202u);
@@ -651,7 +776,8 @@ TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
     e.click(keyid::Ok);
     EXPECT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
     EXPECT_EQ(model.predefinedMacros.item(0), "Hi there");
-    EXPECT_EQ(host.take(), (std::vector<std::string>{"rename Hello", "end rename", "rename Greeting", "end rename"}));
+    EXPECT_EQ(host.take(),
+              (std::vector<std::string>{"rename Hello", "end rename", "rename Greeting", "end rename"}));
 
     // OK during a combination recording stops it and stores; during a macro recording it only stops.
     SetUp();

@@ -1,0 +1,116 @@
+// A macro recorded in the editor is what the keyboard keeps: recorded from hook events with a set
+// clock, edited, assigned with OK, written to the simulated keyboard and read back, it holds the
+// same key codes in the same order, the same delays to the millisecond and the same cycles.
+#include "editor/key_settings_editor.h"
+#include "hwi/simulated_keyboard.h"
+#include "jobs/device_jobs.h"
+#include "jobs/key_vectors.h"
+#include "tests/editor/editor_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvik {
+namespace {
+
+using test::Rows;
+namespace vk = test::vk;
+
+// The keyboard keeps no direction: read-back rows name the keys alone.
+Rows withoutDirection(const Rows& rows) {
+    Rows out;
+    for (std::string row : rows) {
+        for (std::string_view suffix : {" Down", " UP"}) {
+            if (row.size() > suffix.size() && row.ends_with(suffix)) row.resize(row.size() - suffix.size());
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+class MacroRoundTripTest : public test::EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        model.device->useConnector(SimulatedKeyboard::connector(keyboard));
+        ASSERT_TRUE(model.device->__createDev());
+    }
+    std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
+};
+
+TEST_F(MacroRoundTripTest, TheKeyboardGivesBackWhatTheEditorShowed) {
+    struct Case {
+        const char* name;
+        int slot;
+        int layer;
+        bool automatic;
+        const char* cycles;
+        Rows shown;
+    };
+    const Case cases[] = {
+        {"recorded delays, edited",
+         30,
+         0,
+         false,
+         "3",
+         {"A Down", "<120 ms>", "A UP", "<2500 ms>", "B Down", "<45 ms>", "Mouse Key Left", "<0 ms>",
+          "Mouse Key Left", "<0 ms>", "B UP"}},
+        {"automatic interval",
+         107,
+         1,
+         true,
+         "250",
+         {"A Down", "A UP", "B Down", "Mouse Key Left", "Mouse Key Left", "B UP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.currentKey = c.slot;
+        model.currentLayer = c.layer;
+        KeySettingsEditor& e = open();
+        e.click(91);
+        e.click(keyid::MacroNew);
+        e.click(0);
+        if (c.automatic) e.click(keyid::AutoInterval);
+        e.loopEditChanged(c.cycles);
+        e.click(keyid::MacroRecord);
+        tap(vk::A, 1000, 1120.9);
+        tap(vk::B, 1300, 1345.2);
+        e.click(0);
+        if (!c.automatic) {
+            // Lengthen the pause between A and B past one byte, as the user may.
+            e.click(241 + 3);
+            e.click(keyid::DelayEdit);
+            e.setDelayEditText("2500");
+            e.click(keyid::DelayEdit);
+        }
+        // A left click before B's release.
+        const int32_t last = e.macroRecord().count() - 1 - e.macroRecord().viewStart();
+        ASSERT_TRUE(e.rightClick(241 + last));
+        e.menuCommand(keyid::LeftClick);
+        const Rows shown = e.macroRecord().items();
+        EXPECT_EQ(shown, c.shown);
+        e.click(keyid::Ok);
+        ASSERT_EQ(model.keyKind[c.slot][c.layer], KindMacro);
+
+        ASSERT_TRUE(runWriteKeys(model, *model.device, nullptr));
+        ReadAllResult read;
+        ASSERT_TRUE(runReadAll(model, *model.device, nullptr, read));
+        ConfigurationModel back = model;
+        back.resetToDefaults();
+        read.applyTo(back);
+
+        ASSERT_EQ(back.keyKind[c.slot][c.layer], KindMacro);
+        const ItemList& sequence = back.keySequence[c.slot][c.layer];
+        EXPECT_EQ(sequence.items(), withoutDirection(shown));
+        EXPECT_EQ(sequence.cycles(), std::stoi(c.cycles));
+        EXPECT_EQ(sequence.autoInterval(), c.automatic);
+        // The codes and delays the keyboard was given are those it gives back.
+        const ItemCodeIndex codes(model);
+        EXPECT_EQ(keyVector(back, codes, c.slot, c.layer), keyVector(model, codes, c.slot, c.layer));
+        // Nothing else was assigned.
+        EXPECT_EQ(back.keyKind[c.slot][1 - c.layer], KindNotSet);
+        editor.reset();
+    }
+}
+
+} // namespace
+} // namespace zelvik

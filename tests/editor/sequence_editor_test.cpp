@@ -1,0 +1,732 @@
+// The sequence pages without a display: recordings from hook events with a set clock, their
+// limits, New and renaming, Remove, mouse actions, delay, loop count and emulation delay edits,
+// automatic interval and scrolling.
+#include "editor/key_settings_editor.h"
+#include "editor/sequence_rows.h"
+#include "tests/editor/editor_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvik {
+namespace {
+
+using test::EditorTest;
+using test::Rows;
+namespace vk = test::vk;
+using Recording = KeySettingsEditor::Recording;
+
+const std::string L = "Mouse Key Left";
+const std::string Z = "<0 ms>";
+
+int selected(const ItemList& list) {
+    return list.viewStart() + list.cursor();
+}
+const ItemList& selectedChild(const ItemList& list) {
+    return list.child(selected(list));
+}
+
+class SequenceTest : public EditorTest {
+protected:
+    static int newId(int page) {
+        return page == 1 ? keyid::ComboNew : page == 2 ? keyid::MacroNew : keyid::EmulationNew;
+    }
+    static int recordId(int page) {
+        return page == 1 ? keyid::ComboRecord : page == 2 ? keyid::MacroRecord : keyid::EmulationRecord;
+    }
+    // Opens a key that is not set on a page with a new, named entry.
+    KeySettingsEditor& openWithNewEntry(int page) {
+        KeySettingsEditor& e = open();
+        e.click(89 + page);
+        if (page == 1) e.click(keyid::ComboOption);
+        e.click(newId(page));
+        e.click(0);
+        return e;
+    }
+    // ... and starts recording into it.
+    KeySettingsEditor& recordOn(int page) {
+        KeySettingsEditor& e = openWithNewEntry(page);
+        e.click(recordId(page));
+        EXPECT_EQ(host.take(), (std::vector<std::string>{"rename " + std::string(page == 1   ? "组合键1"
+                                                                                 : page == 2 ? "宏定义1"
+                                                                                             : "模拟击键1"),
+                                                         "end rename", "start"}));
+        return e;
+    }
+    // Opens the macro page on one entry holding these rows.
+    KeySettingsEditor& openMacro(const Rows& rows, bool automatic = false) {
+        model.predefinedMacros = entryList(9, {{"M", rows, 1, automatic}});
+        KeySettingsEditor& e = open();
+        e.click(91);
+        return e;
+    }
+};
+
+TEST_F(SequenceTest, AMacroOfAThenBWithAndWithoutAutomaticInterval) {
+    struct Case {
+        bool automatic;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {false, {"A Down", "<120 ms>", "A UP", "<180 ms>", "B Down", "<45 ms>", "B UP"}},
+        {true, {"A Down", "A UP", "B Down", "B UP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.automatic);
+        SetUp();
+        KeySettingsEditor& e = openWithNewEntry(2);
+        if (c.automatic) e.click(keyid::AutoInterval);
+        at(500); // the time before the first key is no delay
+        e.click(keyid::MacroRecord);
+        EXPECT_EQ(e.recording(), Recording::Macro);
+        EXPECT_TRUE(e.control(keyid::MacroRecord)->selected);
+        EXPECT_TRUE(e.control(keyid::MacroStopLabel)->visible);
+        EXPECT_FALSE(e.control(keyid::MacroRecordLabel)->visible);
+        tap(vk::A, 1000, 1120);
+        tap(vk::B, 1300, 1345.7); // whole milliseconds, cut
+        EXPECT_EQ(e.macroRecord().items(), c.rows);
+        e.click(0);
+        EXPECT_EQ(e.recording(), Recording::None);
+        EXPECT_FALSE(e.control(keyid::MacroRecord)->selected);
+        EXPECT_TRUE(e.control(keyid::MacroRecordLabel)->visible);
+        EXPECT_EQ(selectedChild(e.macroList()).items(), c.rows); // written back
+        EXPECT_EQ(selectedChild(e.macroList()).autoInterval(), c.automatic);
+        EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, static_cast<int>(c.rows.size()) + 8);
+        EXPECT_EQ(e.control(241)->caption.at("zh-CN"), "A Down");
+        EXPECT_EQ(host.take().back(), "stop");
+        // Events posted before the stop arrived change nothing.
+        tap(vk::C, 1400, 1500);
+        EXPECT_EQ(e.macroRecord().items(), c.rows);
+        editor.reset();
+    }
+}
+
+TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousEventOfAnyKind) {
+    struct Event {
+        int key;
+        bool up;
+        double at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        Rows rows;
+    };
+    std::vector<Event> held{{vk::A, false, 1000}};
+    for (double t = 1500; t < 3000; t += 33)
+        held.push_back({vk::A, false, t}); // auto-repeat, last at 2985
+    held.push_back({vk::A, true, 3000});
+    const Case cases[] = {
+        {"held with auto-repeat", held, {"A Down", "<15 ms>", "A UP"}},
+        {"longer than the keyboard keeps",
+         {{vk::A, false, 1000}, {vk::A, true, 10000}},
+         {"A Down", "<6000 ms>", "A UP"}},
+        {"a release of a key held before the recording",
+         {{vk::B, true, 1000}, {vk::A, false, 1200}, {vk::A, true, 1210}},
+         {"A Down", "<10 ms>", "A UP"}},
+        {"generic Shift while the left one is held",
+         {{vk::LeftShift, false, 1000}, {vk::Shift, false, 1100}, {vk::Shift, true, 1150}},
+         {"Left SHIFT Down", "<50 ms>", "Left SHIFT UP"}},
+        {"generic Shift released after the right one",
+         {{vk::RightShift, false, 1000}, {vk::Shift, true, 1050}},
+         {"Right SHIFT Down", "<50 ms>", "Right SHIFT UP"}},
+        {"generic Shift with no side held",
+         {{vk::Shift, false, 1000}, {vk::Shift, true, 1050}},
+         {"SHIFT Down", "<50 ms>", "SHIFT UP"}},
+        {"both sides held, generic releases",
+         {{vk::LeftShift, false, 1000},
+          {vk::RightShift, false, 1010},
+          {vk::Shift, true, 1020},
+          {vk::Shift, true, 1030}},
+         {"Left SHIFT Down", "<10 ms>", "Right SHIFT Down", "<10 ms>", "Left SHIFT UP", "<10 ms>",
+          "Right SHIFT UP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        KeySettingsEditor& e = recordOn(2);
+        for (const Event& ev : c.events) {
+            at(ev.at);
+            ev.up ? release(ev.key) : press(ev.key);
+        }
+        EXPECT_EQ(e.macroRecord().items(), c.rows);
+        e.click(0);
+        editor.reset();
+    }
+}
+
+TEST_F(SequenceTest, TheKeypadEnterIsToldApartOnItsPress) {
+    KeySettingsEditor& e = recordOn(2);
+    at(1000);
+    press(vk::Enter, true);
+    at(1010);
+    release(vk::Enter, true);
+    at(1020);
+    press(vk::Enter);
+    // The release of the keypad Enter keeps the main Enter's code, as the hook reports it.
+    EXPECT_EQ(e.macroRecord().items(),
+              (Rows{"(Enter) Down", "<10 ms>", "ENTER UP", "<10 ms>", "ENTER Down"}));
+    e.click(0);
+}
+
+TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {
+    KeySettingsEditor& e = recordOn(1);
+    for (int key : {vk::LeftControl, vk::LeftShift, vk::A, vk::A, vk::B})
+        press(key); // A repeats
+    release(vk::B);
+    for (int key : {vk::C, vk::D, vk::E})
+        press(key); // the seventh key is ignored
+    const Rows rows{"Left CONTROL", "Left SHIFT", "A", "B", "C", "D"};
+    EXPECT_EQ(e.comboRecord().items(), rows);
+    EXPECT_EQ(e.editText(keyid::RecordEdit), "Left CONTROL + Left SHIFT + A + B + C + D");
+    e.click(0);
+    EXPECT_EQ(selectedChild(e.comboList()).items(), rows);
+}
+
+TEST_F(SequenceTest, AnEmulationKeepsDoubledLettersAndSixKeys) {
+    KeySettingsEditor& e = recordOn(3);
+    double t = 1000;
+    for (int key : {vk::B, vk::O, vk::O, vk::K}) {
+        tap(key, t, t + 5);
+        t += 10;
+    }
+    at(t);
+    press(vk::E);
+    press(vk::E); // auto-repeat
+    EXPECT_EQ(e.emulationRecord().items(), (Rows{"B", "O", "O", "K", "E"}));
+    release(vk::E);
+    for (int key : {vk::A, vk::C})
+        tap(key, t, t + 1);
+    EXPECT_EQ(e.emulationRecord().items(), (Rows{"B", "O", "O", "K", "E", "A"}));
+    e.click(0);
+}
+
+TEST_F(SequenceTest, MacroLimitsAndTheAutomaticIntervalRebuild) {
+    // Without automatic interval: 127 rows, at most 64 key events with the delays between them.
+    KeySettingsEditor& e = recordOn(2);
+    for (int i = 0; i < 100; ++i)
+        tap(vk::A, 1000 + 10 * i, 1005 + 10 * i);
+    ASSERT_EQ(e.macroRecord().count(), 127);
+    for (int32_t i = 0; i < 127; ++i)
+        EXPECT_EQ(e.macroRecord().item(i).starts_with('<'), i % 2 == 1) << i;
+    EXPECT_EQ(e.macroRecord().item(126), "A UP"); // the 64th event
+    e.click(0);
+
+    // With it: 254 key events; switching it off puts "<0 ms>" between them (507 rows, no limit),
+    // switching it on again gives back the recorded events.
+    SetUp();
+    KeySettingsEditor& f = openWithNewEntry(2);
+    f.click(keyid::AutoInterval);
+    f.click(keyid::MacroRecord);
+    for (int i = 0; i < 150; ++i)
+        tap(i % 2 ? vk::B : vk::A, 1000 + 10 * i, 1005 + 10 * i);
+    ASSERT_EQ(f.macroRecord().count(), 254);
+    f.click(0);
+    const Rows events = f.macroRecord().items();
+    f.click(keyid::AutoInterval);
+    EXPECT_FALSE(f.control(keyid::AutoInterval)->selected);
+    ASSERT_EQ(f.macroRecord().count(), 507);
+    for (int32_t i = 1; i < 507; i += 2)
+        ASSERT_EQ(f.macroRecord().item(i), Z) << i;
+    EXPECT_EQ(f.macroRecord().viewStart() + f.macroRecord().cursor(), 506); // the last row shown
+    EXPECT_EQ(selectedChild(f.macroList()).count(), 507);
+    f.click(keyid::AutoInterval);
+    EXPECT_TRUE(f.control(keyid::AutoInterval)->selected);
+    EXPECT_EQ(f.macroRecord().items(), events);
+    EXPECT_EQ(selectedChild(f.macroList()).items(), events);
+}
+
+TEST_F(SequenceTest, TheAutomaticIntervalSwitchKeepsCyclesAndResetsTheDelay) {
+    KeySettingsEditor& e = openMacro({"A Down", "<120 ms>", "A UP", "<180 ms>", "B Down", "<45 ms>", "B UP"});
+    e.loopEditChanged("4");
+    e.click(keyid::AutoInterval);
+    EXPECT_EQ(e.macroRecord().items(), (Rows{"A Down", "A UP", "B Down", "B UP"}));
+    EXPECT_TRUE(e.macroRecord().autoInterval());
+    EXPECT_EQ(e.macroRecord().cycles(), 4);
+    EXPECT_EQ(e.macroRecord().delay(), ItemList::defaultDelay);
+    EXPECT_EQ(e.macroRecord().cursor(), 3);
+    EXPECT_TRUE(selectedChild(e.macroList()).equals(e.macroRecord()));
+    e.click(keyid::AutoInterval);
+    EXPECT_EQ(e.macroRecord().items(), (Rows{"A Down", Z, "A UP", Z, "B Down", Z, "B UP"}));
+}
+
+TEST_F(SequenceTest, ARecordingStartsOnlyOnASelectedEntry) {
+    // An empty list: nothing to record into.
+    KeySettingsEditor& e = open();
+    for (int page : {1, 2, 3}) {
+        e.click(89 + page);
+        if (page == 1) e.click(keyid::ComboOption);
+        e.click(recordId(page));
+        EXPECT_EQ(e.recording(), Recording::None) << page;
+    }
+    EXPECT_TRUE(host.take().empty());
+
+    // Entries but no selection (a cursor past the entries, as a settings file may give): the first
+    // visible entry is selected first, and the recording goes there.
+    ItemList macros = entryList(9, {{"One", {"X Down"}, 7, true}, {"Two", {"Y Down"}}});
+    macros.setCursor(5);
+    model.predefinedMacros = macros;
+    KeySettingsEditor& f = open();
+    f.click(91);
+    EXPECT_TRUE(f.macroRecord().empty());
+    f.click(keyid::MacroRecord);
+    EXPECT_EQ(selected(f.macroList()), 0);
+    tap(vk::A, 1000, 1001);
+    f.click(0);
+    EXPECT_EQ(f.macroList().child(0).items(), (Rows{"A Down", "A UP"})); // automatic interval kept
+    EXPECT_EQ(f.macroList().child(0).cycles(), 7);
+    EXPECT_EQ(f.macroList().child(1).items(), Rows{"Y Down"});
+
+    // An emulation keeps its delay when recorded anew.
+    model.predefinedEmulations = entryList(9, {{"E", {"Q", "W"}}});
+    model.predefinedEmulations.child(0).setDelay(45);
+    KeySettingsEditor& g = open();
+    g.click(92);
+    g.click(keyid::EmulationRecord);
+    tap(vk::A, 1000, 1001);
+    g.click(0);
+    EXPECT_EQ(g.emulationList().child(0).items(), Rows{"A"});
+    EXPECT_EQ(g.emulationList().child(0).delay(), 45);
+}
+
+TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
+    struct Case {
+        const char* language;
+        int page;
+        std::vector<std::string> names;
+        std::string proposal;
+    };
+    const Case cases[] = {
+        {"en-US", 2, {"New Macro 1", "New Macro 2"}, "New Macro 3"},
+        {"en-US", 2, {"New Macro 2"}, "New Macro 1"},
+        {"en-US", 1, {}, "New Combo 1"},
+        {"en-US", 3, {"New Emu 1", "new emu 2"}, "New Emu 2"},
+        {"zh-CN", 1, {"组合键1"}, "组合键2"},
+        {"zh-CN", 2, {"New Macro 1"}, "宏定义1"},
+        {"zh-CN", 3, {}, "模拟击键1"},
+        {"fr-FR", 2, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.page));
+        SetUp();
+        model.language = c.language;
+        std::vector<EditorTest::Entry> entries;
+        for (const std::string& name : c.names)
+            entries.push_back({name, {"A"}});
+        ItemList list = entryList(c.page == 1 ? 6 : 9, entries);
+        (c.page == 1   ? model.predefinedCombos
+         : c.page == 2 ? model.predefinedMacros
+                       : model.predefinedEmulations) = list;
+        KeySettingsEditor& e = open();
+        e.click(89 + c.page);
+        if (c.page == 1) e.click(keyid::ComboOption);
+        const int maximum = e.scrollRange(keyid::EntryScrollBar).maximum;
+        e.click(newId(c.page));
+        const ItemList& after = c.page == 1 ? e.comboList() : c.page == 2 ? e.macroList() : e.emulationList();
+        ASSERT_EQ(after.count(), static_cast<int>(c.names.size()) + 1);
+        EXPECT_EQ(selected(after), after.count() - 1);
+        EXPECT_EQ(after.item(after.count() - 1), ""); // named only when the rename is committed
+        EXPECT_TRUE(e.renameActive());
+        EXPECT_EQ(host.take(), std::vector<std::string>{"rename " + c.proposal});
+        EXPECT_EQ(host.renameRect, e.control((c.page == 1 ? 121 : 100 * c.page + 21) + after.cursor())->rect);
+        EXPECT_EQ(e.scrollRange(keyid::EntryScrollBar).maximum, maximum + 1);
+        EXPECT_TRUE((c.page == 1   ? e.comboRecord()
+                     : c.page == 2 ? e.macroRecord()
+                                   : e.emulationRecord())
+                        .empty());
+        e.click(0);
+        EXPECT_EQ(after.item(after.count() - 1), c.proposal);
+        editor.reset();
+    }
+}
+
+TEST_F(SequenceTest, NewReusesFreedNumbersAndKeepsTheEditsTextInAnotherLanguage) {
+    model.language = "en-US";
+    KeySettingsEditor& e = openWithNewEntry(2);
+    e.click(keyid::MacroNew);
+    e.click(0);
+    EXPECT_EQ(e.macroList().items(), (Rows{"New Macro 1", "New Macro 2"}));
+    e.click(221); // select the first
+    e.click(keyid::MacroRemove);
+    EXPECT_EQ(e.macroList().items(), Rows{"New Macro 2"});
+    e.click(keyid::MacroNew);
+    e.click(0);
+    EXPECT_EQ(e.macroList().items(), (Rows{"New Macro 2", "New Macro 1"}));
+
+    model.language = "fr-FR";
+    e.click(221);
+    e.click(221); // the selected row: rename it
+    e.setRenameText("Mien");
+    e.commitRename(); // Return
+    e.click(keyid::MacroNew);
+    EXPECT_EQ(e.editText(keyid::RenameEdit), "Mien");
+    e.setRenameText("");
+    e.click(0);
+    EXPECT_EQ(e.macroList().items(), (Rows{"Mien", "New Macro 1", ""})); // an empty name is allowed
+}
+
+TEST_F(SequenceTest, RowClicksSelectLoadAndRename) {
+    model.predefinedMacros = entryList(9, {{"One", {"A Down", "<5 ms>", "A UP"}}, {"Two", {"B Down"}}});
+    KeySettingsEditor& e = open();
+    e.click(91);
+    e.click(229); // an empty row
+    EXPECT_EQ(selected(e.macroList()), 0);
+    EXPECT_FALSE(e.renameActive());
+    e.click(222);
+    EXPECT_EQ(selected(e.macroList()), 1);
+    EXPECT_EQ(e.macroRecord().items(), Rows{"B Down"});
+    EXPECT_TRUE(e.control(222)->selected);
+    EXPECT_FALSE(e.control(221)->selected);
+    EXPECT_FALSE(e.renameActive());
+    e.click(222);
+    EXPECT_TRUE(e.renameActive());
+    e.setRenameText("Second");
+    e.click(221); // commits, and does nothing else
+    EXPECT_EQ(e.macroList().items(), (Rows{"One", "Second"}));
+    EXPECT_EQ(selected(e.macroList()), 1);
+    // Record rows: a click selects a row that holds an item.
+    e.click(221);
+    e.click(243);
+    EXPECT_EQ(e.macroRecord().cursor(), 2);
+    EXPECT_TRUE(e.control(243)->selected);
+    e.click(245);
+    EXPECT_EQ(e.macroRecord().cursor(), 2);
+    EXPECT_EQ(host.take(), (std::vector<std::string>{"rename Two", "end rename"}));
+}
+
+TEST_F(SequenceTest, RemoveTakesTheSelectedEntry) {
+    model.predefinedCombos = entryList(6, {{"One", {"A"}}, {"Two", {"B"}}, {"Three", {"C"}}});
+    KeySettingsEditor& e = open();
+    e.click(keyid::ComboRemove); // single mode: nothing
+    EXPECT_EQ(e.comboList().count(), 3);
+    e.click(keyid::ComboOption);
+    e.click(122);
+    e.click(keyid::ComboRemove);
+    EXPECT_EQ(e.comboList().items(), (Rows{"One", "Three"}));
+    EXPECT_EQ(e.comboRecord().items(), Rows{"C"});
+    EXPECT_EQ(e.scrollRange(keyid::EntryScrollBar).maximum, 2 + 5);
+    e.click(keyid::ComboRemove);
+    e.click(keyid::ComboRemove);
+    e.click(keyid::ComboRemove);
+    EXPECT_TRUE(e.comboList().empty());
+    EXPECT_TRUE(e.comboRecord().empty());
+    EXPECT_EQ(e.editText(keyid::RecordEdit), "");
+}
+
+TEST_F(SequenceTest, MouseActionsKeepEventsAndDelaysAlternating) {
+    struct Action {
+        int command;
+        std::string name;
+        bool click;
+    };
+    const std::string right = "Mouse Key Right", middle = "Mouse Key Middle";
+    const Action actions[] = {
+        {keyid::LeftPress, L, false},
+        {keyid::LeftRelease, L, false},
+        {keyid::LeftClick, L, true},
+        {keyid::RightPress, right, false},
+        {keyid::RightRelease, right, false},
+        {keyid::RightClick, right, true},
+        {keyid::MiddlePress, middle, false},
+        {keyid::MiddleRelease, middle, false},
+        {keyid::MiddleClick, middle, true},
+        {keyid::WheelUp, "Mouse Wheel Up", false},
+        {keyid::WheelDown, "Mouse Wheel Dn", false},
+    };
+    // What the record holds after the command; "@" stands for the action's row.
+    struct Case {
+        const char* name;
+        bool click;
+        bool automatic;
+        int row;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"before the first event", false, false, 0, {"@", Z, "A Down", "<10 ms>", "A UP"}},
+        {"before a delay", false, false, 1, {"A Down", Z, "@", "<10 ms>", "A UP"}},
+        {"before an event", false, false, 2, {"A Down", "<10 ms>", "@", Z, "A UP"}},
+        {"before a delay, automatic", false, true, 1, {"A Down", "@", "<10 ms>", "A UP"}},
+        {"before an event, automatic", false, true, 2, {"A Down", "<10 ms>", "@", "A UP"}},
+        {"click before the first event", true, false, 0, {"@", Z, "@", Z, "A Down", "<10 ms>", "A UP"}},
+        {"click before a delay", true, false, 1, {"A Down", Z, "@", Z, "@", "<10 ms>", "A UP"}},
+        {"click before an event", true, false, 2, {"A Down", "<10 ms>", "@", Z, "@", Z, "A UP"}},
+        {"click before a delay, automatic", true, true, 1, {"A Down", "@", "@", "<10 ms>", "A UP"}},
+        {"click before an event, automatic", true, true, 2, {"A Down", "<10 ms>", "@", "@", "A UP"}},
+    };
+    for (const Case& c : cases) {
+        for (const Action& a : actions) {
+            if (a.click != c.click) continue;
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(a.command));
+            SetUp();
+            KeySettingsEditor& e = openMacro({"A Down", "<10 ms>", "A UP"}, c.automatic);
+            ASSERT_TRUE(e.rightClick(241 + c.row));
+            e.menuCommand(a.command);
+            Rows expected = c.rows;
+            for (std::string& row : expected) {
+                if (row == "@") row = a.name;
+            }
+            EXPECT_EQ(e.macroRecord().items(), expected);
+            EXPECT_EQ(selectedChild(e.macroList()).items(), expected);
+            EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, static_cast<int>(expected.size()) + 8);
+            // The menu acts once per right click.
+            e.menuCommand(a.command);
+            EXPECT_EQ(e.macroRecord().items(), expected);
+            editor.reset();
+        }
+    }
+}
+
+TEST_F(SequenceTest, DeleteTakesTheRowAndTheOneThatFollowedIt) {
+    struct Case {
+        const char* name;
+        bool automatic;
+        int selectedRow;
+        int row;
+        Rows rows;
+    };
+    const Rows base{"A Down", "<10 ms>", "A UP", "<20 ms>", "B Down"};
+    const Case cases[] = {
+        {"the selected row", false, 0, 0, {"A UP", "<20 ms>", "B Down"}},
+        {"a row after the selected one", false, 0, 2, {"A Down", "<10 ms>", "B Down"}},
+        {"a row before the selected one", false, 4, 1, {"A Down", "<20 ms>", "B Down"}},
+        {"the last row, with the delay before it", false, 0, 4, {"A Down", "<10 ms>", "A UP"}},
+        {"one row with automatic interval", true, 0, 2, {"A Down", "<10 ms>", "<20 ms>", "B Down"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        KeySettingsEditor& e = openMacro(base, c.automatic);
+        e.click(241 + c.selectedRow);
+        ASSERT_TRUE(e.rightClick(241 + c.row));
+        e.menuCommand(keyid::DeleteRow);
+        EXPECT_EQ(e.macroRecord().items(), c.rows);
+        EXPECT_EQ(selectedChild(e.macroList()).items(), c.rows);
+        EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, static_cast<int>(c.rows.size()) + 8);
+        editor.reset();
+    }
+}
+
+TEST_F(SequenceTest, MouseActionsStayWithinTheLimitsAndOnlyOnRowsWithItems) {
+    for (bool automatic : {false, true}) {
+        SCOPED_TRACE(automatic);
+        SetUp();
+        const int32_t limit = automatic ? 254 : 127;
+        Rows full;
+        for (int32_t i = 0; i < limit; ++i)
+            full.push_back(automatic || i % 2 == 0 ? "A Down" : "<1 ms>");
+        full.back() = "B Down";
+        KeySettingsEditor& e = openMacro(full, automatic);
+        ASSERT_TRUE(e.rightClick(241));
+        e.menuCommand(keyid::MiddleClick);
+        ASSERT_EQ(e.macroRecord().count(), limit);
+        EXPECT_EQ(e.macroRecord().item(0), "Mouse Key Middle");
+        // The rows pushed past the limit are dropped from the end.
+        EXPECT_EQ(e.macroRecord().item(limit - 1), "A Down");
+        EXPECT_EQ(e.macroRecord().indexOf("B Down"), -1);
+        editor.reset();
+    }
+    SetUp();
+    KeySettingsEditor& e = openMacro({"A Down"});
+    EXPECT_FALSE(e.rightClick(242)); // no item there
+    e.menuCommand(keyid::LeftPress);
+    EXPECT_FALSE(e.rightClick(221)); // an entry row
+    EXPECT_EQ(e.macroRecord().items(), Rows{"A Down"});
+    e.click(keyid::MacroRecord);
+    EXPECT_FALSE(e.rightClick(241)); // not while recording
+    e.click(0);
+    e.click(92);
+    EXPECT_FALSE(e.rightClick(341));
+}
+
+TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguageOnly) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> titles;
+        std::vector<std::string> buttonItems;
+        std::vector<std::string> wheelItems;
+    };
+    const Case cases[] = {
+        {"zh-CN",
+         {"鼠标左键", "鼠标右键", "鼠标中键", "滚轮", "删除"},
+         {"按下", "释放", "点击"},
+         {"前翻", "后翻"}},
+        {"en-US",
+         {"Left Click", "Right Click", "Middle Click", "Wheel", "Deleta"},
+         {"Press", "Release", "Click"},
+         {"Up", "Down"}},
+    };
+    KeySettingsEditor& e = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        model.language = c.language;
+        const std::vector<KeySettingsEditor::MenuItem> menu = e.mouseMenu();
+        ASSERT_EQ(menu.size(), 5u);
+        std::vector<int> commands;
+        for (size_t i = 0; i < menu.size(); ++i) {
+            EXPECT_EQ(menu[i].text, c.titles[i]);
+            std::vector<std::string> texts;
+            for (const KeySettingsEditor::MenuItem& sub : menu[i].items) {
+                texts.push_back(sub.text);
+                commands.push_back(sub.command);
+            }
+            if (i < 3) {
+                EXPECT_EQ(texts, c.buttonItems);
+            } else if (i == 3) {
+                EXPECT_EQ(texts, c.wheelItems);
+            }
+            if (i == 4) commands.push_back(menu[i].command);
+        }
+        EXPECT_EQ(commands,
+                  (std::vector<int>{1135, 1136, 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1144, 1145, 1147}));
+    }
+    model.language = "fr-FR";
+    EXPECT_TRUE(e.mouseMenu().empty());
+}
+
+TEST_F(SequenceTest, ADelayEditStoresAClampedValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"250", "<250 ms>"},   {"", "<0 ms>"},
+        {"7000", "<6000 ms>"}, {"99999999999999999999", "<6000 ms>"},
+        {"-5", "<0 ms>"},      {"0120", "<120 ms>"},
+    };
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(typed);
+        SetUp();
+        KeySettingsEditor& e = openMacro({"A Down", "<120 ms>", "A UP"});
+        e.click(keyid::DelayEdit); // on an event row: nothing
+        EXPECT_FALSE(e.intervalEditActive());
+        e.click(242);
+        e.click(keyid::DelayEdit);
+        EXPECT_TRUE(e.intervalEditActive());
+        EXPECT_TRUE(e.control(keyid::DelayEdit)->selected);
+        EXPECT_EQ(e.editText(keyid::DelayValueEdit), "120");
+        e.setDelayEditText(typed);
+        e.click(keyid::DelayEdit);
+        EXPECT_FALSE(e.intervalEditActive());
+        EXPECT_FALSE(e.control(keyid::DelayEdit)->selected);
+        EXPECT_EQ(e.editText(keyid::DelayValueEdit), "");
+        EXPECT_EQ(e.macroRecord().items(), (Rows{"A Down", stored, "A UP"}));
+        EXPECT_EQ(selectedChild(e.macroList()).item(1), stored);
+        EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 120", "end delay"}));
+        editor.reset();
+    }
+}
+
+TEST_F(SequenceTest, LoopCountAndEmulationDelayEditsClampTheirValue) {
+    struct Case {
+        int page;
+        const char* typed;
+        const char* shown;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {2, "300", "250", 250},
+        {2, "", "1", 1},
+        {2, "0", "1", 1},
+        {2, "7", "7", 7},
+        {2, "-3", "1", 1},
+        {2, "99999999999999999999", "250", 250},
+        {3, "7000", "6000", 6000},
+        {3, "45", "45", 45},
+        {3, "", "", 0},
+        {3, "99999999999999999999", "6000", 6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + " " + c.typed);
+        SetUp();
+        model.predefinedMacros = entryList(9, {{"M", {"A Down"}}});
+        model.predefinedEmulations = entryList(9, {{"E", {"A"}}});
+        KeySettingsEditor& e = open();
+        e.click(89 + c.page);
+        EXPECT_EQ(e.loopEditChanged(c.typed), c.shown);
+        const ItemList& record = c.page == 2 ? e.macroRecord() : e.emulationRecord();
+        const ItemList& entry = selectedChild(c.page == 2 ? e.macroList() : e.emulationList());
+        EXPECT_EQ(c.page == 2 ? record.cycles() : record.delay(), c.value);
+        EXPECT_EQ(c.page == 2 ? entry.cycles() : entry.delay(), c.value);
+        EXPECT_EQ(e.editText(keyid::LoopEdit), std::to_string(c.value));
+        editor.reset();
+    }
+}
+
+TEST_F(SequenceTest, ScrollingAnEmptyListChangesNothing) {
+    KeySettingsEditor& e = open();
+    e.click(91);
+    for (int bar : {keyid::EntryScrollBar, keyid::RecordScrollBar}) {
+        for (int code : {LineDown, PageDown, ThumbTrack, LineUp})
+            e.scroll(bar, code, 5);
+        const KeySettingsEditor::ScrollRange range = e.scrollRange(bar);
+        EXPECT_EQ((std::array{range.minimum, range.maximum, range.page, range.position}),
+                  (std::array{0, 8, 9, 0}));
+    }
+    EXPECT_TRUE(e.macroList().empty());
+    EXPECT_EQ(e.macroList().viewStart(), 0);
+    EXPECT_TRUE(host.take().empty());
+}
+
+TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
+    std::vector<EditorTest::Entry> entries;
+    for (int i = 0; i < 12; ++i)
+        entries.push_back({"M" + std::to_string(i), {"K" + std::to_string(i)}});
+    model.predefinedMacros = entryList(9, entries);
+    KeySettingsEditor& e = open();
+    e.click(91);
+    struct Step {
+        int code;
+        int thumb;
+        int position;
+        int selected;
+    };
+    const Step steps[] = {
+        {LineDown, 0, 1, 1}, {PageDown, 0, 10, 10},    {ThumbTrack, 50, 12, 11},
+        {LineUp, 0, 11, 11}, {ThumbPosition, 3, 3, 3}, {PageUp, 0, 0, 0},
+        {7, 0, 0, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.position);
+        e.scroll(keyid::EntryScrollBar, s.code, s.thumb);
+        EXPECT_EQ(e.scrollRange(keyid::EntryScrollBar).position, s.position);
+        EXPECT_EQ(selected(e.macroList()), s.selected);
+        EXPECT_EQ(e.macroRecord().items(), Rows{"K" + std::to_string(s.selected)});
+        e.loopEditChanged(std::to_string(s.selected + 2)); // written into the selected entry only
+    }
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(e.macroList().child(i).items(), Rows{"K" + std::to_string(i)}) << i;
+        const bool visited = i == 0 || i == 1 || i == 3 || i == 10 || i == 11;
+        EXPECT_EQ(e.macroList().child(i).cycles(), visited ? i + 2 : 1) << i;
+    }
+    // A rename and a delay edit end as on a click elsewhere.
+    e.click(221);
+    EXPECT_TRUE(e.renameActive());
+    e.setRenameText("First");
+    e.scroll(keyid::EntryScrollBar, LineDown, 0);
+    EXPECT_FALSE(e.renameActive());
+    EXPECT_EQ(e.macroList().item(0), "First");
+    EXPECT_EQ(selected(e.macroList()), 1);
+    // While a recording runs the entry list keeps its selection (the events belong to that entry).
+    e.click(keyid::MacroRecord);
+    e.scroll(keyid::EntryScrollBar, LineDown, 0);
+    EXPECT_EQ(selected(e.macroList()), 1);
+    tap(vk::A, 1000, 1001);
+    e.click(0);
+    EXPECT_EQ(e.macroList().child(1).items(), (Rows{"A Down", "<1 ms>", "A UP"}));
+    EXPECT_EQ(e.macroList().child(2).items(), Rows{"K2"});
+}
+
+TEST_F(SequenceTest, ScrollingARecordListMovesItsSelectedRow) {
+    Rows rows;
+    for (int i = 0; i < 20; ++i)
+        rows.push_back(i % 2 ? "<1 ms>" : "A Down");
+    KeySettingsEditor& e = openMacro(rows);
+    e.click(242);
+    e.click(keyid::DelayEdit);
+    e.scroll(keyid::RecordScrollBar, ThumbTrack, 15);
+    EXPECT_FALSE(e.intervalEditActive()); // ended without storing
+    EXPECT_EQ(selected(e.macroRecord()), 15);
+    EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, 28);
+    e.scroll(keyid::RecordScrollBar, PageDown, 0);
+    EXPECT_EQ(selected(e.macroRecord()), 19);
+    EXPECT_EQ(e.macroRecord().items(), rows);
+    EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 1", "end delay"}));
+}
+
+} // namespace
+} // namespace zelvik
