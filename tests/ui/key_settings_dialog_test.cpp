@@ -15,11 +15,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <gtest/gtest.h>
-
-#include <linux/input-event-codes.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 #include <memory>
 
 namespace zelvik {
@@ -30,7 +28,9 @@ using testing::click;
 using testing::mouseMove;
 using testing::waitFor;
 
-QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+QPoint centreOf(const KeyRect& r) {
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
 
 // The middle of a control of the key settings window (its button or row, not a label over it).
 QPoint controlPoint(int id) {
@@ -40,12 +40,14 @@ QPoint controlPoint(int id) {
     ADD_FAILURE() << "no control " << id;
     return {};
 }
-QPoint tabPoint(int page) { return controlPoint(keyid::FirstTab + page - 1); }
+QPoint tabPoint(int page) {
+    return controlPoint(keyid::FirstTab + page - 1);
+}
 
 // A key event as the display delivers it: X11 native scan code = evdev code + 8.
 void sendKey(QWidget* to, QEvent::Type type, int evdevCode, bool autoRepeat = false) {
-    QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, static_cast<quint32>(evdevCode + 8), 0, 0, QString(),
-                    autoRepeat);
+    QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, static_cast<quint32>(evdevCode + 8), 0, 0,
+                    QString(), autoRepeat);
     QApplication::sendEvent(to, &event);
 }
 void pressKey(QWidget* to, int evdevCode) {
@@ -81,7 +83,8 @@ protected:
 
     CJX58DialogKeyMapSettings& dialog() {
         if (!dlg) {
-            dlg = std::make_unique<CJX58DialogKeyMapSettings>(model, services, nullptr, [this] { return now; });
+            dlg =
+                std::make_unique<CJX58DialogKeyMapSettings>(model, services, nullptr, [this] { return now; });
             dlg->begin();
             dlg->show();
             dlg->activateWindow();
@@ -167,23 +170,38 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
         int page;
         std::vector<Child> children;
     };
-    const QPoint entryBar1(358, 137), entryBar(181, 115), recordBar(357, 115), loop(475, 117), delay(476, 187),
-        record(380, 138);
+    const QPoint entryBar1(358, 137), entryBar(181, 115), recordBar(357, 115), loop(475, 117),
+        delay(476, 187), record(380, 138);
     const Page pages[] = {
-        {2, {{1001, true, loop}, {1002, true, delay}, {1005, false, {}}, {1006, true, entryBar}, {1007, true, recordBar}}},
-        {3, {{1001, true, loop}, {1002, false, {}}, {1005, false, {}}, {1006, true, entryBar}, {1007, true, recordBar}}},
+        {2,
+         {{1001, true, loop},
+          {1002, true, delay},
+          {1005, false, {}},
+          {1006, true, entryBar},
+          {1007, true, recordBar}}},
+        {3,
+         {{1001, true, loop},
+          {1002, false, {}},
+          {1005, false, {}},
+          {1006, true, entryBar},
+          {1007, true, recordBar}}},
         {4, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
         {5, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
         {6, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
         {7, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
-        {1, {{1001, false, {}}, {1002, false, {}}, {1005, true, record}, {1006, true, entryBar1}, {1007, false, {}}}},
+        {1,
+         {{1001, false, {}},
+          {1002, false, {}},
+          {1005, true, record},
+          {1006, true, entryBar1},
+          {1007, false, {}}}},
     };
     for (const Page& p : pages) {
         SCOPED_TRACE(::testing::Message() << "page " << p.page);
         click(&d, tabPoint(p.page));
         EXPECT_EQ(d.editor().page(), p.page);
         for (const Child& c : p.children) {
-            QWidget* w = c.id == 1005 ? static_cast<QWidget*>(d.recordEdit())
+            QWidget* w = c.id == 1005   ? static_cast<QWidget*>(d.recordEdit())
                          : c.id >= 1006 ? static_cast<QWidget*>(d.scrollBar(c.id))
                                         : static_cast<QWidget*>(d.lineEdit(c.id));
             EXPECT_EQ(w->isVisible(), c.shown) << "child " << c.id;
@@ -299,7 +317,8 @@ TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
     type(loop, "3x0-0");
     EXPECT_EQ(loop->text(), "250") << "digits only, at most 250";
     EXPECT_EQ(d.editor().macroRecord().cycles(), 250);
-    for (int i = 0; i < 3; ++i) typeKey(loop, Qt::Key_Backspace);
+    for (int i = 0; i < 3; ++i)
+        typeKey(loop, Qt::Key_Backspace);
     EXPECT_EQ(loop->text(), "1") << "empty means 1";
     EXPECT_EQ(d.editor().macroRecord().cycles(), 1);
     typeKey(loop, Qt::Key_Return);
@@ -354,11 +373,12 @@ TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) 
     auto down = [&](int vk) { return eventName(model, vk, true); };
     auto up = [&](int vk) { return eventName(model, vk + 512, true); };
     // The delay before A's release counts from its last repeat.
-    const std::vector<std::string> rows{down('A'), "<30 ms>", up('A'), "<200 ms>", down(27), "<50 ms>", up(27),
-                                        "<10 ms>", down(13), "<0 ms>", up(13)};
+    const std::vector<std::string> rows{down('A'), "<30 ms>", up('A'),  "<200 ms>", down(27), "<50 ms>",
+                                        up(27),    "<10 ms>", down(13), "<0 ms>",   up(13)};
     const ItemList& record = d.editor().macroRecord();
     ASSERT_EQ(record.count(), static_cast<int>(rows.size()));
-    for (int i = 0; i < record.count(); ++i) EXPECT_EQ(record.item(i), rows[static_cast<size_t>(i)]) << i;
+    for (int i = 0; i < record.count(); ++i)
+        EXPECT_EQ(record.item(i), rows[static_cast<size_t>(i)]) << i;
 
     click(&d, QPoint(290, 340)); // an empty spot stops it
     EXPECT_EQ(d.capture(), nullptr);
@@ -386,7 +406,8 @@ TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
 
     click(&d, controlPoint(keyid::SingleRecord));
     ASSERT_NE(d.capture(), nullptr);
-    for (int key : {KEY_Q, KEY_RIGHTSHIFT, KEY_KPENTER}) pressKey(&d, key);
+    for (int key : {KEY_Q, KEY_RIGHTSHIFT, KEY_KPENTER})
+        pressKey(&d, key);
     settle();
     EXPECT_EQ(rowText(d, keyid::CapturedKeyLabel), eventName(model, 269, false)) << "keypad Enter, not Enter";
     // OK stops the capture and stores the last key.
@@ -401,7 +422,8 @@ TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
 TEST_F(KeySettingsDialogTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
     CJX58DialogKeyMapSettings& d = dialog();
     click(&d, tabPoint(2));
-    for (int i = 1; i <= 11; ++i) newMacro(QString("m%1").arg(i));
+    for (int i = 1; i <= 11; ++i)
+        newMacro(QString("m%1").arg(i));
     CSkinScrollBar* entries = d.scrollBar(keyid::EntryScrollBar);
     EXPECT_EQ(entries->scrollInfo().maximum, 11 + 9 - 1);
     EXPECT_EQ(entries->scrollInfo().page, 9);
@@ -419,7 +441,8 @@ TEST_F(KeySettingsDialogTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
 
     // The record list's bar: a recorded entry, then a row further down.
     click(&d, controlPoint(keyid::MacroRecord));
-    for (int key : {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F}) pressKey(&d, key);
+    for (int key : {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F})
+        pressKey(&d, key);
     settle();
     click(&d, QPoint(290, 340));
     CSkinScrollBar* record = d.scrollBar(keyid::RecordScrollBar);
@@ -439,7 +462,9 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
         std::vector<std::string> leftItems;
     } cases[] = {
         {"zh-CN", {"鼠标左键", "鼠标右键", "鼠标中键", "滚轮", "删除"}, {"按下", "释放", "点击"}},
-        {"en-US", {"Left Click", "Right Click", "Middle Click", "Wheel", "Deleta"}, {"Press", "Release", "Click"}},
+        {"en-US",
+         {"Left Click", "Right Click", "Middle Click", "Wheel", "Deleta"},
+         {"Press", "Release", "Click"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -457,9 +482,11 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
         std::vector<std::string> items, leftItems;
         d.setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
             QAction* leftClick = nullptr;
-            for (QAction* a : menu.actions()) items.push_back(a->text().toStdString());
+            for (QAction* a : menu.actions())
+                items.push_back(a->text().toStdString());
             if (QMenu* left = menu.actions().front()->menu()) {
-                for (QAction* a : left->actions()) leftItems.push_back(a->text().toStdString());
+                for (QAction* a : left->actions())
+                    leftItems.push_back(a->text().toStdString());
                 leftClick = left->actions().at(2);
             }
             return leftClick;

@@ -24,7 +24,8 @@ constexpr int kTooltipDelayMs = 100;
 // Where the tooltip appears, from the pointer.
 constexpr QPoint kTooltipOffset{12, 20};
 
-const char* const kEditStyle = "background: rgb(20, 20, 20); color: rgb(255, 111, 0); border: none; padding: 0px;";
+const char* const kEditStyle =
+    "background: rgb(20, 20, 20); color: rgb(255, 111, 0); border: none; padding: 0px;";
 
 bool isFunctionButton(int id) {
     using namespace keyid;
@@ -32,18 +33,23 @@ bool isFunctionButton(int id) {
            (id >= FirstPower && id <= LastPower);
 }
 
-QString fromStd(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString fromStd(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+QRect toQRect(const KeyRect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
 
-bool isReturn(const QKeyEvent& e) { return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter; }
+bool isReturn(const QKeyEvent& e) {
+    return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
+}
 
 } // namespace
 
-CJX58DialogKeyMapSettings::CJX58DialogKeyMapSettings(ConfigurationModel& model, DialogServices services, QWidget* parent,
-                                                     KeySettingsEditor::Clock clock)
-    : SkinWindow(model, tables::kKeySettingsElementCount, parent),
-      services_(std::move(services)),
+CJX58DialogKeyMapSettings::CJX58DialogKeyMapSettings(ConfigurationModel& model, DialogServices services,
+                                                     QWidget* parent, KeySettingsEditor::Clock clock)
+    : SkinWindow(model, tables::kKeySettingsElementCount, parent), services_(std::move(services)),
       editor_(model, *this, std::move(clock)) {
     setModal(true);
     tooltipTimer_ = new QTimer(this);
@@ -93,9 +99,8 @@ void CJX58DialogKeyMapSettings::begin() {
     });
     renameEdit_ = makeEdit(keyid::RenameEdit);
     renameEdit_->setAlignment(Qt::AlignCenter);
-    connect(renameEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        editor_.setRenameText(text.toStdString());
-    });
+    connect(renameEdit_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editor_.setRenameText(text.toStdString()); });
 
     recordEdit_ = new QPlainTextEdit(this);
     recordEdit_->setObjectName("edit1005");
@@ -114,7 +119,8 @@ void CJX58DialogKeyMapSettings::begin() {
 
     for (CSkinScrollBar** bar : {&entryBar_, &recordBar_}) {
         *bar = new CSkinScrollBar(Qt::Vertical, this);
-        if (const CJX58App* app = CJX58App::instance()) (*bar)->setSkin(app->image(tables::picture::ScrollBarSkin));
+        if (const CJX58App* app = CJX58App::instance())
+            (*bar)->setSkin(app->image(tables::picture::ScrollBarSkin));
         (*bar)->hide();
     }
     entryBar_->setObjectName("scrollBar1006");
@@ -146,10 +152,14 @@ int CJX58DialogKeyMapSettings::run() {
 
 QLineEdit* CJX58DialogKeyMapSettings::lineEdit(int id) const {
     switch (id) {
-    case keyid::LoopEdit: return loopEdit_;
-    case keyid::DelayValueEdit: return delayEdit_;
-    case keyid::RenameEdit: return renameEdit_;
-    default: return nullptr;
+    case keyid::LoopEdit:
+        return loopEdit_;
+    case keyid::DelayValueEdit:
+        return delayEdit_;
+    case keyid::RenameEdit:
+        return renameEdit_;
+    default:
+        return nullptr;
     }
 }
 
@@ -159,11 +169,17 @@ CSkinScrollBar* CJX58DialogKeyMapSettings::scrollBar(int id) const {
     return nullptr;
 }
 
-QString CJX58DialogKeyMapSettings::tooltipText() const { return tooltip_ ? tooltip_->text() : QString(); }
+QString CJX58DialogKeyMapSettings::tooltipText() const {
+    return tooltip_ ? tooltip_->text() : QString();
+}
 
-bool CJX58DialogKeyMapSettings::tooltipShown() const { return tooltip_ && tooltip_->isVisible(); }
+bool CJX58DialogKeyMapSettings::tooltipShown() const {
+    return tooltip_ && tooltip_->isVisible();
+}
 
-bool CJX58DialogKeyMapSettings::isActive(const SkinElement& e) const { return editor_.isActive(e); }
+bool CJX58DialogKeyMapSettings::isActive(const SkinElement& e) const {
+    return editor_.isActive(e);
+}
 
 bool CJX58DialogKeyMapSettings::busy() const {
     return editor_.recording() != KeySettingsEditor::Recording::None || editor_.renameActive() ||
@@ -220,7 +236,8 @@ void CJX58DialogKeyMapSettings::mirrorChildren() {
     place(loopEdit_, editor_.child(keyid::LoopEdit));
     // Refilled from the record list unless it already says the same number (the user may be typing).
     const QString loop = fromStd(editor_.editText(keyid::LoopEdit));
-    if (loopEdit_->text() != loop && (loopEdit_->text().isEmpty() || loopEdit_->text().toLongLong() != loop.toLongLong())) {
+    if (loopEdit_->text() != loop &&
+        (loopEdit_->text().isEmpty() || loopEdit_->text().toLongLong() != loop.toLongLong())) {
         loopEdit_->setText(loop);
     }
 
@@ -239,7 +256,8 @@ void CJX58DialogKeyMapSettings::mirrorChildren() {
         const KeySettingsEditor::ChildState s = editor_.child(id);
         if (!s.rect.isEmpty()) {
             // The bar is one skin cell thick, whatever width its place has.
-            const QRect r(s.rect.left, s.rect.top, bar->cell() > 0 ? bar->cell() : s.rect.width(), s.rect.height());
+            const QRect r(s.rect.left, s.rect.top, bar->cell() > 0 ? bar->cell() : s.rect.width(),
+                          s.rect.height());
             if (bar->geometry() != r) bar->setGeometry(r);
         }
         const KeySettingsEditor::ScrollRange range = editor_.scrollRange(id);
@@ -251,7 +269,8 @@ void CJX58DialogKeyMapSettings::mirrorChildren() {
             info.maximum = range.maximum;
             info.page = range.page;
             info.position = range.position;
-            bar->setScrollInfo(info, CSkinScrollBar::Range | CSkinScrollBar::Page | CSkinScrollBar::Position, true);
+            bar->setScrollInfo(info, CSkinScrollBar::Range | CSkinScrollBar::Page | CSkinScrollBar::Position,
+                               true);
         }
         bar->setEnabled(s.enabled || s.shown);
         bar->setVisible(s.shown);
@@ -261,7 +280,9 @@ void CJX58DialogKeyMapSettings::mirrorChildren() {
 // ---- Input ----
 
 // Clicks reach the editor from mouseReleaseEvent, empty spots included.
-void CJX58DialogKeyMapSettings::onCommand(int id) { leftClick(id); }
+void CJX58DialogKeyMapSettings::onCommand(int id) {
+    leftClick(id);
+}
 
 void CJX58DialogKeyMapSettings::leftClick(int id) {
     hideTooltip();
@@ -340,12 +361,14 @@ void CJX58DialogKeyMapSettings::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CJX58DialogKeyMapSettings::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == renameEdit_ && event->type() == QEvent::FocusOut && !hidingRename_ && editor_.renameActive()) {
+    if (watched == renameEdit_ && event->type() == QEvent::FocusOut && !hidingRename_ &&
+        editor_.renameActive()) {
         editor_.commitRename();
         mirror();
         return false;
     }
-    if (event->type() == QEvent::KeyPress && (watched == loopEdit_ || watched == delayEdit_ || watched == renameEdit_) &&
+    if (event->type() == QEvent::KeyPress &&
+        (watched == loopEdit_ || watched == delayEdit_ || watched == renameEdit_) &&
         isReturn(*static_cast<QKeyEvent*>(event))) {
         // Return in an edit never closes the window; in the rename edit it commits the name.
         if (watched == renameEdit_ && editor_.renameActive()) {
@@ -426,7 +449,9 @@ void CJX58DialogKeyMapSettings::startCapture() {
     capture_ = std::make_unique<KeyCapture>(this);
 }
 
-void CJX58DialogKeyMapSettings::stopCapture() { capture_.reset(); }
+void CJX58DialogKeyMapSettings::stopCapture() {
+    capture_.reset();
+}
 
 void CJX58DialogKeyMapSettings::showMessage(const std::string& text) {
     // Shown once the editor's input has returned: a message box runs a loop of its own, which must

@@ -17,7 +17,6 @@
 
 #include <QPoint>
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -105,9 +104,9 @@ private:
     std::unique_ptr<KeyCapture> capture_;
     KeySettingsEditor editor_;
     MenuRunner menuRunner_;
-    QLineEdit* loopEdit_ = nullptr;   // 1001
-    QLineEdit* delayEdit_ = nullptr;  // 1002
-    QLineEdit* renameEdit_ = nullptr; // 1003
+    QLineEdit* loopEdit_ = nullptr;        // 1001
+    QLineEdit* delayEdit_ = nullptr;       // 1002
+    QLineEdit* renameEdit_ = nullptr;      // 1003
     QPlainTextEdit* recordEdit_ = nullptr; // 1005
     CSkinScrollBar* entryBar_ = nullptr;   // 1006
     CSkinScrollBar* recordBar_ = nullptr;  // 1007
@@ -122,6 +121,7 @@ private:
 };
 
 // Runs the key settings for the model's currentKey and currentLayer over `parent`, modally.
-void runKeyMapSettings(QWidget* parent, ConfigurationModel& model, DialogServices services = DialogServices::standard());
+void runKeyMapSettings(QWidget* parent, ConfigurationModel& model,
+                       DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

@@ -37,7 +37,9 @@ KeyCapture::KeyCapture(QWidget* window) : window_(window), relay_(std::make_uniq
     if (filtered_) filtered_->installEventFilter(this);
 }
 
-KeyCapture::~KeyCapture() { release(); }
+KeyCapture::~KeyCapture() {
+    release();
+}
 
 void KeyCapture::tryGrab() {
     QWindow* handle = window_->windowHandle();

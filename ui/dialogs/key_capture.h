@@ -17,7 +17,6 @@
 #include "hwi/keystroke_hook.h"
 
 #include <QObject>
-
 #include <memory>
 #include <optional>
 

@@ -9,7 +9,6 @@
 // Prints "grabbed" when some client holds the keyboard grab, else "free", and ends.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <csignal>
 #include <cstdio>
 #include <poll.h>
@@ -21,8 +20,10 @@ volatile std::sig_atomic_t focusWanted = 0;
 volatile std::sig_atomic_t stopWanted = 0;
 
 void onSignal(int signal) {
-    if (signal == SIGUSR1) focusWanted = 1;
-    else stopWanted = 1;
+    if (signal == SIGUSR1)
+        focusWanted = 1;
+    else
+        stopWanted = 1;
 }
 
 } // namespace
@@ -31,7 +32,8 @@ void onSignal(int signal) {
 int probeGrab() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return 1;
-    const int status = XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int status =
+        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
     if (status == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
     XCloseDisplay(display);
     std::printf("%s\n", status == GrabSuccess ? "free" : status == AlreadyGrabbed ? "grabbed" : "unknown");

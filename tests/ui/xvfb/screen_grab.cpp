@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,8 +16,8 @@ int main(int argc, char** argv) {
     }
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return 1;
-    const QPixmap shot = argc == 6 ? screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                                                        std::atoi(argv[5]))
+    const QPixmap shot = argc == 6 ? screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]),
+                                                        std::atoi(argv[4]), std::atoi(argv[5]))
                                    : screen->grabWindow(0);
     return shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 // Uses DISPLAY; exits 1 when the server or its XTEST extension is missing, 2 on a bad step.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +17,8 @@
 namespace {
 
 bool parseNumber(const std::string& text, unsigned& value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6) return false;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6)
+        return false;
     value = static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 10));
     return true;
 }
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         if (step[0] == 'w' && parseNumber(step.substr(1), value)) {
             XSync(display, False);
             std::this_thread::sleep_for(std::chrono::milliseconds(value));
-        } else if ((step[0] == '+' || step[0] == '-') && parseNumber(step.substr(1), value) && value >= 8 && value < 256) {
+        } else if ((step[0] == '+' || step[0] == '-') && parseNumber(step.substr(1), value) && value >= 8 &&
+                   value < 256) {
             XTestFakeKeyEvent(display, value, step[0] == '+', CurrentTime);
         } else if (parseNumber(step, value) && value >= 8 && value < 256) {
             XTestFakeKeyEvent(display, value, True, CurrentTime);
