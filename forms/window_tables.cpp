@@ -342,8 +342,9 @@ std::vector<ElementEntry> keySettingsElements() {
         {702, {251, 160, 331, 190}, 76, "睡眠", "Sleep"},
         {703, {340, 160, 420, 190}, 77, "电源", "Power"},
     };
+    int powerIcon = 200;
     for (const FnAt& f : kPower) {
-        ElementEntry b = icon(f.id, f.rect, f.code, f.zh, f.en, -1);
+        ElementEntry b = icon(f.id, f.rect, f.code, f.zh, f.en, powerIcon++);
         b.look = ButtonLook::Plain;
         e.push_back(b);
     }

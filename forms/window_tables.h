@@ -71,7 +71,7 @@ struct ElementEntry {
     std::string_view tooltipChinese;
     std::string_view tooltipEnglish;
     ButtonLook look = ButtonLook::Plain;
-    int iconIndex = -1; // which icon a ButtonLook::Icon draws
+    int iconIndex = -1; // which icon a ButtonLook::Icon (or a Plain button with a mark) draws
 };
 
 // ---- Picture ids (the resource library's numeric identifiers) ----

@@ -128,8 +128,10 @@ void pushButton(QPainter& p, const QRectF& r, State s, bool accent) {
         border = kAccent;
         break;
     case State::Pressed:
-        g.setColorAt(0, kAccent);
-        g.setColorAt(1, kAccentDark);
+        // Deep enough that a grey or green caption over it stays readable (a running Record shows
+        // its green "Stop" caption on it for as long as the recording lasts).
+        g.setColorAt(0, accent ? QColor(150, 64, 0) : QColor(196, 84, 0));
+        g.setColorAt(1, accent ? QColor(104, 44, 0) : QColor(150, 62, 0));
         border = kAccentLight;
         break;
     }
@@ -212,7 +214,7 @@ void toggleSwitch(QPainter& p, const QRectF& r, State s, bool on) {
 }
 
 void optionButton(QPainter& p, const QRectF& r, State s) {
-    const QPointF c(r.left() + 10, r.top() + r.height() / 2 + 2);
+    const QPointF c(r.left() + 10, r.top() + r.height() / 2);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     if (s == State::Hover) fillRounded(p, r, 5, QColor(255, 255, 255, 14));
@@ -360,7 +362,10 @@ void fieldButton(QPainter& p, const QRectF& r, State s) {
 void drawButton(QPainter& p, const ElementEntry& e, State s, bool current = false) {
     const QRectF r = toQRectF(e.rect);
     switch (e.look) {
-    case ButtonLook::Plain: pushButton(p, r, s, false); break;
+    case ButtonLook::Plain:
+        pushButton(p, r, s, false);
+        if (e.iconIndex >= 0) iconGlyph(p, r, e.iconIndex, s == State::Pressed ? QColor(30, 18, 8) : kText);
+        break;
     case ButtonLook::Accent: pushButton(p, r, s, true); break;
     case ButtonLook::Toolbar: toolbarButton(p, r, s); break;
     case ButtonLook::Tab: tab(p, r, s, current); break;
@@ -401,16 +406,354 @@ void triangle(QPainter& p, QPointF tip, qreal w, qreal h, bool pointsRight) {
     p.drawPolygon(t);
 }
 
+// ---- Icons of the keyboard's own functions (function page) and the power buttons ----
+
+// Colours an icon uses for colour functions; never the shape colour (pure red).
+const QColor kIconRed(232, 64, 56);
+const QColor kIconGreen(64, 196, 96);
+const QColor kIconBlue(64, 128, 240);
+const QColor kIconYellow(240, 204, 48);
+const QColor kIconViolet(170, 90, 230);
+const QColor kIconCyan(48, 200, 220);
+
+void padlock(QPainter& p, const QPointF& c, qreal k, const QColor& col, const QColor& ground) {
+    p.save();
+    p.setPen(QPen(col, 1.8 * k));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - 4.5 * k, c.y() - 9 * k, 9 * k, 10 * k), 0, 180 * 16);
+    p.drawLine(QPointF(c.x() - 4.5 * k, c.y() - 4 * k), QPointF(c.x() - 4.5 * k, c.y()));
+    p.drawLine(QPointF(c.x() + 4.5 * k, c.y() - 4 * k), QPointF(c.x() + 4.5 * k, c.y()));
+    p.setPen(QPen(ground, 1));
+    p.setBrush(col);
+    p.drawRoundedRect(QRectF(c.x() - 7 * k, c.y() - 1 * k, 14 * k, 10 * k), 2 * k, 2 * k);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ground);
+    p.drawEllipse(QPointF(c.x(), c.y() + 3.5 * k), 1.5 * k, 1.5 * k);
+    p.restore();
+}
+
+void sun(QPainter& p, const QPointF& c, qreal r, const QColor& col, int rays = 8) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(col);
+    p.drawEllipse(c, r, r);
+    p.setPen(QPen(col, 1.5, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < rays; ++i) {
+        const qreal a = i * 2 * M_PI / rays;
+        p.drawLine(QPointF(c.x() + (r + 2) * std::cos(a), c.y() + (r + 2) * std::sin(a)),
+                   QPointF(c.x() + (r + 4.5) * std::cos(a), c.y() + (r + 4.5) * std::sin(a)));
+    }
+    p.restore();
+}
+
+// A plus or minus sign centred on c.
+void sign(QPainter& p, const QPointF& c, bool plus, const QColor& col) {
+    p.save();
+    p.setPen(QPen(col, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(c.x() - 4, c.y()), QPointF(c.x() + 4, c.y()));
+    if (plus) p.drawLine(QPointF(c.x(), c.y() - 4), QPointF(c.x(), c.y() + 4));
+    p.restore();
+}
+
+void computerMouse(QPainter& p, const QRectF& r, const QColor& col) {
+    p.save();
+    p.setPen(QPen(col, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r, r.width() / 2, r.width() / 2 * 1.1);
+    p.drawLine(QPointF(r.center().x(), r.top() + 1), QPointF(r.center().x(), r.top() + r.height() * 0.38));
+    p.drawLine(QPointF(r.left() + 1, r.top() + r.height() * 0.38), QPointF(r.right() - 1, r.top() + r.height() * 0.38));
+    p.restore();
+}
+
+// Segments of a colour disc, starting at the top, clockwise.
+void colourDisc(QPainter& p, const QPointF& c, qreal r, std::initializer_list<QColor> colours, const QColor& rim) {
+    p.save();
+    const int n = int(colours.size());
+    int i = 0;
+    p.setPen(Qt::NoPen);
+    for (const QColor& col : colours) {
+        p.setBrush(col);
+        p.drawPie(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 90 * 16 - i * 5760 / n, -5760 / n);
+        ++i;
+    }
+    p.setPen(QPen(rim, 1.2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, r, r);
+    p.restore();
+}
+
+void wave(QPainter& p, const QRectF& r, qreal periods, const QColor& col) {
+    QPainterPath path;
+    for (int i = 0; i <= 48; ++i) {
+        const qreal t = i / 48.0;
+        const QPointF pt(r.left() + t * r.width(), r.center().y() - std::sin(t * periods * 2 * M_PI) * r.height() / 2);
+        if (i == 0) path.moveTo(pt);
+        else path.lineTo(pt);
+    }
+    p.save();
+    p.setPen(QPen(col, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.restore();
+}
+
+// A two-headed arrow from a to b.
+void swapArrow(QPainter& p, const QPointF& a, const QPointF& b, const QColor& col) {
+    p.save();
+    p.setPen(QPen(col, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(a, b);
+    const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+    const QPointF n(-d.y(), d.x());
+    for (const auto& [tip, dir] : {std::pair{a, d}, std::pair{b, -d}}) {
+        p.drawLine(tip, tip + dir * 3 + n * 2.5);
+        p.drawLine(tip, tip + dir * 3 - n * 2.5);
+    }
+    p.restore();
+}
+
+void smallKey(QPainter& p, const QRectF& r, const QString& caption, const QColor& col, int fontSize) {
+    p.save();
+    p.setPen(QPen(col, 1.3));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r, 2, 2);
+    text(p, r, caption, uiFont(fontSize, true), col);
+    p.restore();
+}
+
+void functionGlyph(QPainter& p, const QRectF& box, int index, const QColor& c) {
+    const QPointF m = box.center();
+    // Details in the accent colour, except on the pressed (orange) look where they keep the glyph's.
+    const bool onAccent = c.lightness() < 80;
+    const QColor accent = onAccent ? c : kAccent;
+    const QColor ground = onAccent ? kAccent : QColor(48, 48, 54);
+    p.setPen(QPen(c, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    switch (index) {
+    case 100: // 6-key or N-key rollover: two keys and the switch between them
+        smallKey(p, QRectF(m.x() - 13, m.y() - 11, 11, 11), "6", c, 8);
+        smallKey(p, QRectF(m.x() + 2, m.y() - 11, 11, 11), "N", c, 8);
+        swapArrow(p, QPointF(m.x() - 9, m.y() + 6), QPointF(m.x() + 9, m.y() + 6), accent);
+        break;
+    case 101: // keyboard lock
+        padlock(p, QPointF(m.x(), m.y() + 1), 1.0, c, ground);
+        break;
+    case 102: { // key response: a gauge
+        p.drawArc(QRectF(m.x() - 10, m.y() - 8, 20, 20), 0, 180 * 16);
+        for (int i = 0; i <= 4; ++i) {
+            const qreal a = M_PI - i * M_PI / 4;
+            p.drawLine(QPointF(m.x() + 10 * std::cos(a), m.y() + 2 - 10 * std::sin(a)),
+                       QPointF(m.x() + 7.5 * std::cos(a), m.y() + 2 - 7.5 * std::sin(a)));
+        }
+        p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(m.x(), m.y() + 2), QPointF(m.x() + 5, m.y() - 4));
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(m.x(), m.y() + 2), 2, 2);
+        p.drawRoundedRect(QRectF(m.x() - 10, m.y() + 7, 20, 3), 1, 1);
+        break;
+    }
+    case 103: // Ctrl and Caps Lock swapped
+        text(p, QRectF(m.x() - 15, m.y() - 12, 22, 11), "Ctrl", uiFont(8, true), c);
+        text(p, QRectF(m.x() - 15, m.y() + 1, 22, 11), "Caps", uiFont(8, true), c);
+        swapArrow(p, QPointF(m.x() + 10, m.y() - 8), QPointF(m.x() + 10, m.y() + 8), accent);
+        break;
+    case 104: // Windows key lock: a four-pane window and a lock
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        for (int i = 0; i < 4; ++i) p.drawRect(QRectF(m.x() - 12 + (i % 2) * 8, m.y() - 11 + (i / 2) * 8, 7, 7));
+        padlock(p, QPointF(m.x() + 6, m.y() + 2), 0.72, accent, ground);
+        break;
+    case 105: // scan delay: a stopwatch
+        p.drawEllipse(QPointF(m.x(), m.y() + 2), 9, 9);
+        p.drawLine(QPointF(m.x() - 2.5, m.y() - 10), QPointF(m.x() + 2.5, m.y() - 10));
+        p.drawLine(QPointF(m.x(), m.y() - 10), QPointF(m.x(), m.y() - 7));
+        p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(m.x(), m.y() + 2), QPointF(m.x() + 4, m.y() - 3));
+        break;
+    case 106: { // report rate: a pulse train and its unit
+        QPolygonF pulses;
+        const qreal base = m.y() + 1, top = m.y() - 8;
+        qreal x = m.x() - 13;
+        pulses << QPointF(x, base);
+        for (int i = 0; i < 4; ++i) {
+            pulses << QPointF(x + 2, base) << QPointF(x + 2, top) << QPointF(x + 5, top) << QPointF(x + 5, base);
+            x += 6.5;
+        }
+        pulses << QPointF(m.x() + 13, base);
+        p.setPen(QPen(c, 1.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        p.drawPolyline(pulses);
+        text(p, QRectF(m.x() - 14, m.y() + 3, 28, 11), "Hz", uiFont(9, true), accent);
+        break;
+    }
+    case 107: // mouse DPI down
+    case 108: // mouse DPI up
+        text(p, QRectF(m.x() - 13, m.y() - 14, 26, 10), "DPI", uiFont(8, true), c);
+        computerMouse(p, QRectF(m.x() - 11, m.y() - 3, 10, 15), c);
+        sign(p, QPointF(m.x() + 6, m.y() + 4.5), index == 108, accent);
+        break;
+    case 109: // the layer-shift key
+        smallKey(p, QRectF(m.x() - 11, m.y() - 10, 22, 16), "FN", c, 10);
+        p.setPen(QPen(accent, 1.6));
+        p.drawLine(QPointF(m.x() - 8, m.y() + 9), QPointF(m.x() + 8, m.y() + 9));
+        p.drawLine(QPointF(m.x() - 5, m.y() + 12), QPointF(m.x() + 5, m.y() + 12));
+        break;
+    case 110: { // programmable keyboard: a keyboard and a gear
+        p.drawRoundedRect(QRectF(m.x() - 13, m.y() - 3, 24, 13), 2, 2);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        for (int row = 0; row < 2; ++row) {
+            for (int col = 0; col < 5; ++col) p.drawRect(QRectF(m.x() - 10.5 + 4 * col, m.y() - 0.5 + 4 * row, 2.5, 2.5));
+        }
+        p.drawRect(QRectF(m.x() - 7, m.y() + 6.5, 12, 1.8));
+        const QPointF g(m.x() + 8, m.y() - 8);
+        p.setBrush(accent);
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(g);
+            p.rotate(i * 45);
+            p.drawRect(QRectF(-1.3, -6.2, 2.6, 3));
+            p.restore();
+        }
+        p.drawEllipse(g, 4.3, 4.3);
+        p.setBrush(ground);
+        p.drawEllipse(g, 1.7, 1.7);
+        break;
+    }
+    case 111: // backlight area 1..3 colour
+    case 112:
+    case 113: {
+        colourDisc(p, QPointF(m.x() - 5, m.y()), 8, {kIconRed, kIconGreen, kIconBlue}, c);
+        text(p, QRectF(m.x() + 4, m.y() - 8, 11, 16), QString::number(index - 110), uiFont(13, true), accent);
+        break;
+    }
+    case 114: { // the logo light: the mark with its glow
+        p.drawRoundedRect(QRectF(m.x() - 7, m.y() - 4, 14, 14), 3, 3);
+        QPainterPath z;
+        z.moveTo(m.x() - 3.5, m.y() - 0.5);
+        z.lineTo(m.x() + 3.5, m.y() - 0.5);
+        z.lineTo(m.x() - 3.5, m.y() + 6.5);
+        z.lineTo(m.x() + 3.5, m.y() + 6.5);
+        p.drawPath(z);
+        p.setPen(QPen(accent, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(m.x(), m.y() - 7), QPointF(m.x(), m.y() - 11));
+        p.drawLine(QPointF(m.x() - 7, m.y() - 6), QPointF(m.x() - 10, m.y() - 9));
+        p.drawLine(QPointF(m.x() + 7, m.y() - 6), QPointF(m.x() + 10, m.y() - 9));
+        break;
+    }
+    case 115: // brightness down: a small sun
+        sun(p, QPointF(m.x() - 4, m.y()), 3, c, 8);
+        sign(p, QPointF(m.x() + 9, m.y()), false, accent);
+        break;
+    case 116: // brightness up: a large sun
+        sun(p, QPointF(m.x() - 4, m.y()), 5, c, 8);
+        sign(p, QPointF(m.x() + 9.5, m.y()), true, accent);
+        break;
+    case 117: { // many-coloured breathing: coloured rings
+        const QColor rings[] = {kIconBlue, kIconGreen, kIconYellow};
+        for (int i = 0; i < 3; ++i) {
+            p.setPen(QPen(rings[i], 2));
+            p.drawEllipse(m, 3.5 + 4 * i, 3.5 + 4 * i);
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(kIconViolet);
+        p.drawEllipse(m, 2, 2);
+        break;
+    }
+    case 118: { // backlight on and off: a bulb
+        p.drawArc(QRectF(m.x() - 7, m.y() - 12, 14, 14), -40 * 16, 260 * 16);
+        p.drawLine(QPointF(m.x() - 5.4, m.y() - 0.5), QPointF(m.x() - 3.5, m.y() + 4));
+        p.drawLine(QPointF(m.x() + 5.4, m.y() - 0.5), QPointF(m.x() + 3.5, m.y() + 4));
+        p.drawLine(QPointF(m.x() - 3.5, m.y() + 6), QPointF(m.x() + 3.5, m.y() + 6));
+        p.drawLine(QPointF(m.x() - 2.5, m.y() + 9), QPointF(m.x() + 2.5, m.y() + 9));
+        p.setPen(QPen(accent, 1.5));
+        p.drawLine(QPointF(m.x() - 2, m.y() + 3.5), QPointF(m.x() - 2, m.y() - 2));
+        p.drawLine(QPointF(m.x() + 2, m.y() + 3.5), QPointF(m.x() + 2, m.y() - 2));
+        break;
+    }
+    case 119: // backlight breathing: a light fading in and out
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+        p.drawEllipse(m, 4, 4);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(c, 1.4));
+        p.drawEllipse(m, 8, 8);
+        p.setPen(QPen(c, 1, Qt::DotLine));
+        p.drawEllipse(m, 12, 12);
+        break;
+    case 120: { // backlight pattern of one's own: keys lit in a chosen pattern
+        static constexpr bool kLit[3][4] = {{true, false, true, false}, {false, true, true, false}, {true, false, false, true}};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 4; ++col) {
+                const QRectF k(m.x() - 12 + 6.5 * col, m.y() - 10 + 6.5 * row, 5, 5);
+                p.setPen(QPen(c, 1));
+                p.setBrush(kLit[row][col] ? QBrush(accent) : QBrush(Qt::NoBrush));
+                p.drawRect(k);
+            }
+        }
+        p.setPen(QPen(c, 1.5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(m.x() - 12, m.y() + 11), QPointF(m.x() + 12, m.y() + 11));
+        break;
+    }
+    case 121: // breathing faster
+    case 122: // breathing slower
+        wave(p, QRectF(m.x() - 13, m.y() - 9, 26, 9), index == 121 ? 3 : 1.5, c);
+        sign(p, QPointF(m.x(), m.y() + 8), index == 121, accent);
+        break;
+    case 123: { // sunset: the sun sinking under the horizon
+        p.save();
+        p.setClipRect(QRectF(box.left(), box.top(), box.width(), m.y() + 3 - box.top()));
+        sun(p, QPointF(m.x(), m.y() + 3), 6, accent, 7);
+        p.restore();
+        p.drawLine(QPointF(m.x() - 12, m.y() + 4), QPointF(m.x() + 12, m.y() + 4));
+        p.drawLine(QPointF(m.x() - 7, m.y() + 8), QPointF(m.x() + 7, m.y() + 8));
+        p.drawLine(QPointF(m.x() - 3, m.y() + 12), QPointF(m.x() + 3, m.y() + 12));
+        break;
+    }
+    case 124: // every key's colour: the full colour wheel
+        colourDisc(p, m, 11, {kIconRed, kIconYellow, kIconGreen, kIconCyan, kIconBlue, kIconViolet}, c);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ground);
+        p.drawEllipse(m, 3.5, 3.5);
+        break;
+    // Power buttons: a small mark at the left end, clear of the centred caption.
+    case 200: { // wake: the sun coming up
+        const QPointF o(box.left() + 11, box.center().y() + 4);
+        p.save();
+        p.setClipRect(QRectF(box.left(), box.top(), 30, o.y() - box.top()));
+        sun(p, o, 3.5, accent, 7);
+        p.restore();
+        p.drawLine(QPointF(o.x() - 7, o.y()), QPointF(o.x() + 7, o.y()));
+        break;
+    }
+    case 201: { // sleep: a crescent moon
+        const QPointF o(box.left() + 11, box.center().y());
+        QPainterPath moon;
+        moon.addEllipse(o, 6, 6);
+        QPainterPath bite;
+        bite.addEllipse(QPointF(o.x() + 3.5, o.y() - 3), 5, 5);
+        p.setPen(Qt::NoPen);
+        p.setBrush(accent);
+        p.drawPath(moon.subtracted(bite));
+        break;
+    }
+    case 202: { // power: the power symbol
+        const QPointF o(box.left() + 11, box.center().y() + 0.5);
+        p.setPen(QPen(accent, 1.7, Qt::SolidLine, Qt::RoundCap));
+        p.drawArc(QRectF(o.x() - 5, o.y() - 5, 10, 10), 125 * 16, 290 * 16);
+        p.drawLine(QPointF(o.x(), o.y() - 7), QPointF(o.x(), o.y() - 1));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void iconGlyph(QPainter& p, const QRectF& box, int index, const QColor& c) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QPointF m = box.center();
     p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(c);
-    auto label = [&](const QString& s, int size = 10) {
-        p.setBrush(Qt::NoBrush);
-        text(p, box, s, fittingFont(s, int(box.width()) - 4, size, true), c);
-    };
     switch (index) {
     case 0: // media select: a note
         p.drawEllipse(QPointF(m.x() - 4, m.y() + 6), 3.5, 3);
@@ -424,10 +767,18 @@ void iconGlyph(QPainter& p, const QRectF& box, int index, const QColor& c) {
         p.drawRect(QRectF(m.x() + 8, m.y() - 7, 3, 14));
         break;
     case 2: // stop
-    case 10:
         p.setPen(Qt::NoPen);
         p.drawRoundedRect(QRectF(m.x() - 6, m.y() - 6, 12, 12), 2, 2);
         break;
+    case 10: { // stop loading the page: a cross in a circle
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(c, 1.8));
+        p.drawEllipse(m, 8, 8);
+        p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(m.x() - 3.5, m.y() - 3.5), QPointF(m.x() + 3.5, m.y() + 3.5));
+        p.drawLine(QPointF(m.x() + 3.5, m.y() - 3.5), QPointF(m.x() - 3.5, m.y() + 3.5));
+        break;
+    }
     case 3: // next track
         p.setPen(Qt::NoPen);
         triangle(p, QPointF(m.x() + 3, m.y()), 8, 12, true);
@@ -527,14 +878,7 @@ void iconGlyph(QPainter& p, const QRectF& box, int index, const QColor& c) {
     default:
         break;
     }
-    // The keyboard's own functions: short marks, in the order of the function page.
-    static const char* const kFunctionMarks[] = {"6/N", "Lock", "Sens", "C\u21c4C", "Win", "Scan", "Hz",
-                                                 "DPI\u2212", "DPI+", "FN", "Prog", "A1", "A2", "A3", "Logo",
-                                                 "Lt\u2212", "Lt+", "RGB", "I/O", "Brth", "Mac",
-                                                 "f+", "f\u2212", "Sun", "All"};
-    if (index >= 100 && index < 100 + int(std::size(kFunctionMarks))) {
-        label(QString::fromUtf8(kFunctionMarks[index - 100]));
-    }
+    if (index >= 100) functionGlyph(p, box, index, c);
     p.restore();
 }
 
@@ -736,6 +1080,13 @@ void listFrame(QPainter& p, const QRectF& r, qreal headerHeight) {
     p.fillRect(QRectF(r.left() + 1, r.top() + headerHeight, r.width() - 2, 1), kPanelBorder);
 }
 
+// A list row: nothing in the normal picture, a faint bar under the pointer, the selection bar when
+// selected; its text is drawn by the window.
+void listRow(QPainter& p, const QRectF& r, State s) {
+    if (s == State::Hover) fillRounded(p, r, 2, QColor(255, 255, 255, 22));
+    if (s == State::Pressed) fillRounded(p, r, 2, QColor(120, 52, 0), kAccentDark);
+}
+
 QImage keySettingsPicture(int page, State state) {
     QImage img = windowBody(tables::kKeySettingsSize, QColor(255, 0, 0), 14);
     QPainter p(&img);
@@ -799,6 +1150,7 @@ QImage keySettingsPicture(int page, State state) {
     }
 
     for (const ElementEntry& e : tables::keySettingsElements()) {
+        if (e.kind == ElementKind::Row && tables::isOnKeySettingsPage(e.id, page)) listRow(p, toQRectF(e.rect), state);
         if (e.kind != ElementKind::Button || !tables::isOnKeySettingsPage(e.id, page)) continue;
         // The tab of the page is drawn as the open tab in every picture of the page.
         const bool current = e.id >= 90 && e.id <= 96 && e.id - 89 == page;

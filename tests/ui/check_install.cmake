@@ -17,6 +17,8 @@ set(expected
   share/zelvik/help/guide.en-US.html
   share/zelvik/help/main-window.zh-CN.png
   share/zelvik/help/main-window.en-US.png
+  share/zelvik/help/key-settings.zh-CN.png
+  share/zelvik/help/key-settings.en-US.png
   share/applications/io.zelvik.Zelvik.desktop
   share/icons/hicolor/scalable/apps/io.zelvik.Zelvik.svg
   share/metainfo/io.zelvik.Zelvik.metainfo.xml

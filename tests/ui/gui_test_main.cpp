@@ -14,6 +14,7 @@ namespace {
 // widget's own mask instead.
 void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains("does not support setting window masks")) return;
+    if (message.contains("does not support grabbing the keyboard")) return; // the window captures its keys anyway
     qt_message_output(type, context, message);
 }
 

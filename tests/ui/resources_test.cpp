@@ -183,5 +183,29 @@ TEST(PicturesTest, KeySettingsPagesUseRedOnlyOutsideTheBody) {
     }
 }
 
+// Every function button of the multimedia, function and power pages shows its own drawn mark: no
+// two of a page look alike, in any state.
+TEST(PicturesTest, FunctionButtonsOfAPageAllLookDifferent) {
+    for (const int page : {4, 6, 7}) {
+        for (int state = 0; state < 3; ++state) {
+            SCOPED_TRACE(testing::Message() << "page " << page << " state " << state);
+            const QImage img = res::picture(tables::picture::keySettingsPicture(page, state));
+            std::vector<std::pair<int, QImage>> buttons;
+            for (const auto& e : tables::keySettingsElements()) {
+                if (e.kind != tables::ElementKind::Button || e.id / 100 != page) continue;
+                // The common size of the page's buttons (a few are a pixel or two larger).
+                const int w = page == 7 ? 80 : 35, h = page == 7 ? 30 : 36;
+                buttons.emplace_back(e.id, img.copy(e.rect.left, e.rect.top, w, h));
+            }
+            ASSERT_EQ(buttons.size(), page == 4 ? 18u : page == 6 ? 25u : 3u);
+            for (size_t i = 0; i < buttons.size(); ++i) {
+                for (size_t j = i + 1; j < buttons.size(); ++j) {
+                    EXPECT_NE(buttons[i].second, buttons[j].second) << buttons[i].first << " and " << buttons[j].first;
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace zelvik

@@ -6,6 +6,7 @@
 #include "res/zelvik_res.h"
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
+#include "ui/dialogs/cjx58_dialog_key_map_settings.h"
 #include "settings/settings_file.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "forms/window_tables.h"
@@ -56,6 +57,7 @@ MainWindowServices MainWindowServices::standard() {
     };
     s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    s.keySettings = [](QWidget* parent, ConfigurationModel& model) { runKeyMapSettings(parent, model); };
     s.backlightSettings = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
         runBacklightSettings(parent, model, session);
     };

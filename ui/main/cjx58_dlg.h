@@ -45,8 +45,8 @@ struct MainWindowServices {
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
 
-    // Qt's message box, file dialogs and desktop services, the settings file, the backlight and
-    // firmware windows; no key settings.
+    // Qt's message box, file dialogs and desktop services, the settings file, the key settings,
+    // backlight and firmware windows.
     static MainWindowServices standard();
 };
 

@@ -1,0 +1,526 @@
+// The key settings window on Qt's offscreen platform: opened from the main window, pages and child
+// windows, tooltips, the edits, scroll bars and menu reaching the editor, and keys captured by the
+// window itself (no keyboard devices here, so the hook never captures system-wide).
+#include "app/cjx58_app.h"
+#include "forms/window_tables.h"
+#include "model/function_catalogue.h"
+#include "ui/dialogs/cjx58_dialog_key_map_settings.h"
+#include "ui/dialogs/key_capture.h"
+#include "ui/main/cjx58_dlg.h"
+#include "ui/skin/skin_scroll_bar.h"
+#include "ui_test_support.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+#include <memory>
+
+namespace zelvik {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::click;
+using testing::mouseMove;
+using testing::waitFor;
+
+QPoint centreOf(const KeyRect& r) {
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The middle of a control of the key settings window (its button or row, not a label over it).
+QPoint controlPoint(int id) {
+    for (const auto& e : tables::keySettingsElements()) {
+        if (e.id == id && e.kind != tables::ElementKind::Label) return centreOf(e.rect);
+    }
+    ADD_FAILURE() << "no control " << id;
+    return {};
+}
+QPoint tabPoint(int page) {
+    return controlPoint(keyid::FirstTab + page - 1);
+}
+
+// A key event as the display delivers it: X11 native scan code = evdev code + 8.
+void sendKey(QWidget* to, QEvent::Type type, int evdevCode, bool autoRepeat = false) {
+    QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, static_cast<quint32>(evdevCode + 8), 0, 0,
+                    QString(), autoRepeat);
+    QApplication::sendEvent(to, &event);
+}
+void pressKey(QWidget* to, int evdevCode) {
+    sendKey(to, QEvent::KeyPress, evdevCode);
+    sendKey(to, QEvent::KeyRelease, evdevCode);
+}
+// Typing into a focused edit (no capture running).
+void type(QWidget* to, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(to, &press);
+    }
+}
+void typeKey(QWidget* to, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(to, &press);
+}
+
+std::string rowText(const CJX58DialogKeyMapSettings& d, int id) {
+    const SkinElement* e = d.elementById(id);
+    return e ? textForLanguage(e->caption, d.model().language) : std::string();
+}
+
+class KeySettingsDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildCatalogue(model);
+        model.resetToDefaults();
+        model.currentKey = 30;
+        model.currentLayer = 0;
+        services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
+    }
+
+    CJX58DialogKeyMapSettings& dialog() {
+        if (!dlg) {
+            dlg =
+                std::make_unique<CJX58DialogKeyMapSettings>(model, services, nullptr, [this] { return now; });
+            dlg->begin();
+            dlg->show();
+            dlg->activateWindow();
+            waitFor([this] { return dlg->isActiveWindow(); }, 2000);
+        }
+        return *dlg;
+    }
+    // Lets the posted hook messages reach the window.
+    void settle() { QApplication::processEvents(); }
+    // New entry on page 2 named `name` (the rename edit is typed into and committed with Return).
+    void newMacro(const QString& name) {
+        CJX58DialogKeyMapSettings& d = dialog();
+        click(&d, controlPoint(keyid::MacroNew));
+        QLineEdit* rename = d.lineEdit(keyid::RenameEdit);
+        rename->selectAll();
+        type(rename, name);
+        typeKey(rename, Qt::Key_Return);
+    }
+
+    ConfigurationModel model;
+    DialogServices services;
+    QStringList messages;
+    std::chrono::steady_clock::duration now{};
+    std::unique_ptr<CJX58DialogKeyMapSettings> dlg;
+};
+
+TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssignment) {
+    ConfigurationModel model;
+    buildCatalogue(model);
+    testing::FakeSession session;
+    MainWindowServices services = MainWindowServices::standard();
+    services.message = [](QWidget*, const QString&) {};
+    CJX58Dlg main(model, session, services);
+    ASSERT_TRUE(main.initDialog());
+    main.show();
+
+    const int slot = 30;
+    bool sawDialog = false;
+    // Inside the dialog's own loop: the multimedia page, Play/Pause, OK.
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CJX58DialogKeyMapSettings*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        sawDialog = true;
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("按键设置面板"));
+        EXPECT_EQ(d->editor().page(), 1);
+        click(d, tabPoint(4));
+        click(d, controlPoint(402));
+        click(d, controlPoint(keyid::Ok));
+    });
+    click(&main, centreOf(KeyLayout::rect(slot)));
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(model.currentKey, slot);
+    EXPECT_EQ(model.keyKind[slot][0], KindMultimedia);
+    EXPECT_EQ(model.keyCode[slot][0], 111);
+    EXPECT_TRUE(main.elements()[tables::kMainFirstKeyElement + slot].selected);
+    const std::string name = model.codeDisplayName(111);
+    EXPECT_NE(main.infoText().find("上档键：多媒体键 " + name), std::string::npos) << main.infoText();
+
+    // Cancel leaves it as it is.
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<CJX58DialogKeyMapSettings*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->editor().page(), 4) << "opens on the page of the key's kind";
+        click(d, controlPoint(403));
+        click(d, controlPoint(keyid::Cancel));
+    });
+    click(&main, centreOf(KeyLayout::rect(slot)));
+    EXPECT_EQ(model.keyCode[slot][0], 111);
+}
+
+TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChildWindows) {
+    CJX58DialogKeyMapSettings& d = dialog();
+    EXPECT_EQ(d.size(), QSize(tables::kKeySettingsSize.width, tables::kKeySettingsSize.height));
+    EXPECT_FALSE(d.mask().contains(QPoint(0, 0))) << "colour-keyed corner";
+    EXPECT_TRUE(d.mask().contains(QPoint(290, 200)));
+
+    struct Child {
+        int id;
+        bool shown;
+        QPoint at; // top left when shown
+    };
+    struct Page {
+        int page;
+        std::vector<Child> children;
+    };
+    const QPoint entryBar1(358, 137), entryBar(181, 115), recordBar(357, 115), loop(475, 117),
+        delay(476, 187), record(380, 138);
+    const Page pages[] = {
+        {2,
+         {{1001, true, loop},
+          {1002, true, delay},
+          {1005, false, {}},
+          {1006, true, entryBar},
+          {1007, true, recordBar}}},
+        {3,
+         {{1001, true, loop},
+          {1002, false, {}},
+          {1005, false, {}},
+          {1006, true, entryBar},
+          {1007, true, recordBar}}},
+        {4, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
+        {5, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
+        {6, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
+        {7, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
+        {1,
+         {{1001, false, {}},
+          {1002, false, {}},
+          {1005, true, record},
+          {1006, true, entryBar1},
+          {1007, false, {}}}},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(::testing::Message() << "page " << p.page);
+        click(&d, tabPoint(p.page));
+        EXPECT_EQ(d.editor().page(), p.page);
+        for (const Child& c : p.children) {
+            QWidget* w = c.id == 1005   ? static_cast<QWidget*>(d.recordEdit())
+                         : c.id >= 1006 ? static_cast<QWidget*>(d.scrollBar(c.id))
+                                        : static_cast<QWidget*>(d.lineEdit(c.id));
+            EXPECT_EQ(w->isVisible(), c.shown) << "child " << c.id;
+            if (c.shown) {
+                EXPECT_EQ(w->pos(), c.at) << "child " << c.id;
+            }
+        }
+        EXPECT_FALSE(d.lineEdit(1003)->isVisible());
+        // The page's own picture: the tabs' top edge shows which tab is open.
+        mouseMove(&d, QPoint(290, 340));
+        const QImage shot = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage picture = CJX58App::instance()->image(tables::picture::keySettingsPicture(p.page, 0));
+        const QRect tabEdge(18, 48, 546, 7);
+        EXPECT_EQ(shot.copy(tabEdge), picture.copy(tabEdge).convertToFormat(QImage::Format_RGB32));
+    }
+    EXPECT_EQ(d.lineEdit(1002)->isEnabled(), false);
+
+    // Only the page shown is hit: a click where page 6 has a button does nothing on page 4.
+    click(&d, tabPoint(4));
+    click(&d, controlPoint(601));
+    EXPECT_EQ(d.editor().selectedCode(6), -1);
+    click(&d, controlPoint(401));
+    EXPECT_EQ(d.editor().selectedCode(4), 115);
+    EXPECT_TRUE(d.elementById(401)->selected);
+}
+
+TEST_F(KeySettingsDialogTest, AnEmptySpotDragsTheWindowWhileNothingRuns) {
+    CJX58DialogKeyMapSettings& d = dialog();
+    const QPoint before = d.pos();
+    testing::mousePress(&d, QPoint(290, 340));
+    mouseMove(&d, QPoint(320, 360), Qt::LeftButton);
+    testing::mouseRelease(&d, QPoint(320, 360));
+    EXPECT_EQ(d.pos(), before + QPoint(30, 20));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.editor().page(), 1);
+}
+
+TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage) {
+    struct Case {
+        const char* language;
+        int page;
+        int id;
+        const char* tip; // empty: no tooltip
+    } cases[] = {
+        {"zh-CN", 4, 401, "播放器"},
+        {"en-US", 4, 411, "WWW Stop"},
+        {"zh-CN", 6, 613, "下档组合键,按键的上下档键须同时设置"},
+        {"en-US", 6, 628, "Backlight All Color Regulate"},
+        {"zh-CN", 7, 701, "唤醒"},
+        {"en-US", 7, 703, "Power"},
+        {"en-US", 5, 506, ""}, // mouse actions have no tooltip
+        {"zh-CN", 4, keyid::Ok, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.language << " " << c.id);
+        model.language = c.language;
+        dlg.reset();
+        CJX58DialogKeyMapSettings& d = dialog();
+        click(&d, tabPoint(c.page));
+        mouseMove(&d, QPoint(5, 360)); // off every control
+        mouseMove(&d, controlPoint(c.id));
+        EXPECT_FALSE(d.tooltipShown()) << "not before 100 ms";
+        if (*c.tip) {
+            EXPECT_TRUE(waitFor([&] { return d.tooltipShown(); }, 2000));
+            EXPECT_EQ(d.tooltipText(), QString::fromUtf8(c.tip));
+            mouseMove(&d, QPoint(290, 340)); // the free ground between Clear and OK
+            EXPECT_FALSE(d.tooltipShown());
+        } else {
+            QApplication::processEvents(QEventLoop::AllEvents, 300);
+            waitFor([] { return false; }, 300);
+            EXPECT_FALSE(d.tooltipShown());
+        }
+    }
+}
+
+TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusLoss) {
+    model.language = "en-US";
+    CJX58DialogKeyMapSettings& d = dialog();
+    click(&d, tabPoint(2));
+    click(&d, controlPoint(keyid::MacroNew));
+    QLineEdit* rename = d.lineEdit(keyid::RenameEdit);
+    ASSERT_TRUE(rename->isVisible());
+    EXPECT_TRUE(rename->hasFocus());
+    EXPECT_EQ(rename->geometry(), QRect(37, 114, 141, 13)) << "over the first row";
+    EXPECT_EQ(rename->text(), "New Macro 1");
+    rename->selectAll();
+    type(rename, "Greeting");
+    EXPECT_EQ(d.editor().editText(keyid::RenameEdit), "Greeting") << "every change is reported";
+    typeKey(rename, Qt::Key_Return);
+    EXPECT_FALSE(rename->isVisible());
+    EXPECT_TRUE(d.isVisible()) << "Return in the edit never closes the window";
+    EXPECT_EQ(d.editor().macroList().itemAt(0), "Greeting");
+    EXPECT_EQ(rowText(d, 221), "Greeting");
+
+    // A click on the selected entry renames it again; the focus moving to the loop edit commits.
+    click(&d, controlPoint(221));
+    ASSERT_TRUE(rename->isVisible());
+    rename->selectAll();
+    type(rename, "Hello");
+    d.lineEdit(keyid::LoopEdit)->setFocus();
+    EXPECT_FALSE(rename->isVisible());
+    EXPECT_EQ(d.editor().macroList().itemAt(0), "Hello");
+}
+
+TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
+    CJX58DialogKeyMapSettings& d = dialog();
+    click(&d, tabPoint(2));
+    newMacro("m");
+    QLineEdit* loop = d.lineEdit(keyid::LoopEdit);
+    EXPECT_EQ(loop->text(), "1");
+    loop->setFocus();
+    loop->selectAll();
+    type(loop, "3x0-0");
+    EXPECT_EQ(loop->text(), "250") << "digits only, at most 250";
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 250);
+    for (int i = 0; i < 3; ++i)
+        typeKey(loop, Qt::Key_Backspace);
+    EXPECT_EQ(loop->text(), "1") << "empty means 1";
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 1);
+    typeKey(loop, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+
+    // Page 3's loop edit is the emulation delay.
+    click(&d, tabPoint(3));
+    click(&d, controlPoint(keyid::EmulationNew));
+    typeKey(d.lineEdit(keyid::RenameEdit), Qt::Key_Return);
+    loop->setFocus();
+    loop->selectAll();
+    type(loop, "7000");
+    EXPECT_EQ(loop->text(), "6000");
+    EXPECT_EQ(d.editor().emulationRecord().delay(), 6000);
+}
+
+// Recording a macro through the window's own capture: every key goes to the editor, auto-repeat
+// counts as held, and nothing closes the window until a click stops the recording.
+TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) {
+    model.language = "en-US";
+    CJX58DialogKeyMapSettings& d = dialog();
+    click(&d, tabPoint(2));
+    newMacro("typing");
+    click(&d, controlPoint(keyid::MacroRecord));
+    ASSERT_NE(d.capture(), nullptr);
+    EXPECT_FALSE(d.capture()->systemWide());
+    EXPECT_TRUE(d.elementById(keyid::MacroRecord)->selected);
+
+    now = 1000ms;
+    sendKey(&d, QEvent::KeyPress, KEY_A);
+    settle();
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        now += 40ms;
+        sendKey(&d, QEvent::KeyRelease, KEY_A, true); // dropped
+        sendKey(&d, QEvent::KeyPress, KEY_A, true);   // a further key down: no new row
+        settle();
+    }
+    now += 30ms;
+    sendKey(d.lineEdit(keyid::LoopEdit), QEvent::KeyRelease, KEY_A); // whichever widget it reaches
+    settle();
+    now += 200ms;
+    sendKey(&d, QEvent::KeyPress, KEY_ESC);
+    settle();
+    now += 50ms;
+    sendKey(&d, QEvent::KeyRelease, KEY_ESC);
+    settle();
+    now += 10ms;
+    pressKey(&d, KEY_ENTER);
+    settle();
+    EXPECT_TRUE(d.isVisible()) << "Escape and Return are recorded, not obeyed";
+
+    auto down = [&](int vk) { return eventName(model, vk, true); };
+    auto up = [&](int vk) { return eventName(model, vk + 512, true); };
+    // The delay before A's release counts from its last repeat.
+    const std::vector<std::string> rows{down('A'), "<30 ms>", up('A'),  "<200 ms>", down(27), "<50 ms>",
+                                        up(27),    "<10 ms>", down(13), "<0 ms>",   up(13)};
+    const ItemList& record = d.editor().macroRecord();
+    ASSERT_EQ(record.count(), static_cast<int>(rows.size()));
+    for (int i = 0; i < record.count(); ++i)
+        EXPECT_EQ(record.item(i), rows[static_cast<size_t>(i)]) << i;
+
+    click(&d, QPoint(290, 340)); // an empty spot stops it
+    EXPECT_EQ(d.capture(), nullptr);
+    EXPECT_FALSE(d.elementById(keyid::MacroRecord)->selected);
+    EXPECT_EQ(d.editor().macroList().child(0).count(), 11) << "written back into the entry";
+    EXPECT_EQ(d.scrollBar(keyid::RecordScrollBar)->scrollInfo().maximum, 11 + 9 - 1);
+
+    // Now Escape closes like Cancel, and nothing reaches the model.
+    typeKey(&d, Qt::Key_Escape);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_TRUE(model.predefinedMacros.empty());
+}
+
+TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
+    CJX58DialogKeyMapSettings& d = dialog();
+    // A click is where the button comes up: pressed on a tab, released on an empty spot, it only
+    // stops the capture.
+    click(&d, controlPoint(keyid::SingleRecord));
+    ASSERT_NE(d.capture(), nullptr);
+    testing::mousePress(&d, tabPoint(2));
+    testing::mouseRelease(&d, QPoint(290, 340));
+    EXPECT_EQ(d.capture(), nullptr);
+    EXPECT_EQ(d.editor().page(), 1);
+
+    click(&d, controlPoint(keyid::SingleRecord));
+    ASSERT_NE(d.capture(), nullptr);
+    for (int key : {KEY_Q, KEY_RIGHTSHIFT, KEY_KPENTER})
+        pressKey(&d, key);
+    settle();
+    EXPECT_EQ(rowText(d, keyid::CapturedKeyLabel), eventName(model, 269, false)) << "keypad Enter, not Enter";
+    // OK stops the capture and stores the last key.
+    click(&d, controlPoint(keyid::Ok));
+    EXPECT_EQ(d.capture(), nullptr);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(model.keyKind[30][0], KindSingle);
+    EXPECT_EQ(model.keyCode[30][0], model.hwCodeByVk[269]);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(KeySettingsDialogTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
+    CJX58DialogKeyMapSettings& d = dialog();
+    click(&d, tabPoint(2));
+    for (int i = 1; i <= 11; ++i)
+        newMacro(QString("m%1").arg(i));
+    CSkinScrollBar* entries = d.scrollBar(keyid::EntryScrollBar);
+    EXPECT_EQ(entries->scrollInfo().maximum, 11 + 9 - 1);
+    EXPECT_EQ(entries->scrollInfo().page, 9);
+
+    // The up arrow: one entry up from the last.
+    const int selectedBefore = d.editor().macroList().viewStart() + d.editor().macroList().cursor();
+    EXPECT_EQ(selectedBefore, 10);
+    const QPoint up(entries->width() / 2, entries->cell() / 2);
+    testing::mousePress(entries, up);
+    testing::mouseRelease(entries, up);
+    const ItemList& list = d.editor().macroList();
+    EXPECT_EQ(list.viewStart() + list.cursor(), d.editor().scrollRange(keyid::EntryScrollBar).position);
+    EXPECT_EQ(entries->scrollInfo().position, d.editor().scrollRange(keyid::EntryScrollBar).position);
+    EXPECT_NE(list.viewStart() + list.cursor(), selectedBefore);
+
+    // The record list's bar: a recorded entry, then a row further down.
+    click(&d, controlPoint(keyid::MacroRecord));
+    for (int key : {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F})
+        pressKey(&d, key);
+    settle();
+    click(&d, QPoint(290, 340));
+    CSkinScrollBar* record = d.scrollBar(keyid::RecordScrollBar);
+    ASSERT_EQ(d.editor().macroRecord().count(), 23);
+    const QPoint down(record->width() / 2, record->height() - record->cell() / 2);
+    testing::mousePress(record, down);
+    testing::mouseRelease(record, down);
+    EXPECT_EQ(record->scrollInfo().position, d.editor().scrollRange(keyid::RecordScrollBar).position);
+    const ItemList& rows = d.editor().macroRecord();
+    EXPECT_EQ(rows.viewStart() + rows.cursor(), d.editor().scrollRange(keyid::RecordScrollBar).position);
+}
+
+TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfTheLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> items;
+        std::vector<std::string> leftItems;
+    } cases[] = {
+        {"zh-CN", {"鼠标左键", "鼠标右键", "鼠标中键", "滚轮", "删除"}, {"按下", "释放", "点击"}},
+        {"en-US",
+         {"Left Click", "Right Click", "Middle Click", "Wheel", "Deleta"},
+         {"Press", "Release", "Click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        model.language = c.language;
+        dlg.reset();
+        CJX58DialogKeyMapSettings& d = dialog();
+        click(&d, tabPoint(2));
+        newMacro("m");
+        click(&d, controlPoint(keyid::MacroRecord));
+        pressKey(&d, KEY_A);
+        settle();
+        click(&d, QPoint(290, 340));
+        ASSERT_EQ(d.editor().macroRecord().count(), 3);
+
+        std::vector<std::string> items, leftItems;
+        d.setMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+            QAction* leftClick = nullptr;
+            for (QAction* a : menu.actions())
+                items.push_back(a->text().toStdString());
+            if (QMenu* left = menu.actions().front()->menu()) {
+                for (QAction* a : left->actions())
+                    leftItems.push_back(a->text().toStdString());
+                leftClick = left->actions().at(2);
+            }
+            return leftClick;
+        });
+        testing::sendMouse(&d, QEvent::MouseButtonPress, controlPoint(241), Qt::RightButton, Qt::RightButton);
+        testing::sendMouse(&d, QEvent::MouseButtonRelease, controlPoint(241), Qt::RightButton, Qt::NoButton);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(leftItems, c.leftItems);
+        // Click before the first event, without automatic interval: name, delay, name, delay.
+        EXPECT_EQ(d.editor().macroRecord().count(), 7);
+        EXPECT_EQ(d.editor().macroRecord().item(0), model.codeDisplayName(130));
+        EXPECT_EQ(rowText(d, 242), "<0 ms>");
+    }
+
+    // Another language has no menu texts: no menu at all.
+    model.language = "fr-FR";
+    dlg.reset();
+    CJX58DialogKeyMapSettings& d = dialog();
+    click(&d, tabPoint(2));
+    click(&d, controlPoint(keyid::MacroNew));
+    typeKey(d.lineEdit(keyid::RenameEdit), Qt::Key_Return);
+    click(&d, controlPoint(keyid::MacroRecord));
+    pressKey(&d, KEY_A);
+    settle();
+    click(&d, QPoint(290, 340));
+    bool shown = false;
+    d.setMenuRunner([&](QMenu&, const QPoint&) -> QAction* {
+        shown = true;
+        return nullptr;
+    });
+    testing::sendMouse(&d, QEvent::MouseButtonPress, controlPoint(241), Qt::RightButton, Qt::RightButton);
+    testing::sendMouse(&d, QEvent::MouseButtonRelease, controlPoint(241), Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(shown);
+}
+
+} // namespace
+} // namespace zelvik
