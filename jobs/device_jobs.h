@@ -93,9 +93,10 @@ public:
     // kept until the next task starts.
     std::vector<KeyOverLimit> keysOverLimit() const;
 
-    // Makes the worker's threads; the default starts a std::thread. A factory may throw (as
-    // std::thread does when the system has no thread to give): the task is then reported as failed
-    // (kJobFailed) on the caller's thread, and the worker stays usable.
+    // Makes the worker's threads: runs the given function on a new thread; the default is std::thread.
+    // A factory may throw (as std::thread does when the system has no thread to give): the task is then
+    // reported as failed (done with kJobFailed, posted from the caller's thread) and the worker stays
+    // usable. Waits for a running task first.
     using ThreadFactory = std::function<std::thread(std::function<void()>)>;
     void setThreadFactory(ThreadFactory factory);
 
