@@ -22,11 +22,13 @@ const char* const kUsage =
     "options:\n"
     "  --simulate[=FILE]     use the simulated keyboard; with FILE it keeps its contents there\n"
     "  --simulate-fault=SPEC make the simulated keyboard fail: write:N (the N-th report sent fails),\n"
-    "                        read:N (the N-th read fails), silent (never answers), absent (no keyboard)\n"
+    "                        read:N (the N-th read fails), late:N (the answer to the N-th request comes\n"
+    "                        after the read has timed out), silent (never answers), absent (no keyboard)\n"
     "  --trace               print every report to standard error (\"> \" sent, \"< \" received)\n"
     "  --lang LANG           language of the messages: en-US or zh-CN\n"
     "\n"
-    "exit status: 0 success; 1 keyboard missing or transfer failed; 2 bad usage or unreadable/unwritable file\n";
+    "exit status: 0 success; 1 keyboard missing or transfer failed; 2 bad usage, unreadable/unwritable file,\n"
+    "             or keys the keyboard cannot hold (nothing is sent; show marks them with \"!\")\n";
 
 namespace {
 
@@ -55,6 +57,7 @@ std::optional<FaultSpec> parseFaultSpec(const std::string& text) {
     if (ec != std::errc() || end != number.data() + number.size() || n < 1) return std::nullopt;
     if (what == "write") return FaultSpec{FaultSpec::Kind::FailWrite, n};
     if (what == "read") return FaultSpec{FaultSpec::Kind::FailRead, n};
+    if (what == "late") return FaultSpec{FaultSpec::Kind::Late, n};
     return std::nullopt;
 }
 
@@ -79,7 +82,7 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, const 
         } else if (a.rfind("--simulate-fault=", 0) == 0) {
             const std::optional<FaultSpec> fault = parseFaultSpec(a.substr(17));
             if (!fault) {
-                error = "bad fault '" + a.substr(17) + "': use write:N, read:N, silent or absent";
+                error = "bad fault '" + a.substr(17) + "': use write:N, read:N, late:N, silent or absent";
                 return std::nullopt;
             }
             options.fault = *fault;

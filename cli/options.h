@@ -9,8 +9,8 @@ namespace zelvik::cli {
 
 // How the simulated keyboard is told to fail, for scripts that test their error paths.
 struct FaultSpec {
-    enum class Kind { None, FailWrite, FailRead, Silent, Absent } kind = Kind::None;
-    int index = 0; // the n-th report (from 1) for FailWrite and FailRead
+    enum class Kind { None, FailWrite, FailRead, Late, Silent, Absent } kind = Kind::None;
+    int index = 0; // the n-th report (from 1) for FailWrite and FailRead, the n-th request for Late
 };
 
 struct Options {
@@ -28,7 +28,7 @@ struct Options {
 std::optional<Options> parseOptions(const std::vector<std::string>& args, const std::string& defaultLanguage,
                                     std::string& error);
 
-// "write:N", "read:N", "silent" or "absent"; nothing when the text is none of these.
+// "write:N", "read:N", "late:N", "silent" or "absent"; nothing when the text is none of these.
 std::optional<FaultSpec> parseFaultSpec(const std::string& text);
 
 // The language the environment asks for: Chinese when LC_ALL, LC_MESSAGES or LANG starts with "zh".

@@ -1,5 +1,6 @@
 #include "cli/show.h"
 
+#include "jobs/key_vectors.h"
 #include "model/function_catalogue.h"
 
 #include <string>
@@ -17,14 +18,17 @@ struct ShowTexts {
     const char* nothingAssigned;
     const char* area;
     const char* areaNames[3];
+    const char* overLimitNote; // under the keys when some are marked "!"
 };
 
 constexpr ShowTexts kChinese{"键位", "按键", "层", "类型", "功能",
                              {"上档键", "下档键"}, "没有已设置的按键。", "背光区域",
-                             {"主键区", "功能键区", "数字键区"}};
+                             {"主键区", "功能键区", "数字键区"},
+                             "! 键盘装不下此键的内容，write-keys 不会写入此文件。"};
 constexpr ShowTexts kEnglish{"Slot", "Key", "Layer", "Kind", "Assignment",
                              {"LevelUp", "LevelDn"}, "No key is assigned.", "Backlight area",
-                             {"main block", "navigation block", "numeric keypad"}};
+                             {"main block", "navigation block", "numeric keypad"},
+                             "! The keyboard cannot hold this key: write-keys does not write this file."};
 
 // Decodes one UTF-8 sequence starting at s[i]; malformed bytes count as one narrow character.
 char32_t nextCodePoint(std::string_view s, size_t& i) {
@@ -63,6 +67,13 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
     const ShowTexts& t = language == kLanguageChinese ? kChinese : kEnglish;
     std::string out;
     bool any = false;
+    const std::vector<KeyOverLimit> overLimit = keysOverLimit(model);
+    auto overLimitOf = [&](int slot, int layer) -> const KeyOverLimit* {
+        for (const KeyOverLimit& key : overLimit) {
+            if (key.slot == slot && key.layer == layer) return &key;
+        }
+        return nullptr;
+    };
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
             const int32_t kind = model.keyKind[slot][layer];
@@ -77,13 +88,19 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
             if (label.empty()) label = "-";
             std::string kindText = kindName(model, kind, language);
             if (kindText.empty()) kindText = std::to_string(kind);
-            out += padded(std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText, 6) + padded(label, 12) +
-                   padded(t.layerNames[layer], 9) + padded(kindText, 12) + model.describeAssignment(slot, layer);
+            const KeyOverLimit* over = overLimitOf(slot, layer);
+            // Slots have at most three digits: the first of the four columns is free for the mark.
+            std::string slotColumn = std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText;
+            if (over != nullptr) slotColumn[0] = '!';
+            out += padded(slotColumn, 6) + padded(label, 12) + padded(t.layerNames[layer], 9) + padded(kindText, 12) +
+                   model.describeAssignment(slot, layer);
+            if (over != nullptr) out += " [" + describeKeyOverLimit(*over, language) + "]";
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += '\n';
         }
     }
     if (!any) out += std::string(t.nothingAssigned) + "\n";
+    if (!overLimit.empty()) out += std::string(t.overLimitNote) + "\n";
     out += '\n';
     for (int area = 1; area <= kAreaCount; ++area) {
         out += std::string(t.area) + " " + std::to_string(area) + " (" + t.areaNames[area - 1] + "): ";

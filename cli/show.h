@@ -9,7 +9,8 @@
 namespace zelvik::cli {
 
 // One line per assigned key (layer by layer, slots in order): slot, label, layer, kind and the
-// key's description, in columns; then the three area colours. Texts in `language`.
+// key's description, in columns; then the three area colours. Texts in `language`. A key the
+// keyboard cannot hold is marked "!" before its slot, with its size and limit after its description.
 std::string formatConfiguration(const ConfigurationModel& model, std::string_view language);
 
 // Columns a text takes on a terminal: wide (East Asian) characters count two.

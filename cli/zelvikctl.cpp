@@ -170,6 +170,7 @@ bool Session::setUpDevice() {
         switch (options_.fault.kind) {
         case FaultSpec::Kind::FailWrite: simulated_->failWrite(options_.fault.index); break;
         case FaultSpec::Kind::FailRead: simulated_->failRead(options_.fault.index); break;
+        case FaultSpec::Kind::Late: simulated_->answerLate(options_.fault.index); break;
         case FaultSpec::Kind::Silent: simulated_->setSilent(true); break;
         case FaultSpec::Kind::Absent: simulated_->unplug(); break;
         case FaultSpec::Kind::None: break;
@@ -208,6 +209,10 @@ int Session::runJob(DeviceJob job, int progressScale) {
     worker.start(job, model_, *model_.device, &target);
     worker.wait();
     bar.finish();
+    if (outcome == kJobRefused) {
+        // A problem of the file, not of the keyboard: nothing was sent.
+        return fileError(options_.arguments[0], describeKeysOverLimit(worker.keysOverLimit(), options_.language));
+    }
     if (outcome != kJobSucceeded) {
         complain(messages::kTransferFailed);
         return kExitDevice;

@@ -20,7 +20,9 @@ public:
 
 protected:
     bool sendReport(const std::uint8_t*) override { return true; }
-    int receivePayload(std::uint8_t* payload, int) override {
+    int receivePayload(std::uint8_t* payload, int timeoutMs) override {
+        // Nothing is left over from earlier exchanges: every input is an answer to a request.
+        if (timeoutMs == 0) return 0;
         if (position_ >= size_) return 0; // time-out
         const std::size_t wanted = data_[position_] % 65;
         ++position_;

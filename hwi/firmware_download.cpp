@@ -117,6 +117,7 @@ FirmwareCheck checkFirmwareText(const char* text, std::size_t length) {
 bool downloadFirmware(CKeyboardUtil& transport, const char* text, std::size_t length, NotifyTarget* progress) {
     const FirmwareCheck check = checkFirmwareText(text, length);
     if (!check.ok()) return false;
+    transport.drainInput();
 
     LineCursor cursor(text, length);
     const int lineEnds = cursor.lineEnds();

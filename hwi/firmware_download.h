@@ -48,9 +48,9 @@ ZELVIK_HWI_EXPORT FirmwareCheck checkFirmwareText(const char* text, std::size_t 
 // count as 0, and a trailing single digit is dropped; checkFirmwareText refuses such lines anyway.
 ZELVIK_HWI_EXPORT std::vector<std::uint8_t> decodeFirmwareLine(const char* afterColon, std::size_t length);
 
-// Checks the text, then sends one report per record: payload 00 3A followed by the record's bytes and
-// zeros. After each record, progress V = 150 * records sent / line ends in the text (capped at 150) is
-// posted when it grew. Returns false, having sent nothing, when the check fails; false at once when a
+// Checks the text, drops input still waiting from an earlier exchange, then sends one report per
+// record: payload 00 3A followed by the record's bytes and zeros. After each record, progress
+// V = 150 * records sent / line ends in the text (capped at 150) is posted when it grew. Returns false, having sent nothing, when the check fails; false at once when a
 // write fails (the records before it stay sent); true when every record went out.
 ZELVIK_HWI_EXPORT bool downloadFirmware(CKeyboardUtil& transport, const char* text, std::size_t length,
                                         NotifyTarget* progress);

@@ -96,6 +96,7 @@ void CZelvik::clear() {
 bool CZelvik::writeKeyTable(NotifyTarget* progress) {
     // One report buffer for the whole exchange. The end marker covers payload bytes 0..62 only, so its
     // byte 63 still holds what the previous report carried there.
+    transport_.drainInput();
     DeviceReport report = makeRequest(command::BeginKeyTable);
     if (!send(report)) return false;
 
@@ -128,6 +129,7 @@ bool CZelvik::writeKeyTable(NotifyTarget* progress) {
 }
 
 bool CZelvik::readKeyTable(NotifyTarget* progress) {
+    transport_.drainInput();
     if (!send(makeRequest(command::RequestKeyTable))) return false;
     KeyTableReader reader(table_, progress);
     for (int i = 0; i < kMaxKeyTableAnswers; ++i) {
@@ -140,6 +142,7 @@ bool CZelvik::readKeyTable(NotifyTarget* progress) {
 }
 
 bool CZelvik::writeLightRecord() {
+    transport_.drainInput();
     if (!send(makeRequest(command::BeginLight))) return false;
     DeviceReport record = makeRequest(command::LightData);
     std::copy(light_.begin(), light_.end(), record.begin() + 1 + kLightDataOffset);
@@ -150,6 +153,7 @@ bool CZelvik::writeLightRecord() {
 }
 
 bool CZelvik::readLightRecord() {
+    transport_.drainInput();
     if (!send(makeRequest(command::RequestLight))) return false;
     for (int i = 0; i < kMaxLightAnswers; ++i) {
         Payload payload{};

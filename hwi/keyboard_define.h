@@ -72,7 +72,9 @@ public:
     virtual const wchar_t* getVendorId() const = 0;
 };
 
-// This keyboard. Uses (does not own) the transport; owns the key table and its definitions.
+// This keyboard. Uses (does not own) the transport; owns the key table and its definitions. Every
+// exchange first drops input reports still waiting from an earlier one (CKeyboardUtil::drainInput),
+// so that an answer is only ever taken from what the keyboard sends after the request.
 class ZELVIK_HWI_EXPORT CZelvik final : public CKeyboardDefine {
 public:
     // Upper bounds on answer reports, so that a keyboard that never sends its end marker (or answers

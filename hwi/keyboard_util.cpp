@@ -30,8 +30,25 @@ bool CKeyboardUtil::readReport(std::uint8_t* destination, int& length, int /*tim
     return true;
 }
 
+int CKeyboardUtil::drainInput() {
+    int drained = 0;
+    zelvik::DeviceReport report{};
+    while (drained < kMaxDrainedReports) {
+        const int received = receivePayload(report.data() + 1, 0);
+        if (received <= 0) break;
+        ++drained;
+        if (trace_) {
+            const bool whole = received == zelvik::kPayloadSize;
+            trace_(zelvik::ReportDirection::Received,
+                   whole ? std::span<const std::uint8_t>(report) : std::span<const std::uint8_t>(), whole);
+        }
+    }
+    return drained;
+}
+
 bool CKeyboardUtil::readVersion(wchar_t* buffer) {
     if (buffer == nullptr) return false;
+    drainInput();
     const zelvik::DeviceReport request = zelvik::makeRequest(zelvik::command::RequestVersion);
     if (!writeReport(request.data(), zelvik::kReportSize)) return false;
     zelvik::Payload answer{};

@@ -34,6 +34,10 @@ enum class DeviceAccess {
 class ZELVIK_HWI_EXPORT CKeyboardUtil {
 public:
     static constexpr int kDefaultReadTimeoutMs = 2000;
+    // More than the longest answer the keyboard gives (a key table of 216 slots of up to five records),
+    // so that one drain empties what a timed-out read-back left; bounded, so that a device that never
+    // stops sending cannot hold the caller for ever.
+    static constexpr int kMaxDrainedReports = 4096;
 
     CKeyboardUtil() = default;
     virtual ~CKeyboardUtil();
@@ -52,10 +56,17 @@ public:
     // every read.
     bool readReport(std::uint8_t* destination, int& length, int timeLimit);
 
+    // Reads and drops every input report already waiting, without waiting for more, and returns how
+    // many there were (at most kMaxDrainedReports). The system keeps the reports of an open handle
+    // until they are read, so answers that came after a read gave up (a slow keyboard, a timed-out
+    // read-back) would otherwise be taken as the answers to the next request. Called before every
+    // request. Dropped reports are traced as received.
+    int drainInput();
+
     // Asks the keyboard for its version text (request 0xF9, one answer) and writes its 62 characters
     // to `buffer`, which must hold 62 wide characters; the text is terminated inside them when it is
-    // shorter. Bytes are read as windows-1252. Returns false, leaving the buffer unchanged, when the
-    // request or the answer fails.
+    // shorter. Bytes are read as windows-1252. Drains stale input first. Returns false, leaving the
+    // buffer unchanged, when the request or the answer fails.
     virtual bool readVersion(wchar_t* buffer);
 
     // How long the keyboard needs, after a key table or backlight write, before it answers again.
@@ -74,7 +85,7 @@ protected:
     virtual bool sendReport(const std::uint8_t* report) = 0;
     // Waits up to timeoutMs for one input report and stores its payload (without the report number)
     // in `payload`, which holds 64 bytes. Returns the payload bytes stored (0..64), 0 on time-out and
-    // -1 on a device error.
+    // -1 on a device error. With timeoutMs 0 it only takes a report already waiting (0 when none).
     virtual int receivePayload(std::uint8_t* payload, int timeoutMs) = 0;
 
 private:

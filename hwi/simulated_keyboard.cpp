@@ -14,6 +14,8 @@ struct SimulatedKeyboard::State {
     std::array<std::vector<std::uint8_t>, kSlotCount> slots;
     LightRecord light{};
     std::array<std::uint8_t, kVersionTextLength> version{};
+    // Answers sent and not read yet, oldest first.
+    std::deque<Payload> unread;
 };
 
 namespace {
@@ -93,12 +95,15 @@ class SimulatedTransport final : public CKeyboardUtil {
 public:
     SimulatedTransport(std::shared_ptr<SimulatedKeyboard> keyboard, unsigned handle)
         : keyboard_(std::move(keyboard)), handle_(handle) {}
+    ~SimulatedTransport() override { keyboard_->closed(handle_); }
 
     int storePauseMs(int /*keyboardPauseMs*/) const override { return keyboard_->storePauseMs(); }
 
 protected:
     bool sendReport(const std::uint8_t* report) override { return keyboard_->receive(report, handle_); }
-    int receivePayload(std::uint8_t* payload, int /*timeoutMs*/) override { return keyboard_->answer(payload, handle_); }
+    int receivePayload(std::uint8_t* payload, int timeoutMs) override {
+        return keyboard_->answer(payload, handle_, timeoutMs);
+    }
 
 private:
     std::shared_ptr<SimulatedKeyboard> keyboard_;
@@ -186,6 +191,11 @@ void SimulatedKeyboard::failRead(int n) {
     readCountdown_ = std::max(n, 0);
 }
 
+void SimulatedKeyboard::answerLate(int n) {
+    std::lock_guard lock(mutex_);
+    lateCountdown_ = std::max(n, 0);
+}
+
 void SimulatedKeyboard::setSilent(bool silent) {
     std::lock_guard lock(mutex_);
     silent_ = silent;
@@ -202,7 +212,9 @@ void SimulatedKeyboard::unplug() {
     if (!plugged_) return;
     plugged_ = false;
     ++generation_;
-    answers_.clear();
+    state_->unread.clear();
+    late_.clear();
+    unreadChanged_ = true;
     tableOpen_ = false;
     staged_.reset();
     lightOpen_ = false;
@@ -222,8 +234,10 @@ void SimulatedKeyboard::clearFaults() {
     std::lock_guard lock(mutex_);
     writeCountdown_ = 0;
     readCountdown_ = 0;
+    lateCountdown_ = 0;
     silent_ = false;
     garbage_ = false;
+    releaseLateAnswers();
 }
 
 // ---- the keyboard's side of the exchanges ------------------------------------------------------
@@ -257,12 +271,20 @@ bool SimulatedKeyboard::receive(const std::uint8_t* report, unsigned handle) {
     return true;
 }
 
-int SimulatedKeyboard::answer(std::uint8_t* payload, unsigned handle) {
-    latency();
+int SimulatedKeyboard::answer(std::uint8_t* payload, unsigned handle, int timeoutMs) {
+    // Taking a report that is already waiting costs no bus time; a read that waits does.
+    const bool waits = timeoutMs > 0;
+    if (waits) latency();
     std::lock_guard lock(mutex_);
     if (!transferAllowed(handle)) return -1;
-    if (readCountdown_ > 0 && --readCountdown_ == 0) return -1;
+    if (waits && readCountdown_ > 0 && --readCountdown_ == 0) return -1;
+    std::deque<Payload>& unread = state_->unread;
     if (garbage_) {
+        // What was on its way arrives mangled.
+        if (!unread.empty()) {
+            unread.pop_front();
+            unreadChanged_ = true;
+        }
         auto next = [this] {
             // xorshift32: cheap, deterministic, good enough to scramble answers.
             garbageState_ ^= garbageState_ << 13;
@@ -275,18 +297,52 @@ int SimulatedKeyboard::answer(std::uint8_t* payload, unsigned handle) {
         ++answersRead_;
         return length;
     }
-    if (silent_ || answers_.empty()) return 0;
-    std::memcpy(payload, answers_.front().data(), kPayloadSize);
-    answers_.pop_front();
+    if (unread.empty()) {
+        // Nothing came in time. A late answer arrives now, just after the host gave up waiting.
+        if (waits) releaseLateAnswers();
+        return 0;
+    }
+    std::memcpy(payload, unread.front().data(), kPayloadSize);
+    unread.pop_front();
+    unreadChanged_ = true;
     ++answersRead_;
     return kPayloadSize;
+}
+
+void SimulatedKeyboard::beginAnswer() {
+    // Behind a late answer still on its way, the next one is late as well.
+    answeringLate_ = !late_.empty() || (lateCountdown_ > 0 && --lateCountdown_ == 0);
+}
+
+void SimulatedKeyboard::queueAnswer(const Payload& answer) {
+    if (silent_) return;
+    std::deque<Payload>& queue = answeringLate_ ? late_ : state_->unread;
+    if (queue.size() >= kMaxUnreadAnswers) return; // a full input buffer drops what comes
+    queue.push_back(answer);
+    unreadChanged_ = true;
+}
+
+void SimulatedKeyboard::releaseLateAnswers() {
+    std::deque<Payload>& unread = state_->unread;
+    while (!late_.empty()) {
+        if (unread.size() < kMaxUnreadAnswers) unread.push_back(late_.front());
+        late_.pop_front();
+        unreadChanged_ = true;
+    }
+}
+
+void SimulatedKeyboard::closed(unsigned handle) {
+    std::lock_guard lock(mutex_);
+    if (handle != generation_) return; // unplugged since: nothing of it is left
+    // The keyboard still sends what it owes; it waits for whoever opens it next.
+    releaseLateAnswers();
+    if (unreadChanged_) persist();
 }
 
 void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
     const std::uint8_t commandByte = payload[kCommandOffset];
     switch (commandByte) {
     case command::BeginKeyTable:
-        answers_.clear();
         tableOpen_ = true;
         staged_ = std::make_unique<std::array<std::vector<std::uint8_t>, kSlotCount>>();
         lastStagedIndex_ = -1;
@@ -316,11 +372,10 @@ void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
         persist();
         break;
     case command::RequestKeyTable:
-        answers_.clear();
+        beginAnswer();
         queueKeyTable();
         break;
     case command::BeginLight:
-        answers_.clear();
         lightOpen_ = true;
         lightStaged_ = false;
         break;
@@ -337,22 +392,22 @@ void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
         lightOpen_ = false;
         break;
     case command::RequestLight: {
-        answers_.clear();
+        beginAnswer();
         Payload record{};
         record[kCommandOffset] = command::LightData;
         std::copy(state_->light.begin(), state_->light.end(), record.begin() + kLightDataOffset);
-        answers_.push_back(record);
+        queueAnswer(record);
         Payload end{};
         end[kCommandOffset] = command::EndLight;
-        answers_.push_back(end);
+        queueAnswer(end);
         break;
     }
     case command::RequestVersion: {
-        answers_.clear();
+        beginAnswer();
         Payload text{};
         text[kCommandOffset] = command::RequestVersion;
         std::copy(state_->version.begin(), state_->version.end(), text.begin() + kVersionTextOffset);
-        answers_.push_back(text);
+        queueAnswer(text);
         break;
     }
     case command::FirmwareLine:
@@ -367,18 +422,18 @@ void SimulatedKeyboard::queueKeyTable() {
     for (int index = 0; index < kSlotCount; ++index) {
         const auto& records = state_->slots[static_cast<std::size_t>(index)];
         if (records.empty()) {
-            answers_.push_back(emptySlotRecord(index));
+            queueAnswer(emptySlotRecord(index));
             continue;
         }
         for (std::size_t offset = 0; offset < records.size(); offset += kRecordSize) {
             Payload record{};
             std::copy_n(records.begin() + static_cast<std::ptrdiff_t>(offset), kRecordSize, record.begin());
-            answers_.push_back(record);
+            queueAnswer(record);
         }
     }
     Payload end{};
     end.fill(command::EndKeyTable);
-    answers_.push_back(end);
+    queueAnswer(end);
 }
 
 void SimulatedKeyboard::storeFirmwareRecord(const std::uint8_t* payload) {
@@ -432,12 +487,18 @@ int SimulatedKeyboard::answersRead() const {
     return answersRead_;
 }
 
+int SimulatedKeyboard::unreadAnswers() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(state_->unread.size());
+}
+
 // ---- state file --------------------------------------------------------------------------------
 //
 //   zelvik-simulated-keyboard 1
 //   version <62 bytes in hex>
 //   light <9 bytes in hex>
 //   slot <index> <the slot's records in hex>     (one line per slot that holds records)
+//   answer <64 bytes in hex>                     (one line per answer not read yet, oldest first)
 
 namespace {
 
@@ -450,6 +511,7 @@ std::string serialise(const SimulatedKeyboard::State& state) {
         const auto& records = state.slots[static_cast<std::size_t>(i)];
         if (!records.empty()) out << "slot " << i << ' ' << toHex(records.data(), records.size()) << '\n';
     }
+    for (const Payload& answer : state.unread) out << "answer " << toHex(answer.data(), answer.size()) << '\n';
     return out.str();
 }
 
@@ -488,6 +550,15 @@ std::optional<std::unique_ptr<SimulatedKeyboard::State>> parseState(std::istream
                 return std::nullopt;
             }
             state->slots[static_cast<std::size_t>(index)] = bytes;
+        } else if (key == "answer") {
+            std::string hex;
+            if (!(fields >> hex) || !fromHex(hex, bytes) || bytes.size() != kPayloadSize ||
+                state->unread.size() >= SimulatedKeyboard::kMaxUnreadAnswers) {
+                return std::nullopt;
+            }
+            Payload answer{};
+            std::copy(bytes.begin(), bytes.end(), answer.begin());
+            state->unread.push_back(answer);
         } else {
             return std::nullopt;
         }
@@ -551,10 +622,11 @@ bool SimulatedKeyboard::attachStateFile(const std::filesystem::path& path) {
     return true;
 }
 
-void SimulatedKeyboard::persist() const {
+void SimulatedKeyboard::persist() {
     // The keyboard keeps its memory when unplugged; a failed save loses only this session's change,
     // and the exchange itself went through, so it is not reported as a transfer failure.
     if (!stateFile_.empty()) writeFileReplacing(stateFile_, serialise(*state_));
+    unreadChanged_ = false;
 }
 
 } // namespace zelvik

@@ -12,8 +12,12 @@
 // - 0xF9 is answered with the version text in payload bytes 2..63.
 // - 0x3A firmware records are checked as a boot loader would (byte count fits, bytes sum to 0) and
 //   collected.
-// A new request discards answers the host has not read. A read with no answer waiting fails at once
-// (standing in for the read time-out, without waiting it out).
+// Answers the host has not read stay queued, as the system keeps the input reports of an open handle:
+// a new request does not discard them, and they wait across closing and opening the keyboard (what
+// the keyboard still owes goes to whoever opens it next) until they are read or the keyboard is
+// unplugged. One queue serves every open handle. A read that waits, with no answer queued, fails at
+// once (standing in for the read time-out, without waiting it out); a read that does not wait
+// (time-out 0) only takes an answer already queued.
 //
 // Thread-safe: the device side, fault injection and inspection may be used from different threads.
 #pragma once
@@ -38,6 +42,8 @@ namespace zelvik {
 class ZELVIK_HWI_EXPORT SimulatedKeyboard {
 public:
     static constexpr std::string_view kDefaultVersion = "ZELVIK K108 V1.00 (simulated)";
+    // Unread answers it keeps; beyond them new answers are dropped, as by a full input buffer.
+    static constexpr std::size_t kMaxUnreadAnswers = 4096;
 
     struct Firmware {
         std::vector<std::vector<std::uint8_t>> records; // every record received, as sent (count + 5 bytes)
@@ -73,31 +79,39 @@ public:
     // ---- faults ----
     // The n-th write (or read) from now fails, n >= 1 (1 = the next); 0 cancels. One-shot: later ones
     // succeed again. A failed write does not reach the keyboard; a failed read consumes no answer.
+    // Only reads that wait count: taking what is already queued (a time-out of 0) neither counts nor
+    // fails.
     void failWrite(int n);
     void failRead(int n);
-    // Silent: takes writes but never answers; every read fails.
+    // The answer to the n-th request from now (0xF2, 0xE2 or 0xF9; n >= 1; 0 cancels) comes late: it
+    // arrives only after a read waiting for it has timed out, and then stays queued for later reads.
+    // Answers to requests made while it is still on its way come after it, late as well. One-shot.
+    void answerLate(int n);
+    // Silent: takes writes but never answers; every read that waits fails.
     void setSilent(bool silent);
     // Garbage: every read returns pseudo-random bytes (of random length, so some reads come up short)
-    // instead of an answer. Deterministic for a given seed.
+    // instead of an answer; an answer on its way is lost. Deterministic for a given seed.
     void setGarbage(bool garbage, std::uint32_t seed = 1);
     // Unplugged: every transfer of every open transport fails, detect() is false, open() finds nothing.
     // Unread answers and unfinished writes are lost.
     void unplug();
     void plugIn();
     bool isPlugged() const;
-    // Cancels failWrite, failRead, silent and garbage (not the plug state).
+    // Cancels failWrite, failRead, answerLate, silent and garbage (not the plug state); a late answer on
+    // its way arrives.
     void clearFaults();
 
     // ---- stored state ----
-    // Writes the key table, the backlight record and the version text to a file (written beside it and
-    // renamed over it). Returns false when the file cannot be written.
+    // Writes the key table, the backlight record, the version text and the unread answers to a file
+    // (written beside it and renamed over it). Returns false when the file cannot be written.
     bool saveState(const std::filesystem::path& path) const;
     // Replaces the state with a saved one. Returns false, changing nothing, when the file cannot be
     // read or is not a valid state file.
     bool loadState(const std::filesystem::path& path);
     // Loads the file when it exists, then saves to it after every stored key table or backlight record,
-    // as the keyboard keeps them over power cycles. Returns false (attaching nothing) when an existing
-    // file is not a valid state file.
+    // as the keyboard keeps them over power cycles, and when a handle closes with the unread answers
+    // changed, so that the next program run finds them. Returns false (attaching nothing) when an
+    // existing file is not a valid state file.
     bool attachStateFile(const std::filesystem::path& path);
 
     // ---- inspection ----
@@ -109,6 +123,8 @@ public:
     // Reports taken (writes that reached the keyboard) and answers read, since construction.
     int reportsReceived() const;
     int answersRead() const;
+    // Answers sent and not read yet (late ones still on their way not counted).
+    int unreadAnswers() const;
 
     // The keyboard's memory, as saved to a state file (defined where it is used).
     struct State;
@@ -118,13 +134,18 @@ private:
 
     // Transport side. `handle` is the plug generation the transport was opened in.
     bool receive(const std::uint8_t* report, unsigned handle);
-    int answer(std::uint8_t* payload, unsigned handle);
+    int answer(std::uint8_t* payload, unsigned handle, int timeoutMs);
+    void closed(unsigned handle);
     bool transferAllowed(unsigned handle) const; // with the lock held
 
-    void handlePayload(const std::uint8_t* payload); // with the lock held
+    // With the lock held:
+    void handlePayload(const std::uint8_t* payload);
     void storeFirmwareRecord(const std::uint8_t* payload);
+    void beginAnswer(); // a request that is answered arrived; decides whether its answer is late
+    void queueAnswer(const Payload& answer);
+    void releaseLateAnswers();
     void queueKeyTable();
-    void persist() const; // with the lock held
+    void persist();
     unsigned currentHandle() const;
     void latency() const;
 
@@ -141,11 +162,14 @@ private:
     bool lightOpen_ = false;
     bool lightStaged_ = false;
     LightRecord stagedLight_{};
-    std::deque<Payload> answers_;
+    std::deque<Payload> late_; // answers on their way, not readable yet
+    bool answeringLate_ = false;
+    bool unreadChanged_ = false; // since the state file was last written
 
     // Faults.
     int writeCountdown_ = 0;
     int readCountdown_ = 0;
+    int lateCountdown_ = 0;
     bool silent_ = false;
     bool garbage_ = false;
     std::uint32_t garbageState_ = 1;

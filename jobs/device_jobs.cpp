@@ -29,7 +29,15 @@ void ReadAllResult::applyTo(ConfigurationModel& model) const {
     applyBacklightValues(model, backlight);
 }
 
-bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target) {
+bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target,
+                  std::vector<KeyOverLimit>* overLimit) {
+    // Every key is checked before the first report: a table the keyboard cannot hold whole is not
+    // sent at all, so the keyboard keeps its previous one rather than a part of this one.
+    std::vector<KeyOverLimit> refused = keysOverLimit(snapshot);
+    if (!refused.empty()) {
+        if (overLimit != nullptr) *overLimit = std::move(refused);
+        return false;
+    }
     bool ok = device.prepare();
     const ItemCodeIndex codes(snapshot);
     for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -39,8 +47,6 @@ bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTa
             ok = device.setKeyConfiguration(layer, slot, v.data(), static_cast<int>(v.size())) && ok;
         }
     }
-    // A definition the keyboard cannot hold was refused above; the rest of the table still goes out,
-    // so that the keyboard matches the configuration as far as it can.
     ok = device.writeKeyConfigurationToDev(target) && ok;
     pause(device.storePauseMs(kKeyTablePauseMs));
     return ok;
@@ -121,7 +127,16 @@ void DeviceWorker::start(DeviceJob job, const ConfigurationModel& model, CJX58HW
         [this, job, snapshot, &device, hasTarget](NotifyTarget* forward) -> std::uintptr_t {
             bool ok = false;
             switch (job) {
-            case DeviceJob::WriteKeys: ok = runWriteKeys(*snapshot, device, forward); break;
+            case DeviceJob::WriteKeys: {
+                std::vector<KeyOverLimit> overLimit;
+                ok = runWriteKeys(*snapshot, device, forward, &overLimit);
+                if (!overLimit.empty()) {
+                    std::lock_guard lock(mutex_);
+                    overLimit_ = std::move(overLimit);
+                    return kJobRefused;
+                }
+                break;
+            }
             case DeviceJob::WriteBacklight:
                 // Without a receiver there is nobody to wait for: the job ends at once.
                 ok = runWriteBacklight(*snapshot, device, hasTarget ? forward : nullptr);
@@ -144,22 +159,40 @@ void DeviceWorker::startTask(Task task, NotifyTarget* target) {
     launch(std::move(task), target);
 }
 
+void DeviceWorker::setThreadFactory(ThreadFactory factory) {
+    wait();
+    threadFactory_ = std::move(factory);
+}
+
 void DeviceWorker::launch(std::function<std::uintptr_t(NotifyTarget*)> body, NotifyTarget* target) {
     if (thread_.joinable()) thread_.join();
+    std::shared_ptr<Forwarder> forwarder = std::make_shared<Forwarder>(target);
     {
         std::lock_guard lock(mutex_);
         running_ = true;
         readResult_.reset();
-        forwarder_ = std::make_shared<Forwarder>(target);
+        overLimit_.clear();
+        forwarder_ = forwarder;
     }
-    std::shared_ptr<Forwarder> forwarder = forwarder_;
-    thread_ = std::thread([this, body = std::move(body), forwarder] {
+    std::function<void()> run = [this, body = std::move(body), forwarder] {
         const std::uintptr_t outcome = body(forwarder.get());
         forwarder->post(WM_DEVICE_JOB_DONE, outcome, 0);
         std::lock_guard lock(mutex_);
         running_ = false;
         idle_.notify_all();
-    });
+    };
+    try {
+        thread_ = threadFactory_ ? threadFactory_(std::move(run)) : std::thread(std::move(run));
+    } catch (...) {
+        // No thread: the task never ran. Say so as a task that failed, and be idle again, or every
+        // later wait() (the next job, the program's end) would wait for ever.
+        {
+            std::lock_guard lock(mutex_);
+            running_ = false;
+            idle_.notify_all();
+        }
+        forwarder->post(WM_DEVICE_JOB_DONE, kJobFailed, 0);
+    }
 }
 
 void DeviceWorker::abandon() {
@@ -179,6 +212,11 @@ void DeviceWorker::wait() {
         idle_.wait(lock, [this] { return !running_; });
     }
     if (thread_.joinable()) thread_.join();
+}
+
+std::vector<KeyOverLimit> DeviceWorker::keysOverLimit() const {
+    std::lock_guard lock(mutex_);
+    return overLimit_;
 }
 
 std::optional<ReadAllResult> DeviceWorker::takeReadResult() {

@@ -5,11 +5,12 @@
 // A job never touches the live model. It works on a snapshot taken when it starts; what a read job
 // brings back is kept in the worker and applied by the caller, on the caller's thread, once the job
 // has reported success. Progress goes to a NotifyTarget as WM_DEVICE_PROGRESS; at the end the worker
-// posts WM_DEVICE_JOB_DONE with wParam kJobSucceeded or kJobFailed (a task's own outcome code for
-// other device tasks such as the firmware download).
+// posts WM_DEVICE_JOB_DONE with wParam kJobSucceeded, kJobFailed or kJobRefused (a task's own outcome
+// code for other device tasks such as the firmware download).
 #pragma once
 
 #include "hwi/jx58hwi.h"
+#include "jobs/key_vectors.h"
 #include "model/configuration_model.h"
 
 #include <array>
@@ -20,6 +21,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace zelvik {
 
@@ -31,6 +33,8 @@ bool isDeviceJob(int32_t code);
 // wParam of WM_DEVICE_JOB_DONE after a job.
 inline constexpr std::uintptr_t kJobFailed = 0;
 inline constexpr std::uintptr_t kJobSucceeded = 1;
+// The configuration holds keys the keyboard cannot hold: nothing was sent (DeviceWorker::keysOverLimit).
+inline constexpr std::uintptr_t kJobRefused = 2;
 
 // Pauses the real keyboard needs: after receiving the key table it stores it before it answers again,
 // and it takes a moment to show new backlight colours.
@@ -50,7 +54,10 @@ struct ReadAllResult {
 
 // The jobs themselves, run on the calling thread. Each returns whether the keyboard took or gave all
 // of the data. They post progress but not the done message.
-bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target);
+// runWriteKeys checks every key before the first report: when any does not fit the keyboard's
+// records it sends nothing, stores those keys in `overLimit` (when given) and returns false.
+bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target,
+                  std::vector<KeyOverLimit>* overLimit = nullptr);
 bool runReadAll(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target, ReadAllResult& result);
 bool runWriteBacklight(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target);
 
@@ -82,6 +89,16 @@ public:
 
     // After a read job has succeeded (and was not abandoned): what it read, once.
     std::optional<ReadAllResult> takeReadResult();
+    // After a write job was refused (kJobRefused): the keys the keyboard cannot hold. Empty otherwise;
+    // kept until the next task starts.
+    std::vector<KeyOverLimit> keysOverLimit() const;
+
+    // Makes the worker's threads: runs the given function on a new thread; the default is std::thread.
+    // A factory may throw (as std::thread does when the system has no thread to give): the task is then
+    // reported as failed (done with kJobFailed, posted from the caller's thread) and the worker stays
+    // usable. Waits for a running task first.
+    using ThreadFactory = std::function<std::thread(std::function<void()>)>;
+    void setThreadFactory(ThreadFactory factory);
 
 private:
     class Forwarder;
@@ -93,6 +110,8 @@ private:
     std::thread thread_;
     std::shared_ptr<Forwarder> forwarder_;
     std::optional<ReadAllResult> readResult_;
+    std::vector<KeyOverLimit> overLimit_;
+    ThreadFactory threadFactory_;
 };
 
 } // namespace zelvik

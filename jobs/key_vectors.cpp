@@ -1,6 +1,8 @@
 #include "jobs/key_vectors.h"
 
+#include "hwi/key_define.h"
 #include "model/function_catalogue.h"
+#include "model/messages.h"
 #include "model/utf8_text.h"
 
 #include <algorithm>
@@ -40,6 +42,18 @@ ItemList newReadBackList(int32_t viewSize, int32_t delay, int32_t cycles, bool a
 }
 
 void appendItem(ItemList& list, const std::string& text) { list.setItemAt(list.count(), text); }
+
+// The pattern with %1, %2, ... replaced by the values in order.
+std::string filled(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string text(pattern);
+    int n = 1;
+    for (std::string_view value : values) {
+        const std::string mark = "%" + std::to_string(n++);
+        const size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
 
 int32_t singleCodeKind(int32_t code) {
     switch (functionGroupOf(code)) {
@@ -177,6 +191,76 @@ DecodedKey decodeKeyVector(const ConfigurationModel& catalogue, std::span<const 
         break;
     }
     return key;
+}
+
+std::optional<KeyOverLimit> vectorOverLimit(std::span<const int32_t> v) {
+    KeyOverLimit over;
+    switch (at(v, 0)) {
+    case kDefinitionPlain:
+        over.size = at(v, 1);
+        over.limit = CNormalKeyDefine::kMaxCodes;
+        break;
+    case kDefinitionContinuous:
+        over.size = at(v, 2);
+        over.limit = CContinousKeyDefine::kMaxCodes;
+        break;
+    case kDefinitionMacro: {
+        // Without recorded delays one data byte per step; with them four per step but the last.
+        const int64_t steps = at(v, 3);
+        const int64_t bytes = at(v, 2) != 0 ? steps : (steps > 0 ? 4 * steps - 3 : 0);
+        over.size = static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
+        over.limit = CMacroKeyDefine::kMaxDataBytes;
+        break;
+    }
+    default: return std::nullopt;
+    }
+    if (over.size <= over.limit) return std::nullopt;
+    return over;
+}
+
+std::vector<KeyOverLimit> keysOverLimit(const ConfigurationModel& model) {
+    std::vector<KeyOverLimit> keys;
+    const ItemCodeIndex codes(model);
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            const std::vector<int32_t> v = keyVector(model, codes, slot, layer);
+            if (std::optional<KeyOverLimit> over = vectorOverLimit(v)) {
+                over->slot = slot;
+                over->layer = layer;
+                over->kind = model.keyKind[slot][layer];
+                keys.push_back(*over);
+            }
+        }
+    }
+    return keys;
+}
+
+std::string describeKeyOverLimit(const KeyOverLimit& key, std::string_view language) {
+    const std::string size = std::to_string(key.size);
+    const std::string limit = std::to_string(key.limit);
+    switch (key.kind) {
+    case KindEmulation: return filled(messages::kEmulationOverLimit.forLanguage(language), {size, limit});
+    case KindMacro: {
+        const std::string withDelays = std::to_string((key.limit + 3) / 4);
+        return filled(messages::kMacroOverLimit.forLanguage(language), {size, limit, limit, withDelays});
+    }
+    default: return filled(messages::kComboOverLimit.forLanguage(language), {size, limit});
+    }
+}
+
+std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::string_view language) {
+    if (keys.empty()) return {};
+    std::string text(messages::kKeysOverLimit.forLanguage(language));
+    for (const KeyOverLimit& key : keys) {
+        std::string_view label = KeyLayout::label(key.slot);
+        if (label.empty()) label = "-"; // the slots without a key in the picture
+        const BilingualText& layer = key.layer == 0 ? messages::kLayerUp : messages::kLayerDown;
+        text += '\n';
+        text += filled(messages::kKeyOverLimitPlace.forLanguage(language),
+                       {std::to_string(key.slot), label, layer.forLanguage(language)});
+        text += describeKeyOverLimit(key, language);
+    }
+    return text;
 }
 
 void applyDecodedKey(ConfigurationModel& model, int slot, int layer, DecodedKey key) {

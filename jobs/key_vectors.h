@@ -11,6 +11,7 @@
 #include "model/configuration_model.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,30 @@ int32_t delayOfItem(std::string_view item);
 // The definition vector of one key, or an empty vector when the key is not set (kind 0 or below).
 std::vector<int32_t> keyVector(const ConfigurationModel& model, const ItemCodeIndex& codes, int slot,
                                int layer);
+
+// A key whose definition the keyboard's records cannot hold.
+struct KeyOverLimit {
+    int slot = 0;
+    int layer = 0;
+    int32_t kind = KindNotSet; // KindCombo, KindEmulation or KindMacro
+    int32_t size = 0;          // keys of a combination or emulation, data bytes of a macro
+    int32_t limit = 0;
+    friend bool operator==(const KeyOverLimit&, const KeyOverLimit&) = default;
+};
+
+// Size and limit of a definition vector the keyboard cannot hold (58 plain codes, 56 continuous
+// codes, 255 macro data bytes: 255 steps without delays, 64 with them); nothing when it fits. Slot,
+// layer and kind are left to the caller.
+std::optional<KeyOverLimit> vectorOverLimit(std::span<const int32_t> vector);
+
+// Every key of both layers (layer 0 first, slots in order) whose definition the keyboard cannot hold.
+std::vector<KeyOverLimit> keysOverLimit(const ConfigurationModel& model);
+
+// What one such key holds against its limit ("a combination of 60 keys, at most 58"), in `language`.
+std::string describeKeyOverLimit(const KeyOverLimit& key, std::string_view language);
+// The whole message: a first line saying nothing was written, then one line per key naming its
+// slot, key label and layer and what it holds against its limit. Empty when `keys` is.
+std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::string_view language);
 
 // One key's assignment as read back from the keyboard.
 struct DecodedKey {

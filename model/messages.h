@@ -39,6 +39,22 @@ inline constexpr BilingualText kFirmwareDownloaded{
 inline constexpr BilingualText kFirmwareFailed{"固件下载失败!", "Firmware download failed."};
 inline constexpr BilingualText kFirmwareOpenFailed{"打开固件文件失败", "Can't open firmware file"};
 
+// Keys the keyboard cannot hold, found before a key table is written; nothing is sent then. The
+// first line, then one line per key: its place (%1 slot, %2 key label, %3 layer) and what it holds
+// against its limit (%1 size, %2 limit; for a macro %3 and %4 are the steps without and with delays
+// the limit allows).
+inline constexpr BilingualText kKeysOverLimit{
+    "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。",
+    "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings."};
+inline constexpr BilingualText kKeyOverLimitPlace{"键位 %1（%2，%3）：", "Slot %1 (%2, %3): "};
+inline constexpr BilingualText kComboOverLimit{"组合键有 %1 个键，最多 %2 个", "a combination of %1 keys, at most %2"};
+inline constexpr BilingualText kEmulationOverLimit{"模拟击键有 %1 个键，最多 %2 个", "an emulation of %1 keys, at most %2"};
+inline constexpr BilingualText kMacroOverLimit{
+    "宏键有 %1 字节数据，最多 %2 字节（不带延时 %3 步，带延时 %4 步）",
+    "a macro of %1 data bytes, at most %2 (%3 steps without delays, %4 with delays)"};
+inline constexpr BilingualText kLayerUp{"上档键", "LevelUp"};
+inline constexpr BilingualText kLayerDown{"下档键", "LevelDn"};
+
 inline constexpr BilingualText kSaveFailed{"保存设置文件失败：", "Could not save the settings file: "};
 inline constexpr BilingualText kOpenFailed{"打开设置文件失败：", "Could not open the settings file: "};
 

@@ -64,6 +64,7 @@ TEST(ZelvikctlOptions, FaultSpecs) {
     const Case cases[] = {
         {"write:1", true, FaultSpec::Kind::FailWrite, 1}, {"read:218", true, FaultSpec::Kind::FailRead, 218},
         {"silent", true, FaultSpec::Kind::Silent, 0},    {"absent", true, FaultSpec::Kind::Absent, 0},
+        {"late:2", true, FaultSpec::Kind::Late, 2},      {"late:0", false, {}, 0},
         {"write:", false, {}, 0}, {"write:-1", false, {}, 0}, {"write:2x", false, {}, 0}, {"read", false, {}, 0},
     };
     for (const Case& c : cases) {

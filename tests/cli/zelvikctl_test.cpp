@@ -219,6 +219,95 @@ TEST_F(ZelvikctlTest, FilesThatCannotBeUsedAreNamedWithTheReason) {
     EXPECT_EQ(run("--help").status, 0);
 }
 
+// A settings file with a key the keyboard cannot hold (hand-edited, or made by another program): write-keys
+// sends nothing, names the key with its limit and exits 2; show marks the key. At the limit both pass.
+TEST_F(ZelvikctlTest, KeysTheKeyboardCannotHoldAreNamedAndNothingIsSent) {
+    single(1, 0, KindSingle, 43);
+    save("before.pro");
+    ASSERT_EQ(run("--simulate=state.bin write-keys before.pro").status, 0);
+    const std::string state = slurp(dir / "state.bin");
+
+    auto items = [](int n, bool delays) {
+        std::vector<std::string> v;
+        for (int i = 0; i < n; ++i) v.push_back(delays && i % 2 == 1 ? "<20 ms>" : "A");
+        return v;
+    };
+    struct Case {
+        int32_t kind;
+        bool automatic;
+        int items;
+        const char* refusal; // empty when the key fits
+    };
+    const Case cases[] = {
+        {KindCombo, false, 58, ""},
+        {KindCombo, false, 59, "a combination of 59 keys, at most 58"},
+        {KindEmulation, false, 56, ""},
+        {KindEmulation, false, 57, "an emulation of 57 keys, at most 56"},
+        {KindMacro, true, 255, ""},
+        {KindMacro, true, 256, "a macro of 256 data bytes, at most 255 (255 steps without delays, 64 with delays)"},
+        {KindMacro, false, 127, ""},
+        {KindMacro, false, 129, "a macro of 257 data bytes, at most 255 (255 steps without delays, 64 with delays)"},
+    };
+    for (const Case& c : cases) {
+        model.resetToDefaults();
+        assign(40, 1, c.kind, items(c.items, c.kind == KindMacro && !c.automatic), 1, c.automatic);
+        save("keys.pro");
+        const bool fits = *c.refusal == '\0';
+        const std::string name = std::to_string(c.kind) + "/" + std::to_string(c.items);
+
+        Outcome shown = run("--lang en-US show keys.pro");
+        ASSERT_EQ(shown.status, 0) << name;
+        const std::vector<std::string> rows = lines(shown.out);
+        ASSERT_GE(rows.size(), 2u) << name;
+        EXPECT_EQ(rows[1].substr(0, 6), fits ? "  40  " : "! 40  ") << name;
+        EXPECT_EQ(rows[1].find(" [" + std::string(c.refusal) + "]") != std::string::npos, !fits) << name;
+        EXPECT_EQ(shown.out.find("! The keyboard cannot hold this key") != std::string::npos, !fits) << name;
+
+        Outcome w = run("--simulate=state.bin --lang en-US write-keys keys.pro");
+        if (fits) {
+            EXPECT_EQ(w.status, 0) << name << "\n" << w.err;
+            ASSERT_EQ(run("--simulate=state.bin write-keys before.pro").status, 0);
+            continue;
+        }
+        EXPECT_EQ(w.status, 2) << name;
+        EXPECT_EQ(w.err, "zelvikctl: keys.pro: Not written: the keyboard cannot hold the keys below. Nothing was "
+                         "sent; it keeps its previous settings.\nSlot 40 (], LevelDn): " +
+                             std::string(c.refusal) + "\n")
+            << name;
+        EXPECT_EQ(slurp(dir / "state.bin"), state) << name << ": the keyboard keeps its table";
+    }
+    Outcome zh = run("--simulate=state.bin --lang zh-CN write-keys keys.pro");
+    EXPECT_NE(zh.err.find("键位 40（]，下档键）：宏键有 257 字节数据，最多 255 字节"), std::string::npos) << zh.err;
+}
+
+// The simulated keyboard answers one request only after the read has given up; its answer waits in
+// the keyboard for the next run. The next runs still get their own answers: the right version text and
+// the table the keyboard holds.
+TEST_F(ZelvikctlTest, AnAnswerThatCameTooLateIsNotTakenForTheNextOnes) {
+    single(1, 0, KindSingle, 43);
+    assign(4, 0, KindMacro, std::vector<std::string>(120, "A"), 2, true); // three records
+    assign(108, 1, KindCombo, {"Left CONTROL", "C"});
+    save("in.pro");
+    ASSERT_EQ(run("--simulate=state.bin write-keys in.pro").status, 0);
+    ASSERT_EQ(run("--simulate=state.bin backlight in.pro").status, 0);
+    const std::string expected = run("show in.pro").out;
+
+    for (const char* late : {"late:1", "late:2"}) { // the key table's answer, the backlight's
+        Outcome r = run(std::string("--simulate=state.bin --simulate-fault=") + late + " read late.pro");
+        EXPECT_EQ(r.status, 1) << late;
+        EXPECT_FALSE(fs::exists(dir / "late.pro")) << late;
+        EXPECT_NE(slurp(dir / "state.bin").find("\nanswer "), std::string::npos) << late << ": the answer waits";
+
+        Outcome v = run("--simulate=state.bin version");
+        EXPECT_EQ(v.status, 0) << late << v.err;
+        EXPECT_EQ(v.out, "ZELVIK K108 V1.00 (simulated)\n") << late;
+        Outcome back = run("--simulate=state.bin read back.pro");
+        ASSERT_EQ(back.status, 0) << late << back.err;
+        EXPECT_EQ(run("show back.pro").out, expected) << late;
+        fs::remove(dir / "back.pro");
+    }
+}
+
 TEST_F(ZelvikctlTest, FlashChecksTheImageBeforeSendingIt) {
     {
         std::ofstream good(dir / "good.hex", std::ios::binary);

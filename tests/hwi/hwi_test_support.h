@@ -55,9 +55,12 @@ private:
 };
 
 // A transport that answers from a script: each answer is a payload of any length (64 for a whole
-// one). Running out of answers is a read time-out. Records every report written.
+// one). Running out of answers is a read time-out. Records every report written. `waiting` holds
+// reports already queued before the exchange (left over from an earlier one): a read that does not
+// wait takes only those; a read that waits takes them first, then the answers.
 class ScriptedTransport final : public CKeyboardUtil {
 public:
+    std::deque<std::vector<std::uint8_t>> waiting;
     std::deque<std::vector<std::uint8_t>> answers;
     std::vector<std::vector<std::uint8_t>> written;
     // Answer this payload for ever once the script is used up (a keyboard that never ends).
@@ -68,9 +71,14 @@ protected:
         written.emplace_back(report, report + kReportSize);
         return true;
     }
-    int receivePayload(std::uint8_t* payload, int) override {
+    int receivePayload(std::uint8_t* payload, int timeoutMs) override {
         std::vector<std::uint8_t> next;
-        if (!answers.empty()) {
+        if (!waiting.empty()) {
+            next = std::move(waiting.front());
+            waiting.pop_front();
+        } else if (timeoutMs == 0) {
+            return 0;
+        } else if (!answers.empty()) {
             next = std::move(answers.front());
             answers.pop_front();
         } else if (!endless.empty()) {

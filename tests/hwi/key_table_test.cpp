@@ -1,4 +1,5 @@
 // The key table and backlight exchanges, against the simulated keyboard and against scripted answers.
+#include "hwi/firmware_download.h"
 #include "hwi/jx58hwi.h"
 #include "hwi/simulated_keyboard.h"
 
@@ -6,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <numeric>
+#include <string>
 
 namespace zelvik {
 namespace {
@@ -299,18 +303,122 @@ TEST(KeyTable, KeyboardThatNeverEndsItsAnswerEndsTheReadInFailure) {
     EXPECT_FALSE(keyboard2.readLightRecord());
 }
 
-TEST(KeyTable, GarbageAnswersEndInAResultNotACrash) {
+TEST(KeyTable, GarbageAnswersEndEveryReadInFailure) {
     SimulatedSetup s;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         s.keyboard->setGarbage(true, seed);
-        s.device.readKeyDefinationFromDev(nullptr);
-        s.device.readKeyLightFromDev();
-        wchar_t version[62];
-        s.device.ReadKeyboardVersion(version);
-        for (int slot = 0; slot < 216; ++slot) s.get(slot / 108, slot % 108 + 1);
+        EXPECT_FALSE(s.device.readKeyDefinationFromDev(nullptr)) << seed;
+        EXPECT_FALSE(s.device.readKeyLightFromDev()) << seed;
+        // A whole report of garbage cannot be told from a version text; a failed read leaves the
+        // buffer as it was.
+        std::vector<wchar_t> version(62, L'#');
+        if (!s.device.ReadKeyboardVersion(version.data())) {
+            EXPECT_EQ(version, std::vector<wchar_t>(62, L'#')) << seed;
+        }
+        // Whatever reached the table can be sent back as it is.
+        for (int slot = 0; slot < 216; ++slot) {
+            const std::vector<int> v = s.get(slot / 108, slot % 108 + 1);
+            EXPECT_NE(keyDefineFromVector(slot / 108 + 1, slot % 108 + 1, v.data(), static_cast<int>(v.size())), nullptr)
+                << seed << "/" << slot;
+        }
     }
     s.keyboard->clearFaults();
-    EXPECT_TRUE(s.device.readKeyDefinationFromDev(nullptr));
+    ASSERT_TRUE(s.device.readKeyDefinationFromDev(nullptr));
+    for (int slot = 0; slot < 216; ++slot) EXPECT_EQ(s.get(slot / 108, slot % 108 + 1), (std::vector<int>{0, 0})) << slot;
+}
+
+// Reports still waiting from an earlier exchange (answers that came after a read gave up) are dropped
+// before each request and never taken for its answer. The leftovers below would each end the read
+// early or give it the wrong values.
+TEST(KeyTable, EveryExchangeDropsLeftoverInputBeforeItsRequest) {
+    const std::deque<std::vector<std::uint8_t>> leftover = {
+        payload("00 F0 01 01 00 01 07"), payload("00 E0 09 09 09 09 09 09 09 09 09"), payload("00 F9 4F 4C 44"),
+        payload("F6 F6 F6 F6"), payload("00 E6"), {0x01, 0x02}};
+    struct Case {
+        const char* name;
+        std::deque<std::vector<std::uint8_t>> answers;
+        std::function<bool(CZelvik&, ScriptedTransport&)> run;
+    };
+    const Case cases[] = {
+        {"key table read", {payload("00 F0 01 01 00 01 04"), payload("F6")},
+         [](CZelvik& k, ScriptedTransport&) {
+             return k.readKeyTable(nullptr) && vectorFromKeyDefine(k.definition(0)) == std::vector<int>{0, 1, 4};
+         }},
+        {"backlight read", {payload("00 E0 01 02 03 04 05 06 07 08 09"), payload("00 E6")},
+         [](CZelvik& k, ScriptedTransport&) {
+             return k.readLightRecord() && k.lightRecord() == LightRecord{1, 2, 3, 4, 5, 6, 7, 8, 9};
+         }},
+        {"version", {payload("00 F9 56 31")},
+         [](CZelvik&, ScriptedTransport& t) {
+             std::vector<wchar_t> text(62, L'#');
+             return t.readVersion(text.data()) && std::wstring(text.data()) == L"V1";
+         }},
+        {"key table write", {}, [](CZelvik& k, ScriptedTransport&) { return k.writeKeyTable(nullptr); }},
+        {"backlight write", {}, [](CZelvik& k, ScriptedTransport&) { return k.writeLightRecord(); }},
+        {"firmware", {},
+         [](CZelvik&, ScriptedTransport& t) {
+             const std::string image = ":0400000001020304F2\r\n:00000001FF\r\n";
+             return downloadFirmware(t, image.data(), image.size(), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        ScriptedTransport transport;
+        CZelvik keyboard(transport);
+        transport.waiting = leftover;
+        transport.answers = c.answers;
+        EXPECT_TRUE(c.run(keyboard, transport)) << c.name;
+        EXPECT_TRUE(transport.waiting.empty()) << c.name;
+        EXPECT_TRUE(transport.answers.empty()) << c.name;
+    }
+}
+
+// The keyboard answers one request late, after the read has timed out; its answer stays queued. Every
+// exchange after it still gets its own answer: the version text, the key table and the backlight
+// record come back as the keyboard holds them.
+TEST(KeyTable, AnAnswerThatCameAfterATimedOutReadIsNotTakenForTheNextOnes) {
+    struct Case {
+        const char* name;
+        std::function<bool(CJX58HWI&)> late;
+    };
+    const Case cases[] = {
+        {"key table", [](CJX58HWI& d) { return d.readKeyDefinationFromDev(nullptr); }},
+        {"backlight", [](CJX58HWI& d) { return d.readKeyLightFromDev(); }},
+        {"version", [](CJX58HWI& d) {
+             std::vector<wchar_t> text(62);
+             return d.ReadKeyboardVersion(text.data());
+         }},
+    };
+    const std::vector<int> plain = {0, 1, 4}, macro = bareMacro(255), continuous = {1, 300, 2, 10, 11};
+    const int area[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (const Case& c : cases) {
+        SimulatedSetup s;
+        ASSERT_TRUE(s.set(0, 1, plain));
+        ASSERT_TRUE(s.set(0, 2, macro));
+        ASSERT_TRUE(s.set(1, 108, continuous));
+        ASSERT_TRUE(s.device.writeKeyConfigurationToDev(nullptr));
+        ASSERT_TRUE(s.device.setKeyboardLightArea(area));
+        ASSERT_TRUE(s.device.prepare()); // the program knows nothing of the keyboard's table
+
+        s.keyboard->answerLate(1);
+        EXPECT_FALSE(c.late(s.device)) << c.name;
+        EXPECT_GT(s.keyboard->unreadAnswers(), 0) << c.name;
+
+        std::vector<wchar_t> version(62, 0);
+        ASSERT_TRUE(s.device.ReadKeyboardVersion(version.data())) << c.name;
+        EXPECT_EQ(std::wstring(version.data()), L"ZELVIK K108 V1.00 (simulated)") << c.name;
+        RecordingTarget progress;
+        ASSERT_TRUE(s.device.readKeyDefinationFromDev(&progress)) << c.name;
+        EXPECT_EQ(progress.wParams(WM_DEVICE_PROGRESS).size(), 216u) << c.name;
+        EXPECT_EQ(s.get(0, 1), plain) << c.name;
+        EXPECT_EQ(s.get(0, 2), macro) << c.name;
+        EXPECT_EQ(s.get(1, 108), continuous) << c.name;
+        EXPECT_EQ(s.get(0, 3), (std::vector<int>{0, 0})) << c.name;
+        ASSERT_TRUE(s.device.readKeyLightFromDev()) << c.name;
+        int light[9] = {};
+        ASSERT_TRUE(s.device.getKeyboardLightArea(light));
+        EXPECT_EQ(std::vector<int>(light, light + 9), std::vector<int>(area, area + 9)) << c.name;
+        EXPECT_EQ(s.keyboard->unreadAnswers(), 0) << c.name;
+    }
 }
 
 // ---- backlight record ----------------------------------------------------------------------------

@@ -66,13 +66,27 @@ TEST(SimulatedKeyboard, StoresAKeyTableOnlyWhenItEndsWhole) {
     EXPECT_TRUE(link.keyboard->slotRecords(2).empty());
 }
 
-TEST(SimulatedKeyboard, NewRequestDiscardsUnreadAnswers) {
+TEST(SimulatedKeyboard, UnreadAnswersStayQueuedAndLateOnesComeAfterTheReadGaveUp) {
     RawLink link;
     ASSERT_TRUE(link.send(payload("00 F9")));
     ASSERT_TRUE(link.send(payload("00 E2")));
+    EXPECT_EQ(link.read()[1], 0xF9);
     EXPECT_EQ(link.read(), payload("00 E0 00 00 00 00 00 00 00 00 00"));
     EXPECT_EQ(link.read(), payload("00 E6"));
     EXPECT_TRUE(link.read().empty()); // nothing more: the read times out
+
+    link.keyboard->answerLate(2);
+    ASSERT_TRUE(link.send(payload("00 E2"))); // answered at once
+    ASSERT_TRUE(link.send(payload("00 F9"))); // answered late
+    ASSERT_TRUE(link.send(payload("00 E2"))); // behind the late answer
+    EXPECT_EQ(link.read()[1], 0xE0);
+    EXPECT_EQ(link.read()[1], 0xE6);
+    EXPECT_EQ(link.transport->drainInput(), 0) << "the late answer is still on its way";
+    EXPECT_TRUE(link.read().empty()) << "the read times out before it comes";
+    EXPECT_EQ(link.keyboard->unreadAnswers(), 3);
+    EXPECT_EQ(link.read()[1], 0xF9);
+    EXPECT_EQ(link.transport->drainInput(), 2);
+    EXPECT_TRUE(link.read().empty());
 }
 
 // ---- the simulated keyboard's memory ---------------------------------------------------------------
@@ -117,6 +131,32 @@ TEST_F(StateFileTest, KeyboardKeepsItsTableAndBacklightBetweenRuns) {
     EXPECT_EQ(area[8], 1);
 }
 
+// What the keyboard had not delivered when the program closed it goes to the next program that opens
+// it; with a state file, also to the next run.
+TEST_F(StateFileTest, UnreadAnswersWaitForTheNextRun) {
+    const std::filesystem::path file = directory / "keyboard.state";
+    {
+        auto keyboard = std::make_shared<SimulatedKeyboard>();
+        ASSERT_TRUE(keyboard->attachStateFile(file));
+        keyboard->setVersionText("FIRST");
+        std::unique_ptr<CKeyboardUtil> transport = SimulatedKeyboard::openTransport(keyboard);
+        DeviceReport request = makeRequest(command::RequestVersion);
+        ASSERT_TRUE(transport->writeReport(request.data(), kReportSize));
+    }
+    auto keyboard = std::make_shared<SimulatedKeyboard>();
+    ASSERT_TRUE(keyboard->attachStateFile(file));
+    EXPECT_EQ(keyboard->unreadAnswers(), 1);
+    std::unique_ptr<CKeyboardUtil> transport = SimulatedKeyboard::openTransport(keyboard);
+    Payload answer{};
+    int length = kPayloadSize;
+    ASSERT_TRUE(transport->readReport(answer.data(), length, kProtocolTimeLimit));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(answer.data()) + 2), "FIRST");
+    transport.reset();
+    SimulatedKeyboard reloaded;
+    ASSERT_TRUE(reloaded.loadState(file));
+    EXPECT_EQ(reloaded.unreadAnswers(), 0) << "read in the second run";
+}
+
 TEST_F(StateFileTest, DamagedStateFileIsRefusedAndChangesNothing) {
     const std::filesystem::path file = directory / "keyboard.state";
     SimulatedKeyboard keyboard;
@@ -138,6 +178,7 @@ TEST_F(StateFileTest, DamagedStateFileIsRefusedAndChangesNothing) {
         good + "slot 3 00F0\n",                     // not a whole record
         good + "slot 4 " + record + "\n",           // record of slot 3 stored under slot 4
         good + "light 0102\n",
+        good + "answer 00F9\n",                    // not a whole report
         good + "unknown 1\n",
     };
     SimulatedKeyboard target;

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace zelvik {
@@ -158,15 +160,115 @@ TEST_F(DeviceJobsTest, AnUnpluggedKeyboardFailsEveryJob) {
     }
 }
 
-TEST_F(DeviceJobsTest, AKeyTheKeyboardCannotHoldFailsTheWriteButTheRestGoesOut) {
-    std::vector<std::string> tooMany(59, "A");
-    assign(1, 0, KindCombo, tooMany);
+// Sequences of n items for each kind of key and its limit: combinations of 58 keys, emulations of 56,
+// macros of 255 data bytes (255 steps without delays; 64 steps, that is 127 items, with recorded ones).
+struct LimitCase {
+    const char* name;
+    int32_t kind;
+    bool automatic;
+    int items;
+    int32_t size; // what the refusal names: keys, or a macro's data bytes
+    int32_t limit;
+};
+constexpr LimitCase kLimitCases[] = {
+    {"combination at the limit", KindCombo, false, 58, 58, 58},
+    {"combination over it", KindCombo, false, 59, 59, 58},
+    {"emulation at the limit", KindEmulation, false, 56, 56, 56},
+    {"emulation over it", KindEmulation, false, 57, 57, 56},
+    {"macro without delays at the limit", KindMacro, true, 255, 255, 255},
+    {"macro without delays over it", KindMacro, true, 256, 256, 255},
+    {"macro with delays at the limit", KindMacro, false, 127, 253, 255},
+    {"macro with delays over it", KindMacro, false, 129, 257, 255},
+};
+
+std::vector<std::string> itemsFor(const LimitCase& c) {
+    std::vector<std::string> items;
+    for (int i = 0; i < c.items; ++i) items.push_back(!c.automatic && c.kind == KindMacro && i % 2 == 1 ? "<20 ms>" : "A");
+    return items;
+}
+
+// A key the keyboard cannot hold stops the whole write before its first report: the keyboard keeps
+// the table it had, and the worker names the key with its size and limit. At the limit it is written.
+TEST_F(DeviceJobsTest, KeysTheKeyboardCannotHoldStopTheWriteBeforeAnythingIsSent) {
     model.keyKind[2][0] = KindSingle;
     model.keyCode[2][0] = 43;
+    RecordingTarget first;
+    ASSERT_EQ(runJob(DeviceJob::WriteKeys, first), kJobSucceeded);
+    const std::vector<uint8_t> before = keyboard->slotRecords(1);
+
+    for (const LimitCase& c : kLimitCases) {
+        model.keyCode[2][0] = 44;
+        assign(40, 1, c.kind, itemsFor(c), 1, c.automatic);
+        const int reports = keyboard->reportsReceived();
+        RecordingTarget target;
+        const std::uintptr_t outcome = runJob(DeviceJob::WriteKeys, target);
+        if (c.size <= c.limit) {
+            EXPECT_EQ(outcome, kJobSucceeded) << c.name;
+            EXPECT_TRUE(worker.keysOverLimit().empty()) << c.name;
+            EXPECT_FALSE(holdsNothing(keyboard->slotRecords(108 + 39))) << c.name;
+            EXPECT_EQ(keyboard->slotRecords(1)[6], 44) << c.name;
+            model.keyCode[2][0] = 43; // back to the table the refusals must leave alone
+            RecordingTarget restore;
+            ASSERT_EQ(runJob(DeviceJob::WriteKeys, restore), kJobSucceeded);
+            continue;
+        }
+        EXPECT_EQ(outcome, kJobRefused) << c.name;
+        EXPECT_EQ(worker.keysOverLimit(), (std::vector<KeyOverLimit>{{40, 1, c.kind, c.size, c.limit}})) << c.name;
+        EXPECT_EQ(keyboard->reportsReceived(), reports) << c.name << ": nothing may be sent";
+        EXPECT_TRUE(target.wParams(WM_DEVICE_PROGRESS).empty()) << c.name;
+        EXPECT_EQ(keyboard->slotRecords(1), before) << c.name;
+    }
+}
+
+TEST_F(DeviceJobsTest, TheRefusalNamesEveryKeyThatDoesNotFitInBothLanguages) {
+    assign(4, 0, KindCombo, std::vector<std::string>(59, "A"));
+    std::vector<std::string> steps;
+    for (int i = 0; i < 129; ++i) steps.push_back(i % 2 == 1 ? "<20 ms>" : "B");
+    assign(88, 1, KindMacro, steps);
+    assign(5, 1, KindEmulation, std::vector<std::string>(56, "C")); // fits
     RecordingTarget target;
-    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobFailed);
-    EXPECT_TRUE(holdsNothing(keyboard->slotRecords(0)));
-    EXPECT_FALSE(holdsNothing(keyboard->slotRecords(1)));
+    ASSERT_EQ(runJob(DeviceJob::WriteKeys, target), kJobRefused);
+    const std::vector<KeyOverLimit> keys = worker.keysOverLimit();
+    EXPECT_EQ(describeKeysOverLimit(keys, "en-US"),
+              "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings.\n"
+              "Slot 4 (F3, LevelUp): a combination of 59 keys, at most 58\n"
+              "Slot 88 (-, LevelDn): a macro of 257 data bytes, at most 255 (255 steps without delays, 64 with delays)");
+    EXPECT_EQ(describeKeysOverLimit(keys, "zh-CN"),
+              "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。\n"
+              "键位 4（F3，上档键）：组合键有 59 个键，最多 58 个\n"
+              "键位 88（-，下档键）：宏键有 257 字节数据，最多 255 字节（不带延时 255 步，带延时 64 步）");
+    EXPECT_EQ(describeKeyOverLimit({5, 1, KindEmulation, 57, 56}, "en-US"), "an emulation of 57 keys, at most 56");
+    EXPECT_EQ(describeKeyOverLimit({5, 1, KindEmulation, 57, 56}, "zh-CN"), "模拟击键有 57 个键，最多 56 个");
+    EXPECT_EQ(keysOverLimit(model), keys);
+
+    // The next job starts without the old refusal.
+    model.resetToDefaults();
+    RecordingTarget next;
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, next), kJobSucceeded);
+    EXPECT_TRUE(worker.keysOverLimit().empty());
+}
+
+// The system may have no thread to give: the job is reported as failed, nothing waits for it, and the
+// worker runs the next job once threads can be had again.
+TEST_F(DeviceJobsTest, AJobWhoseThreadCannotStartFailsAndTheWorkerStaysUsable) {
+    worker.setThreadFactory([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    for (DeviceJob job : {DeviceJob::WriteKeys, DeviceJob::ReadAll, DeviceJob::WriteBacklight}) {
+        RecordingTarget target;
+        EXPECT_EQ(runJob(job, target), kJobFailed);
+        EXPECT_FALSE(worker.busy());
+        EXPECT_FALSE(worker.takeReadResult());
+    }
+    RecordingTarget task;
+    worker.startTask([](NotifyTarget*) -> std::uintptr_t { return 3; }, &task);
+    worker.wait();
+    EXPECT_EQ(task.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobFailed}));
+    EXPECT_EQ(keyboard->reportsReceived(), 0);
+
+    worker.setThreadFactory(nullptr);
+    RecordingTarget target;
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobSucceeded);
 }
 
 TEST_F(DeviceJobsTest, AbandonedJobsPostNothingMoreAndKeepNoResult) {

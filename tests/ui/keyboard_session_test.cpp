@@ -2,6 +2,8 @@
 #include "hwi/simulated_keyboard.h"
 #include "model/function_catalogue.h"
 #include "model/messages.h"
+#include "settings/settings_file.h"
+#include "tests/model/model_test_support.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/main/cjx58_dlg.h"
 #include "forms/window_tables.h"
@@ -165,6 +167,75 @@ TEST_F(KeyboardSessionTest, SaveThenOpenRoundTripsAndBadFilesChangeNothing) {
     press(tables::mainid::Save);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8(zelvik::messages::kSaveFailed.chinese.data()))) << messages[1].toStdString();
+}
+
+// A settings file holding a key the keyboard cannot hold opens as any other; writing it sends nothing
+// and the failure box names the key and its limit instead of blaming the connection. At the limit
+// the write goes through.
+TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNothing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    chosenFile = dir.filePath("keys.pro");
+    auto items = [](int n, bool delays) {
+        std::vector<std::string> v;
+        for (int i = 0; i < n; ++i) v.push_back(delays && i % 2 == 1 ? "<20 ms>" : "A");
+        return v;
+    };
+    struct Case {
+        int32_t kind;
+        bool automatic;
+        int items;
+        const char* refusal; // after the key's place; empty when the key fits
+    };
+    const Case cases[] = {
+        {KindCombo, false, 58, ""},
+        {KindCombo, false, 59, "组合键有 59 个键，最多 58 个"},
+        {KindEmulation, false, 56, ""},
+        {KindEmulation, false, 57, "模拟击键有 57 个键，最多 56 个"},
+        {KindMacro, true, 255, ""},
+        {KindMacro, true, 256, "宏键有 256 字节数据，最多 255 字节（不带延时 255 步，带延时 64 步）"},
+        {KindMacro, false, 127, ""},
+        {KindMacro, false, 129, "宏键有 257 字节数据，最多 255 字节（不带延时 255 步，带延时 64 步）"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.kind) + "/" + std::to_string(c.items);
+        ConfigurationModel file;
+        buildCatalogue(file);
+        file.resetToDefaults();
+        test::assignSequence(file, 40, 1, c.kind, items(c.items, c.kind == KindMacro && !c.automatic), 1, c.automatic);
+        ASSERT_TRUE(writeSettingsFile(file, chosenFile.toStdString()).ok());
+
+        messages.clear();
+        press(tables::mainid::Open);
+        ASSERT_TRUE(messages.isEmpty()) << name;
+        ASSERT_EQ(model.keyKind[40][1], c.kind) << name;
+        const int reports = keyboard->reportsReceived();
+        press(tables::mainid::WriteKeys);
+        ASSERT_EQ(messages.size(), 1) << name;
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(messages[0], "OK!") << name;
+            EXPECT_FALSE(keyboard->slotRecords(108 + 39).empty()) << name;
+            continue;
+        }
+        EXPECT_EQ(messages[0].toStdString(),
+                  "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。\n键位 40（]，下档键）：" +
+                      std::string(c.refusal))
+            << name;
+        EXPECT_EQ(keyboard->reportsReceived(), reports) << name << ": nothing may be sent";
+    }
+    // In English too, and a failure of the keyboard itself still says so.
+    model.language = kLanguageEnglish;
+    messages.clear();
+    press(tables::mainid::WriteKeys);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Not written: the keyboard cannot hold the keys below.")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith("Slot 40 (], LevelDn): a macro of 257 data bytes, at most 255 (255 steps without "
+                                     "delays, 64 with delays)"))
+        << messages[0].toStdString();
+    model.resetToDefaults();
+    keyboard->failWrite(3);
+    press(tables::mainid::WriteKeys);
+    EXPECT_EQ(messages.last().toStdString(), zelvik::messages::kTransferFailed.english);
 }
 
 TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQuestion) {

@@ -214,7 +214,7 @@ void CJX58Dlg::onCommand(int id) {
     case Minimise: minimise(); break;
     case Exit: exitProgram(); break;
     case Save: save(); break;
-    case Open: open(); break;
+    case Open: openSettingsFile(); break;
     case Clear:
         model_.resetToDefaults();
         redraw();
@@ -267,7 +267,12 @@ void CJX58Dlg::runJob(int job) {
     progress.setJob(job);
     switch (progress.run()) {
     case CJX58DialogProgress::Succeeded: say(message(messages::kOk)); break;
-    case CJX58DialogProgress::Failed: say(message(messages::kTransferFailed)); break;
+    case CJX58DialogProgress::Failed: {
+        // A write refused for keys the keyboard cannot hold names them; anything else was the keyboard.
+        const std::string reason = session_.jobFailureReason(model_.language);
+        say(reason.empty() ? message(messages::kTransferFailed) : QString::fromStdString(reason));
+        break;
+    }
     default: break;
     }
 }
@@ -283,7 +288,7 @@ void CJX58Dlg::save() {
     redraw();
 }
 
-void CJX58Dlg::open() {
+void CJX58Dlg::openSettingsFile() {
     const QString path = services_.chooseFile ? services_.chooseFile(this, false) : QString();
     if (!path.isEmpty()) {
         std::string reason = "not available";

@@ -98,7 +98,7 @@ private:
     void exitProgram();
     void removeTrayIcon();
     void save();
-    void open();
+    void openSettingsFile();
     void runJob(int job);
     bool requireKeyboard();
     void say(const QString& text);

@@ -47,6 +47,10 @@ bool HwiDeviceSession::finishJob(ConfigurationModel& model, std::uintptr_t doneP
     return true;
 }
 
+std::string HwiDeviceSession::jobFailureReason(std::string_view language) const {
+    return describeKeysOverLimit(worker_.keysOverLimit(), language);
+}
+
 void HwiDeviceSession::abandonJob() { worker_.abandon(); }
 
 void HwiDeviceSession::waitForJob() { worker_.wait(); }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CJX58HWI;
 
@@ -46,6 +47,9 @@ public:
     // On the job's done message (its wParam): whether the job succeeded; a successful read stores
     // what it read in the model.
     virtual bool finishJob(ConfigurationModel& model, std::uintptr_t doneParam) = 0;
+    // After a job failed: why, in `language`, when the cause lies in the configuration rather than
+    // in the keyboard (keys the keyboard cannot hold, when nothing was sent); empty otherwise.
+    virtual std::string jobFailureReason(std::string_view /*language*/) const { return {}; }
     // The job's window went away before the done message: drop its messages and what it reads.
     virtual void abandonJob() = 0;
     // Waits until no job runs (before the program ends).
@@ -79,6 +83,7 @@ public:
     bool isOpen() const override;
     bool startJob(int job, const ConfigurationModel& model, std::shared_ptr<NotifyTarget> target) override;
     bool finishJob(ConfigurationModel& model, std::uintptr_t doneParam) override;
+    std::string jobFailureReason(std::string_view language) const override;
     void abandonJob() override;
     void waitForJob() override;
     bool startTask(DeviceWorker::Task task, std::shared_ptr<NotifyTarget> target) override;
