@@ -5,7 +5,7 @@
 // --simulate runs on the simulated keyboard instead of the real one; it keeps its memory in
 // STATE_FILE, by default in the user's data folder. --lang starts in the given language instead
 // of Chinese.
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 #include "forms/language.h"
 #include "hwi/device_monitor.h"
 #include "hwi/jx58hwi.h"

@@ -1,4 +1,4 @@
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/skin/image_ops.h"
 #include "forms/window_tables.h"

@@ -1,4 +1,4 @@
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 #include "model/function_catalogue.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/skin/device_message.h"

@@ -1,4 +1,4 @@
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 #include "model/configuration_model.h"
 #include "res/zelvik_res.h"
 #include "ui/skin/image_ops.h"

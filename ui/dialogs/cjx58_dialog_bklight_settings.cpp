@@ -1,6 +1,6 @@
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/skin/image_ops.h"
 #include "forms/window_tables.h"

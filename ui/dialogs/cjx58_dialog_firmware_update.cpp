@@ -1,6 +1,6 @@
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
 
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 #include "jobs/device_jobs.h"
 #include "jobs/firmware_job.h"
 #include "ui/skin/device_message.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/cjx58_dialog_progress.h"
 
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/skin/device_message.h"
 #include "forms/window_tables.h"
 

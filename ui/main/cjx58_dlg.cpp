@@ -1,6 +1,6 @@
 #include "ui/main/cjx58_dlg.h"
 
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 #include "model/function_catalogue.h"
 #include "model/messages.h"
 #include "res/zelvik_res.h"

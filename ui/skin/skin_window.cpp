@@ -1,6 +1,6 @@
 #include "ui/skin/skin_window.h"
 
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 
 #include <QBitmap>
 #include <QGuiApplication>

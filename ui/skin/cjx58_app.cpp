@@ -1,4 +1,4 @@
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 
 #include "model/configuration_model.h"
 #include "model/function_catalogue.h"
