@@ -2,8 +2,7 @@
 // model, jobs, settings file and library as the configurator.
 #include "cli/options.h"
 #include "cli/show.h"
-#include "hwi/simulated_keyboard.h"
-#include "jobs/device_jobs.h"
+#include "jobs/device_session.h"
 #include "jobs/firmware_job.h"
 #include "model/function_catalogue.h"
 #include "model/messages.h"
@@ -66,7 +65,7 @@ private:
 
     const Options& options_;
     ConfigurationModel model_;
-    std::shared_ptr<SimulatedKeyboard> simulated_;
+    HwiDeviceSession session_{model_.device, nullptr};
 };
 
 // Draws a progress bar on a terminal; does nothing when standard error is not one.
@@ -103,22 +102,6 @@ private:
     std::mutex mutex_;
     int shown_ = -1;
 };
-
-void printTrace(ReportDirection direction, std::span<const std::uint8_t> report, bool ok) {
-    if (!ok || report.empty()) return; // a report that did not go or did not come
-    static std::mutex mutex;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string line;
-    line.reserve(2 + report.size() * 2 + 1);
-    line += direction == ReportDirection::Sent ? "> " : "< ";
-    for (std::uint8_t b : report) {
-        line += kHex[b >> 4];
-        line += kHex[b & 15];
-    }
-    line += '\n';
-    std::lock_guard lock(mutex);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
 
 std::string toUtf8(const wchar_t* text, size_t capacity) {
     std::string out;
@@ -160,36 +143,19 @@ int Session::run() {
 }
 
 bool Session::setUpDevice() {
-    if (options_.simulate) {
-        simulated_ = std::make_shared<SimulatedKeyboard>();
-        if (!options_.stateFile.empty() && !simulated_->attachStateFile(options_.stateFile)) {
-            std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::kNoStateFile)
-                      << options_.stateFile << '\n';
-            return false;
-        }
-        switch (options_.fault.kind) {
-        case FaultSpec::Kind::FailWrite: simulated_->failWrite(options_.fault.index); break;
-        case FaultSpec::Kind::FailRead: simulated_->failRead(options_.fault.index); break;
-        case FaultSpec::Kind::Silent: simulated_->setSilent(true); break;
-        case FaultSpec::Kind::Absent: simulated_->unplug(); break;
-        case FaultSpec::Kind::None: break;
-        }
-        model_.device->useConnector(SimulatedKeyboard::connector(simulated_));
-    }
-    if (options_.trace) model_.device->setReportTrace(printTrace);
-    return true;
+    if (zelvik::setUpDevice(*model_.device, options_)) return true;
+    std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::kNoStateFile) << options_.stateFile << '\n';
+    return false;
 }
 
 int Session::openKeyboard() {
-    if (!model_.device->__createDev()) {
-        complain(messages::kNotConnected);
-        return kExitDevice;
+    switch (session_.open()) {
+    case DeviceSession::Presence::Present: return kExitOk;
+    case DeviceSession::Presence::Absent: complain(messages::kNotConnected); return kExitDevice;
+    case DeviceSession::Presence::NoAccess: complain(messages::kNoAccess); return kExitDevice;
+    case DeviceSession::Presence::OpenFailed: complain(texts::kOpenFailed); return kExitDevice;
     }
-    switch (model_.device->deviceAccess()) {
-    case DeviceAccess::PermissionDenied: complain(messages::kNoAccess); return kExitDevice;
-    case DeviceAccess::OpenFailed: complain(texts::kOpenFailed); return kExitDevice;
-    default: return kExitOk;
-    }
+    return kExitDevice;
 }
 
 int Session::readSettings(const std::string& file) {
@@ -198,26 +164,25 @@ int Session::readSettings(const std::string& file) {
 }
 
 int Session::runJob(DeviceJob job, int progressScale) {
-    ProgressBar bar(progressScale, isatty(STDERR_FILENO) && !options_.trace);
-    DeviceWorker worker;
-    std::uintptr_t outcome = kJobFailed;
-    FunctionTarget target([&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    auto bar = std::make_shared<ProgressBar>(progressScale, isatty(STDERR_FILENO) && !options_.trace);
+    std::uintptr_t outcome = kJobFailed; // written on the worker, read after it has ended
+    auto target = std::make_shared<FunctionTarget>([bar, &outcome](std::uint32_t message, std::uintptr_t wParam,
+                                                                   std::intptr_t lParam) {
         if (message == WM_DEVICE_JOB_DONE) outcome = wParam;
-        bar.post(message, wParam, lParam);
+        bar->post(message, wParam, lParam);
     });
-    worker.start(job, model_, *model_.device, &target);
-    worker.wait();
-    bar.finish();
-    if (outcome != kJobSucceeded) {
+    session_.startJob(static_cast<int>(job), model_, target);
+    session_.waitForJob();
+    bar->finish();
+    if (!session_.finishJob(model_, outcome)) {
         complain(messages::kTransferFailed);
         return kExitDevice;
     }
-    if (std::optional<ReadAllResult> result = worker.takeReadResult()) result->applyTo(model_);
     return kExitOk;
 }
 
 int Session::detect() {
-    if (!model_.device->DetectDevice()) {
+    if (!session_.detect()) {
         complain(messages::kNotConnected);
         return kExitDevice;
     }
@@ -259,17 +224,16 @@ int Session::read() {
 int Session::flash() {
     const std::string& file = options_.arguments[0];
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    ProgressBar bar(kFirmwareProgressScale, isatty(STDERR_FILENO) && !options_.trace);
+    auto bar = std::make_shared<ProgressBar>(kFirmwareProgressScale, isatty(STDERR_FILENO) && !options_.trace);
     FirmwareResult result;
-    DeviceWorker worker;
-    worker.startTask(
+    session_.startTask(
         [&](NotifyTarget* progress) -> std::uintptr_t {
             result = runFirmwareDownload(file, *model_.device, progress);
             return result.outcome;
         },
-        &bar);
-    worker.wait();
-    bar.finish();
+        bar);
+    session_.waitForJob();
+    bar->finish();
     switch (result.outcome) {
     case FirmwareDownloaded: say(messages::kFirmwareDownloaded); return kExitOk;
     case FirmwareOpenFailed:
@@ -302,13 +266,17 @@ int main(int argc, char** argv) {
     using namespace zelvik::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const std::optional<Options> options = parseOptions(args, languageFromEnvironment(), error);
+    const std::optional<Options> options = parseOptions(args, zelvik::languageFromEnvironment(), error);
     if (!options) {
         std::cerr << "zelvikctl: " << error << "\n\n" << kUsage;
         return 2;
     }
-    if (options->command == "help") {
+    if (options->help) {
         std::cout << kUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "zelvikctl " << ZELVIK_VERSION << '\n';
         return 0;
     }
     Session session(*options);

@@ -5,7 +5,7 @@
 // never hit; rows are hit and draw their caption too.
 #pragma once
 
-#include "forms/language.h"
+#include "model/language.h"
 #include "model/key_layout.h"
 #include "forms/window_tables.h"
 

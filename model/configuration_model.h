@@ -15,6 +15,7 @@
 #include "hwi/jx58hwi.h"
 #include "model/item_list.h"
 #include "model/key_layout.h"
+#include "model/language.h"
 
 #include <array>
 #include <cstdint>
@@ -25,8 +26,6 @@
 
 namespace zelvik {
 
-inline constexpr std::string_view kLanguageChinese = "zh-CN";
-inline constexpr std::string_view kLanguageEnglish = "en-US";
 // Shown wherever a code or index has no name.
 inline constexpr std::string_view kMissingName = "-- --";
 

@@ -10,7 +10,7 @@
 #include "model/configuration_model.h"
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
-#include "ui/main/device_session.h"
+#include "jobs/device_session.h"
 
 #include <QApplication>
 

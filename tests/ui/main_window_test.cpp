@@ -99,6 +99,7 @@ TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
         DeviceSession::Presence presence;
         const char* says;
     } cases[] = {{DeviceSession::Presence::Absent, "Keyboard is not connected!"},
+                 {DeviceSession::Presence::OpenFailed, "Keyboard is not connected!"},
                  {DeviceSession::Presence::NoAccess, "70-zelvik.rules"}};
     for (const Case& c : cases) {
         session.presence = c.presence;

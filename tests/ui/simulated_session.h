@@ -6,7 +6,7 @@
 #include "model/configuration_model.h"
 #include "model/function_catalogue.h"
 #include "ui/dialogs/dialog_services.h"
-#include "ui/main/device_session.h"
+#include "jobs/device_session.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "model/configuration_model.h"
-#include "ui/main/device_session.h"
+#include "jobs/device_session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

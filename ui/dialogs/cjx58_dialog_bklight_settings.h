@@ -10,7 +10,7 @@
 #pragma once
 
 #include "ui/dialogs/dialog_services.h"
-#include "ui/main/device_session.h"
+#include "jobs/device_session.h"
 #include "ui/skin/skin_window.h"
 
 #include <array>

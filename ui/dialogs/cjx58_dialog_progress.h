@@ -4,7 +4,7 @@
 // result is dropped (a cancelled read changes nothing).
 #pragma once
 
-#include "ui/main/device_session.h"
+#include "jobs/device_session.h"
 #include "ui/skin/skin_window.h"
 
 #include <memory>

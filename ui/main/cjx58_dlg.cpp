@@ -85,7 +85,8 @@ CJX58Dlg::~CJX58Dlg() { removeTrayIcon(); }
 bool CJX58Dlg::initDialog() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: break;
-    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
+    case DeviceSession::Presence::Absent:
+    case DeviceSession::Presence::OpenFailed: say(message(messages::kNotConnected)); return false;
     case DeviceSession::Presence::NoAccess:
         say(noAccessText());
         return false;
@@ -254,7 +255,8 @@ bool CJX58Dlg::requireKeyboard() {
     case DeviceSession::Presence::NoAccess:
         say(noAccessText());
         return false;
-    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
+    case DeviceSession::Presence::Absent:
+    case DeviceSession::Presence::OpenFailed: say(message(messages::kNotConnected)); return false;
     }
     return false;
 }

@@ -9,7 +9,7 @@
 // keyboard is opened again when it returns.
 #pragma once
 
-#include "ui/main/device_session.h"
+#include "jobs/device_session.h"
 #include "ui/skin/skin_window.h"
 
 #include <QString>

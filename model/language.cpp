@@ -1,6 +1,4 @@
-#include "forms/language.h"
-
-#include "model/configuration_model.h"
+#include "model/language.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
-// Bilingual texts: every text a window shows exists in Chinese ("zh-CN") and English ("en-US");
-// the model's language picks one when the window draws.
+// The two interface languages, "zh-CN" and "en-US", and bilingual texts: every text a window shows
+// exists in Chinese and in English; the model's language picks one when the window draws.
 #pragma once
 
 #include <map>
@@ -7,6 +7,9 @@
 #include <string_view>
 
 namespace zelvik {
+
+inline constexpr std::string_view kLanguageChinese = "zh-CN";
+inline constexpr std::string_view kLanguageEnglish = "en-US";
 
 // Language code -> text in that language.
 using TextByLanguage = std::map<std::string, std::string, std::less<>>;
