@@ -9,8 +9,10 @@
 #include "jobs/device_session.h"
 #include "jobs/program_options.h"
 #include "model/configuration_model.h"
+#include "model/texts.h"
 #include "ui/main/cjx58_dlg.h"
 #include "ui/skin/cjx58_app.h"
+#include "ui/skin/ui_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,17 +22,12 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: Zelvik [--simulate[=STATE_FILE]] [--lang zh-CN|en-US]\n"
-    "  --simulate[=STATE_FILE]  use the simulated keyboard; its memory is kept in STATE_FILE\n"
-    "                           (default: <data folder>/zelvik/simulated-keyboard.state)\n"
-    "  --lang LANGUAGE          start in zh-CN (the default) or en-US\n"
-    "  --help, -h               print this text and end\n"
-    "  --version                print the version and end\n";
+void print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 // The options, or nothing after printing usage or the version (exit code in `exitCode`).
 std::optional<zelvik::ProgramOptions> parseOptions(const QStringList& arguments, int& exitCode) {
@@ -40,12 +37,13 @@ std::optional<zelvik::ProgramOptions> parseOptions(const QStringList& arguments,
     std::optional<zelvik::ProgramOptions> options =
         zelvik::parseProgramOptions(args, zelvik::ProgramSyntax{}, zelvik::kLanguageChinese, error);
     if (!options) {
-        std::fprintf(stderr, "Zelvik: %s\n\n%s", error.c_str(), kUsage);
+        print(stderr, "Zelvik: " + error + "\n\n");
+        print(stderr, zelvik::texts::kConfiguratorUsage);
         exitCode = 2;
         return std::nullopt;
     }
     if (options->help || options->version) {
-        if (options->help) std::fputs(kUsage, stdout);
+        if (options->help) print(stdout, zelvik::texts::kConfiguratorUsage);
         if (options->version) std::printf("Zelvik %s\n", ZELVIK_VERSION);
         exitCode = 0;
         return std::nullopt;
@@ -77,17 +75,16 @@ int main(int argc, char** argv) {
     if (!app.initInstance(model)) {
         QStringList ids;
         for (int id : app.missingPictures()) ids << QString::number(id);
+        const zelvik::BilingualText& lacks = zelvik::texts::mainWindow::kMissingPictures;
         QMessageBox::critical(nullptr, "Zelvik",
-                              QString::fromUtf8("图片库缺少图片：%1\nThe picture library lacks pictures: %1")
-                                  .arg(ids.join(", ")));
+                              (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
         return 1;
     }
     model.language = options->language;
     // Slow enough to watch the progress bars, as a real keyboard would be.
     const zelvik::SimulatedPace pace{std::chrono::milliseconds(1), 600};
     if (!zelvik::setUpDevice(*model.device, *options, pace)) {
-        std::fprintf(stderr, "Zelvik: %s is not a simulated keyboard's state file; starting afresh without it\n",
-                     options->stateFile.c_str());
+        print(stderr, "Zelvik: " + options->stateFile + std::string(zelvik::texts::kConfiguratorStateFileIgnored) + "\n");
     }
 
     int result = 1;

@@ -1,5 +1,5 @@
 // Command line of zelvikctl: its commands over the options both programs share
-// (jobs/program_options.h), and its usage text.
+// (jobs/program_options.h). The usage text is texts::kZelvikctlUsage (model/texts.h).
 #pragma once
 
 #include "jobs/program_options.h"
@@ -16,7 +16,5 @@ using Options = ProgramOptions;
 // `defaultLanguage` is used when --lang is not given.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, const std::string& defaultLanguage,
                                     std::string& error);
-
-extern const char* const kUsage;
 
 } // namespace zelvik::cli

@@ -1,30 +1,12 @@
 #include "cli/show.h"
 
 #include "model/function_catalogue.h"
+#include "model/texts.h"
 
 #include <string>
 
 namespace zelvik::cli {
 namespace {
-
-struct ShowTexts {
-    const char* slot;
-    const char* key;
-    const char* layer;
-    const char* kind;
-    const char* assignment;
-    const char* layerNames[2];
-    const char* nothingAssigned;
-    const char* area;
-    const char* areaNames[3];
-};
-
-constexpr ShowTexts kChinese{"键位", "按键", "层", "类型", "功能",
-                             {"上档键", "下档键"}, "没有已设置的按键。", "背光区域",
-                             {"主键区", "功能键区", "数字键区"}};
-constexpr ShowTexts kEnglish{"Slot", "Key", "Layer", "Kind", "Assignment",
-                             {"LevelUp", "LevelDn"}, "No key is assigned.", "Backlight area",
-                             {"main block", "navigation block", "numeric keypad"}};
 
 // Decodes one UTF-8 sequence starting at s[i]; malformed bytes count as one narrow character.
 char32_t nextCodePoint(std::string_view s, size_t& i) {
@@ -60,7 +42,9 @@ size_t displayWidth(std::string_view text) {
 }
 
 std::string formatConfiguration(const ConfigurationModel& model, std::string_view language) {
-    const ShowTexts& t = language == kLanguageChinese ? kChinese : kEnglish;
+    using namespace texts::cli;
+    const auto t = [language](const BilingualText& text) { return text.in(language); };
+    const BilingualText* const layerNames[] = {&texts::kUpperLayer, &texts::kLowerLayer};
     std::string out;
     bool any = false;
     for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -68,7 +52,8 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
             const int32_t kind = model.keyKind[slot][layer];
             if (kind <= KindNotSet) continue;
             if (!any) {
-                out += padded(t.slot, 6) + padded(t.key, 12) + padded(t.layer, 9) + padded(t.kind, 12) + t.assignment;
+                out += padded(t(kSlot), 6) + padded(t(kKey), 12) + padded(t(kLayer), 9) + padded(t(kKind), 12);
+                out += t(kAssignment);
                 out += '\n';
                 any = true;
             }
@@ -78,15 +63,15 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
             std::string kindText = kindName(model, kind, language);
             if (kindText.empty()) kindText = std::to_string(kind);
             out += padded(std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText, 6) + padded(label, 12) +
-                   padded(t.layerNames[layer], 9) + padded(kindText, 12) + model.describeAssignment(slot, layer);
+                   padded(t(*layerNames[layer]), 9) + padded(kindText, 12) + model.describeAssignment(slot, layer);
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += '\n';
         }
     }
-    if (!any) out += std::string(t.nothingAssigned) + "\n";
+    if (!any) out += std::string(t(kNothingAssigned)) + "\n";
     out += '\n';
     for (int area = 1; area <= kAreaCount; ++area) {
-        out += std::string(t.area) + " " + std::to_string(area) + " (" + t.areaNames[area - 1] + "): ";
+        out += std::string(t(kArea)) + " " + std::to_string(area) + " (" + std::string(t(kAreaNames[area - 1])) + "): ";
         const auto& rgb = model.areaColour[area];
         out += std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]) + "\n";
     }

@@ -5,7 +5,7 @@
 #include "jobs/device_session.h"
 #include "jobs/firmware_job.h"
 #include "model/function_catalogue.h"
-#include "model/messages.h"
+#include "model/texts.h"
 #include "settings/settings_file.h"
 
 #include <unistd.h>
@@ -24,13 +24,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitDevice = 1;
 constexpr int kExitUsage = 2;
 
-namespace texts {
-constexpr BilingualText kConnected{"键盘已连接。", "The keyboard is connected."};
-constexpr BilingualText kOpenFailed{"已找到键盘，但无法打开它。", "The keyboard is connected, but it could not be opened."};
-constexpr BilingualText kNoStateFile{"不是模拟键盘的状态文件：", "not a state file of the simulated keyboard: "};
-constexpr BilingualText kFirmwareRefused{"固件文件有误：", "The firmware file is damaged: "};
-} // namespace texts
-
 class Session {
 public:
     explicit Session(const Options& options) : options_(options) {}
@@ -38,7 +31,7 @@ public:
     int run();
 
 private:
-    std::string_view text(const BilingualText& t) const { return t.forLanguage(options_.language); }
+    std::string_view text(const BilingualText& t) const { return t.in(options_.language); }
     void say(const BilingualText& t, const std::string& detail = {}) const {
         std::cout << text(t) << detail << '\n';
     }
@@ -144,16 +137,16 @@ int Session::run() {
 
 bool Session::setUpDevice() {
     if (zelvik::setUpDevice(*model_.device, options_)) return true;
-    std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::kNoStateFile) << options_.stateFile << '\n';
+    std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::cli::kNoStateFile) << options_.stateFile << '\n';
     return false;
 }
 
 int Session::openKeyboard() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: return kExitOk;
-    case DeviceSession::Presence::Absent: complain(messages::kNotConnected); return kExitDevice;
-    case DeviceSession::Presence::NoAccess: complain(messages::kNoAccess); return kExitDevice;
-    case DeviceSession::Presence::OpenFailed: complain(texts::kOpenFailed); return kExitDevice;
+    case DeviceSession::Presence::Absent: complain(texts::device::kNotConnected); return kExitDevice;
+    case DeviceSession::Presence::NoAccess: complain(texts::device::kNoAccess); return kExitDevice;
+    case DeviceSession::Presence::OpenFailed: complain(texts::cli::kCannotOpen); return kExitDevice;
     }
     return kExitDevice;
 }
@@ -175,7 +168,7 @@ int Session::runJob(DeviceJob job, int progressScale) {
     session_.waitForJob();
     bar->finish();
     if (!session_.finishJob(model_, outcome)) {
-        complain(messages::kTransferFailed);
+        complain(texts::device::kTransferFailed);
         return kExitDevice;
     }
     return kExitOk;
@@ -183,11 +176,11 @@ int Session::runJob(DeviceJob job, int progressScale) {
 
 int Session::detect() {
     if (!session_.detect()) {
-        complain(messages::kNotConnected);
+        complain(texts::device::kNotConnected);
         return kExitDevice;
     }
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    say(texts::kConnected);
+    say(texts::cli::kConnected);
     return kExitOk;
 }
 
@@ -195,7 +188,7 @@ int Session::version() {
     if (const int status = openKeyboard(); status != kExitOk) return status;
     std::vector<wchar_t> buffer(CJX58HWI::kVersionBufferLength, 0);
     if (!model_.device->ReadKeyboardVersion(buffer.data())) {
-        complain(messages::kVersionFailed);
+        complain(texts::device::kVersionFailed);
         return kExitDevice;
     }
     std::cout << toUtf8(buffer.data(), buffer.size()) << '\n';
@@ -207,7 +200,7 @@ int Session::writeFromFile(DeviceJob job, int progressScale) {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
     if (const int status = openKeyboard(); status != kExitOk) return status;
     if (const int status = runJob(job, progressScale); status != kExitOk) return status;
-    say(messages::kOk);
+    say(texts::device::kDone);
     return kExitOk;
 }
 
@@ -217,7 +210,7 @@ int Session::read() {
     if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
     const SettingsFileResult saved = writeSettingsFile(model_, file);
     if (!saved.ok()) return fileError(file, saved.reason);
-    say(messages::kOk);
+    say(texts::device::kDone);
     return kExitOk;
 }
 
@@ -235,17 +228,17 @@ int Session::flash() {
     session_.waitForJob();
     bar->finish();
     switch (result.outcome) {
-    case FirmwareDownloaded: say(messages::kFirmwareDownloaded); return kExitOk;
+    case FirmwareDownloaded: say(texts::device::kFirmwareDownloaded); return kExitOk;
     case FirmwareOpenFailed:
-        complain(messages::kFirmwareOpenFailed);
+        complain(texts::device::kFirmwareOpenFailed);
         return fileError(file, result.fileError);
     case FirmwareNoMemory:
-        complain(messages::kFirmwareFailed);
+        complain(texts::device::kFirmwareFailed);
         return fileError(file, "too large to load");
     case FirmwareFailed:
-        complain(messages::kFirmwareFailed);
+        complain(texts::device::kFirmwareFailed);
         if (!result.check.ok()) {
-            complain(texts::kFirmwareRefused, describeFirmwareProblem(result.check, options_.language));
+            complain(texts::cli::kFirmwareRefused, describeFirmwareProblem(result.check, options_.language));
             return kExitUsage;
         }
         return kExitDevice;
@@ -268,11 +261,11 @@ int main(int argc, char** argv) {
     std::string error;
     const std::optional<Options> options = parseOptions(args, zelvik::languageFromEnvironment(), error);
     if (!options) {
-        std::cerr << "zelvikctl: " << error << "\n\n" << kUsage;
+        std::cerr << "zelvikctl: " << error << "\n\n" << zelvik::texts::kZelvikctlUsage;
         return 2;
     }
     if (options->help) {
-        std::cout << kUsage;
+        std::cout << zelvik::texts::kZelvikctlUsage;
         return 0;
     }
     if (options->version) {

@@ -5,9 +5,9 @@
 // never hit; rows are hit and draw their caption too.
 #pragma once
 
-#include "model/language.h"
-#include "model/key_layout.h"
 #include "forms/window_tables.h"
+#include "model/key_layout.h"
+#include "model/language.h"
 
 #include <cstdint>
 #include <functional>

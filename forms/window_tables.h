@@ -6,6 +6,7 @@
 #pragma once
 
 #include "model/key_layout.h"
+#include "model/language.h"
 
 #include <array>
 #include <string_view>
@@ -59,8 +60,7 @@ struct ElementEntry {
     int id = -1;
     KeyRect rect{-1, -1, -1, -1};
     ElementKind kind = ElementKind::None;
-    std::string_view chinese;
-    std::string_view english;
+    BilingualText caption; // drawn by labels and rows (model/texts.h)
     int code = -1;
     int alignment = 1; // 1 centred horizontally, 0 left-aligned; always top aligned
     int fontIndex = 13;
@@ -68,8 +68,7 @@ struct ElementEntry {
     Rgb selectedTextColour = kCaptionGrey;
     bool selected = false;
     bool visible = true;
-    std::string_view tooltipChinese;
-    std::string_view tooltipEnglish;
+    BilingualText tooltip;
     ButtonLook look = ButtonLook::Plain;
     int iconIndex = -1; // which icon a ButtonLook::Icon draws
 };

@@ -65,7 +65,7 @@ public:
     std::map<int32_t, std::string> keyNameByVk;
     std::array<int32_t, kCatalogueSize> hwCodeByVk{};
     std::array<int32_t, kCatalogueSize> vkByHwCode{};
-    std::array<std::array<std::string, kKindCount>, 2> kindNames; // row 0 Chinese, row 1 English
+    std::array<TextByLanguage, kKindCount> kindNames; // the name of each kind in both languages
 
     // State passed between windows.
     int32_t currentKey = 0;

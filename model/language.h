@@ -1,8 +1,8 @@
-// The two interface languages, "zh-CN" and "en-US", and bilingual texts: every text a window shows
-// exists in Chinese and in English; the model's language picks one when the window draws.
+// The two interface languages, "zh-CN" and "en-US", and the one way a text in both of them is
+// looked up: English for "en-US", Chinese for any other language (Chinese is the language every
+// run of the configurator starts in). The texts themselves are in model/texts.h.
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
 
@@ -11,17 +11,30 @@ namespace zelvik {
 inline constexpr std::string_view kLanguageChinese = "zh-CN";
 inline constexpr std::string_view kLanguageEnglish = "en-US";
 
-// Language code -> text in that language.
-using TextByLanguage = std::map<std::string, std::string, std::less<>>;
+// A text in both languages.
+template <typename Text>
+struct Bilingual {
+    Text chinese{};
+    Text english{};
 
-TextByLanguage bilingual(std::string_view chinese, std::string_view english);
+    // The text for `language`: English for "en-US", Chinese for any other.
+    constexpr const Text& in(std::string_view language) const {
+        return language == kLanguageEnglish ? english : chinese;
+    }
+    constexpr Text& in(std::string_view language) { return language == kLanguageEnglish ? english : chinese; }
 
-// The entry for the language. A map without one gets an empty entry, which is returned: a text
-// defined for one language only is empty in the other.
-std::string& textForLanguage(TextByLanguage& text, std::string_view language);
+    friend bool operator==(const Bilingual&, const Bilingual&) = default;
+};
 
-// The same lookup without adding an entry; empty when there is none.
-std::string textForLanguage(const TextByLanguage& text, std::string_view language);
+// A fixed text of the programs (model/texts.h).
+using BilingualText = Bilingual<std::string_view>;
+// A text a window holds and may change (an element's caption, a list row).
+using TextByLanguage = Bilingual<std::string>;
+
+// A fixed text as one a window holds.
+inline TextByLanguage ownedText(const BilingualText& text) {
+    return {std::string(text.chinese), std::string(text.english)};
+}
 
 // "zh-CN" or "en-US" for a language name given on the command line ("zh-CN", "zh", "en-US",
 // "en", any case); empty for anything else.

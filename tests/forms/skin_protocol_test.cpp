@@ -82,8 +82,8 @@ TEST(SkinElementTest, FromSpecKeepsTheTableAndDefaults) {
     const SkinElement caption = SkinElement::fromEntry(main[121]);
     EXPECT_EQ(caption.id, 70);
     EXPECT_TRUE(caption.label);
-    EXPECT_EQ(textForLanguage(caption.caption, "zh-CN"), "保存配置");
-    EXPECT_EQ(textForLanguage(caption.caption, "en-US"), "Save");
+    EXPECT_EQ(caption.caption.in("zh-CN"), "保存配置");
+    EXPECT_EQ(caption.caption.in("en-US"), "Save");
 
     const SkinElement esc = SkinElement::fromEntry(main[12]);
     EXPECT_EQ(esc.id, 100);

@@ -1,20 +1,21 @@
 #include "model/language.h"
+#include "model/texts.h"
 
 #include <gtest/gtest.h>
 
 namespace zelvik {
 namespace {
 
-TEST(LanguageTest, TextDefinedForOneLanguageIsEmptyInTheOther) {
-    TextByLanguage text;
-    text["zh-CN"] = "确定";
-    EXPECT_EQ(textForLanguage(text, "en-US"), "");
-    EXPECT_EQ(text.size(), 2u) << "the lookup adds the missing entry";
-    EXPECT_EQ(textForLanguage(text, "zh-CN"), "确定");
+TEST(LanguageTest, EnglishForEnUsAndChineseForEveryOtherLanguage) {
+    EXPECT_EQ(texts::kCancel.in("en-US"), "Cancel");
+    EXPECT_EQ(texts::kCancel.in("zh-CN"), "取消");
+    EXPECT_EQ(texts::kCancel.in("fr-FR"), "取消");
+    EXPECT_EQ(texts::kCancel.in(""), "取消");
 
-    const TextByLanguage both = bilingual("取消", "Cancel");
-    EXPECT_EQ(textForLanguage(both, "en-US"), "Cancel");
-    EXPECT_EQ(textForLanguage(both, "fr-FR"), "");
+    TextByLanguage caption = ownedText(texts::kCancel);
+    caption.in("en-US") = "Stop";
+    EXPECT_EQ(caption.english, "Stop") << "a window changes the text of one language";
+    EXPECT_EQ(caption.chinese, "取消");
 }
 
 TEST(LanguageTest, CommandLineNames) {

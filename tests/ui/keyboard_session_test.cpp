@@ -1,7 +1,7 @@
 // The main window on the keyboard library with the simulated keyboard, and on real settings files.
 #include "hwi/simulated_keyboard.h"
 #include "model/function_catalogue.h"
-#include "model/messages.h"
+#include "model/texts.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/main/cjx58_dlg.h"
 #include "forms/window_tables.h"
@@ -93,7 +93,7 @@ TEST_F(KeyboardSessionTest, FailedJobsSayTheyFailedAndAFailedReadChangesNothing)
     press(tables::mainid::WriteKeys);
     keyboard->setSilent(true);
     press(tables::mainid::ReadAll);
-    const QString failed = QString::fromUtf8(zelvik::messages::kTransferFailed.chinese.data());
+    const QString failed = QString::fromUtf8(zelvik::texts::device::kTransferFailed.chinese.data());
     EXPECT_EQ(messages, (QStringList{failed, failed}));
     expectAssigned();
 }
@@ -158,13 +158,13 @@ TEST_F(KeyboardSessionTest, SaveThenOpenRoundTripsAndBadFilesChangeNothing) {
     chosenFile = foreign.fileName();
     press(tables::mainid::Open);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(zelvik::messages::kOpenFailed.chinese.data()))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(zelvik::texts::device::kOpenFailed.chinese.data()))) << messages[0].toStdString();
     expectAssigned();
 
     chosenFile = dir.filePath("no/such/folder/mine.pro");
     press(tables::mainid::Save);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8(zelvik::messages::kSaveFailed.chinese.data()))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8(zelvik::texts::device::kSaveFailed.chinese.data()))) << messages[1].toStdString();
 }
 
 TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQuestion) {

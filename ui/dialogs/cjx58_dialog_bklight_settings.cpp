@@ -4,6 +4,7 @@
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/skin/image_ops.h"
 #include "forms/window_tables.h"
+#include "model/texts.h"
 
 #include <QPainter>
 
@@ -130,7 +131,7 @@ void CJX58DialogBkLightSettings::pickColour(int area) {
     for (const SkinElement& e : elements_) {
         if (e.label && e.id == id::FirstAreaButton + area) caption = &e;
     }
-    const QString title = caption ? QString::fromStdString(textForLanguage(caption->caption, model_.language)) : QString();
+    const QString title = caption ? QString::fromStdString(caption->caption.in(model_.language)) : QString();
     const QColor chosen = services_.pickColour(this, QColor(initial[0], initial[1], initial[2]), title);
     if (!chosen.isValid()) return;
     const Rgb rgb{chosen.red(), chosen.green(), chosen.blue()};
@@ -147,16 +148,15 @@ void CJX58DialogBkLightSettings::writeToKeyboard() {
     CJX58DialogProgress progress(model_, session_, this);
     progress.setJob(static_cast<int>(DeviceJob::WriteBacklight));
     switch (progress.run()) {
-    case CJX58DialogProgress::Succeeded: say(DialogMessage::Ok); break;
-    case CJX58DialogProgress::Failed: say(DialogMessage::TransferFailed); break;
+    case CJX58DialogProgress::Succeeded: say(texts::device::kDone); break;
+    case CJX58DialogProgress::Failed: say(texts::device::kTransferFailed); break;
     default: break; // cancelled by the user: nothing to report
     }
     accept();
 }
 
-void CJX58DialogBkLightSettings::say(DialogMessage message) {
-    const QString text = dialogMessage(message, model_.language);
-    if (!text.isEmpty() && services_.message) services_.message(this, text);
+void CJX58DialogBkLightSettings::say(const BilingualText& message) {
+    if (services_.message) services_.message(this, text(message));
 }
 
 void runBacklightSettings(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {

@@ -5,6 +5,7 @@
 #include "jobs/firmware_job.h"
 #include "ui/skin/device_message.h"
 #include "forms/window_tables.h"
+#include "model/texts.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -28,16 +29,6 @@ inline constexpr int Close = 89, GetVersion = 90, Open = 91, Update = 92, Cancel
 constexpr int kWatchPeriodMs = 1000;
 // Reads of the version after the keyboard came back before the window gives up and says so.
 constexpr int kReadsAfterReturn = 3;
-
-constexpr const char* kRunningChinese = "正在下载固件，请等待下载结束。";
-constexpr const char* kRunningEnglish = "A firmware download is running. Please wait until it has finished.";
-constexpr const char* kSaveQuestionChinese =
-    "固件升级可能会清除键盘中保存的按键和背光设置。\r\n升级前是否先将当前配置保存到设置文件？";
-constexpr const char* kSaveQuestionEnglish =
-    "A firmware update may clear the key and backlight settings the keyboard holds.\r\n"
-    "Save the current configuration to a settings file first?";
-constexpr const char* kWaitingChinese = "请重新插入键盘…";
-constexpr const char* kWaitingEnglish = "Plug the keyboard in again…";
 
 void styleDisplay(QLineEdit* field, const KeyRect& r) {
     field->setGeometry(r.left, r.top, r.width(), r.height());
@@ -115,19 +106,13 @@ int CJX58DialogFirmwareUpdate::barWidth() const {
 
 QString CJX58DialogFirmwareUpdate::versionText() const { return versionField_->text(); }
 
-QString CJX58DialogFirmwareUpdate::bilingual(const char* chinese, const char* english) const {
-    if (model_.language == kLanguageChinese) return QString::fromUtf8(chinese);
-    if (model_.language == kLanguageEnglish) return QString::fromUtf8(english);
-    return {};
-}
-
 void CJX58DialogFirmwareUpdate::say(const QString& text) {
     if (!text.isEmpty() && services_.message) services_.message(this, text);
 }
 
 bool CJX58DialogFirmwareUpdate::refuseWhileDownloading() {
     if (activity_ != Activity::Downloading) return false;
-    say(bilingual(kRunningChinese, kRunningEnglish));
+    say(text(texts::firmware::kRunning));
     return true;
 }
 
@@ -165,7 +150,7 @@ bool CJX58DialogFirmwareUpdate::offerToSave() {
     // Asked once per window; a file that cannot be read or holds a damaged image is refused at
     // once, before the keyboard is touched, and is not worth the question.
     if (saveOffered_ || !services_.offerSave || !soundImage(path_)) return true;
-    switch (services_.offerSave(this, bilingual(kSaveQuestionChinese, kSaveQuestionEnglish), model_.language)) {
+    switch (services_.offerSave(this, text(texts::firmware::kSaveFirst), model_.language)) {
     case SaveOffer::Cancel: return false;
     case SaveOffer::DontSave: break;
     case SaveOffer::Save: {
@@ -173,8 +158,7 @@ bool CJX58DialogFirmwareUpdate::offerToSave() {
         if (file.isEmpty()) return false;
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(model_, file.toStdString(), reason)) {
-            const QString failed = dialogMessage(DialogMessage::SaveFailed, model_.language);
-            if (!failed.isEmpty()) say(failed + QString::fromStdString(reason));
+            say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
             return false;
         }
         break;
@@ -202,7 +186,7 @@ void CJX58DialogFirmwareUpdate::startDownload() {
         relay_);
     stopWatching();
     if (!started) {
-        say(dialogMessage(DialogMessage::FirmwareFailed, model_.language));
+        say(text(texts::device::kFirmwareFailed));
         return;
     }
     activity_ = Activity::Downloading;
@@ -257,21 +241,21 @@ void CJX58DialogFirmwareUpdate::downloadEnded(uintptr_t outcome) {
     case FirmwareDownloaded:
         // The keyboard starts its new firmware once it is plugged in again: watch for that.
         versionField_->clear();
-        versionField_->setPlaceholderText(bilingual(kWaitingChinese, kWaitingEnglish));
+        versionField_->setPlaceholderText(text(texts::firmware::kPlugInAgain));
         watching_ = true;
         keyboardLeft_ = false;
         readsAfterReturn_ = 0;
         watchTimer_->start();
-        say(dialogMessage(DialogMessage::FirmwareDownloaded, model_.language));
+        say(text(texts::device::kFirmwareDownloaded));
         break;
-    case FirmwareOpenFailed: say(dialogMessage(DialogMessage::FirmwareOpenFailed, model_.language)); break;
+    case FirmwareOpenFailed: say(text(texts::device::kFirmwareOpenFailed)); break;
     default: {
         // Refused, failed part-way or too big to hold: never left unreported.
-        QString text = dialogMessage(DialogMessage::FirmwareFailed, model_.language);
-        if (!text.isEmpty() && !result.check.ok()) {
-            text += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, model_.language));
+        QString failed = text(texts::device::kFirmwareFailed);
+        if (!result.check.ok()) {
+            failed += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, model_.language));
         }
-        say(text);
+        say(failed);
         break;
     }
     }
@@ -293,7 +277,7 @@ void CJX58DialogFirmwareUpdate::versionEnded(bool ok) {
     }
     if (versionAfterDownload_ && ++readsAfterReturn_ < kReadsAfterReturn) return; // it may need a moment
     if (versionAfterDownload_) stopWatching();
-    say(dialogMessage(DialogMessage::VersionFailed, model_.language));
+    say(text(texts::device::kVersionFailed));
 }
 
 void CJX58DialogFirmwareUpdate::watchKeyboard() {

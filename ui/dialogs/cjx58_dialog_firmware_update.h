@@ -73,7 +73,6 @@ private:
     void stopWatching();
     // Says that a download is running; true when one is (the command must wait).
     bool refuseWhileDownloading();
-    QString bilingual(const char* chinese, const char* english) const;
     void say(const QString& text);
 
     DeviceSession& session_;

@@ -1,7 +1,8 @@
 #include "ui/dialogs/dialog_services.h"
 
-#include "model/messages.h"
+#include "model/texts.h"
 #include "settings/settings_file.h"
+#include "ui/skin/ui_text.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -10,27 +11,6 @@
 #include <QPushButton>
 
 namespace zelvik {
-namespace {
-
-QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-bool english(std::string_view language) { return language == "en-US"; }
-
-} // namespace
-
-QString dialogMessage(DialogMessage which, std::string_view language) {
-    const BilingualText* text = nullptr; // the struct of model/messages.h
-    switch (which) {
-    case DialogMessage::Ok: text = &messages::kOk; break;
-    case DialogMessage::TransferFailed: text = &messages::kTransferFailed; break;
-    case DialogMessage::VersionFailed: text = &messages::kVersionFailed; break;
-    case DialogMessage::FirmwareDownloaded: text = &messages::kFirmwareDownloaded; break;
-    case DialogMessage::FirmwareFailed: text = &messages::kFirmwareFailed; break;
-    case DialogMessage::FirmwareOpenFailed: text = &messages::kFirmwareOpenFailed; break;
-    case DialogMessage::SaveFailed: text = &messages::kSaveFailed; break;
-    }
-    return text ? fromView(text->forLanguage(language)) : QString();
-}
 
 DialogServices DialogServices::standard() {
     DialogServices s;
@@ -55,9 +35,9 @@ DialogServices DialogServices::standard() {
         QString shown = question;
         shown.replace("\r\n", "\n");
         QMessageBox box(QMessageBox::Question, "Zelvik", shown, QMessageBox::NoButton, parent);
-        QPushButton* save = box.addButton(english(language) ? "Save" : "保存", QMessageBox::AcceptRole);
-        QPushButton* skip = box.addButton(english(language) ? "Don't Save" : "不保存", QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(english(language) ? "Cancel" : "取消", QMessageBox::RejectRole);
+        QPushButton* save = box.addButton(uiText(texts::firmware::kSave, language), QMessageBox::AcceptRole);
+        QPushButton* skip = box.addButton(uiText(texts::firmware::kDontSave, language), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(uiText(texts::kCancel, language), QMessageBox::RejectRole);
         box.setDefaultButton(save);
         box.setEscapeButton(cancel);
         box.exec();

@@ -1,4 +1,4 @@
-// What the backlight and firmware windows ask of the desktop, and the fixed messages they show.
+// What the backlight and firmware windows ask of the desktop.
 //
 // The standard services use Qt's message box, colour picker and file dialogs and the settings file;
 // tests replace any of them (a picker that answers at once, a message box that records its text).
@@ -16,20 +16,6 @@ class QWidget;
 namespace zelvik {
 
 class ConfigurationModel;
-
-// The fixed messages of the two windows.
-enum class DialogMessage {
-    Ok,                 // "OK!"
-    TransferFailed,     // the keyboard did not complete a transfer
-    VersionFailed,      // reading the version text failed
-    FirmwareDownloaded, // with the advice to wait for the lights and plug the keyboard in again
-    FirmwareFailed,
-    FirmwareOpenFailed,
-    SaveFailed,         // followed by the reason
-};
-
-// The message in "zh-CN" or "en-US"; empty for any other language, which shows no message.
-QString dialogMessage(DialogMessage which, std::string_view language);
 
 // The answer to the offer to save the configuration before a firmware download.
 enum class SaveOffer { Save, DontSave, Cancel };

@@ -2,7 +2,7 @@
 
 #include "ui/skin/cjx58_app.h"
 #include "model/function_catalogue.h"
-#include "model/messages.h"
+#include "model/texts.h"
 #include "res/zelvik_res.h"
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kLanguageElement = 0;
 constexpr int kLayerElement = 11;
-constexpr const char* kTitleChinese = "Zelvik 编程软件 [版本 1.0.2]";
-constexpr const char* kTitleEnglish = "Zelvik Programming Software [Ver 1.0.2]";
 
 bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
 
@@ -86,9 +84,9 @@ bool CJX58Dlg::initDialog() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: break;
     case DeviceSession::Presence::Absent:
-    case DeviceSession::Presence::OpenFailed: say(message(messages::kNotConnected)); return false;
+    case DeviceSession::Presence::OpenFailed: say(text(texts::device::kNotConnected)); return false;
     case DeviceSession::Presence::NoAccess:
-        say(noAccessText());
+        say(text(texts::device::kNoAccess));
         return false;
     }
 
@@ -130,18 +128,7 @@ int CJX58Dlg::run() {
     return loop.exec();
 }
 
-QString CJX58Dlg::bilingualText(const char* chinese, const char* english) const {
-    return QString::fromUtf8(model_.language == kLanguageEnglish ? english : chinese);
-}
-
-QString CJX58Dlg::message(const BilingualText& text) const {
-    const std::string_view t = text.forLanguage(model_.language);
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-QString CJX58Dlg::noAccessText() const { return message(messages::kNoAccess); }
-
-QString CJX58Dlg::titleText() const { return bilingualText(kTitleChinese, kTitleEnglish); }
+QString CJX58Dlg::titleText() const { return text(texts::mainWindow::kTitle); }
 
 void CJX58Dlg::applyLanguage() {
     if (windowTitle() != titleText()) setWindowTitle(titleText());
@@ -152,18 +139,17 @@ void CJX58Dlg::say(const QString& text) {
 }
 
 std::string CJX58Dlg::composeInfoText(int slot) const {
-    const bool english = model_.language == kLanguageEnglish;
     const std::string& language = model_.language;
     auto layerText = [&](int layer) {
         return kindName(model_, model_.keyKind[slot][layer], language) + " " + model_.describeAssignment(slot, layer);
     };
-    std::string text = english ? kTitleEnglish : kTitleChinese;
-    text += "\r\n\r\n";
-    text += english ? "Key settings L1：" : "上档键：";
-    text += layerText(0) + "\r\n";
-    text += english ? "\r\nKey settings L2：" : "\r\n下档键：";
-    text += layerText(1) + "\r\n";
-    return text;
+    std::string info(texts::mainWindow::kTitle.in(language));
+    info += "\r\n\r\n";
+    info += texts::mainWindow::kInfoUpperLayer.in(language);
+    info += layerText(0) + "\r\n";
+    info += texts::mainWindow::kInfoLowerLayer.in(language);
+    info += layerText(1) + "\r\n";
+    return info;
 }
 
 void CJX58Dlg::updateInfoBox(int slot) {
@@ -253,10 +239,10 @@ bool CJX58Dlg::requireKeyboard() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: keyboardLost_ = false; return true;
     case DeviceSession::Presence::NoAccess:
-        say(noAccessText());
+        say(text(texts::device::kNoAccess));
         return false;
     case DeviceSession::Presence::Absent:
-    case DeviceSession::Presence::OpenFailed: say(message(messages::kNotConnected)); return false;
+    case DeviceSession::Presence::OpenFailed: say(text(texts::device::kNotConnected)); return false;
     }
     return false;
 }
@@ -266,8 +252,8 @@ void CJX58Dlg::runJob(int job) {
     CJX58DialogProgress progress(model_, session_, this);
     progress.setJob(job);
     switch (progress.run()) {
-    case CJX58DialogProgress::Succeeded: say(message(messages::kOk)); break;
-    case CJX58DialogProgress::Failed: say(message(messages::kTransferFailed)); break;
+    case CJX58DialogProgress::Succeeded: say(text(texts::device::kDone)); break;
+    case CJX58DialogProgress::Failed: say(text(texts::device::kTransferFailed)); break;
     default: break;
     }
 }
@@ -277,7 +263,7 @@ void CJX58Dlg::save() {
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(model_, path.toStdString(), reason)) {
-            say(message(messages::kSaveFailed) + QString::fromStdString(reason));
+            say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
         }
     }
     redraw();
@@ -288,7 +274,7 @@ void CJX58Dlg::open() {
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.loadSettings || !services_.loadSettings(model_, path.toStdString(), reason)) {
-            say(message(messages::kOpenFailed) + QString::fromStdString(reason));
+            say(text(texts::device::kOpenFailed) + QString::fromStdString(reason));
         }
     }
     redraw();
@@ -300,7 +286,7 @@ void CJX58Dlg::onDeviceChange() {
         // Back (or newly attached): open it again; a keyboard we may not open is explained once.
         if (!session_.isOpen() && session_.open() == DeviceSession::Presence::NoAccess && !accessExplained_) {
             accessExplained_ = true;
-            say(noAccessText());
+            say(text(texts::device::kNoAccess));
         }
         if (session_.isOpen()) {
             keyboardLost_ = false;
@@ -312,7 +298,7 @@ void CJX58Dlg::onDeviceChange() {
         // Gone: say so once and keep the window with every edit.
         session_.close();
         keyboardLost_ = true;
-        say(message(messages::kConnectionLost));
+        say(text(texts::device::kConnectionLost));
     }
 }
 
@@ -326,7 +312,7 @@ void CJX58Dlg::minimise() {
         tray_ = std::make_unique<QSystemTrayIcon>(windowIcon());
         tray_->setToolTip("Zelvik");
         auto* menu = new QMenu(this);
-        menu->addAction(QString::fromUtf8("关闭"), this, &CJX58Dlg::exitProgram);
+        menu->addAction(text(texts::mainWindow::kTrayExit), this, &CJX58Dlg::exitProgram);
         tray_->setContextMenu(menu);
         connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::DoubleClick) restoreFromTray();

@@ -25,8 +25,6 @@ class QSystemTrayIcon;
 
 namespace zelvik {
 
-struct BilingualText; // a fixed message in both languages (model/messages.h)
-
 // What the main window asks of the desktop; the defaults use Qt's dialogs and services, tests
 // replace them.
 struct MainWindowServices {
@@ -102,9 +100,6 @@ private:
     void runJob(int job);
     bool requireKeyboard();
     void say(const QString& text);
-    QString bilingualText(const char* chinese, const char* english) const;
-    QString noAccessText() const;
-    QString message(const BilingualText& text) const;
 
     DeviceSession& session_;
     MainWindowServices services_;
