@@ -21,8 +21,8 @@ struct SkinElement {
     TextByLanguage caption;
     TextByLanguage tooltip;
     KeyRect rect{-1, -1, -1, -1};
-    tables::Rgb textColour{200, 200, 200};
-    tables::Rgb selectedTextColour{200, 200, 200};
+    tables::Rgb textColour = tables::kCaptionGrey;
+    tables::Rgb selectedTextColour = tables::kCaptionGrey;
     int32_t code = -1;
     int32_t secondValue = -1;
     bool selected = false;

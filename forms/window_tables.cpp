@@ -105,21 +105,21 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
     e[10] = button(Firmware, R(645, 95, 735, 130), ButtonLook::Toolbar);
     e[11] = button(Layer, R(1032, 102, 1137, 130), ButtonLook::Toggle);
     for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
-        if (!KeyLayout::isDrawn(s)) continue; // elements 99-102 stay default
-        ElementEntry key = button(s + 99, KeyLayout::rect(s), ButtonLook::Key);
+        if (!KeyLayout::isDrawn(s)) continue; // elements of slots 99-102 stay default
+        ElementEntry key = button(mainid::key(s), KeyLayout::rect(s), ButtonLook::Key);
         key.code = s;
-        e[static_cast<size_t>(kMainFirstKeyElement + s)] = key;
+        e[static_cast<size_t>(kMainKeyIndexBase + s)] = key;
     }
-    e[120] = label(65, R(745, 101, 885, 130), texts::mainWindow::kOtherLanguage);
-    e[121] = label(70, R(18, 101, 110, 130), texts::mainWindow::kSave);
-    e[122] = label(71, R(124, 101, 215, 130), texts::mainWindow::kOpen);
-    e[123] = label(72, R(225, 101, 325, 130), texts::kClear);
-    e[124] = label(73, R(330, 101, 430, 130), texts::mainWindow::kWriteKeys);
-    e[125] = label(74, R(435, 101, 535, 130), texts::mainWindow::kBacklight);
-    e[126] = label(75, R(540, 101, 635, 130), texts::mainWindow::kReadAll);
-    e[127] = label(76, R(645, 101, 735, 130), texts::mainWindow::kFirmwareUpdate);
-    e[128] = label(77, R(975, 101, 1027, 130), texts::kUpperLayer);
-    e[129] = label(78, R(1141, 101, 1200, 130), texts::kLowerLayer);
+    e[kMainFirstCaptionIndex] = label(LanguageCaption, R(745, 101, 885, 130), texts::mainWindow::kOtherLanguage);
+    e[121] = label(SaveCaption, R(18, 101, 110, 130), texts::mainWindow::kSave);
+    e[122] = label(OpenCaption, R(124, 101, 215, 130), texts::mainWindow::kOpen);
+    e[123] = label(ClearCaption, R(225, 101, 325, 130), texts::kClear);
+    e[124] = label(WriteKeysCaption, R(330, 101, 430, 130), texts::mainWindow::kWriteKeys);
+    e[125] = label(BacklightCaption, R(435, 101, 535, 130), texts::mainWindow::kBacklight);
+    e[126] = label(ReadAllCaption, R(540, 101, 635, 130), texts::mainWindow::kReadAll);
+    e[127] = label(FirmwareCaption, R(645, 101, 735, 130), texts::mainWindow::kFirmwareUpdate);
+    e[128] = label(UpperLayerCaption, R(975, 101, 1027, 130), texts::kUpperLayer);
+    e[129] = label(LowerLayerCaption, R(1141, 101, 1200, 130), texts::kLowerLayer);
     return e;
 }
 
@@ -135,130 +135,133 @@ std::vector<ElementEntry> progressElements() {
 }
 
 std::vector<ElementEntry> firmwareElements() {
+    using namespace firmwareid;
     return {
-        button(89, R(332, 9, 355, 45), ButtonLook::Close),
-        button(90, R(220, 70, 333, 100)),
-        button(91, R(270, 108, 333, 140)),
-        button(92, R(47, 201, 129, 235), ButtonLook::Accent),
-        button(93, R(237, 201, 327, 235)),
-        label(187, R(42, 116, 119, 135), texts::firmware::kFile),
-        label(188, R(100, 13, 266, 45), texts::firmware::kTitle),
-        label(190, R(220, 76, 333, 100), texts::firmware::kGetVersion),
-        label(191, R(270, 116, 333, 138), texts::firmware::kOpen),
-        label(192, R(47, 209, 129, 235), texts::firmware::kUpdate),
-        label(193, R(237, 209, 327, 235), texts::kCancel),
+        button(Close, R(332, 9, 355, 45), ButtonLook::Close),
+        button(GetVersion, R(220, 70, 333, 100)),
+        button(Open, R(270, 108, 333, 140)),
+        button(Update, R(47, 201, 129, 235), ButtonLook::Accent),
+        button(Cancel, R(237, 201, 327, 235)),
+        label(FileCaption, R(42, 116, 119, 135), texts::firmware::kFile),
+        label(Title, R(100, 13, 266, 45), texts::firmware::kTitle),
+        label(GetVersionCaption, R(220, 76, 333, 100), texts::firmware::kGetVersion),
+        label(OpenCaption, R(270, 116, 333, 138), texts::firmware::kOpen),
+        label(UpdateCaption, R(47, 209, 129, 235), texts::firmware::kUpdate),
+        label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
     };
 }
 
 std::vector<ElementEntry> backlightElements() {
+    using namespace backlightid;
     std::vector<ElementEntry> e{
-        button(81, R(314, 50, 379, 74), ButtonLook::Field),
-        button(82, R(503, 50, 569, 74), ButtonLook::Field),
-        button(83, R(692, 50, 759, 74), ButtonLook::Field),
-        button(88, R(1205, 9, 1238, 45), ButtonLook::Close),
-        button(90, R(303, 420, 428, 454)),
-        button(91, R(665, 420, 758, 454), ButtonLook::Accent),
-        button(92, R(864, 420, 954, 454)),
-        button(94, R(762, 420, 855, 454)),
-        label(81, R(261, 50, 323, 74), texts::backlight::kAreas[0]),
-        label(82, R(449, 50, 513, 74), texts::backlight::kAreas[1]),
-        label(83, R(637, 50, 703, 74), texts::backlight::kAreas[2]),
-        label(88, R(550, 13, 702, 45), texts::backlight::kTitle),
-        label(90, R(300, 428, 398, 454), texts::backlight::kDefault),
-        label(91, R(670, 428, 755, 454), texts::backlight::kProgram),
-        label(92, R(860, 428, 954, 454), texts::kCancel),
-        label(95, R(766, 428, 852, 454), texts::kOk),
+        button(area(1), R(314, 50, 379, 74), ButtonLook::Field),
+        button(area(2), R(503, 50, 569, 74), ButtonLook::Field),
+        button(area(3), R(692, 50, 759, 74), ButtonLook::Field),
+        button(Close, R(1205, 9, 1238, 45), ButtonLook::Close),
+        button(Default, R(303, 420, 428, 454)),
+        button(Write, R(665, 420, 758, 454), ButtonLook::Accent),
+        button(Cancel, R(864, 420, 954, 454)),
+        button(Ok, R(762, 420, 855, 454)),
+        label(area(1), R(261, 50, 323, 74), texts::backlight::kAreas[0]),
+        label(area(2), R(449, 50, 513, 74), texts::backlight::kAreas[1]),
+        label(area(3), R(637, 50, 703, 74), texts::backlight::kAreas[2]),
+        label(Title, R(550, 13, 702, 45), texts::backlight::kTitle),
+        label(DefaultCaption, R(300, 428, 398, 454), texts::backlight::kDefault),
+        label(WriteCaption, R(670, 428, 755, 454), texts::backlight::kProgram),
+        label(CancelCaption, R(860, 428, 954, 454), texts::kCancel),
+        label(OkCaption, R(766, 428, 852, 454), texts::kOk),
     };
     for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
         if (!KeyLayout::isDrawn(s)) continue;
         const KeyRect r = KeyLayout::rect(s);
-        ElementEntry key = button(99 + s,
-                                 R(r.left + kBacklightKeyShiftX, r.top + kBacklightKeyShiftY,
-                                   r.right + kBacklightKeyShiftX, r.bottom + kBacklightKeyShiftY),
-                                 ButtonLook::Key);
-        key.code = s;
-        key.caption = {KeyLayout::label(s), KeyLayout::label(s)}; // key names are the same in both languages
-        e.push_back(key);
+        ElementEntry entry = button(key(s),
+                                   R(r.left + kBacklightKeyShiftX, r.top + kBacklightKeyShiftY,
+                                     r.right + kBacklightKeyShiftX, r.bottom + kBacklightKeyShiftY),
+                                   ButtonLook::Key);
+        entry.code = s;
+        entry.caption = {KeyLayout::label(s), KeyLayout::label(s)}; // key names are the same in both languages
+        e.push_back(entry);
     }
     return e;
 }
 
 std::vector<ElementEntry> keySettingsElements() {
+    using namespace keysettingsid;
     std::vector<ElementEntry> e;
     e.reserve(188);
 
     // Every page.
-    e.push_back(button(87, R(33, 320, 117, 353)));
-    e.push_back(button(88, R(365, 320, 449, 353), ButtonLook::Accent));
-    e.push_back(button(89, R(462, 320, 544, 353)));
-    for (int k = 0; k < 7; ++k) e.push_back(button(90 + k, R(18 + 78 * k, 48, 95 + 78 * k, 80), ButtonLook::Tab));
-    e.push_back(button(97, R(545, 10, 565, 30), ButtonLook::Close));
-    e.push_back(label(36, R(1, 12, 573, 33), texts::keySettings::kTitle));
-    e.push_back(label(37, R(37, 328, 117, 353), texts::kClear));
-    e.push_back(label(38, R(365, 328, 449, 353), texts::kOk));
-    e.push_back(label(39, R(462, 328, 544, 353), texts::kCancel));
-    for (int k = 0; k < 7; ++k) e.push_back(label(30 + k, R(18 + 78 * k, 56, 95 + 78 * k, 80), texts::keySettings::kPages[k]));
+    e.push_back(button(Clear, R(33, 320, 117, 353)));
+    e.push_back(button(Ok, R(365, 320, 449, 353), ButtonLook::Accent));
+    e.push_back(button(Cancel, R(462, 320, 544, 353)));
+    for (int k = 0; k < 7; ++k) e.push_back(button(FirstTab + k, R(18 + 78 * k, 48, 95 + 78 * k, 80), ButtonLook::Tab));
+    e.push_back(button(Close, R(545, 10, 565, 30), ButtonLook::Close));
+    e.push_back(label(Title, R(1, 12, 573, 33), texts::keySettings::kTitle));
+    e.push_back(label(ClearCaption, R(37, 328, 117, 353), texts::kClear));
+    e.push_back(label(OkCaption, R(365, 328, 449, 353), texts::kOk));
+    e.push_back(label(CancelCaption, R(462, 328, 544, 353), texts::kCancel));
+    for (int k = 0; k < 7; ++k) e.push_back(label(FirstTabCaption + k, R(18 + 78 * k, 56, 95 + 78 * k, 80), texts::keySettings::kPages[k]));
 
     // Page 1, Uni/Combo.
-    ElementEntry single = button(101, R(50, 100, 110, 125), ButtonLook::Option);
+    ElementEntry single = button(SingleOption, R(50, 100, 110, 125), ButtonLook::Option);
     single.selected = true;
     e.push_back(single);
-    e.push_back(button(102, R(210, 100, 275, 125), ButtonLook::Option));
-    e.push_back(button(103, R(45, 135, 160, 155), ButtonLook::Hidden));
-    e.push_back(button(104, R(43, 204, 165, 238), ButtonLook::Accent));
-    e.push_back(button(105, R(220, 242, 280, 278)));
-    e.push_back(button(106, R(290, 242, 350, 278)));
-    e.push_back(button(107, R(375, 242, 525, 278), ButtonLook::Accent));
-    for (int k = 0; k < 6; ++k) e.push_back(row(121 + k, R(214, 136 + 16 * k, 355, 151 + 16 * k)));
-    for (int k = 0; k < 6; ++k) e.push_back(row(141 + k, R(378, 136 + 16 * k, 522, 151 + 16 * k)));
-    ElementEntry singleLabel = selectedGreen(label(151, R(70, 104, 130, 125), texts::keySettings::kSingle));
+    e.push_back(button(ComboOption, R(210, 100, 275, 125), ButtonLook::Option));
+    e.push_back(button(SingleKeyArea, R(45, 135, 160, 155), ButtonLook::Hidden));
+    e.push_back(button(SingleRecord, R(43, 204, 165, 238), ButtonLook::Accent));
+    e.push_back(button(ComboNew, R(220, 242, 280, 278)));
+    e.push_back(button(ComboRemove, R(290, 242, 350, 278)));
+    e.push_back(button(ComboRecord, R(375, 242, 525, 278), ButtonLook::Accent));
+    for (int k = 0; k < 6; ++k) e.push_back(row(FirstComboRow + k, R(214, 136 + 16 * k, 355, 151 + 16 * k)));
+    for (int k = 0; k < 6; ++k) e.push_back(row(FirstComboRecordRow + k, R(378, 136 + 16 * k, 522, 151 + 16 * k)));
+    ElementEntry singleLabel = selectedGreen(label(SingleOptionLabel, R(70, 104, 130, 125), texts::keySettings::kSingle));
     singleLabel.selected = true;
     e.push_back(singleLabel);
-    e.push_back(selectedGreen(label(152, R(230, 104, 275, 125), texts::keySettings::kCombo)));
-    e.push_back(label(153, R(45, 135, 160, 155), texts::keySettings::kPressAKey));
-    e.push_back(label(154, R(43, 212, 165, 238), texts::kRecord));
-    e.push_back(hidden(green(label(155, R(43, 212, 165, 238), texts::kStopRecording))));
-    e.push_back(label(156, R(220, 250, 280, 278), texts::kNew));
-    e.push_back(label(157, R(290, 250, 350, 278), texts::keySettings::kDelete));
-    e.push_back(label(158, R(48, 166, 160, 188), BilingualText{}));
-    e.push_back(label(159, R(375, 250, 525, 278), texts::kRecord));
-    e.push_back(hidden(green(label(160, R(375, 250, 525, 278), texts::kStopRecording))));
-    e.push_back(label(161, R(214, 118, 355, 134), texts::keySettings::kComboList, 0));
-    e.push_back(label(162, R(378, 118, 522, 134), texts::kRecordList, 0));
+    e.push_back(selectedGreen(label(ComboOptionLabel, R(230, 104, 275, 125), texts::keySettings::kCombo)));
+    e.push_back(label(PressAKeyLabel, R(45, 135, 160, 155), texts::keySettings::kPressAKey));
+    e.push_back(label(SingleRecordLabel, R(43, 212, 165, 238), texts::kRecord));
+    e.push_back(hidden(green(label(SingleStopLabel, R(43, 212, 165, 238), texts::kStopRecording))));
+    e.push_back(label(ComboNewLabel, R(220, 250, 280, 278), texts::kNew));
+    e.push_back(label(ComboRemoveLabel, R(290, 250, 350, 278), texts::keySettings::kDelete));
+    e.push_back(label(CapturedKeyLabel, R(48, 166, 160, 188), BilingualText{}));
+    e.push_back(label(ComboRecordLabel, R(375, 250, 525, 278), texts::kRecord));
+    e.push_back(hidden(green(label(ComboStopLabel, R(375, 250, 525, 278), texts::kStopRecording))));
+    e.push_back(label(ComboListLabel, R(214, 118, 355, 134), texts::keySettings::kComboList, 0));
+    e.push_back(label(ComboRecordListLabel, R(378, 118, 522, 134), texts::kRecordList, 0));
 
     // Page 2, Macro.
-    e.push_back(button(202, R(383, 150, 465, 175), ButtonLook::Switch));
-    e.push_back(button(203, R(385, 180, 470, 212)));
-    e.push_back(button(205, R(45, 258, 105, 288)));
-    e.push_back(button(206, R(114, 258, 174, 288)));
-    e.push_back(button(207, R(385, 215, 539, 248), ButtonLook::Accent));
-    for (int k = 0; k < 9; ++k) e.push_back(row(221 + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
-    for (int k = 0; k < 9; ++k) e.push_back(row(241 + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
-    e.push_back(label(261, R(412, 117, 470, 135), texts::keySettings::kLoop));
-    e.push_back(label(262, R(412, 153, 470, 175), texts::keySettings::kAutoInterval));
-    e.push_back(label(263, R(385, 186, 470, 212), texts::keySettings::kChangeDelay));
-    e.push_back(label(265, R(45, 264, 105, 288), texts::kNew));
-    e.push_back(label(266, R(114, 264, 174, 288), texts::kRemove));
-    e.push_back(label(267, R(385, 224, 539, 248), texts::kRecord));
-    e.push_back(hidden(green(label(268, R(385, 224, 539, 248), texts::kStopRecording))));
-    e.push_back(label(269, R(210, 284, 539, 318), texts::keySettings::kMouseTip));
-    e.push_back(label(270, R(37, 95, 178, 111), texts::keySettings::kMacroList, 0));
-    e.push_back(label(271, R(213, 95, 355, 111), texts::kRecordList, 0));
+    e.push_back(button(AutoInterval, R(383, 150, 465, 175), ButtonLook::Switch));
+    e.push_back(button(DelayEdit, R(385, 180, 470, 212)));
+    e.push_back(button(MacroNew, R(45, 258, 105, 288)));
+    e.push_back(button(MacroRemove, R(114, 258, 174, 288)));
+    e.push_back(button(MacroRecord, R(385, 215, 539, 248), ButtonLook::Accent));
+    for (int k = 0; k < 9; ++k) e.push_back(row(FirstMacroRow + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
+    for (int k = 0; k < 9; ++k) e.push_back(row(FirstMacroRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
+    e.push_back(label(LoopLabel, R(412, 117, 470, 135), texts::keySettings::kLoop));
+    e.push_back(label(AutoIntervalLabel, R(412, 153, 470, 175), texts::keySettings::kAutoInterval));
+    e.push_back(label(DelayEditLabel, R(385, 186, 470, 212), texts::keySettings::kChangeDelay));
+    e.push_back(label(MacroNewLabel, R(45, 264, 105, 288), texts::kNew));
+    e.push_back(label(MacroRemoveLabel, R(114, 264, 174, 288), texts::kRemove));
+    e.push_back(label(MacroRecordLabel, R(385, 224, 539, 248), texts::kRecord));
+    e.push_back(hidden(green(label(MacroStopLabel, R(385, 224, 539, 248), texts::kStopRecording))));
+    e.push_back(label(MouseTip, R(210, 284, 539, 318), texts::keySettings::kMouseTip));
+    e.push_back(label(MacroListLabel, R(37, 95, 178, 111), texts::keySettings::kMacroList, 0));
+    e.push_back(label(MacroRecordListLabel, R(213, 95, 355, 111), texts::kRecordList, 0));
 
     // Page 3, Emulate.
-    e.push_back(button(301, R(383, 110, 467, 140), ButtonLook::Hidden));
-    e.push_back(button(302, R(383, 150, 538, 176), ButtonLook::Accent));
-    e.push_back(button(305, R(45, 258, 105, 288)));
-    e.push_back(button(306, R(114, 258, 174, 288)));
-    for (int k = 0; k < 9; ++k) e.push_back(row(321 + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
-    for (int k = 0; k < 9; ++k) e.push_back(row(341 + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
-    e.push_back(label(351, R(387, 117, 467, 140), texts::keySettings::kDelay));
-    e.push_back(label(352, R(383, 154, 538, 176), texts::kRecord));
-    e.push_back(hidden(green(label(353, R(383, 154, 538, 176), texts::kStopRecording))));
-    e.push_back(label(355, R(45, 264, 105, 288), texts::kNew));
-    e.push_back(label(356, R(114, 264, 174, 288), texts::kRemove));
-    e.push_back(label(357, R(37, 95, 178, 111), texts::keySettings::kEmulationList, 0));
-    e.push_back(label(358, R(213, 95, 355, 111), texts::kRecordList, 0));
+    e.push_back(button(EmulationDelayArea, R(383, 110, 467, 140), ButtonLook::Hidden));
+    e.push_back(button(EmulationRecord, R(383, 150, 538, 176), ButtonLook::Accent));
+    e.push_back(button(EmulationNew, R(45, 258, 105, 288)));
+    e.push_back(button(EmulationRemove, R(114, 258, 174, 288)));
+    for (int k = 0; k < 9; ++k) e.push_back(row(FirstEmulationRow + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
+    for (int k = 0; k < 9; ++k) e.push_back(row(FirstEmulationRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
+    e.push_back(label(EmulationDelayLabel, R(387, 117, 467, 140), texts::keySettings::kDelay));
+    e.push_back(label(EmulationRecordLabel, R(383, 154, 538, 176), texts::kRecord));
+    e.push_back(hidden(green(label(EmulationStopLabel, R(383, 154, 538, 176), texts::kStopRecording))));
+    e.push_back(label(EmulationNewLabel, R(45, 264, 105, 288), texts::kNew));
+    e.push_back(label(EmulationRemoveLabel, R(114, 264, 174, 288), texts::kRemove));
+    e.push_back(label(EmulationListLabel, R(37, 95, 178, 111), texts::keySettings::kEmulationList, 0));
+    e.push_back(label(EmulationRecordListLabel, R(213, 95, 355, 111), texts::kRecordList, 0));
 
     // Page 4, Multimedia: hardware codes in the order of the buttons (and of their texts).
     static constexpr int kMediaCodes[] = {115, 111, 110, 108, 109, 114, 113, 112, 121,
@@ -266,16 +269,16 @@ std::vector<ElementEntry> keySettingsElements() {
     static_assert(std::size(kMediaCodes) == std::size(texts::keySettings::kMedia));
     for (int k = 0; k < 18; ++k) {
         const KeyRect r = k < 8 ? R(46 + 50 * k, 152, 81 + 50 * k, 188) : R(46 + 50 * (k - 8), 235, 81 + 50 * (k - 8), 272);
-        e.push_back(icon(401 + k, r, kMediaCodes[k], texts::keySettings::kMedia[k], k));
+        e.push_back(icon(FirstMedia + k, r, kMediaCodes[k], texts::keySettings::kMedia[k], k));
     }
-    e.push_back(label(451, R(46, 127, 167, 150), texts::keySettings::kMediaGroup, 0));
-    e.push_back(label(452, R(46, 207, 167, 230), texts::keySettings::kBrowserGroup, 0));
+    e.push_back(label(MediaGroupLabel, R(46, 127, 167, 150), texts::keySettings::kMediaGroup, 0));
+    e.push_back(label(BrowserGroupLabel, R(46, 207, 167, 230), texts::keySettings::kBrowserGroup, 0));
 
     // Page 5, Mouse.
     static constexpr int kMouseCodes[] = {126, 127, 128, 129, 130, 131, 132, 133, 134, 199};
     static_assert(std::size(kMouseCodes) == std::size(texts::keySettings::kMouse));
-    for (int k = 0; k < 10; ++k) e.push_back(coded(button(502 + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), ButtonLook::Line), kMouseCodes[k]));
-    for (int k = 0; k < 10; ++k) e.push_back(label(552 + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), texts::keySettings::kMouse[k]));
+    for (int k = 0; k < 10; ++k) e.push_back(coded(button(FirstMouse + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), ButtonLook::Line), kMouseCodes[k]));
+    for (int k = 0; k < 10; ++k) e.push_back(label(FirstMouseLabel + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), texts::keySettings::kMouse[k]));
 
     // Page 6, Function: buttons in the order of their texts.
     struct FnAt {
@@ -299,14 +302,14 @@ std::vector<ElementEntry> keySettingsElements() {
         const FnAt& f = kFunctions[k];
         e.push_back(icon(f.id, f.rect, f.code, texts::keySettings::kFunctions[k], 100 + static_cast<int>(k)));
     }
-    e.push_back(label(651, R(36, 92, 167, 150), texts::keySettings::kKeyFunctionGroup, 0));
-    e.push_back(label(652, R(36, 200, 167, 230), texts::keySettings::kBacklightFunctionGroup, 0));
+    e.push_back(label(KeyFunctionGroupLabel, R(36, 92, 167, 150), texts::keySettings::kKeyFunctionGroup, 0));
+    e.push_back(label(BacklightFunctionGroupLabel, R(36, 200, 167, 230), texts::keySettings::kBacklightFunctionGroup, 0));
 
     // Page 7, Power.
     static constexpr FnAt kPower[] = {
-        {701, {162, 160, 242, 190}, 75},
-        {702, {251, 160, 331, 190}, 76},
-        {703, {340, 160, 420, 190}, 77},
+        {FirstPower, {162, 160, 242, 190}, 75},
+        {FirstPower + 1, {251, 160, 331, 190}, 76},
+        {LastPower, {340, 160, 420, 190}, 77},
     };
     static_assert(std::size(kPower) == std::size(texts::keySettings::kPower));
     for (size_t k = 0; k < std::size(kPower); ++k) {
@@ -314,9 +317,9 @@ std::vector<ElementEntry> keySettingsElements() {
         b.look = ButtonLook::Plain;
         e.push_back(b);
     }
-    e.push_back(label(751, R(162, 166, 242, 190), texts::keySettings::kPowerCaptions[0]));
-    e.push_back(label(752, R(251, 166, 331, 190), texts::keySettings::kPowerCaptions[1]));
-    e.push_back(label(753, R(340, 166, 420, 190), texts::keySettings::kPowerCaptions[2]));
+    e.push_back(label(FirstPowerLabel, R(162, 166, 242, 190), texts::keySettings::kPowerCaptions[0]));
+    e.push_back(label(FirstPowerLabel + 1, R(251, 166, 331, 190), texts::keySettings::kPowerCaptions[1]));
+    e.push_back(label(FirstPowerLabel + 2, R(340, 166, 420, 190), texts::keySettings::kPowerCaptions[2]));
     return e;
 }
 

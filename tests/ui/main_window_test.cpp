@@ -64,7 +64,7 @@ protected:
         }
         return *dlg;
     }
-    bool keyDrawnSelected(int slot) { return window().elements()[tables::kMainFirstKeyElement + slot].selected; }
+    bool keyDrawnSelected(int slot) { return window().elementById(tables::mainid::key(slot))->selected; }
 
     ConfigurationModel model;
     FakeSession session;

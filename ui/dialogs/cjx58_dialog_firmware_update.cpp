@@ -4,6 +4,7 @@
 #include "jobs/device_jobs.h"
 #include "jobs/firmware_job.h"
 #include "ui/skin/device_message.h"
+#include "ui/skin/skin_style.h"
 #include "forms/window_tables.h"
 #include "model/texts.h"
 
@@ -22,25 +23,18 @@
 namespace zelvik {
 namespace {
 
-namespace id {
-inline constexpr int Close = 89, GetVersion = 90, Open = 91, Update = 92, Cancel = 93;
-}
+namespace id = tables::firmwareid;
 
 constexpr int kWatchPeriodMs = 1000;
 // Reads of the version after the keyboard came back before the window gives up and says so.
 constexpr int kReadsAfterReturn = 3;
 
-void styleDisplay(QLineEdit* field, const KeyRect& r) {
+void placeDisplay(QLineEdit* field, const KeyRect& r) {
     field->setGeometry(r.left, r.top, r.width(), r.height());
-    if (const CJX58App* app = CJX58App::instance()) field->setFont(app->font(CJX58App::kTextFont));
+    styleDisplay(field, "QLineEdit", " border: none; padding: 0px;");
     field->setReadOnly(true);
     field->setFrame(false);
-    field->setFocusPolicy(Qt::NoFocus); // a display: never takes the focus, never shows a caret
     field->setContextMenuPolicy(Qt::NoContextMenu);
-    field->setStyleSheet("QLineEdit { background: rgb(20, 20, 20); color: rgb(255, 111, 0); border: none; padding: 0px; }");
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor(120, 120, 128));
-    field->setPalette(palette);
 }
 
 // Whether the file holds an image the download would send; read here only to decide whether the
@@ -86,13 +80,13 @@ CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() {
 void CJX58DialogFirmwareUpdate::begin() {
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
-        setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected), qRgb(255, 0, 0));
+        setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected), toQRgb(tables::kShapeRed));
     }
     fillElements(tables::firmwareElements());
     progress_ = 0;
     model_.notifyWindow = relay_.get(); // where device progress goes while this window is open
-    styleDisplay(versionField_, tables::kFirmwareVersionField);
-    styleDisplay(pathField_, tables::kFirmwarePathField);
+    placeDisplay(versionField_, tables::kFirmwareVersionField);
+    placeDisplay(pathField_, tables::kFirmwarePathField);
 }
 
 int CJX58DialogFirmwareUpdate::run() {

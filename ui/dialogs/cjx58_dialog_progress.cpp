@@ -2,6 +2,7 @@
 
 #include "ui/skin/cjx58_app.h"
 #include "ui/skin/device_message.h"
+#include "ui/skin/skin_style.h"
 #include "forms/window_tables.h"
 
 #include <QPainter>
@@ -26,7 +27,7 @@ bool CJX58DialogProgress::begin() {
     const CJX58App* app = CJX58App::instance();
     if (app) {
         using namespace tables::picture;
-        setSkin(app->image(ProgressNormal), app->image(ProgressHover), app->image(ProgressSelected), qRgb(255, 0, 0));
+        setSkin(app->image(ProgressNormal), app->image(ProgressHover), app->image(ProgressSelected), toQRgb(tables::kShapeRed));
     }
     fillElements(tables::progressElements());
     progress_ = 1;

@@ -8,6 +8,7 @@
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
 #include "settings/settings_file.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/skin/skin_style.h"
 #include "forms/window_tables.h"
 
 #include <QCloseEvent>
@@ -28,8 +29,6 @@
 namespace zelvik {
 namespace {
 
-constexpr int kLanguageElement = 0;
-constexpr int kLayerElement = 11;
 
 bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
 
@@ -92,24 +91,22 @@ bool CJX58Dlg::initDialog() {
 
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
-        setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected), qRgb(0, 0, 255));
+        setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected), toQRgb(tables::kShapeBlue));
     }
     fillElements(tables::mainWindowElements());
-    element(kLanguageElement).selected = model_.language == kLanguageEnglish; // mirrors the language
+    mutableElementById(tables::mainid::Language)->selected = model_.language == kLanguageEnglish; // mirrors the language
     model_.currentLayer = 0;
     model_.resetToDefaults();
 
     infoBox_ = new QPlainTextEdit(this);
     const KeyRect& box = tables::kMainInfoBox;
     infoBox_->setGeometry(box.left, box.top, box.width(), box.height());
-    if (const CJX58App* app = CJX58App::instance()) infoBox_->setFont(app->font(CJX58App::kTextFont));
+    styleDisplay(infoBox_, "QPlainTextEdit");
     infoBox_->setReadOnly(true);
-    infoBox_->setFocusPolicy(Qt::NoFocus);
     infoBox_->setTextInteractionFlags(Qt::NoTextInteraction); // never shows a caret
     infoBox_->setFrameShape(QFrame::NoFrame);
     infoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     infoBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    infoBox_->setStyleSheet("QPlainTextEdit { background: rgb(20, 20, 20); color: rgb(255, 111, 0); }");
     infoBox_->viewport()->setCursor(Qt::ArrowCursor);
 
     if (const int fd = session_.changeNotifier(); fd >= 0) {
@@ -189,7 +186,7 @@ void CJX58Dlg::onCommand(int id) {
     using namespace tables::mainid;
     switch (id) {
     case Language: {
-        SkinElement& button = element(kLanguageElement);
+        SkinElement& button = *mutableElementById(Language);
         model_.language = std::string(button.selected ? kLanguageChinese : kLanguageEnglish);
         button.selected = !button.selected;
         redraw();
@@ -219,7 +216,7 @@ void CJX58Dlg::onCommand(int id) {
         break;
     case Layer: {
         model_.currentLayer = 1 - model_.currentLayer;
-        SkinElement& button = element(kLayerElement);
+        SkinElement& button = *mutableElementById(Layer);
         button.selected = !button.selected;
         redraw();
         break;
