@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         zelvik::HwiDeviceSession session(model.device, zelvik::DeviceMonitor::create());
-        zelvik::CJX58Dlg window(model, session, zelvik::MainWindowServices::standard());
+        zelvik::CJX58Dlg window(model, session, zelvik::DialogServices::standard());
         if (window.initDialog()) {
             window.run();
             result = 0;

@@ -1,7 +1,7 @@
 // The pictures of every window: a dark ground, orange accents, key caps with their labels. Each
 // window has up to three pictures that differ only in the state every element is drawn in.
-#include "res/zelvik_res.h"
 #include "forms/window_tables.h"
+#include "res/zelvik_res.h"
 
 #include <QFont>
 #include <QFontMetrics>

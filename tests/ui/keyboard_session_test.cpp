@@ -1,10 +1,10 @@
 // The main window on the keyboard library with the simulated keyboard, and on real settings files.
+#include "forms/window_tables.h"
 #include "hwi/simulated_keyboard.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/main/cjx58_dlg.h"
-#include "forms/window_tables.h"
 #include "ui_test_support.h"
 
 #include <QFile>
@@ -36,9 +36,9 @@ protected:
         buildCatalogue(model);
         model.device->useConnector(SimulatedKeyboard::connector(keyboard));
         session = std::make_unique<HwiDeviceSession>(model.device, nullptr);
-        MainWindowServices services = MainWindowServices::standard();
+        DialogServices services = DialogServices::standard();
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
-        services.chooseFile = [this](QWidget*, bool) { return chosenFile; };
+        services.chooseSettingsFile = [this](QWidget*, bool) { return chosenFile; };
         window = std::make_unique<CJX58Dlg>(model, *session, services);
         ASSERT_TRUE(window->initDialog());
         window->show();
@@ -168,7 +168,7 @@ TEST_F(KeyboardSessionTest, SaveThenOpenRoundTripsAndBadFilesChangeNothing) {
 }
 
 TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQuestion) {
-    const MainWindowServices services = MainWindowServices::standard();
+    const DialogServices services = DialogServices::standard();
     for (bool save : {true, false}) {
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -181,7 +181,7 @@ TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQue
             EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
             dialog->reject();
         });
-        EXPECT_TRUE(services.chooseFile(nullptr, save).isEmpty()) << "cancelled: no file";
+        EXPECT_TRUE(services.chooseSettingsFile(nullptr, save).isEmpty()) << "cancelled: no file";
         EXPECT_TRUE(seen);
     }
 }

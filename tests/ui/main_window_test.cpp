@@ -1,9 +1,9 @@
-#include "ui/skin/cjx58_app.h"
+#include "forms/window_tables.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/main/cjx58_dlg.h"
-#include "forms/window_tables.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui_test_support.h"
 
 #include <QBitmap>
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         buildCatalogue(model);
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
-        services.chooseFile = [this](QWidget*, bool save) {
+        services.chooseSettingsFile = [this](QWidget*, bool save) {
             (save ? saves : opens)++;
             return chosenFile;
         };
@@ -68,7 +68,7 @@ protected:
 
     ConfigurationModel model;
     FakeSession session;
-    MainWindowServices services;
+    DialogServices services;
     std::unique_ptr<CJX58Dlg> dlg;
     QStringList messages;
     QString chosenFile = "/nowhere/test.pro";

@@ -1,11 +1,11 @@
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 
-#include "ui/skin/cjx58_app.h"
-#include "ui/dialogs/cjx58_dialog_progress.h"
-#include "ui/skin/image_ops.h"
-#include "ui/skin/skin_style.h"
 #include "forms/window_tables.h"
 #include "model/texts.h"
+#include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/skin/cjx58_app.h"
+#include "ui/skin/image_ops.h"
+#include "ui/skin/skin_style.h"
 
 #include <QPainter>
 

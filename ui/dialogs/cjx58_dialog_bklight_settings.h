@@ -9,8 +9,8 @@
 // leave the configuration as it was. The window edits working copies until then.
 #pragma once
 
-#include "ui/dialogs/dialog_services.h"
 #include "jobs/device_session.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/skin/skin_window.h"
 
 #include <array>

@@ -1,12 +1,12 @@
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
 
-#include "ui/skin/cjx58_app.h"
+#include "forms/window_tables.h"
 #include "jobs/device_jobs.h"
 #include "jobs/firmware_job.h"
+#include "model/texts.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/skin/device_message.h"
 #include "ui/skin/skin_style.h"
-#include "forms/window_tables.h"
-#include "model/texts.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -62,8 +62,7 @@ struct CJX58DialogFirmwareUpdate::TaskResult {
 
 CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate(ConfigurationModel& model, DeviceSession& session,
                                                      DialogServices services, QWidget* parent)
-    : SkinWindow(model, tables::kFirmwareElementCount, parent), session_(session), services_(std::move(services)),
-      relay_(std::make_shared<MessageRelay>(this)) {
+    : ProgressWindow(model, tables::kFirmwareElementCount, parent), session_(session), services_(std::move(services)) {
     setWindowTitle("Zelvik");
     versionField_ = new QLineEdit(this);
     pathField_ = new QLineEdit(this);
@@ -72,10 +71,7 @@ CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate(ConfigurationModel& model, 
     connect(watchTimer_, &QTimer::timeout, this, &CJX58DialogFirmwareUpdate::watchKeyboard);
 }
 
-CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() {
-    if (model_.notifyWindow == relay_.get()) model_.notifyWindow = nullptr;
-    relay_->detach();
-}
+CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() = default;
 
 void CJX58DialogFirmwareUpdate::begin() {
     if (const CJX58App* app = CJX58App::instance()) {
@@ -83,8 +79,8 @@ void CJX58DialogFirmwareUpdate::begin() {
         setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected), toQRgb(tables::kShapeRed));
     }
     fillElements(tables::firmwareElements());
-    progress_ = 0;
-    model_.notifyWindow = relay_.get(); // where device progress goes while this window is open
+    setProgress(0);
+    receiveDeviceMessages();
     placeDisplay(versionField_, tables::kFirmwareVersionField);
     placeDisplay(pathField_, tables::kFirmwarePathField);
 }
@@ -92,10 +88,6 @@ void CJX58DialogFirmwareUpdate::begin() {
 int CJX58DialogFirmwareUpdate::run() {
     begin();
     return exec();
-}
-
-int CJX58DialogFirmwareUpdate::barWidth() const {
-    return std::clamp(progress_, 0, 100) * tables::kProgressBar.width() / 100;
 }
 
 QString CJX58DialogFirmwareUpdate::versionText() const { return versionField_->text(); }
@@ -128,8 +120,8 @@ void CJX58DialogFirmwareUpdate::reject() {
     // Escape, the window manager's close and the two buttons all come here.
     if (refuseWhileDownloading()) return;
     stopWatching();
-    progress_ = 0;
-    SkinWindow::reject();
+    setProgress(0);
+    ProgressWindow::reject();
 }
 
 void CJX58DialogFirmwareUpdate::chooseFile() {
@@ -148,7 +140,7 @@ bool CJX58DialogFirmwareUpdate::offerToSave() {
     case SaveOffer::Cancel: return false;
     case SaveOffer::DontSave: break;
     case SaveOffer::Save: {
-        const QString file = services_.chooseSettingsFile ? services_.chooseSettingsFile(this) : QString();
+        const QString file = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
         if (file.isEmpty()) return false;
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(model_, file.toStdString(), reason)) {
@@ -177,15 +169,14 @@ void CJX58DialogFirmwareUpdate::startDownload() {
             result->firmware = std::move(outcome);
             return code;
         },
-        relay_);
+        relay());
     stopWatching();
     if (!started) {
         say(text(texts::device::kFirmwareFailed));
         return;
     }
     activity_ = Activity::Downloading;
-    progress_ = 1;
-    update();
+    setProgress(1);
 }
 
 void CJX58DialogFirmwareUpdate::readVersion(bool afterDownload) {
@@ -204,22 +195,18 @@ void CJX58DialogFirmwareUpdate::readVersion(bool afterDownload) {
             }
             return ok ? kJobSucceeded : kJobFailed;
         },
-        relay_);
+        relay());
     if (!started) versionEnded(false);
 }
 
-void CJX58DialogFirmwareUpdate::customEvent(QEvent* event) {
-    if (event->type() != DeviceMessageEvent::kType) return SkinWindow::customEvent(event);
-    const auto* m = static_cast<const DeviceMessageEvent*>(event);
-    if (m->message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
-        progress_ = static_cast<int>(std::min<uintptr_t>(m->wParam, 1u << 20) * 100 / 150);
-        const KeyRect& bar = tables::kProgressBar;
-        update(bar.left, bar.top, bar.width(), bar.height());
-    } else if (m->message == WM_DEVICE_JOB_DONE) {
+void CJX58DialogFirmwareUpdate::deviceMessage(std::uint32_t message, std::uintptr_t wParam) {
+    if (message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
+        setProgressFromReport(wParam);
+    } else if (message == WM_DEVICE_JOB_DONE) {
         if (activity_ == Activity::Downloading) {
-            downloadEnded(m->wParam);
+            downloadEnded(wParam);
         } else if (activity_ == Activity::ReadingVersion) {
-            versionEnded(m->wParam == kJobSucceeded);
+            versionEnded(wParam == kJobSucceeded);
         }
     }
 }
@@ -290,12 +277,6 @@ void CJX58DialogFirmwareUpdate::stopWatching() {
     watching_ = false;
     watchTimer_->stop();
     versionField_->setPlaceholderText(QString());
-}
-
-void CJX58DialogFirmwareUpdate::paintExtras(QPainter& painter) {
-    const KeyRect& bar = tables::kProgressBar;
-    const QRect r(bar.left, bar.top, barWidth(), bar.height());
-    if (r.width() > 0) painter.drawImage(r, selectedPicture_, r);
 }
 
 void runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {

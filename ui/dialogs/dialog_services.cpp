@@ -2,13 +2,19 @@
 
 #include "model/texts.h"
 #include "settings/settings_file.h"
+#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
+#include "ui/dialogs/cjx58_dialog_firmware_update.h"
 #include "ui/skin/ui_text.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSystemTrayIcon>
+
+#include <filesystem>
 
 namespace zelvik {
 
@@ -21,8 +27,14 @@ DialogServices DialogServices::standard() {
         QMessageBox box(QMessageBox::NoIcon, "Zelvik", shown, QMessageBox::Ok, parent);
         box.exec();
     };
-    s.pickColour = [](QWidget* parent, const QColor& initial, const QString& title) {
-        return QColorDialog::getColor(initial, parent, title);
+    s.chooseSettingsFile = [](QWidget* parent, bool save) {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix("pro");
+        dialog.setNameFilter("pro(*.pro);;All Files(*.*)");
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
     s.chooseFirmwareFile = [](QWidget* parent) {
         QFileDialog dialog(parent);
@@ -30,6 +42,9 @@ DialogServices DialogServices::standard() {
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+    };
+    s.pickColour = [](QWidget* parent, const QColor& initial, const QString& title) {
+        return QColorDialog::getColor(initial, parent, title);
     };
     s.offerSave = [](QWidget* parent, const QString& question, std::string_view language) {
         QString shown = question;
@@ -45,19 +60,23 @@ DialogServices DialogServices::standard() {
         if (box.clickedButton() == skip) return SaveOffer::DontSave;
         return SaveOffer::Cancel;
     };
-    s.chooseSettingsFile = [](QWidget* parent) {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix("pro");
-        dialog.setNameFilter("pro(*.pro);;All Files(*.*)");
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
-    };
+    s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     s.saveSettings = [](const ConfigurationModel& model, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = writeSettingsFile(model, path);
+        const SettingsFileResult result = writeSettingsFile(model, std::filesystem::path(path));
         reason = result.reason;
         return result.ok();
+    };
+    s.loadSettings = [](ConfigurationModel& model, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = readSettingsFile(model, std::filesystem::path(path));
+        reason = result.reason;
+        return result.ok();
+    };
+    s.backlightSettings = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
+        runBacklightSettings(parent, model, session);
+    };
+    s.firmwareUpdate = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
+        runFirmwareUpdate(parent, model, session);
     };
     return s;
 }

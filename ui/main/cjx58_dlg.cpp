@@ -1,27 +1,21 @@
 #include "ui/main/cjx58_dlg.h"
 
-#include "ui/skin/cjx58_app.h"
+#include "forms/window_tables.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "res/zelvik_res.h"
-#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
-#include "ui/dialogs/cjx58_dialog_firmware_update.h"
-#include "settings/settings_file.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/skin/skin_style.h"
-#include "forms/window_tables.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
@@ -32,47 +26,9 @@ namespace {
 
 bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
 
-QString fileFilter() { return "pro(*.pro);;All Files(*.*)"; }
-
 } // namespace
 
-MainWindowServices MainWindowServices::standard() {
-    MainWindowServices s;
-    s.message = [](QWidget* parent, const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, "Zelvik", text, QMessageBox::Ok, parent);
-        box.exec();
-    };
-    s.chooseFile = [](QWidget* parent, bool save) {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix("pro");
-        dialog.setNameFilter(fileFilter());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
-    };
-    s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-    s.backlightSettings = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
-        runBacklightSettings(parent, model, session);
-    };
-    s.firmwareUpdate = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
-        runFirmwareUpdate(parent, model, session);
-    };
-    s.saveSettings = [](const ConfigurationModel& model, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = writeSettingsFile(model, std::filesystem::path(path));
-        reason = result.reason;
-        return result.ok();
-    };
-    s.loadSettings = [](ConfigurationModel& model, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = readSettingsFile(model, std::filesystem::path(path));
-        reason = result.reason;
-        return result.ok();
-    };
-    return s;
-}
-
-CJX58Dlg::CJX58Dlg(ConfigurationModel& model, DeviceSession& session, MainWindowServices services, QWidget* parent)
+CJX58Dlg::CJX58Dlg(ConfigurationModel& model, DeviceSession& session, DialogServices services, QWidget* parent)
     : SkinWindow(model, tables::kMainElementCount, parent), session_(session), services_(std::move(services)) {
     setWindowIcon(QIcon(QPixmap::fromImage(res::programIcon(256))));
 }
@@ -256,7 +212,7 @@ void CJX58Dlg::runJob(int job) {
 }
 
 void CJX58Dlg::save() {
-    const QString path = services_.chooseFile ? services_.chooseFile(this, true) : QString();
+    const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(model_, path.toStdString(), reason)) {
@@ -267,7 +223,7 @@ void CJX58Dlg::save() {
 }
 
 void CJX58Dlg::open() {
-    const QString path = services_.chooseFile ? services_.chooseFile(this, false) : QString();
+    const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, false) : QString();
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.loadSettings || !services_.loadSettings(model_, path.toStdString(), reason)) {

@@ -1,11 +1,11 @@
 #include "ui/skin/cjx58_app.h"
 
+#include "forms/window_tables.h"
 #include "model/configuration_model.h"
 #include "model/function_catalogue.h"
 #include "res/zelvik_res.h"
 #include "ui/skin/image_ops.h"
 #include "ui/skin/skin_style.h"
-#include "forms/window_tables.h"
 
 #include <QApplication>
 #include <QPalette>

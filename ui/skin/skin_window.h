@@ -4,8 +4,8 @@
 // and acting on an element when the left button is released over it.
 #pragma once
 
-#include "model/configuration_model.h"
 #include "forms/skin_element.h"
+#include "model/configuration_model.h"
 
 #include <QDialog>
 #include <QImage>
