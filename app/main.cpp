@@ -5,14 +5,14 @@
 // --simulate runs on the simulated keyboard instead of the real one; it keeps its memory in
 // STATE_FILE, by default in the user's data folder. --lang starts in the given language instead
 // of Chinese.
-#include "app/cjx58_app.h"
-#include "forms/language.h"
 #include "hwi/device_monitor.h"
-#include "hwi/jx58hwi.h"
-#include "hwi/simulated_keyboard.h"
+#include "jobs/device_session.h"
+#include "jobs/program_options.h"
 #include "model/configuration_model.h"
+#include "model/texts.h"
 #include "ui/main/cjx58_dlg.h"
-#include "ui/main/device_session.h"
+#include "ui/skin/cjx58_app.h"
+#include "ui/skin/ui_text.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,79 +22,38 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: Zelvik [--simulate[=STATE_FILE]] [--lang zh-CN|en-US]\n"
-    "  --simulate[=STATE_FILE]  use the simulated keyboard; its memory is kept in STATE_FILE\n"
-    "                           (default: <data folder>/zelvik/simulated-keyboard.state)\n"
-    "  --lang LANGUAGE          start in zh-CN (the default) or en-US\n"
-    "  --version                print the version and end\n";
+void print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
-struct Options {
-    bool simulate = false;
-    QString stateFile;
-    std::string language;
-};
-
-// The options, or nothing after printing usage (exit code in `exitCode`).
-std::optional<Options> parseOptions(const QStringList& arguments, int& exitCode) {
-    Options options;
-    for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == "--simulate") {
-            options.simulate = true;
-        } else if (a.startsWith("--simulate=")) {
-            options.simulate = true;
-            options.stateFile = a.mid(11);
-        } else if (a == "--lang" || a.startsWith("--lang=")) {
-            QString value;
-            if (a == "--lang") {
-                if (++i >= arguments.size()) break;
-                value = arguments[i];
-            } else {
-                value = a.mid(7);
-            }
-            options.language = zelvik::normaliseLanguage(value.toStdString());
-            if (options.language.empty()) {
-                std::fprintf(stderr, "Zelvik: unknown language '%s'\n%s", qPrintable(value), kUsage);
-                exitCode = 2;
-                return std::nullopt;
-            }
-        } else if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            exitCode = 0;
-            return std::nullopt;
-        } else if (a == "--version") {
-            std::printf("Zelvik %s\n", ZELVIK_VERSION);
-            exitCode = 0;
-            return std::nullopt;
-        } else {
-            std::fprintf(stderr, "Zelvik: unknown option '%s'\n%s", qPrintable(a), kUsage);
-            exitCode = 2;
-            return std::nullopt;
-        }
+// The options, or nothing after printing usage or the version (exit code in `exitCode`).
+std::optional<zelvik::ProgramOptions> parseOptions(const QStringList& arguments, int& exitCode) {
+    std::vector<std::string> args;
+    for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
+    std::string error;
+    std::optional<zelvik::ProgramOptions> options =
+        zelvik::parseProgramOptions(args, zelvik::ProgramSyntax{}, zelvik::kLanguageChinese, error);
+    if (!options) {
+        print(stderr, "Zelvik: " + error + "\n\n");
+        print(stderr, zelvik::texts::kConfiguratorUsage);
+        exitCode = 2;
+        return std::nullopt;
     }
-    if (options.simulate && options.stateFile.isEmpty()) {
+    if (options->help || options->version) {
+        if (options->help) print(stdout, zelvik::texts::kConfiguratorUsage);
+        if (options->version) std::printf("Zelvik %s\n", ZELVIK_VERSION);
+        exitCode = 0;
+        return std::nullopt;
+    }
+    if (options->simulate && options->stateFile.empty()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/zelvik";
         QDir().mkpath(folder);
-        options.stateFile = folder + "/simulated-keyboard.state";
+        options->stateFile = (folder + "/simulated-keyboard.state").toStdString();
     }
     return options;
-}
-
-// Puts the model's keyboard on the simulated one, remembering its memory in the state file.
-void useSimulatedKeyboard(CJX58HWI& device, const QString& stateFile) {
-    auto keyboard = std::make_shared<zelvik::SimulatedKeyboard>();
-    // Slow enough to watch the progress bar, as a real keyboard would be.
-    keyboard->setReportLatency(std::chrono::milliseconds(1));
-    keyboard->setStorePauseMs(600);
-    if (!keyboard->attachStateFile(stateFile.toStdString())) {
-        std::fprintf(stderr, "Zelvik: %s is not a simulated keyboard's state file; starting afresh without it\n",
-                     qPrintable(stateFile));
-    }
-    device.useConnector(zelvik::SimulatedKeyboard::connector(keyboard));
 }
 
 } // namespace
@@ -108,7 +67,7 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     int exitCode = 0;
-    const std::optional<Options> options = parseOptions(QApplication::arguments(), exitCode);
+    const std::optional<zelvik::ProgramOptions> options = parseOptions(QApplication::arguments(), exitCode);
     if (!options) return exitCode;
 
     zelvik::ConfigurationModel& model = zelvik::theModel();
@@ -116,18 +75,22 @@ int main(int argc, char** argv) {
     if (!app.initInstance(model)) {
         QStringList ids;
         for (int id : app.missingPictures()) ids << QString::number(id);
+        const zelvik::BilingualText& lacks = zelvik::texts::mainWindow::kMissingPictures;
         QMessageBox::critical(nullptr, "Zelvik",
-                              QString::fromUtf8("图片库缺少图片：%1\nThe picture library lacks pictures: %1")
-                                  .arg(ids.join(", ")));
+                              (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
         return 1;
     }
-    if (!options->language.empty()) model.language = options->language;
-    if (options->simulate) useSimulatedKeyboard(*model.device, options->stateFile);
+    model.language = options->language;
+    // Slow enough to watch the progress bars, as a real keyboard would be.
+    const zelvik::SimulatedPace pace{std::chrono::milliseconds(1), 600};
+    if (!zelvik::setUpDevice(*model.device, *options, pace)) {
+        print(stderr, "Zelvik: " + options->stateFile + std::string(zelvik::texts::kConfiguratorStateFileIgnored) + "\n");
+    }
 
     int result = 1;
     {
         zelvik::HwiDeviceSession session(model.device, zelvik::DeviceMonitor::create());
-        zelvik::CJX58Dlg window(model, session, zelvik::MainWindowServices::standard());
+        zelvik::CJX58Dlg window(model, session, zelvik::DialogServices::standard());
         if (window.initDialog()) {
             window.run();
             result = 0;

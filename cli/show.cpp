@@ -2,33 +2,12 @@
 
 #include "jobs/key_vectors.h"
 #include "model/function_catalogue.h"
+#include "model/texts.h"
 
 #include <string>
 
 namespace zelvik::cli {
 namespace {
-
-struct ShowTexts {
-    const char* slot;
-    const char* key;
-    const char* layer;
-    const char* kind;
-    const char* assignment;
-    const char* layerNames[2];
-    const char* nothingAssigned;
-    const char* area;
-    const char* areaNames[3];
-    const char* overLimitNote; // under the keys when some are marked "!"
-};
-
-constexpr ShowTexts kChinese{"键位", "按键", "层", "类型", "功能",
-                             {"上档键", "下档键"}, "没有已设置的按键。", "背光区域",
-                             {"主键区", "功能键区", "数字键区"},
-                             "! 键盘装不下此键的内容，write-keys 不会写入此文件。"};
-constexpr ShowTexts kEnglish{"Slot", "Key", "Layer", "Kind", "Assignment",
-                             {"LevelUp", "LevelDn"}, "No key is assigned.", "Backlight area",
-                             {"main block", "navigation block", "numeric keypad"},
-                             "! The keyboard cannot hold this key: write-keys does not write this file."};
 
 // Decodes one UTF-8 sequence starting at s[i]; malformed bytes count as one narrow character.
 char32_t nextCodePoint(std::string_view s, size_t& i) {
@@ -64,7 +43,9 @@ size_t displayWidth(std::string_view text) {
 }
 
 std::string formatConfiguration(const ConfigurationModel& model, std::string_view language) {
-    const ShowTexts& t = language == kLanguageChinese ? kChinese : kEnglish;
+    using namespace texts::cli;
+    const auto t = [language](const BilingualText& text) { return text.in(language); };
+    const BilingualText* const layerNames[] = {&texts::kUpperLayer, &texts::kLowerLayer};
     std::string out;
     bool any = false;
     const std::vector<KeyOverLimit> overLimit = keysOverLimit(model);
@@ -79,7 +60,8 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
             const int32_t kind = model.keyKind[slot][layer];
             if (kind <= KindNotSet) continue;
             if (!any) {
-                out += padded(t.slot, 6) + padded(t.key, 12) + padded(t.layer, 9) + padded(t.kind, 12) + t.assignment;
+                out += padded(t(kSlot), 6) + padded(t(kKey), 12) + padded(t(kLayer), 9) + padded(t(kKind), 12);
+                out += t(kAssignment);
                 out += '\n';
                 any = true;
             }
@@ -92,18 +74,18 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
             // Slots have at most three digits: the first of the four columns is free for the mark.
             std::string slotColumn = std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText;
             if (over != nullptr) slotColumn[0] = '!';
-            out += padded(slotColumn, 6) + padded(label, 12) + padded(t.layerNames[layer], 9) + padded(kindText, 12) +
+            out += padded(slotColumn, 6) + padded(label, 12) + padded(t(*layerNames[layer]), 9) + padded(kindText, 12) +
                    model.describeAssignment(slot, layer);
             if (over != nullptr) out += " [" + describeKeyOverLimit(*over, language) + "]";
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += '\n';
         }
     }
-    if (!any) out += std::string(t.nothingAssigned) + "\n";
-    if (!overLimit.empty()) out += std::string(t.overLimitNote) + "\n";
+    if (!any) out += std::string(t(kNothingAssigned)) + "\n";
+    if (!overLimit.empty()) out += std::string(t(kOverLimitNote)) + "\n";
     out += '\n';
     for (int area = 1; area <= kAreaCount; ++area) {
-        out += std::string(t.area) + " " + std::to_string(area) + " (" + t.areaNames[area - 1] + "): ";
+        out += std::string(t(kArea)) + " " + std::to_string(area) + " (" + std::string(t(kAreaNames[area - 1])) + "): ";
         const auto& rgb = model.areaColour[area];
         out += std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]) + "\n";
     }

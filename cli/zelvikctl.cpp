@@ -2,11 +2,10 @@
 // model, jobs, settings file and library as the configurator.
 #include "cli/options.h"
 #include "cli/show.h"
-#include "hwi/simulated_keyboard.h"
-#include "jobs/device_jobs.h"
+#include "jobs/device_session.h"
 #include "jobs/firmware_job.h"
 #include "model/function_catalogue.h"
-#include "model/messages.h"
+#include "model/texts.h"
 #include "settings/settings_file.h"
 
 #include <unistd.h>
@@ -25,13 +24,6 @@ constexpr int kExitOk = 0;
 constexpr int kExitDevice = 1;
 constexpr int kExitUsage = 2;
 
-namespace texts {
-constexpr BilingualText kConnected{"键盘已连接。", "The keyboard is connected."};
-constexpr BilingualText kOpenFailed{"已找到键盘，但无法打开它。", "The keyboard is connected, but it could not be opened."};
-constexpr BilingualText kNoStateFile{"不是模拟键盘的状态文件：", "not a state file of the simulated keyboard: "};
-constexpr BilingualText kFirmwareRefused{"固件文件有误：", "The firmware file is damaged: "};
-} // namespace texts
-
 class Session {
 public:
     explicit Session(const Options& options) : options_(options) {}
@@ -39,7 +31,7 @@ public:
     int run();
 
 private:
-    std::string_view text(const BilingualText& t) const { return t.forLanguage(options_.language); }
+    std::string_view text(const BilingualText& t) const { return t.in(options_.language); }
     void say(const BilingualText& t, const std::string& detail = {}) const {
         std::cout << text(t) << detail << '\n';
     }
@@ -66,7 +58,7 @@ private:
 
     const Options& options_;
     ConfigurationModel model_;
-    std::shared_ptr<SimulatedKeyboard> simulated_;
+    HwiDeviceSession session_{model_.device, nullptr};
 };
 
 // Draws a progress bar on a terminal; does nothing when standard error is not one.
@@ -103,22 +95,6 @@ private:
     std::mutex mutex_;
     int shown_ = -1;
 };
-
-void printTrace(ReportDirection direction, std::span<const std::uint8_t> report, bool ok) {
-    if (!ok || report.empty()) return; // a report that did not go or did not come
-    static std::mutex mutex;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string line;
-    line.reserve(2 + report.size() * 2 + 1);
-    line += direction == ReportDirection::Sent ? "> " : "< ";
-    for (std::uint8_t b : report) {
-        line += kHex[b >> 4];
-        line += kHex[b & 15];
-    }
-    line += '\n';
-    std::lock_guard lock(mutex);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-}
 
 std::string toUtf8(const wchar_t* text, size_t capacity) {
     std::string out;
@@ -160,37 +136,19 @@ int Session::run() {
 }
 
 bool Session::setUpDevice() {
-    if (options_.simulate) {
-        simulated_ = std::make_shared<SimulatedKeyboard>();
-        if (!options_.stateFile.empty() && !simulated_->attachStateFile(options_.stateFile)) {
-            std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::kNoStateFile)
-                      << options_.stateFile << '\n';
-            return false;
-        }
-        switch (options_.fault.kind) {
-        case FaultSpec::Kind::FailWrite: simulated_->failWrite(options_.fault.index); break;
-        case FaultSpec::Kind::FailRead: simulated_->failRead(options_.fault.index); break;
-        case FaultSpec::Kind::Late: simulated_->answerLate(options_.fault.index); break;
-        case FaultSpec::Kind::Silent: simulated_->setSilent(true); break;
-        case FaultSpec::Kind::Absent: simulated_->unplug(); break;
-        case FaultSpec::Kind::None: break;
-        }
-        model_.device->useConnector(SimulatedKeyboard::connector(simulated_));
-    }
-    if (options_.trace) model_.device->setReportTrace(printTrace);
-    return true;
+    if (zelvik::setUpDevice(*model_.device, options_)) return true;
+    std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::cli::kNoStateFile) << options_.stateFile << '\n';
+    return false;
 }
 
 int Session::openKeyboard() {
-    if (!model_.device->__createDev()) {
-        complain(messages::kNotConnected);
-        return kExitDevice;
+    switch (session_.open()) {
+    case DeviceSession::Presence::Present: return kExitOk;
+    case DeviceSession::Presence::Absent: complain(texts::device::kNotConnected); return kExitDevice;
+    case DeviceSession::Presence::NoAccess: complain(texts::device::kNoAccess); return kExitDevice;
+    case DeviceSession::Presence::OpenFailed: complain(texts::cli::kCannotOpen); return kExitDevice;
     }
-    switch (model_.device->deviceAccess()) {
-    case DeviceAccess::PermissionDenied: complain(messages::kNoAccess); return kExitDevice;
-    case DeviceAccess::OpenFailed: complain(texts::kOpenFailed); return kExitDevice;
-    default: return kExitOk;
-    }
+    return kExitDevice;
 }
 
 int Session::readSettings(const std::string& file) {
@@ -199,35 +157,34 @@ int Session::readSettings(const std::string& file) {
 }
 
 int Session::runJob(DeviceJob job, int progressScale) {
-    ProgressBar bar(progressScale, isatty(STDERR_FILENO) && !options_.trace);
-    DeviceWorker worker;
-    std::uintptr_t outcome = kJobFailed;
-    FunctionTarget target([&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    auto bar = std::make_shared<ProgressBar>(progressScale, isatty(STDERR_FILENO) && !options_.trace);
+    std::uintptr_t outcome = kJobFailed; // written on the worker, read after it has ended
+    auto target = std::make_shared<FunctionTarget>([bar, &outcome](std::uint32_t message, std::uintptr_t wParam,
+                                                                   std::intptr_t lParam) {
         if (message == WM_DEVICE_JOB_DONE) outcome = wParam;
-        bar.post(message, wParam, lParam);
+        bar->post(message, wParam, lParam);
     });
-    worker.start(job, model_, *model_.device, &target);
-    worker.wait();
-    bar.finish();
-    if (outcome == kJobRefused) {
-        // A problem of the file, not of the keyboard: nothing was sent.
-        return fileError(options_.arguments[0], describeKeysOverLimit(worker.keysOverLimit(), options_.language));
-    }
-    if (outcome != kJobSucceeded) {
-        complain(messages::kTransferFailed);
+    session_.startJob(static_cast<int>(job), model_, target);
+    session_.waitForJob();
+    bar->finish();
+    if (!session_.finishJob(model_, outcome)) {
+        // Keys the keyboard cannot hold are a problem of the file, not of the keyboard: nothing was sent.
+        if (const std::string reason = session_.jobFailureReason(options_.language); !reason.empty()) {
+            return fileError(options_.arguments[0], reason);
+        }
+        complain(texts::device::kTransferFailed);
         return kExitDevice;
     }
-    if (std::optional<ReadAllResult> result = worker.takeReadResult()) result->applyTo(model_);
     return kExitOk;
 }
 
 int Session::detect() {
-    if (!model_.device->DetectDevice()) {
-        complain(messages::kNotConnected);
+    if (!session_.detect()) {
+        complain(texts::device::kNotConnected);
         return kExitDevice;
     }
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    say(texts::kConnected);
+    say(texts::cli::kConnected);
     return kExitOk;
 }
 
@@ -235,7 +192,7 @@ int Session::version() {
     if (const int status = openKeyboard(); status != kExitOk) return status;
     std::vector<wchar_t> buffer(CJX58HWI::kVersionBufferLength, 0);
     if (!model_.device->ReadKeyboardVersion(buffer.data())) {
-        complain(messages::kVersionFailed);
+        complain(texts::device::kVersionFailed);
         return kExitDevice;
     }
     std::cout << toUtf8(buffer.data(), buffer.size()) << '\n';
@@ -247,7 +204,7 @@ int Session::writeFromFile(DeviceJob job, int progressScale) {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
     if (const int status = openKeyboard(); status != kExitOk) return status;
     if (const int status = runJob(job, progressScale); status != kExitOk) return status;
-    say(messages::kOk);
+    say(texts::device::kDone);
     return kExitOk;
 }
 
@@ -257,36 +214,35 @@ int Session::read() {
     if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
     const SettingsFileResult saved = writeSettingsFile(model_, file);
     if (!saved.ok()) return fileError(file, saved.reason);
-    say(messages::kOk);
+    say(texts::device::kDone);
     return kExitOk;
 }
 
 int Session::flash() {
     const std::string& file = options_.arguments[0];
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    ProgressBar bar(kFirmwareProgressScale, isatty(STDERR_FILENO) && !options_.trace);
+    auto bar = std::make_shared<ProgressBar>(kFirmwareProgressScale, isatty(STDERR_FILENO) && !options_.trace);
     FirmwareResult result;
-    DeviceWorker worker;
-    worker.startTask(
+    session_.startTask(
         [&](NotifyTarget* progress) -> std::uintptr_t {
             result = runFirmwareDownload(file, *model_.device, progress);
             return result.outcome;
         },
-        &bar);
-    worker.wait();
-    bar.finish();
+        bar);
+    session_.waitForJob();
+    bar->finish();
     switch (result.outcome) {
-    case FirmwareDownloaded: say(messages::kFirmwareDownloaded); return kExitOk;
+    case FirmwareDownloaded: say(texts::device::kFirmwareDownloaded); return kExitOk;
     case FirmwareOpenFailed:
-        complain(messages::kFirmwareOpenFailed);
+        complain(texts::device::kFirmwareOpenFailed);
         return fileError(file, result.fileError);
     case FirmwareNoMemory:
-        complain(messages::kFirmwareFailed);
+        complain(texts::device::kFirmwareFailed);
         return fileError(file, "too large to load");
     case FirmwareFailed:
-        complain(messages::kFirmwareFailed);
+        complain(texts::device::kFirmwareFailed);
         if (!result.check.ok()) {
-            complain(texts::kFirmwareRefused, describeFirmwareProblem(result.check, options_.language));
+            complain(texts::cli::kFirmwareRefused, describeFirmwareProblem(result.check, options_.language));
             return kExitUsage;
         }
         return kExitDevice;
@@ -307,13 +263,17 @@ int main(int argc, char** argv) {
     using namespace zelvik::cli;
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const std::optional<Options> options = parseOptions(args, languageFromEnvironment(), error);
+    const std::optional<Options> options = parseOptions(args, zelvik::languageFromEnvironment(), error);
     if (!options) {
-        std::cerr << "zelvikctl: " << error << "\n\n" << kUsage;
+        std::cerr << "zelvikctl: " << error << "\n\n" << zelvik::texts::kZelvikctlUsage;
         return 2;
     }
-    if (options->command == "help") {
-        std::cout << kUsage;
+    if (options->help) {
+        std::cout << zelvik::texts::kZelvikctlUsage;
+        return 0;
+    }
+    if (options->version) {
+        std::cout << "zelvikctl " << ZELVIK_VERSION << '\n';
         return 0;
     }
     Session session(*options);

@@ -55,10 +55,7 @@ constexpr KeyRect kEntryBarLists{181, 115, 181 + 50, 115 + 126};
 constexpr KeyRect kRecordBarLists{357, 115, 357 + 50, 115 + 126};
 
 // Row captions are the same text in every language.
-void setRowText(SkinElement& e, const std::string& text, const std::string& language) {
-    e.caption = bilingual(text, text);
-    if (!language.empty()) textForLanguage(e.caption, language) = text;
-}
+void setRowText(SkinElement& e, const std::string& text) { e.caption = {text, text}; }
 
 std::string numberText(int32_t value) {
     return std::to_string(value);
@@ -408,20 +405,19 @@ void KeySettingsEditor::syncControls() {
     }
 
     if (SkinElement* e = find(keyid::CapturedKeyLabel)) {
-        setRowText(*e, capturedKey_ < 0 ? std::string(kMissingName) : eventName(model_, capturedKey_, false),
-                   model_.language);
+        setRowText(*e, capturedKey_ < 0 ? std::string(kMissingName) : eventName(model_, capturedKey_, false));
     }
 
     for (int page = 1; page <= 3; ++page) {
         const PageLists lists = listsOf(page);
         for (int k = 0; k < lists.rows; ++k) {
             if (SkinElement* e = find(lists.firstEntryRow + k)) {
-                setRowText(*e, lists.entries->itemAt(k), model_.language);
+                setRowText(*e, lists.entries->itemAt(k));
                 e->selected =
                     k == lists.entries->cursor() && lists.entries->viewStart() + k < lists.entries->count();
             }
             if (SkinElement* e = find(lists.firstRecordRow + k)) {
-                setRowText(*e, lists.record->itemAt(k), model_.language);
+                setRowText(*e, lists.record->itemAt(k));
                 // The combination's record is shown in edit 1005, its rows are never selected.
                 e->selected = page != 1 && k == lists.record->cursor() &&
                               lists.record->viewStart() + k < lists.record->count();
@@ -503,7 +499,7 @@ KeySettingsEditor::ScrollRange KeySettingsEditor::scrollRange(int scrollBarId) c
 
 std::string KeySettingsEditor::title() const {
     const SkinElement* e = control(keyid::Title);
-    return e ? textForLanguage(e->caption, model_.language) : std::string();
+    return e ? e->caption.in(model_.language) : std::string();
 }
 
 } // namespace zelvik

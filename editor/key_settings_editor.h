@@ -27,6 +27,7 @@
 #pragma once
 
 #include "forms/skin_element.h"
+#include "forms/window_tables.h"
 #include "model/configuration_model.h"
 
 #include <array>
@@ -40,27 +41,10 @@
 
 namespace zelvik {
 
-// Ids of the key settings window's controls and child windows.
+// Ids of the key settings window: its controls and child windows are those the window table names
+// (forms/window_tables.h), and the commands of its mouse-action menu.
 namespace keyid {
-inline constexpr int Clear = 87, Ok = 88, Cancel = 89, FirstTab = 90, Close = 97; // tab of page p: 89 + p
-inline constexpr int Title = 36;
-// Page 1.
-inline constexpr int SingleOption = 101, ComboOption = 102, SingleRecord = 104, ComboNew = 105, ComboRemove = 106,
-                     ComboRecord = 107, FirstComboRow = 121, FirstComboRecordRow = 141, SingleOptionLabel = 151,
-                     ComboOptionLabel = 152, SingleRecordLabel = 154, SingleStopLabel = 155, CapturedKeyLabel = 158,
-                     ComboRecordLabel = 159, ComboStopLabel = 160;
-// Page 2.
-inline constexpr int AutoInterval = 202, DelayEdit = 203, MacroNew = 205, MacroRemove = 206, MacroRecord = 207,
-                     FirstMacroRow = 221, FirstMacroRecordRow = 241, MacroRecordLabel = 267, MacroStopLabel = 268;
-// Page 3.
-inline constexpr int EmulationRecord = 302, EmulationNew = 305, EmulationRemove = 306, FirstEmulationRow = 321,
-                     FirstEmulationRecordRow = 341, EmulationRecordLabel = 352, EmulationStopLabel = 353;
-// Function pages.
-inline constexpr int FirstMedia = 401, LastMedia = 418, FirstMouse = 502, LastMouse = 511, FirstFunction = 601,
-                     LastFunction = 628, FirstPower = 701, LastPower = 703;
-// Child windows.
-inline constexpr int LoopEdit = 1001, DelayValueEdit = 1002, RenameEdit = 1003, RecordEdit = 1005,
-                     EntryScrollBar = 1006, RecordScrollBar = 1007;
+using namespace tables::keysettingsid;
 // Mouse-action menu commands (page 2, right click on a record row).
 inline constexpr int LeftPress = 1135, LeftRelease = 1136, LeftClick = 1137, RightPress = 1138, RightRelease = 1139,
                      RightClick = 1140, MiddlePress = 1141, MiddleRelease = 1142, MiddleClick = 1143, WheelUp = 1144,
@@ -193,7 +177,7 @@ public:
 
     // The title label's text in the current language (the window's title).
     std::string title() const;
-    // The texts of the mouse-action menu in the current language: empty for another language.
+    // The mouse-action menu in the current language (texts::keySettings).
     struct MenuItem {
         std::string text;
         int command = 0;             // 0 for a sub-menu

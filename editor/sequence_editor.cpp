@@ -4,6 +4,7 @@
 #include "editor/key_settings_editor.h"
 #include "editor/sequence_rows.h"
 #include "model/function_catalogue.h"
+#include "model/texts.h"
 
 #include <algorithm>
 
@@ -182,9 +183,7 @@ void KeySettingsEditor::newEntry(int page) {
     writeBack(page);
     appendRow(*lists.entries, std::string());
     loadRecord(page);
-    // In another language nothing is proposed and the edit keeps what it showed last.
-    std::string proposal = sequence::proposedName(page, model_.language, *lists.entries);
-    if (!proposal.empty()) renameText_ = std::move(proposal);
+    renameText_ = sequence::proposedName(page, model_.language, *lists.entries);
     startRename(page, lists.entries->cursor(), renameText_);
 }
 
@@ -261,12 +260,8 @@ void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam
                                ? model_.vkByHwCode[static_cast<size_t>(hardware)]
                                : -1;
             if (capturedKey_ != code) {
-                message = "a=";
-                message += std::to_string(code);
-                message += ", b=";
-                message += std::to_string(hardware);
-                message += ", c=";
-                message += std::to_string(capturedKey_);
+                message = withNumbers(texts::keySettings::kCapturedKeyCodes.in(model_.language),
+                                      {code, hardware, capturedKey_});
             }
         }
     } else if (recording_ != Recording::None) {
@@ -468,30 +463,23 @@ void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
 }
 
 std::vector<KeySettingsEditor::MenuItem> KeySettingsEditor::mouseMenu() const {
-    const bool chinese = model_.language == kLanguageChinese;
-    if (!chinese && model_.language != kLanguageEnglish) return {};
-    struct Text {
-        std::string_view chinese;
-        std::string_view english;
-        int command;
+    using namespace texts::keySettings;
+    const auto item = [this](const BilingualText& text, int command) {
+        return MenuItem{std::string(text.in(model_.language)), command, {}};
     };
-    const auto item = [chinese](const Text& t) {
-        return MenuItem{std::string(chinese ? t.chinese : t.english), t.command, {}};
-    };
-    const auto buttonMenu = [&](const Text& title, int first) {
-        MenuItem menu = item(title);
-        menu.items = {item({"按下", "Press", first}), item({"释放", "Release", first + 1}),
-                      item({"点击", "Click", first + 2})};
+    const auto buttonMenu = [&](const BilingualText& title, int first) {
+        MenuItem menu = item(title, 0);
+        menu.items = {item(kMenuPress, first), item(kMenuRelease, first + 1), item(kMenuClick, first + 2)};
         return menu;
     };
     std::vector<MenuItem> menu;
-    menu.push_back(buttonMenu({"鼠标左键", "Left Click", 0}, keyid::LeftPress));
-    menu.push_back(buttonMenu({"鼠标右键", "Right Click", 0}, keyid::RightPress));
-    menu.push_back(buttonMenu({"鼠标中键", "Middle Click", 0}, keyid::MiddlePress));
-    MenuItem wheel = item({"滚轮", "Wheel", 0});
-    wheel.items = {item({"前翻", "Up", keyid::WheelUp}), item({"后翻", "Down", keyid::WheelDown})};
+    menu.push_back(buttonMenu(kMenuLeftButton, keyid::LeftPress));
+    menu.push_back(buttonMenu(kMenuRightButton, keyid::RightPress));
+    menu.push_back(buttonMenu(kMenuMiddleButton, keyid::MiddlePress));
+    MenuItem wheel = item(kMenuWheel, 0);
+    wheel.items = {item(kMenuWheelUp, keyid::WheelUp), item(kMenuWheelDown, keyid::WheelDown)};
     menu.push_back(std::move(wheel));
-    menu.push_back(item({"删除", "Deleta", keyid::DeleteRow}));
+    menu.push_back(item(kMenuDelete, keyid::DeleteRow));
     return menu;
 }
 

@@ -1,8 +1,10 @@
 #include "editor/sequence_rows.h"
 
+#include "model/texts.h"
+
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <iterator>
 
 namespace zelvik::sequence {
 
@@ -10,16 +12,6 @@ namespace {
 
 constexpr std::string_view kDelaySuffix = " ms>";
 constexpr std::string_view kZeroDelay = "<0 ms>";
-
-struct NamePattern {
-    std::string_view chinese;
-    std::string_view english;
-};
-constexpr std::array<NamePattern, 3> kNewNames{{
-    {"组合键", "New Combo "},
-    {"宏定义", "New Macro "},
-    {"模拟击键", "New Emu "},
-}};
 
 } // namespace
 
@@ -60,20 +52,11 @@ int32_t clampedValue(std::string_view text, int32_t minimum, int32_t maximum, in
 }
 
 std::string proposedName(int page, std::string_view language, const ItemList& list) {
-    if (page < 1 || page > static_cast<int>(kNewNames.size())) return {};
-    const NamePattern& pattern = kNewNames[static_cast<size_t>(page - 1)];
-    std::string_view prefix;
-    if (language == "zh-CN") {
-        prefix = pattern.chinese;
-    } else if (language == "en-US") {
-        prefix = pattern.english;
-    } else {
-        return {};
-    }
+    if (page < 1 || page > static_cast<int>(std::size(texts::keySettings::kNewEntryNames))) return {};
+    const std::string_view pattern = texts::keySettings::kNewEntryNames[page - 1].in(language);
     // At most count + 1 candidates can be taken, so the loop ends.
     for (int32_t n = 1;; ++n) {
-        std::string name(prefix);
-        name += std::to_string(n);
+        std::string name = withNumbers(pattern, {n});
         if (list.indexOf(name) < 0) return name;
     }
 }

@@ -17,11 +17,9 @@ SkinElement SkinElement::fromEntry(const tables::ElementEntry& entry) {
     e.label = entry.kind == tables::ElementKind::Label;
     e.row = entry.kind == tables::ElementKind::Row;
     if (entry.kind == tables::ElementKind::Label || entry.kind == tables::ElementKind::Row) {
-        e.caption = bilingual(entry.chinese, entry.english);
+        e.caption = ownedText(entry.caption);
     }
-    if (!entry.tooltipChinese.empty() || !entry.tooltipEnglish.empty()) {
-        e.tooltip = bilingual(entry.tooltipChinese, entry.tooltipEnglish);
-    }
+    e.tooltip = ownedText(entry.tooltip);
     return e;
 }
 

@@ -5,9 +5,9 @@
 // never hit; rows are hit and draw their caption too.
 #pragma once
 
-#include "forms/language.h"
-#include "model/key_layout.h"
 #include "forms/window_tables.h"
+#include "model/key_layout.h"
+#include "model/language.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,8 +21,8 @@ struct SkinElement {
     TextByLanguage caption;
     TextByLanguage tooltip;
     KeyRect rect{-1, -1, -1, -1};
-    tables::Rgb textColour{200, 200, 200};
-    tables::Rgb selectedTextColour{200, 200, 200};
+    tables::Rgb textColour = tables::kCaptionGrey;
+    tables::Rgb selectedTextColour = tables::kCaptionGrey;
     int32_t code = -1;
     int32_t secondValue = -1;
     bool selected = false;

@@ -2,31 +2,20 @@
 //
 // The windows fill their SkinElement arrays from these tables, and the picture library draws its
 // pictures from the same tables, so every button, key and caption lies exactly where the picture
-// shows it. Plain data without any GUI dependency; every function returns a fresh copy.
+// shows it. Every element id a window or the picture library looks at is named here. Captions and
+// tooltips are the texts of model/texts.h. Plain data without any GUI dependency; every function
+// returns a fresh copy.
 #pragma once
 
+#include "forms/palette.h"
 #include "model/key_layout.h"
+#include "model/language.h"
 
 #include <array>
 #include <string_view>
 #include <vector>
 
 namespace zelvik::tables {
-
-struct Rgb {
-    int red = 200;
-    int green = 200;
-    int blue = 200;
-    friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-inline constexpr Rgb kCaptionGrey{200, 200, 200};
-inline constexpr Rgb kSelectedGreen{0, 255, 0};
-inline constexpr Rgb kAccentOrange{255, 111, 0};
-inline constexpr Rgb kDarkGround{20, 20, 20};
-// Pixels of the colour key are transparent and give a window its outline.
-inline constexpr Rgb kShapeBlue{0, 0, 255};
-inline constexpr Rgb kShapeRed{255, 0, 0};
 
 enum class ElementKind {
     None,   // an unused entry: id -1, never drawn or hit
@@ -59,8 +48,7 @@ struct ElementEntry {
     int id = -1;
     KeyRect rect{-1, -1, -1, -1};
     ElementKind kind = ElementKind::None;
-    std::string_view chinese;
-    std::string_view english;
+    BilingualText caption; // drawn by labels and rows (model/texts.h)
     int code = -1;
     int alignment = 1; // 1 centred horizontally, 0 left-aligned; always top aligned
     int fontIndex = 13;
@@ -68,8 +56,7 @@ struct ElementEntry {
     Rgb selectedTextColour = kCaptionGrey;
     bool selected = false;
     bool visible = true;
-    std::string_view tooltipChinese;
-    std::string_view tooltipEnglish;
+    BilingualText tooltip;
     ButtonLook look = ButtonLook::Plain;
     int iconIndex = -1; // which icon a ButtonLook::Icon (or a Plain button with a mark) draws
 };
@@ -122,13 +109,19 @@ inline constexpr int kScrollCell = 16;
 
 // ---- Main window ----
 inline constexpr int kMainElementCount = 130;
-inline constexpr int kMainFirstKeyElement = 11; // element 11 + s is the key of slot s
-inline constexpr int kMainFirstCaptionElement = 120;
+// Positions in the element array: the key of slot s is element kMainKeyIndexBase + s; the captions
+// are the last ten, from kMainFirstCaptionIndex.
+inline constexpr int kMainKeyIndexBase = 11;
+inline constexpr int kMainFirstCaptionIndex = 120;
 inline constexpr KeyRect kMainInfoBox{27, 506, 27 + 933, 506 + 144};
 namespace mainid {
 inline constexpr int Language = 85, Help = 87, Minimise = 88, Exit = 89, Save = 90, Open = 91, Clear = 92,
                      WriteKeys = 93, Backlight = 94, ReadAll = 95, Firmware = 96, Layer = 97;
 inline constexpr int FirstKey = 100; // id = slot + 99
+constexpr int key(KeySlot slot) { return FirstKey - 1 + slot; }
+inline constexpr int LanguageCaption = 65, SaveCaption = 70, OpenCaption = 71, ClearCaption = 72,
+                     WriteKeysCaption = 73, BacklightCaption = 74, ReadAllCaption = 75, FirmwareCaption = 76,
+                     UpperLayerCaption = 77, LowerLayerCaption = 78;
 } // namespace mainid
 std::array<ElementEntry, kMainElementCount> mainWindowElements();
 
@@ -145,10 +138,23 @@ std::vector<ElementEntry> progressElements();
 inline constexpr int kFirmwareElementCount = 107;
 inline constexpr KeyRect kFirmwareVersionField{44, 78, 44 + 162, 78 + 18};
 inline constexpr KeyRect kFirmwarePathField{112, 116, 112 + 143, 116 + 19};
+namespace firmwareid {
+inline constexpr int Close = 89, GetVersion = 90, Open = 91, Update = 92, Cancel = 93;
+inline constexpr int FileCaption = 187, Title = 188, GetVersionCaption = 190, OpenCaption = 191,
+                     UpdateCaption = 192, CancelCaption = 193;
+} // namespace firmwareid
 std::vector<ElementEntry> firmwareElements();
 
 // ---- Backlight settings dialog ----
 inline constexpr int kBacklightElementCount = 127;
+namespace backlightid {
+inline constexpr int FirstArea = 80; // the button and the caption of area k are both 80 + k
+inline constexpr int Close = 88, Default = 90, Write = 91, Cancel = 92, Ok = 94;
+inline constexpr int Title = 88, DefaultCaption = 90, WriteCaption = 91, CancelCaption = 92, OkCaption = 95;
+inline constexpr int FirstKey = 100; // id = slot + 99
+constexpr int area(int k) { return FirstArea + k; }
+constexpr int key(KeySlot slot) { return FirstKey - 1 + slot; }
+} // namespace backlightid
 std::vector<ElementEntry> backlightElements();
 
 // ---- Key settings dialog ----
@@ -158,6 +164,38 @@ inline constexpr int kKeySettingsPageCount = 7;
 std::vector<ElementEntry> keySettingsElements();
 // Whether a control is shown on page p (ids 1-99 on every page, else id / 100 == p).
 constexpr bool isOnKeySettingsPage(int id, int page) { return id > 0 && (id < 100 || id / 100 == page); }
+namespace keysettingsid {
+// Every page: the buttons, then their captions (the tab of page p is FirstTab + p - 1).
+inline constexpr int Clear = 87, Ok = 88, Cancel = 89, FirstTab = 90, Close = 97;
+inline constexpr int FirstTabCaption = 30, Title = 36, ClearCaption = 37, OkCaption = 38, CancelCaption = 39;
+constexpr int tab(int page) { return FirstTab - 1 + page; }
+// Page 1: single keys and combinations (six rows in each list).
+inline constexpr int SingleOption = 101, ComboOption = 102, SingleKeyArea = 103, SingleRecord = 104, ComboNew = 105,
+                     ComboRemove = 106, ComboRecord = 107, FirstComboRow = 121, FirstComboRecordRow = 141,
+                     SingleOptionLabel = 151, ComboOptionLabel = 152, PressAKeyLabel = 153, SingleRecordLabel = 154,
+                     SingleStopLabel = 155, ComboNewLabel = 156, ComboRemoveLabel = 157, CapturedKeyLabel = 158,
+                     ComboRecordLabel = 159, ComboStopLabel = 160, ComboListLabel = 161,
+                     ComboRecordListLabel = 162;
+// Page 2: macros (nine rows in each list).
+inline constexpr int AutoInterval = 202, DelayEdit = 203, MacroNew = 205, MacroRemove = 206, MacroRecord = 207,
+                     FirstMacroRow = 221, FirstMacroRecordRow = 241, LoopLabel = 261, AutoIntervalLabel = 262,
+                     DelayEditLabel = 263, MacroNewLabel = 265, MacroRemoveLabel = 266, MacroRecordLabel = 267,
+                     MacroStopLabel = 268, MouseTip = 269, MacroListLabel = 270, MacroRecordListLabel = 271;
+// Page 3: emulated typing (nine rows in each list).
+inline constexpr int EmulationDelayArea = 301, EmulationRecord = 302, EmulationNew = 305, EmulationRemove = 306,
+                     FirstEmulationRow = 321, FirstEmulationRecordRow = 341, EmulationDelayLabel = 351,
+                     EmulationRecordLabel = 352, EmulationStopLabel = 353, EmulationNewLabel = 355,
+                     EmulationRemoveLabel = 356, EmulationListLabel = 357, EmulationRecordListLabel = 358;
+// Pages 4-7: the function buttons (page 6 skips 605-607) and their group captions.
+inline constexpr int FirstMedia = 401, LastMedia = 418, MediaGroupLabel = 451, BrowserGroupLabel = 452;
+inline constexpr int FirstMouse = 502, LastMouse = 511, FirstMouseLabel = 552;
+inline constexpr int FirstFunction = 601, LastFunction = 628, KeyFunctionGroupLabel = 651,
+                     BacklightFunctionGroupLabel = 652;
+inline constexpr int FirstPower = 701, LastPower = 703, FirstPowerLabel = 751;
+// The child windows: the edits and the scroll bars of the entry and record lists.
+inline constexpr int LoopEdit = 1001, DelayValueEdit = 1002, RenameEdit = 1003, RecordEdit = 1005,
+                     EntryScrollBar = 1006, RecordScrollBar = 1007;
+} // namespace keysettingsid
 // The child windows' places (edit 1001, 1002, 1005; scroll bars on pages 1 and 2-3).
 inline constexpr KeyRect kKeyEditLoop{475, 117, 475 + 58, 117 + 18};
 inline constexpr KeyRect kKeyEditDelay{476, 187, 476 + 58, 187 + 18};

@@ -1,5 +1,7 @@
 #include "jobs/firmware_job.h"
 
+#include "model/texts.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,19 +14,18 @@ namespace {
 
 struct ProblemText {
     FirmwareProblem problem;
-    const char* chinese; // %d is the line
-    const char* english;
+    const BilingualText& text; // %d is the line
 };
 
 constexpr ProblemText kProblemTexts[] = {
-    {FirmwareProblem::Empty, "文件中没有固件记录", "the file holds no firmware records"},
-    {FirmwareProblem::NoColon, "第 %d 行不是以“:”开头", "line %d does not start with \":\""},
-    {FirmwareProblem::OddDigits, "第 %d 行的十六进制数字个数为奇数", "line %d has an odd number of hexadecimal digits"},
-    {FirmwareProblem::NotHex, "第 %d 行含有非十六进制字符", "line %d holds a character that is not a hexadecimal digit"},
-    {FirmwareProblem::CountMismatch, "第 %d 行的字节数与行长度不符", "the byte count of line %d does not match its length"},
-    {FirmwareProblem::BadChecksum, "第 %d 行的校验和错误", "line %d has a wrong checksum"},
-    {FirmwareProblem::LineTooLong, "第 %d 行过长", "line %d is too long"},
-    {FirmwareProblem::RecordTooLong, "第 %d 行的数据超过一条记录的容量", "line %d holds more data than one record can carry"},
+    {FirmwareProblem::Empty, texts::firmwareProblem::kNoRecords},
+    {FirmwareProblem::NoColon, texts::firmwareProblem::kNoColon},
+    {FirmwareProblem::OddDigits, texts::firmwareProblem::kOddDigits},
+    {FirmwareProblem::NotHex, texts::firmwareProblem::kNotHex},
+    {FirmwareProblem::CountMismatch, texts::firmwareProblem::kCountMismatch},
+    {FirmwareProblem::BadChecksum, texts::firmwareProblem::kBadChecksum},
+    {FirmwareProblem::LineTooLong, texts::firmwareProblem::kLineTooLong},
+    {FirmwareProblem::RecordTooLong, texts::firmwareProblem::kRecordTooLong},
 };
 
 std::string withLine(std::string_view pattern, int line) {
@@ -75,7 +76,7 @@ FirmwareResult runFirmwareDownload(const std::filesystem::path& path, CJX58HWI& 
 
 std::string describeFirmwareProblem(const FirmwareCheck& check, std::string_view language) {
     for (const ProblemText& p : kProblemTexts) {
-        if (p.problem == check.problem) return withLine(language == "zh-CN" ? p.chinese : p.english, check.line);
+        if (p.problem == check.problem) return withLine(p.text.in(language), check.line);
     }
     return {};
 }

@@ -30,7 +30,7 @@ struct FirmwareResult {
 // progress to `progress` (may be null). The keyboard is not touched unless the whole image is sound.
 FirmwareResult runFirmwareDownload(const std::filesystem::path& path, CJX58HWI& device, NotifyTarget* progress);
 
-// Why an image was refused, in "zh-CN" or "en-US" ("which line, what is wrong"); empty when it is sound.
+// Why an image was refused, in the language ("which line, what is wrong"); empty when it is sound.
 std::string describeFirmwareProblem(const FirmwareCheck& check, std::string_view language);
 
 } // namespace zelvik

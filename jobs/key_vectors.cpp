@@ -2,7 +2,7 @@
 
 #include "hwi/key_define.h"
 #include "model/function_catalogue.h"
-#include "model/messages.h"
+#include "model/texts.h"
 #include "model/utf8_text.h"
 
 #include <algorithm>
@@ -239,25 +239,25 @@ std::string describeKeyOverLimit(const KeyOverLimit& key, std::string_view langu
     const std::string size = std::to_string(key.size);
     const std::string limit = std::to_string(key.limit);
     switch (key.kind) {
-    case KindEmulation: return filled(messages::kEmulationOverLimit.forLanguage(language), {size, limit});
+    case KindEmulation: return filled(texts::device::kEmulationOverLimit.in(language), {size, limit});
     case KindMacro: {
         const std::string withDelays = std::to_string((key.limit + 3) / 4);
-        return filled(messages::kMacroOverLimit.forLanguage(language), {size, limit, limit, withDelays});
+        return filled(texts::device::kMacroOverLimit.in(language), {size, limit, limit, withDelays});
     }
-    default: return filled(messages::kComboOverLimit.forLanguage(language), {size, limit});
+    default: return filled(texts::device::kComboOverLimit.in(language), {size, limit});
     }
 }
 
 std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::string_view language) {
     if (keys.empty()) return {};
-    std::string text(messages::kKeysOverLimit.forLanguage(language));
+    std::string text(texts::device::kKeysOverLimit.in(language));
     for (const KeyOverLimit& key : keys) {
         std::string_view label = KeyLayout::label(key.slot);
         if (label.empty()) label = "-"; // the slots without a key in the picture
-        const BilingualText& layer = key.layer == 0 ? messages::kLayerUp : messages::kLayerDown;
+        const BilingualText& layer = key.layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
         text += '\n';
-        text += filled(messages::kKeyOverLimitPlace.forLanguage(language),
-                       {std::to_string(key.slot), label, layer.forLanguage(language)});
+        text += filled(texts::device::kKeyOverLimitPlace.in(language),
+                       {std::to_string(key.slot), label, layer.in(language)});
         text += describeKeyOverLimit(key, language);
     }
     return text;

@@ -15,6 +15,7 @@
 #include "hwi/jx58hwi.h"
 #include "model/item_list.h"
 #include "model/key_layout.h"
+#include "model/language.h"
 
 #include <array>
 #include <cstdint>
@@ -25,8 +26,6 @@
 
 namespace zelvik {
 
-inline constexpr std::string_view kLanguageChinese = "zh-CN";
-inline constexpr std::string_view kLanguageEnglish = "en-US";
 // Shown wherever a code or index has no name.
 inline constexpr std::string_view kMissingName = "-- --";
 
@@ -66,7 +65,7 @@ public:
     std::map<int32_t, std::string> keyNameByVk;
     std::array<int32_t, kCatalogueSize> hwCodeByVk{};
     std::array<int32_t, kCatalogueSize> vkByHwCode{};
-    std::array<std::array<std::string, kKindCount>, 2> kindNames; // row 0 Chinese, row 1 English
+    std::array<TextByLanguage, kKindCount> kindNames; // the name of each kind in both languages
 
     // State passed between windows.
     int32_t currentKey = 0;

@@ -1,6 +1,9 @@
 #include "model/function_catalogue.h"
 
 #include "model/catalogue_tables.h"
+#include "model/texts.h"
+
+#include <iterator>
 
 namespace zelvik {
 
@@ -20,10 +23,10 @@ void buildCatalogue(ConfigurationModel& model) {
         model.vkByHwCode[static_cast<size_t>(hw)] = vk;
     }
 
-    model.kindNames = {{
-        {"未设置", "单键", "组合键", "宏键", "模拟击键", "多媒体键", "鼠标键", "操控键", "电源键"},
-        {"Not set", "Single", "Combo", "Macro", "Emulation", "Multimedia", "Mouse", "Function", "Power"},
-    }};
+    static_assert(std::size(texts::kKindNames) == kKindCount);
+    for (size_t kind = 0; kind < std::size(texts::kKindNames); ++kind) {
+        model.kindNames[kind] = ownedText(texts::kKindNames[kind]);
+    }
 
     model.language = kLanguageChinese;
 }
@@ -38,8 +41,7 @@ std::string eventName(const ConfigurationModel& model, int32_t eventCode, bool w
 
 std::string kindName(const ConfigurationModel& model, int32_t kind, std::string_view language) {
     if (kind < 0 || kind >= kKindCount) return {};
-    const size_t row = language == kLanguageChinese ? 0 : 1;
-    return model.kindNames[row][static_cast<size_t>(kind)];
+    return model.kindNames[static_cast<size_t>(kind)].in(language);
 }
 
 FunctionGroup functionGroupOf(int32_t hardwareCode) {

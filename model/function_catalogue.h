@@ -26,8 +26,7 @@ void buildCatalogue(ConfigurationModel& model);
 // (eventCode below 512) and " UP" for a release; "-- --" never gets a suffix.
 std::string eventName(const ConfigurationModel& model, int32_t eventCode, bool withDirection);
 
-// The kind's name in "zh-CN" or "en-US" (any other language gives English); empty for a kind
-// outside 0..8.
+// The kind's name in the language; empty for a kind outside 0..8.
 std::string kindName(const ConfigurationModel& model, int32_t kind, std::string_view language);
 
 // Hardware code groups of the keyboard's own functions.

@@ -1,7 +1,7 @@
 // The pictures of every window: a dark ground, orange accents, key caps with their labels. Each
 // window has up to three pictures that differ only in the state every element is drawn in.
-#include "res/zelvik_res.h"
 #include "forms/window_tables.h"
+#include "res/zelvik_res.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -22,24 +22,27 @@ using tables::ElementEntry;
 
 enum class State { Normal, Hover, Pressed };
 
-// ---- Palette ----
+// ---- Palette: the skin's named colours (forms/palette.h), and the shades only pictures use ----
+QColor qc(const tables::Rgb& c) { return QColor(c.red, c.green, c.blue); }
+
 const QColor kGroundTop(38, 38, 43);
 const QColor kGroundBottom(22, 22, 25);
 const QColor kFrame(64, 64, 70);
 const QColor kPanel(30, 30, 34);
 const QColor kPanelBorder(56, 56, 62);
-const QColor kField(20, 20, 20);
+const QColor kField = qc(tables::kDarkGround);
 const QColor kFieldBorder(70, 70, 76);
-const QColor kText(200, 200, 200);
-const QColor kDimText(120, 120, 128);
-const QColor kAccent(255, 111, 0);
+const QColor kText = qc(tables::kCaptionGrey);
+const QColor kDimText = qc(tables::kDimText);
+const QColor kAccent = qc(tables::kAccentOrange);
 const QColor kAccentLight(255, 150, 60);
 const QColor kAccentDark(190, 80, 0);
 const QColor kButton(46, 46, 52);
 const QColor kButtonHover(62, 62, 70);
 const QColor kButtonBorder(78, 78, 86);
-// The marker colour of the area mask sources: recolouring paints exactly these pixels.
-const QColor kMarker(255, 1, 3);
+const QColor kMarker = qc(tables::kMaskMarker);
+const QColor kShapeBlue = qc(tables::kShapeBlue);
+const QColor kShapeRed = qc(tables::kShapeRed);
 
 QRectF toQRectF(const KeyRect& r) { return QRectF(r.left, r.top, r.width(), r.height()); }
 
@@ -928,7 +931,7 @@ void keyboardCase(QPainter& p, const QRectF& r) {
 }
 
 QImage mainPicture(State state) {
-    QImage img = windowBody(tables::kMainWindowSize, QColor(0, 0, 255), 16);
+    QImage img = windowBody(tables::kMainWindowSize, kShapeBlue, 16);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -988,7 +991,7 @@ void progressTrack(QPainter& p, const QRectF& r, bool filled) {
 }
 
 QImage progressPicture(State state) {
-    QImage img = windowBody(tables::kSmallDialogSize, QColor(255, 0, 0), 14);
+    QImage img = windowBody(tables::kSmallDialogSize, kShapeRed, 14);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     dialogHeader(p, tables::kSmallDialogSize.width, tables::kSmallDialogSize.height);
@@ -999,7 +1002,7 @@ QImage progressPicture(State state) {
 }
 
 QImage firmwarePicture(State state) {
-    QImage img = windowBody(tables::kSmallDialogSize, QColor(255, 0, 0), 14);
+    QImage img = windowBody(tables::kSmallDialogSize, kShapeRed, 14);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     dialogHeader(p, tables::kSmallDialogSize.width, tables::kSmallDialogSize.height);
@@ -1018,7 +1021,7 @@ QRectF backlightKeyRect(KeySlot s) {
 }
 
 QImage backlightPicture(State state) {
-    QImage img = windowBody(tables::kBacklightSize, QColor(0, 0, 255), 16);
+    QImage img = windowBody(tables::kBacklightSize, kShapeBlue, 16);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     logo(p, QPointF(26, 8), 0.8);
@@ -1088,7 +1091,7 @@ void listRow(QPainter& p, const QRectF& r, State s) {
 }
 
 QImage keySettingsPicture(int page, State state) {
-    QImage img = windowBody(tables::kKeySettingsSize, QColor(255, 0, 0), 14);
+    QImage img = windowBody(tables::kKeySettingsSize, kShapeRed, 14);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     // Content panel under the tabs.
@@ -1153,7 +1156,7 @@ QImage keySettingsPicture(int page, State state) {
         if (e.kind == ElementKind::Row && tables::isOnKeySettingsPage(e.id, page)) listRow(p, toQRectF(e.rect), state);
         if (e.kind != ElementKind::Button || !tables::isOnKeySettingsPage(e.id, page)) continue;
         // The tab of the page is drawn as the open tab in every picture of the page.
-        const bool current = e.id >= 90 && e.id <= 96 && e.id - 89 == page;
+        const bool current = e.id == tables::keysettingsid::tab(page);
         drawButton(p, e, state, current);
     }
     return img;
@@ -1164,7 +1167,7 @@ QImage keySettingsPicture(int page, State state) {
 QImage scrollSkin() {
     const int c = tables::kScrollCell;
     QImage img(9 * c, 3 * c, QImage::Format_RGB32);
-    img.fill(QColor(20, 20, 20));
+    img.fill(kField);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     for (int row = 0; row < 3; ++row) {

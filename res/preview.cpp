@@ -1,7 +1,7 @@
 // Writes every picture of the picture library as PNG files into a folder, for looking at them
 // and for the user guide: zelvik-res-preview FOLDER
-#include "res/zelvik_res.h"
 #include "forms/window_tables.h"
+#include "res/zelvik_res.h"
 
 #include <QDir>
 #include <QGuiApplication>

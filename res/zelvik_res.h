@@ -1,7 +1,7 @@
 // ZelvikRES: the picture library of the configurator.
 //
-// Every window picture is drawn on request from the windows' element tables (ui/tables) and the
-// key layout, so the pictures and the windows agree to the pixel. Pictures are 32-bit RGB images;
+// Every window picture is drawn on request from the windows' element tables (forms/) and the key
+// layout, so the pictures and the windows agree to the pixel. Pictures are 32-bit RGB images;
 // pixels of a window's colour key mark where the window is transparent. Drawing text needs a
 // QGuiApplication (fonts); call these only after one exists, from the GUI thread.
 #pragma once

@@ -59,24 +59,6 @@ TEST(ZelvikctlOptions, BadUsageSaysWhy) {
     }
 }
 
-TEST(ZelvikctlOptions, FaultSpecs) {
-    struct Case { const char* text; bool ok; FaultSpec::Kind kind; int index; };
-    const Case cases[] = {
-        {"write:1", true, FaultSpec::Kind::FailWrite, 1}, {"read:218", true, FaultSpec::Kind::FailRead, 218},
-        {"silent", true, FaultSpec::Kind::Silent, 0},    {"absent", true, FaultSpec::Kind::Absent, 0},
-        {"late:2", true, FaultSpec::Kind::Late, 2},      {"late:0", false, {}, 0},
-        {"write:", false, {}, 0}, {"write:-1", false, {}, 0}, {"write:2x", false, {}, 0}, {"read", false, {}, 0},
-    };
-    for (const Case& c : cases) {
-        const std::optional<FaultSpec> f = parseFaultSpec(c.text);
-        ASSERT_EQ(f.has_value(), c.ok) << c.text;
-        if (f) {
-            EXPECT_EQ(f->kind, c.kind);
-            EXPECT_EQ(f->index, c.index);
-        }
-    }
-}
-
 TEST(ZelvikctlShow, WideCharactersTakeTwoColumns) {
     EXPECT_EQ(displayWidth("Macro"), 5u);
     EXPECT_EQ(displayWidth("宏键"), 4u);

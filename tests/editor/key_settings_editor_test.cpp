@@ -196,7 +196,7 @@ TEST_F(KeySettingsTest, AKeysOwnSequenceIsKeptThroughOpenAndOk) {
         const char* language;
         std::string name;
     };
-    const Case cases[] = {{"zh-CN", "宏定义2"}, {"en-US", "New Macro 1"}, {"fr-FR", ""}};
+    const Case cases[] = {{"zh-CN", "宏定义2"}, {"en-US", "New Macro 1"}, {"fr-FR", "宏定义2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         SetUp();
@@ -604,7 +604,7 @@ TEST_F(KeySettingsTest, TheSingleCaptureKeepsTheLastKeyAndOkStoresIt) {
         for (const Event& ev : c.events)
             ev.up ? release(ev.key, ev.extended) : press(ev.key, ev.extended);
         EXPECT_EQ(e.capturedKey(), c.captured);
-        EXPECT_EQ(textForLanguage(e.control(keyid::CapturedKeyLabel)->caption, "zh-CN"), c.label);
+        EXPECT_EQ(e.control(keyid::CapturedKeyLabel)->caption.in("zh-CN"), c.label);
         EXPECT_EQ(host.take(), c.messages);
         e.click(keyid::Ok);
         EXPECT_EQ(host.take(), std::vector<std::string>{"stop"});

@@ -82,8 +82,8 @@ TEST(SkinElementTest, FromSpecKeepsTheTableAndDefaults) {
     const SkinElement caption = SkinElement::fromEntry(main[121]);
     EXPECT_EQ(caption.id, 70);
     EXPECT_TRUE(caption.label);
-    EXPECT_EQ(textForLanguage(caption.caption, "zh-CN"), "保存配置");
-    EXPECT_EQ(textForLanguage(caption.caption, "en-US"), "Save");
+    EXPECT_EQ(caption.caption.in("zh-CN"), "保存配置");
+    EXPECT_EQ(caption.caption.in("en-US"), "Save");
 
     const SkinElement esc = SkinElement::fromEntry(main[12]);
     EXPECT_EQ(esc.id, 100);
@@ -95,7 +95,7 @@ TEST(SkinElementTest, FromSpecKeepsTheTableAndDefaults) {
 TEST(WindowTablesTest, MainWindowElementsFollowTheSlotNumbering) {
     const auto e = tables::mainWindowElements();
     for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
-        const auto& key = e[static_cast<size_t>(tables::kMainFirstKeyElement + s)];
+        const auto& key = e[static_cast<size_t>(tables::kMainKeyIndexBase + s)];
         if (KeyLayout::isDrawn(s)) {
             EXPECT_EQ(key.id, s + 99);
             EXPECT_EQ(key.code, s);
@@ -103,7 +103,7 @@ TEST(WindowTablesTest, MainWindowElementsFollowTheSlotNumbering) {
             EXPECT_EQ(key.id, -1) << "element of undrawn slot " << s << " stays default";
         }
     }
-    for (size_t i = tables::kMainFirstCaptionElement; i < e.size(); ++i) {
+    for (size_t i = tables::kMainFirstCaptionIndex; i < e.size(); ++i) {
         EXPECT_EQ(e[i].kind, tables::ElementKind::Label);
     }
 }

@@ -1,8 +1,8 @@
-#include "app/cjx58_app.h"
-#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
-#include "ui/skin/image_ops.h"
 #include "forms/window_tables.h"
 #include "simulated_session.h"
+#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
+#include "ui/skin/cjx58_app.h"
+#include "ui/skin/image_ops.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>

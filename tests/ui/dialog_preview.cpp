@@ -5,12 +5,12 @@
 //
 // --firmware makes Open choose FILE without asking; --latency-us slows every report down so that
 // a download can be watched.
-#include "app/cjx58_app.h"
 #include "hwi/simulated_keyboard.h"
+#include "jobs/device_session.h"
 #include "model/configuration_model.h"
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
-#include "ui/main/device_session.h"
+#include "ui/skin/cjx58_app.h"
 
 #include <QApplication>
 

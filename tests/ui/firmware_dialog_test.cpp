@@ -1,7 +1,7 @@
-#include "ui/dialogs/cjx58_dialog_firmware_update.h"
-#include "ui/skin/device_message.h"
 #include "forms/window_tables.h"
 #include "simulated_session.h"
+#include "ui/dialogs/cjx58_dialog_firmware_update.h"
+#include "ui/skin/device_message.h"
 #include "ui_test_support.h"
 
 #include <QDir>
@@ -69,7 +69,7 @@ protected:
             ++offers;
             return offer;
         };
-        services.chooseSettingsFile = [this](QWidget*) { return folder.filePath("before-update.pro"); };
+        services.chooseSettingsFile = [this](QWidget*, bool) { return folder.filePath("before-update.pro"); };
         services.saveSettings = DialogServices::standard().saveSettings;
         reopen();
     }

@@ -1,7 +1,7 @@
 // Test main for the window tests: one QApplication and one set of start-up resources for the
 // whole program, on the offscreen platform unless a display is asked for.
-#include "app/cjx58_app.h"
 #include "model/configuration_model.h"
+#include "ui/skin/cjx58_app.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
 // The key settings window on Qt's offscreen platform: opened from the main window, pages and child
 // windows, tooltips, the edits, scroll bars and menu reaching the editor, and keys captured by the
 // window itself (no keyboard devices here, so the hook never captures system-wide).
-#include "app/cjx58_app.h"
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
 #include "ui/dialogs/cjx58_dialog_key_map_settings.h"
 #include "ui/dialogs/key_capture.h"
 #include "ui/main/cjx58_dlg.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/skin/skin_scroll_bar.h"
 #include "ui_test_support.h"
 
@@ -68,7 +68,7 @@ void typeKey(QWidget* to, Qt::Key key) {
 
 std::string rowText(const CJX58DialogKeyMapSettings& d, int id) {
     const SkinElement* e = d.elementById(id);
-    return e ? textForLanguage(e->caption, d.model().language) : std::string();
+    return e ? e->caption.in(d.model().language) : std::string();
 }
 
 class KeySettingsDialogTest : public ::testing::Test {
@@ -115,7 +115,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     ConfigurationModel model;
     buildCatalogue(model);
     testing::FakeSession session;
-    MainWindowServices services = MainWindowServices::standard();
+    DialogServices services = DialogServices::standard();
     services.message = [](QWidget*, const QString&) {};
     CJX58Dlg main(model, session, services);
     ASSERT_TRUE(main.initDialog());
@@ -139,7 +139,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     EXPECT_EQ(model.currentKey, slot);
     EXPECT_EQ(model.keyKind[slot][0], KindMultimedia);
     EXPECT_EQ(model.keyCode[slot][0], 111);
-    EXPECT_TRUE(main.elements()[tables::kMainFirstKeyElement + slot].selected);
+    EXPECT_TRUE(main.elements()[tables::kMainKeyIndexBase + slot].selected);
     const std::string name = model.codeDisplayName(111);
     EXPECT_NE(main.infoText().find("上档键：多媒体键 " + name), std::string::npos) << main.infoText();
 
@@ -465,6 +465,8 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
         {"en-US",
          {"Left Click", "Right Click", "Middle Click", "Wheel", "Deleta"},
          {"Press", "Release", "Click"}},
+        // Chinese for every language but en-US.
+        {"fr-FR", {"鼠标左键", "鼠标右键", "鼠标中键", "滚轮", "删除"}, {"按下", "释放", "点击"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -500,26 +502,6 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
         EXPECT_EQ(d.editor().macroRecord().item(0), model.codeDisplayName(130));
         EXPECT_EQ(rowText(d, 242), "<0 ms>");
     }
-
-    // Another language has no menu texts: no menu at all.
-    model.language = "fr-FR";
-    dlg.reset();
-    CJX58DialogKeyMapSettings& d = dialog();
-    click(&d, tabPoint(2));
-    click(&d, controlPoint(keyid::MacroNew));
-    typeKey(d.lineEdit(keyid::RenameEdit), Qt::Key_Return);
-    click(&d, controlPoint(keyid::MacroRecord));
-    pressKey(&d, KEY_A);
-    settle();
-    click(&d, QPoint(290, 340));
-    bool shown = false;
-    d.setMenuRunner([&](QMenu&, const QPoint&) -> QAction* {
-        shown = true;
-        return nullptr;
-    });
-    testing::sendMouse(&d, QEvent::MouseButtonPress, controlPoint(241), Qt::RightButton, Qt::RightButton);
-    testing::sendMouse(&d, QEvent::MouseButtonRelease, controlPoint(241), Qt::RightButton, Qt::NoButton);
-    EXPECT_FALSE(shown);
 }
 
 } // namespace

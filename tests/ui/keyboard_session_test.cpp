@@ -1,12 +1,12 @@
 // The main window on the keyboard library with the simulated keyboard, and on real settings files.
+#include "forms/window_tables.h"
 #include "hwi/simulated_keyboard.h"
 #include "model/function_catalogue.h"
-#include "model/messages.h"
+#include "model/texts.h"
 #include "settings/settings_file.h"
 #include "tests/model/model_test_support.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/main/cjx58_dlg.h"
-#include "forms/window_tables.h"
 #include "ui_test_support.h"
 
 #include <QFile>
@@ -38,9 +38,9 @@ protected:
         buildCatalogue(model);
         model.device->useConnector(SimulatedKeyboard::connector(keyboard));
         session = std::make_unique<HwiDeviceSession>(model.device, nullptr);
-        MainWindowServices services = MainWindowServices::standard();
+        DialogServices services = DialogServices::standard();
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
-        services.chooseFile = [this](QWidget*, bool) { return chosenFile; };
+        services.chooseSettingsFile = [this](QWidget*, bool) { return chosenFile; };
         window = std::make_unique<CJX58Dlg>(model, *session, services);
         ASSERT_TRUE(window->initDialog());
         window->show();
@@ -95,7 +95,7 @@ TEST_F(KeyboardSessionTest, FailedJobsSayTheyFailedAndAFailedReadChangesNothing)
     press(tables::mainid::WriteKeys);
     keyboard->setSilent(true);
     press(tables::mainid::ReadAll);
-    const QString failed = QString::fromUtf8(zelvik::messages::kTransferFailed.chinese.data());
+    const QString failed = QString::fromUtf8(zelvik::texts::device::kTransferFailed.chinese.data());
     EXPECT_EQ(messages, (QStringList{failed, failed}));
     expectAssigned();
 }
@@ -160,13 +160,13 @@ TEST_F(KeyboardSessionTest, SaveThenOpenRoundTripsAndBadFilesChangeNothing) {
     chosenFile = foreign.fileName();
     press(tables::mainid::Open);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(zelvik::messages::kOpenFailed.chinese.data()))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(zelvik::texts::device::kOpenFailed.chinese.data()))) << messages[0].toStdString();
     expectAssigned();
 
     chosenFile = dir.filePath("no/such/folder/mine.pro");
     press(tables::mainid::Save);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8(zelvik::messages::kSaveFailed.chinese.data()))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8(zelvik::texts::device::kSaveFailed.chinese.data()))) << messages[1].toStdString();
 }
 
 // A settings file holding a key the keyboard cannot hold opens as any other; writing it sends nothing
@@ -235,11 +235,11 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
     model.resetToDefaults();
     keyboard->failWrite(3);
     press(tables::mainid::WriteKeys);
-    EXPECT_EQ(messages.last().toStdString(), zelvik::messages::kTransferFailed.english);
+    EXPECT_EQ(messages.last().toStdString(), zelvik::texts::device::kTransferFailed.english);
 }
 
 TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQuestion) {
-    const MainWindowServices services = MainWindowServices::standard();
+    const DialogServices services = DialogServices::standard();
     for (bool save : {true, false}) {
         bool seen = false;
         QTimer::singleShot(0, [&] {
@@ -252,7 +252,7 @@ TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQue
             EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
             dialog->reject();
         });
-        EXPECT_TRUE(services.chooseFile(nullptr, save).isEmpty()) << "cancelled: no file";
+        EXPECT_TRUE(services.chooseSettingsFile(nullptr, save).isEmpty()) << "cancelled: no file";
         EXPECT_TRUE(seen);
     }
 }

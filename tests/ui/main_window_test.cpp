@@ -1,9 +1,9 @@
-#include "app/cjx58_app.h"
+#include "forms/window_tables.h"
 #include "model/function_catalogue.h"
-#include "model/messages.h"
+#include "model/texts.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/main/cjx58_dlg.h"
-#include "forms/window_tables.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui_test_support.h"
 
 #include <QBitmap>
@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         buildCatalogue(model);
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
-        services.chooseFile = [this](QWidget*, bool save) {
+        services.chooseSettingsFile = [this](QWidget*, bool save) {
             (save ? saves : opens)++;
             return chosenFile;
         };
@@ -64,11 +64,11 @@ protected:
         }
         return *dlg;
     }
-    bool keyDrawnSelected(int slot) { return window().elements()[tables::kMainFirstKeyElement + slot].selected; }
+    bool keyDrawnSelected(int slot) { return window().elementById(tables::mainid::key(slot))->selected; }
 
     ConfigurationModel model;
     FakeSession session;
-    MainWindowServices services;
+    DialogServices services;
     std::unique_ptr<CJX58Dlg> dlg;
     QStringList messages;
     QString chosenFile = "/nowhere/test.pro";
@@ -99,6 +99,7 @@ TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
         DeviceSession::Presence presence;
         const char* says;
     } cases[] = {{DeviceSession::Presence::Absent, "Keyboard is not connected!"},
+                 {DeviceSession::Presence::OpenFailed, "Keyboard is not connected!"},
                  {DeviceSession::Presence::NoAccess, "70-zelvik.rules"}};
     for (const Case& c : cases) {
         session.presence = c.presence;
@@ -116,13 +117,13 @@ TEST_F(MainWindowTest, LanguageButtonSwitchesAndTwiceReturnsToChinese) {
     EXPECT_EQ(model.language, "en-US");
     EXPECT_TRUE(w.elements()[0].selected);
     EXPECT_EQ(w.windowTitle(), "Zelvik Programming Software [Ver 1.0.2]");
-    EXPECT_EQ(textForLanguage(w.elementById(65)->caption, model.language), "简体中文");
+    EXPECT_EQ(w.elementById(65)->caption.in(model.language), "简体中文");
     // The caption over the button passes the click to it.
     click(&w, QPoint(815, 105));
     EXPECT_EQ(model.language, "zh-CN");
     EXPECT_FALSE(w.elements()[0].selected);
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Zelvik 编程软件 [版本 1.0.2]"));
-    EXPECT_EQ(textForLanguage(w.elementById(65)->caption, model.language), "English");
+    EXPECT_EQ(w.elementById(65)->caption.in(model.language), "English");
 }
 
 TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
@@ -242,7 +243,7 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
     ASSERT_EQ(messages.size(), 4);
-    const QString failed = QString::fromUtf8(zelvik::messages::kTransferFailed.english.data());
+    const QString failed = QString::fromUtf8(zelvik::texts::device::kTransferFailed.english.data());
     EXPECT_EQ(messages[2], failed);
     EXPECT_EQ(messages[3], failed);
 }

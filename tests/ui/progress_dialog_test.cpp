@@ -1,8 +1,8 @@
-#include "app/cjx58_app.h"
+#include "forms/window_tables.h"
 #include "model/function_catalogue.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/skin/device_message.h"
-#include "forms/window_tables.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "app/cjx58_app.h"
+#include "forms/window_tables.h"
 #include "model/configuration_model.h"
 #include "res/zelvik_res.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/skin/image_ops.h"
-#include "forms/window_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/cjx58_app.h"
-#include "ui/skin/skin_scroll_bar.h"
 #include "forms/window_tables.h"
+#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_scroll_bar.h"
 #include "ui_test_support.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "hwi/simulated_keyboard.h"
+#include "jobs/device_session.h"
 #include "model/configuration_model.h"
 #include "model/function_catalogue.h"
 #include "ui/dialogs/dialog_services.h"
-#include "ui/main/device_session.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // loop, and a keyboard session whose presence and jobs the test controls.
 #pragma once
 
+#include "jobs/device_session.h"
 #include "model/configuration_model.h"
-#include "ui/main/device_session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,20 +1,18 @@
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 
-#include "app/cjx58_app.h"
-#include "ui/dialogs/cjx58_dialog_progress.h"
-#include "ui/skin/image_ops.h"
 #include "forms/window_tables.h"
+#include "model/texts.h"
+#include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/skin/cjx58_app.h"
+#include "ui/skin/image_ops.h"
+#include "ui/skin/skin_style.h"
 
 #include <QPainter>
 
 namespace zelvik {
 namespace {
 
-namespace id {
-inline constexpr int FirstAreaButton = 80; // area k: 80 + k
-inline constexpr int Close = 88, Default = 90, Write = 91, Cancel = 92, Ok = 94;
-inline constexpr int FirstKey = 100; // slot s: 99 + s
-} // namespace id
+namespace id = tables::backlightid;
 
 // The default area colours, as a cleared configuration has them.
 constexpr CJX58DialogBkLightSettings::AreaColours kDefaultColours{{{0, 0, 0}, {0, 137, 225}, {0, 144, 73}, {161, 72, 117}}};
@@ -22,7 +20,7 @@ constexpr CJX58DialogBkLightSettings::AreaColours kDefaultColours{{{0, 0, 0}, {0
 constexpr int kSwatchInsetX = 12;
 constexpr int kSwatchInsetY = 5;
 
-bool isAreaButton(int elementId) { return elementId > id::FirstAreaButton && elementId <= id::FirstAreaButton + kAreaCount; }
+bool isAreaButton(int elementId) { return elementId >= id::area(1) && elementId <= id::area(kAreaCount); }
 
 } // namespace
 
@@ -36,7 +34,7 @@ void CJX58DialogBkLightSettings::begin() {
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
         // The window has no pressed look: its buttons act on release.
-        setSkin(app->image(BacklightNormal), app->image(BacklightHover), app->image(BacklightNormal), qRgb(0, 0, 255));
+        setSkin(app->image(BacklightNormal), app->image(BacklightHover), app->image(BacklightNormal), toQRgb(tables::kShapeBlue));
     }
     fillElements(tables::backlightElements());
     keyLight_ = model_.keyLight;
@@ -50,12 +48,12 @@ int CJX58DialogBkLightSettings::run() {
 }
 
 QColor CJX58DialogBkLightSettings::drawnColour(const Rgb& rgb) {
-    if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 255) return QColor(0, 1, 255);
+    if (tables::Rgb{rgb[0], rgb[1], rgb[2]} == tables::kShapeBlue) return toQColor(tables::kShapeBlueStandIn);
     return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
 QRect CJX58DialogBkLightSettings::swatchRect(int area) const {
-    const SkinElement* button = elementById(id::FirstAreaButton + area);
+    const SkinElement* button = elementById(id::area(area));
     if (!button) return {};
     const KeyRect& r = button->rect;
     return QRect(QPoint(r.left + kSwatchInsetX, r.top + kSwatchInsetY),
@@ -105,7 +103,7 @@ void CJX58DialogBkLightSettings::onCommand(int elementId) {
         return;
     }
     if (isAreaButton(elementId)) {
-        pickColour(elementId - id::FirstAreaButton);
+        pickColour(elementId - id::FirstArea);
         return;
     }
     switch (elementId) {
@@ -128,9 +126,9 @@ void CJX58DialogBkLightSettings::pickColour(int area) {
     const Rgb& initial = colours_[static_cast<size_t>(area)];
     const SkinElement* caption = nullptr;
     for (const SkinElement& e : elements_) {
-        if (e.label && e.id == id::FirstAreaButton + area) caption = &e;
+        if (e.label && e.id == id::area(area)) caption = &e;
     }
-    const QString title = caption ? QString::fromStdString(textForLanguage(caption->caption, model_.language)) : QString();
+    const QString title = caption ? QString::fromStdString(caption->caption.in(model_.language)) : QString();
     const QColor chosen = services_.pickColour(this, QColor(initial[0], initial[1], initial[2]), title);
     if (!chosen.isValid()) return;
     const Rgb rgb{chosen.red(), chosen.green(), chosen.blue()};
@@ -147,16 +145,15 @@ void CJX58DialogBkLightSettings::writeToKeyboard() {
     CJX58DialogProgress progress(model_, session_, this);
     progress.setJob(static_cast<int>(DeviceJob::WriteBacklight));
     switch (progress.run()) {
-    case CJX58DialogProgress::Succeeded: say(DialogMessage::Ok); break;
-    case CJX58DialogProgress::Failed: say(DialogMessage::TransferFailed); break;
+    case CJX58DialogProgress::Succeeded: say(texts::device::kDone); break;
+    case CJX58DialogProgress::Failed: say(texts::device::kTransferFailed); break;
     default: break; // cancelled by the user: nothing to report
     }
     accept();
 }
 
-void CJX58DialogBkLightSettings::say(DialogMessage message) {
-    const QString text = dialogMessage(message, model_.language);
-    if (!text.isEmpty() && services_.message) services_.message(this, text);
+void CJX58DialogBkLightSettings::say(const BilingualText& message) {
+    if (services_.message) services_.message(this, text(message));
 }
 
 void runBacklightSettings(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {

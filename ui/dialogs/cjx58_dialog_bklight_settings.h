@@ -9,8 +9,8 @@
 // leave the configuration as it was. The window edits working copies until then.
 #pragma once
 
+#include "jobs/device_session.h"
 #include "ui/dialogs/dialog_services.h"
-#include "ui/main/device_session.h"
 #include "ui/skin/skin_window.h"
 
 #include <array>
@@ -52,7 +52,7 @@ private:
     void setAreaColour(int area, const Rgb& rgb);
     void keep();
     void writeToKeyboard();
-    void say(DialogMessage message);
+    void say(const BilingualText& message);
 
     DeviceSession& session_;
     DialogServices services_;

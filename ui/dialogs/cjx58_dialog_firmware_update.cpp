@@ -1,10 +1,12 @@
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
 
-#include "app/cjx58_app.h"
+#include "forms/window_tables.h"
 #include "jobs/device_jobs.h"
 #include "jobs/firmware_job.h"
+#include "model/texts.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/skin/device_message.h"
-#include "forms/window_tables.h"
+#include "ui/skin/skin_style.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -21,35 +23,18 @@
 namespace zelvik {
 namespace {
 
-namespace id {
-inline constexpr int Close = 89, GetVersion = 90, Open = 91, Update = 92, Cancel = 93;
-}
+namespace id = tables::firmwareid;
 
 constexpr int kWatchPeriodMs = 1000;
 // Reads of the version after the keyboard came back before the window gives up and says so.
 constexpr int kReadsAfterReturn = 3;
 
-constexpr const char* kRunningChinese = "正在下载固件，请等待下载结束。";
-constexpr const char* kRunningEnglish = "A firmware download is running. Please wait until it has finished.";
-constexpr const char* kSaveQuestionChinese =
-    "固件升级可能会清除键盘中保存的按键和背光设置。\r\n升级前是否先将当前配置保存到设置文件？";
-constexpr const char* kSaveQuestionEnglish =
-    "A firmware update may clear the key and backlight settings the keyboard holds.\r\n"
-    "Save the current configuration to a settings file first?";
-constexpr const char* kWaitingChinese = "请重新插入键盘…";
-constexpr const char* kWaitingEnglish = "Plug the keyboard in again…";
-
-void styleDisplay(QLineEdit* field, const KeyRect& r) {
+void placeDisplay(QLineEdit* field, const KeyRect& r) {
     field->setGeometry(r.left, r.top, r.width(), r.height());
-    if (const CJX58App* app = CJX58App::instance()) field->setFont(app->font(CJX58App::kTextFont));
+    styleDisplay(field, "QLineEdit", " border: none; padding: 0px;");
     field->setReadOnly(true);
     field->setFrame(false);
-    field->setFocusPolicy(Qt::NoFocus); // a display: never takes the focus, never shows a caret
     field->setContextMenuPolicy(Qt::NoContextMenu);
-    field->setStyleSheet("QLineEdit { background: rgb(20, 20, 20); color: rgb(255, 111, 0); border: none; padding: 0px; }");
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor(120, 120, 128));
-    field->setPalette(palette);
 }
 
 // Whether the file holds an image the download would send; read here only to decide whether the
@@ -77,8 +62,7 @@ struct CJX58DialogFirmwareUpdate::TaskResult {
 
 CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate(ConfigurationModel& model, DeviceSession& session,
                                                      DialogServices services, QWidget* parent)
-    : SkinWindow(model, tables::kFirmwareElementCount, parent), session_(session), services_(std::move(services)),
-      relay_(std::make_shared<MessageRelay>(this)) {
+    : ProgressWindow(model, tables::kFirmwareElementCount, parent), session_(session), services_(std::move(services)) {
     setWindowTitle("Zelvik");
     versionField_ = new QLineEdit(this);
     pathField_ = new QLineEdit(this);
@@ -87,21 +71,18 @@ CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate(ConfigurationModel& model, 
     connect(watchTimer_, &QTimer::timeout, this, &CJX58DialogFirmwareUpdate::watchKeyboard);
 }
 
-CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() {
-    if (model_.notifyWindow == relay_.get()) model_.notifyWindow = nullptr;
-    relay_->detach();
-}
+CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() = default;
 
 void CJX58DialogFirmwareUpdate::begin() {
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
-        setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected), qRgb(255, 0, 0));
+        setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected), toQRgb(tables::kShapeRed));
     }
     fillElements(tables::firmwareElements());
-    progress_ = 0;
-    model_.notifyWindow = relay_.get(); // where device progress goes while this window is open
-    styleDisplay(versionField_, tables::kFirmwareVersionField);
-    styleDisplay(pathField_, tables::kFirmwarePathField);
+    setProgress(0);
+    receiveDeviceMessages();
+    placeDisplay(versionField_, tables::kFirmwareVersionField);
+    placeDisplay(pathField_, tables::kFirmwarePathField);
 }
 
 int CJX58DialogFirmwareUpdate::run() {
@@ -109,17 +90,7 @@ int CJX58DialogFirmwareUpdate::run() {
     return exec();
 }
 
-int CJX58DialogFirmwareUpdate::barWidth() const {
-    return std::clamp(progress_, 0, 100) * tables::kProgressBar.width() / 100;
-}
-
 QString CJX58DialogFirmwareUpdate::versionText() const { return versionField_->text(); }
-
-QString CJX58DialogFirmwareUpdate::bilingual(const char* chinese, const char* english) const {
-    if (model_.language == kLanguageChinese) return QString::fromUtf8(chinese);
-    if (model_.language == kLanguageEnglish) return QString::fromUtf8(english);
-    return {};
-}
 
 void CJX58DialogFirmwareUpdate::say(const QString& text) {
     if (!text.isEmpty() && services_.message) services_.message(this, text);
@@ -127,7 +98,7 @@ void CJX58DialogFirmwareUpdate::say(const QString& text) {
 
 bool CJX58DialogFirmwareUpdate::refuseWhileDownloading() {
     if (activity_ != Activity::Downloading) return false;
-    say(bilingual(kRunningChinese, kRunningEnglish));
+    say(text(texts::firmware::kRunning));
     return true;
 }
 
@@ -149,8 +120,8 @@ void CJX58DialogFirmwareUpdate::reject() {
     // Escape, the window manager's close and the two buttons all come here.
     if (refuseWhileDownloading()) return;
     stopWatching();
-    progress_ = 0;
-    SkinWindow::reject();
+    setProgress(0);
+    ProgressWindow::reject();
 }
 
 void CJX58DialogFirmwareUpdate::chooseFile() {
@@ -165,16 +136,15 @@ bool CJX58DialogFirmwareUpdate::offerToSave() {
     // Asked once per window; a file that cannot be read or holds a damaged image is refused at
     // once, before the keyboard is touched, and is not worth the question.
     if (saveOffered_ || !services_.offerSave || !soundImage(path_)) return true;
-    switch (services_.offerSave(this, bilingual(kSaveQuestionChinese, kSaveQuestionEnglish), model_.language)) {
+    switch (services_.offerSave(this, text(texts::firmware::kSaveFirst), model_.language)) {
     case SaveOffer::Cancel: return false;
     case SaveOffer::DontSave: break;
     case SaveOffer::Save: {
-        const QString file = services_.chooseSettingsFile ? services_.chooseSettingsFile(this) : QString();
+        const QString file = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
         if (file.isEmpty()) return false;
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(model_, file.toStdString(), reason)) {
-            const QString failed = dialogMessage(DialogMessage::SaveFailed, model_.language);
-            if (!failed.isEmpty()) say(failed + QString::fromStdString(reason));
+            say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
             return false;
         }
         break;
@@ -199,15 +169,14 @@ void CJX58DialogFirmwareUpdate::startDownload() {
             result->firmware = std::move(outcome);
             return code;
         },
-        relay_);
+        relay());
     stopWatching();
     if (!started) {
-        say(dialogMessage(DialogMessage::FirmwareFailed, model_.language));
+        say(text(texts::device::kFirmwareFailed));
         return;
     }
     activity_ = Activity::Downloading;
-    progress_ = 1;
-    update();
+    setProgress(1);
 }
 
 void CJX58DialogFirmwareUpdate::readVersion(bool afterDownload) {
@@ -226,22 +195,18 @@ void CJX58DialogFirmwareUpdate::readVersion(bool afterDownload) {
             }
             return ok ? kJobSucceeded : kJobFailed;
         },
-        relay_);
+        relay());
     if (!started) versionEnded(false);
 }
 
-void CJX58DialogFirmwareUpdate::customEvent(QEvent* event) {
-    if (event->type() != DeviceMessageEvent::kType) return SkinWindow::customEvent(event);
-    const auto* m = static_cast<const DeviceMessageEvent*>(event);
-    if (m->message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
-        progress_ = static_cast<int>(std::min<uintptr_t>(m->wParam, 1u << 20) * 100 / 150);
-        const KeyRect& bar = tables::kProgressBar;
-        update(bar.left, bar.top, bar.width(), bar.height());
-    } else if (m->message == WM_DEVICE_JOB_DONE) {
+void CJX58DialogFirmwareUpdate::deviceMessage(std::uint32_t message, std::uintptr_t wParam) {
+    if (message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
+        setProgressFromReport(wParam);
+    } else if (message == WM_DEVICE_JOB_DONE) {
         if (activity_ == Activity::Downloading) {
-            downloadEnded(m->wParam);
+            downloadEnded(wParam);
         } else if (activity_ == Activity::ReadingVersion) {
-            versionEnded(m->wParam == kJobSucceeded);
+            versionEnded(wParam == kJobSucceeded);
         }
     }
 }
@@ -257,21 +222,21 @@ void CJX58DialogFirmwareUpdate::downloadEnded(uintptr_t outcome) {
     case FirmwareDownloaded:
         // The keyboard starts its new firmware once it is plugged in again: watch for that.
         versionField_->clear();
-        versionField_->setPlaceholderText(bilingual(kWaitingChinese, kWaitingEnglish));
+        versionField_->setPlaceholderText(text(texts::firmware::kPlugInAgain));
         watching_ = true;
         keyboardLeft_ = false;
         readsAfterReturn_ = 0;
         watchTimer_->start();
-        say(dialogMessage(DialogMessage::FirmwareDownloaded, model_.language));
+        say(text(texts::device::kFirmwareDownloaded));
         break;
-    case FirmwareOpenFailed: say(dialogMessage(DialogMessage::FirmwareOpenFailed, model_.language)); break;
+    case FirmwareOpenFailed: say(text(texts::device::kFirmwareOpenFailed)); break;
     default: {
         // Refused, failed part-way or too big to hold: never left unreported.
-        QString text = dialogMessage(DialogMessage::FirmwareFailed, model_.language);
-        if (!text.isEmpty() && !result.check.ok()) {
-            text += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, model_.language));
+        QString failed = text(texts::device::kFirmwareFailed);
+        if (!result.check.ok()) {
+            failed += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, model_.language));
         }
-        say(text);
+        say(failed);
         break;
     }
     }
@@ -293,7 +258,7 @@ void CJX58DialogFirmwareUpdate::versionEnded(bool ok) {
     }
     if (versionAfterDownload_ && ++readsAfterReturn_ < kReadsAfterReturn) return; // it may need a moment
     if (versionAfterDownload_) stopWatching();
-    say(dialogMessage(DialogMessage::VersionFailed, model_.language));
+    say(text(texts::device::kVersionFailed));
 }
 
 void CJX58DialogFirmwareUpdate::watchKeyboard() {
@@ -312,12 +277,6 @@ void CJX58DialogFirmwareUpdate::stopWatching() {
     watching_ = false;
     watchTimer_->stop();
     versionField_->setPlaceholderText(QString());
-}
-
-void CJX58DialogFirmwareUpdate::paintExtras(QPainter& painter) {
-    const KeyRect& bar = tables::kProgressBar;
-    const QRect r(bar.left, bar.top, barWidth(), bar.height());
-    if (r.width() > 0) painter.drawImage(r, selectedPicture_, r);
 }
 
 void runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {

@@ -11,9 +11,9 @@
 // it watches for the keyboard to be plugged in again, then reads and shows its new version.
 #pragma once
 
+#include "jobs/device_session.h"
 #include "ui/dialogs/dialog_services.h"
-#include "ui/main/device_session.h"
-#include "ui/skin/skin_window.h"
+#include "ui/dialogs/progress_window.h"
 
 #include <memory>
 
@@ -22,9 +22,7 @@ class QTimer;
 
 namespace zelvik {
 
-class MessageRelay;
-
-class CJX58DialogFirmwareUpdate : public SkinWindow {
+class CJX58DialogFirmwareUpdate : public ProgressWindow {
     Q_OBJECT
 
 public:
@@ -42,9 +40,6 @@ public:
     int run();
 
     Activity activity() const { return activity_; }
-    int progress() const { return progress_; }
-    // Width of the drawn bar: the progress on the 290-pixel track, never past its end.
-    int barWidth() const;
     QString versionText() const;
     QString firmwarePath() const { return path_; }
     // After a successful download, until the keyboard's new version has been read.
@@ -58,8 +53,7 @@ public slots:
 
 protected:
     void onCommand(int id) override;
-    void paintExtras(QPainter& painter) override;
-    void customEvent(QEvent* event) override;
+    void deviceMessage(std::uint32_t message, std::uintptr_t wParam) override;
 
 private:
     struct TaskResult;
@@ -73,7 +67,6 @@ private:
     void stopWatching();
     // Says that a download is running; true when one is (the command must wait).
     bool refuseWhileDownloading();
-    QString bilingual(const char* chinese, const char* english) const;
     void say(const QString& text);
 
     DeviceSession& session_;
@@ -82,14 +75,12 @@ private:
     QLineEdit* pathField_ = nullptr;
     QTimer* watchTimer_ = nullptr;
     QString path_;
-    int progress_ = 0;
     Activity activity_ = Activity::Idle;
     bool versionAfterDownload_ = false;
     bool saveOffered_ = false;
     bool watching_ = false;
     bool keyboardLeft_ = false;
     int readsAfterReturn_ = 0;
-    std::shared_ptr<MessageRelay> relay_;
     std::shared_ptr<TaskResult> result_;
 };
 

@@ -1,11 +1,13 @@
 #include "ui/dialogs/cjx58_dialog_key_map_settings.h"
 
-#include "app/cjx58_app.h"
 #include "forms/window_tables.h"
 #include "hwi/notify_target.h"
 #include "ui/dialogs/key_capture.h"
+#include "ui/skin/cjx58_app.h"
 #include "ui/skin/device_message.h"
 #include "ui/skin/skin_scroll_bar.h"
+#include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -24,17 +26,15 @@ constexpr int kTooltipDelayMs = 100;
 // Where the tooltip appears, from the pointer.
 constexpr QPoint kTooltipOffset{12, 20};
 
-const char* const kEditStyle =
-    "background: rgb(20, 20, 20); color: rgb(255, 111, 0); border: none; padding: 0px;";
+// The edits look like the displays: the dark ground and the accent text, without a frame.
+QString editStyle(const char* widgetClass) {
+    return QString("%1 { %2 border: none; padding: 0px; }").arg(widgetClass, displayColours());
+}
 
 bool isFunctionButton(int id) {
     using namespace keyid;
     return (id >= FirstMedia && id <= LastMedia) || (id >= FirstFunction && id <= LastFunction) ||
            (id >= FirstPower && id <= LastPower);
-}
-
-QString fromStd(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QRect toQRect(const KeyRect& r) {
@@ -66,7 +66,7 @@ CJX58DialogKeyMapSettings::~CJX58DialogKeyMapSettings() {
 QLineEdit* CJX58DialogKeyMapSettings::makeEdit(int id) {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString("edit%1").arg(id));
-    edit->setStyleSheet(QString("QLineEdit { %1 }").arg(kEditStyle));
+    edit->setStyleSheet(editStyle("QLineEdit"));
     edit->setFrame(false);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     if (const CJX58App* app = CJX58App::instance()) edit->setFont(app->font(CJX58App::kTextFont));
@@ -79,7 +79,7 @@ void CJX58DialogKeyMapSettings::begin() {
     if (const CJX58App* app = CJX58App::instance()) {
         using tables::picture::keySettingsPicture;
         setSkin(app->image(keySettingsPicture(1, 0)), app->image(keySettingsPicture(1, 1)),
-                app->image(keySettingsPicture(1, 2)), qRgb(255, 0, 0));
+                app->image(keySettingsPicture(1, 2)), toQRgb(tables::kShapeRed));
     }
 
     // Edits 1001 and 1002 take digits only; the editor bounds the values.
@@ -87,7 +87,7 @@ void CJX58DialogKeyMapSettings::begin() {
     loopEdit_ = makeEdit(keyid::LoopEdit);
     loopEdit_->setValidator(digits);
     connect(loopEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString shown = fromStd(editor_.loopEditChanged(text.toStdString()));
+        const QString shown = toQString(editor_.loopEditChanged(text.toStdString()));
         if (shown != text) loopEdit_->setText(shown);
         mirror();
     });
@@ -111,7 +111,7 @@ void CJX58DialogKeyMapSettings::begin() {
     recordEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recordEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recordEdit_->setContextMenuPolicy(Qt::NoContextMenu);
-    recordEdit_->setStyleSheet(QString("QPlainTextEdit { %1 }").arg(kEditStyle));
+    recordEdit_->setStyleSheet(editStyle("QPlainTextEdit"));
     recordEdit_->document()->setDocumentMargin(2);
     recordEdit_->viewport()->setCursor(Qt::ArrowCursor);
     if (const CJX58App* app = CJX58App::instance()) recordEdit_->setFont(app->font(CJX58App::kTextFont));
@@ -216,7 +216,7 @@ void CJX58DialogKeyMapSettings::mirror() {
             if (e.row && toQRect(e.rect).intersects(recordEdit_->geometry())) e.visible = false;
         }
     }
-    const QString title = fromStd(editor_.title());
+    const QString title = toQString(editor_.title());
     if (windowTitle() != title) setWindowTitle(title);
     update();
 
@@ -235,7 +235,7 @@ void CJX58DialogKeyMapSettings::mirrorChildren() {
 
     place(loopEdit_, editor_.child(keyid::LoopEdit));
     // Refilled from the record list unless it already says the same number (the user may be typing).
-    const QString loop = fromStd(editor_.editText(keyid::LoopEdit));
+    const QString loop = toQString(editor_.editText(keyid::LoopEdit));
     if (loopEdit_->text() != loop &&
         (loopEdit_->text().isEmpty() || loopEdit_->text().toLongLong() != loop.toLongLong())) {
         loopEdit_->setText(loop);
@@ -248,7 +248,7 @@ void CJX58DialogKeyMapSettings::mirrorChildren() {
     if (!editor_.renameActive() && renameEdit_->isVisibleTo(this)) endRename();
 
     place(recordEdit_, editor_.child(keyid::RecordEdit));
-    const QString record = fromStd(editor_.editText(keyid::RecordEdit));
+    const QString record = toQString(editor_.editText(keyid::RecordEdit));
     if (recordEdit_->toPlainText() != record) recordEdit_->setPlainText(record);
 
     for (const int id : {keyid::EntryScrollBar, keyid::RecordScrollBar}) {
@@ -299,15 +299,14 @@ void CJX58DialogKeyMapSettings::rightClick(int id, const QPoint& globalPosition)
     QMenu popup(this);
     for (const KeySettingsEditor::MenuItem& item : editor_.mouseMenu()) {
         if (item.items.empty()) {
-            popup.addAction(fromStd(item.text))->setData(item.command);
+            popup.addAction(toQString(item.text))->setData(item.command);
             continue;
         }
-        QMenu* sub = popup.addMenu(fromStd(item.text));
+        QMenu* sub = popup.addMenu(toQString(item.text));
         for (const KeySettingsEditor::MenuItem& subItem : item.items) {
-            sub->addAction(fromStd(subItem.text))->setData(subItem.command);
+            sub->addAction(toQString(subItem.text))->setData(subItem.command);
         }
     }
-    if (popup.isEmpty()) return; // a language without menu texts: no menu
     QAction* chosen = menuRunner_ ? menuRunner_(popup, globalPosition) : popup.exec(globalPosition);
     if (closing_ || !chosen) return;
     if (const int command = chosen->data().toInt(); command > 0) {
@@ -423,7 +422,7 @@ void CJX58DialogKeyMapSettings::afterHitTest() {
 void CJX58DialogKeyMapSettings::showTooltip() {
     const SkinElement* control = elementById(tooltipControl_);
     if (!control || !tooltip_ || closing_) return;
-    const QString text = fromStd(textForLanguage(control->tooltip, model_.language));
+    const QString text = toQString(control->tooltip.in(model_.language));
     if (text.isEmpty()) return;
     tooltip_->setText(text);
     tooltip_->adjustSize();
@@ -463,7 +462,7 @@ void CJX58DialogKeyMapSettings::showMessage(const std::string& text) {
         [this] {
             while (!pendingMessages_.empty()) {
                 const std::string next = pendingMessages_.front();
-                if (services_.message) services_.message(this, fromStd(next));
+                if (services_.message) services_.message(this, toQString(next));
                 pendingMessages_.erase(pendingMessages_.begin());
             }
         },
@@ -472,7 +471,7 @@ void CJX58DialogKeyMapSettings::showMessage(const std::string& text) {
 
 void CJX58DialogKeyMapSettings::beginRename(const KeyRect& rect, const std::string& text) {
     renameEdit_->setGeometry(toQRect(rect));
-    renameEdit_->setText(fromStd(text));
+    renameEdit_->setText(toQString(text));
     renameEdit_->setEnabled(true);
     renameEdit_->show();
     renameEdit_->raise();
@@ -492,7 +491,7 @@ void CJX58DialogKeyMapSettings::endRename() {
 }
 
 void CJX58DialogKeyMapSettings::beginDelayEdit(const std::string& digits) {
-    delayEdit_->setText(fromStd(digits));
+    delayEdit_->setText(toQString(digits));
     delayEdit_->setEnabled(true);
     delayEdit_->setFocus(Qt::OtherFocusReason);
     delayEdit_->selectAll();

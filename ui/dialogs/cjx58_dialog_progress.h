@@ -4,16 +4,12 @@
 // result is dropped (a cancelled read changes nothing).
 #pragma once
 
-#include "ui/main/device_session.h"
-#include "ui/skin/skin_window.h"
-
-#include <memory>
+#include "jobs/device_session.h"
+#include "ui/dialogs/progress_window.h"
 
 namespace zelvik {
 
-class MessageRelay;
-
-class CJX58DialogProgress : public SkinWindow {
+class CJX58DialogProgress : public ProgressWindow {
     Q_OBJECT
 
 public:
@@ -31,9 +27,6 @@ public:
     // begin(), then the modal loop; the outcome.
     int run();
 
-    int progress() const { return progress_; }
-    // Width of the drawn bar: the progress on the 290-pixel track, never past its end.
-    int barWidth() const;
     Outcome outcome() const { return outcome_; }
 
 public slots:
@@ -42,8 +35,7 @@ public slots:
 
 protected:
     void onCommand(int id) override;
-    void paintExtras(QPainter& painter) override;
-    void customEvent(QEvent* event) override;
+    void deviceMessage(std::uint32_t message, std::uintptr_t wParam) override;
 
 private:
     void end(Outcome outcome);
@@ -51,9 +43,7 @@ private:
     DeviceSession& session_;
     int job_ = 0;
     bool running_ = false; // the job started and its done message has not come
-    int progress_ = 0;
     Outcome outcome_ = Cancelled;
-    std::shared_ptr<MessageRelay> relay_;
 };
 
 } // namespace zelvik

@@ -1,36 +1,23 @@
 #include "ui/dialogs/dialog_services.h"
 
-#include "model/messages.h"
+#include "model/texts.h"
 #include "settings/settings_file.h"
+#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
+#include "ui/dialogs/cjx58_dialog_firmware_update.h"
+#include "ui/dialogs/cjx58_dialog_key_map_settings.h"
+#include "ui/skin/ui_text.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSystemTrayIcon>
+
+#include <filesystem>
 
 namespace zelvik {
-namespace {
-
-QString fromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-bool english(std::string_view language) { return language == "en-US"; }
-
-} // namespace
-
-QString dialogMessage(DialogMessage which, std::string_view language) {
-    const BilingualText* text = nullptr; // the struct of model/messages.h
-    switch (which) {
-    case DialogMessage::Ok: text = &messages::kOk; break;
-    case DialogMessage::TransferFailed: text = &messages::kTransferFailed; break;
-    case DialogMessage::VersionFailed: text = &messages::kVersionFailed; break;
-    case DialogMessage::FirmwareDownloaded: text = &messages::kFirmwareDownloaded; break;
-    case DialogMessage::FirmwareFailed: text = &messages::kFirmwareFailed; break;
-    case DialogMessage::FirmwareOpenFailed: text = &messages::kFirmwareOpenFailed; break;
-    case DialogMessage::SaveFailed: text = &messages::kSaveFailed; break;
-    }
-    return text ? fromView(text->forLanguage(language)) : QString();
-}
 
 DialogServices DialogServices::standard() {
     DialogServices s;
@@ -41,8 +28,14 @@ DialogServices DialogServices::standard() {
         QMessageBox box(QMessageBox::NoIcon, "Zelvik", shown, QMessageBox::Ok, parent);
         box.exec();
     };
-    s.pickColour = [](QWidget* parent, const QColor& initial, const QString& title) {
-        return QColorDialog::getColor(initial, parent, title);
+    s.chooseSettingsFile = [](QWidget* parent, bool save) {
+        QFileDialog dialog(parent);
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix("pro");
+        dialog.setNameFilter("pro(*.pro);;All Files(*.*)");
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
     s.chooseFirmwareFile = [](QWidget* parent) {
         QFileDialog dialog(parent);
@@ -51,13 +44,16 @@ DialogServices DialogServices::standard() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
+    s.pickColour = [](QWidget* parent, const QColor& initial, const QString& title) {
+        return QColorDialog::getColor(initial, parent, title);
+    };
     s.offerSave = [](QWidget* parent, const QString& question, std::string_view language) {
         QString shown = question;
         shown.replace("\r\n", "\n");
         QMessageBox box(QMessageBox::Question, "Zelvik", shown, QMessageBox::NoButton, parent);
-        QPushButton* save = box.addButton(english(language) ? "Save" : "保存", QMessageBox::AcceptRole);
-        QPushButton* skip = box.addButton(english(language) ? "Don't Save" : "不保存", QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(english(language) ? "Cancel" : "取消", QMessageBox::RejectRole);
+        QPushButton* save = box.addButton(uiText(texts::firmware::kSave, language), QMessageBox::AcceptRole);
+        QPushButton* skip = box.addButton(uiText(texts::firmware::kDontSave, language), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(uiText(texts::kCancel, language), QMessageBox::RejectRole);
         box.setDefaultButton(save);
         box.setEscapeButton(cancel);
         box.exec();
@@ -65,19 +61,24 @@ DialogServices DialogServices::standard() {
         if (box.clickedButton() == skip) return SaveOffer::DontSave;
         return SaveOffer::Cancel;
     };
-    s.chooseSettingsFile = [](QWidget* parent) {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix("pro");
-        dialog.setNameFilter("pro(*.pro);;All Files(*.*)");
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
-    };
+    s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     s.saveSettings = [](const ConfigurationModel& model, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = writeSettingsFile(model, path);
+        const SettingsFileResult result = writeSettingsFile(model, std::filesystem::path(path));
         reason = result.reason;
         return result.ok();
+    };
+    s.loadSettings = [](ConfigurationModel& model, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = readSettingsFile(model, std::filesystem::path(path));
+        reason = result.reason;
+        return result.ok();
+    };
+    s.keySettings = [](QWidget* parent, ConfigurationModel& model) { runKeyMapSettings(parent, model); };
+    s.backlightSettings = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
+        runBacklightSettings(parent, model, session);
+    };
+    s.firmwareUpdate = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
+        runFirmwareUpdate(parent, model, session);
     };
     return s;
 }

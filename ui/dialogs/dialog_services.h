@@ -1,11 +1,15 @@
-// What the backlight and firmware windows ask of the desktop, and the fixed messages they show.
+// DialogServices: what every window asks of the desktop (message boxes, file and colour dialogs,
+// opening the help, the notification area), the settings file, and the windows the main window
+// opens. One set for all windows.
 //
-// The standard services use Qt's message box, colour picker and file dialogs and the settings file;
-// tests replace any of them (a picker that answers at once, a message box that records its text).
+// The standard services use Qt's message box, colour picker and file dialogs, the desktop's URL
+// handler and the settings file; tests replace any of them (a picker that answers at once, a
+// message box that records its text, a settings file that is never written).
 #pragma once
 
 #include <QColor>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <string>
@@ -16,38 +20,38 @@ class QWidget;
 namespace zelvik {
 
 class ConfigurationModel;
-
-// The fixed messages of the two windows.
-enum class DialogMessage {
-    Ok,                 // "OK!"
-    TransferFailed,     // the keyboard did not complete a transfer
-    VersionFailed,      // reading the version text failed
-    FirmwareDownloaded, // with the advice to wait for the lights and plug the keyboard in again
-    FirmwareFailed,
-    FirmwareOpenFailed,
-    SaveFailed,         // followed by the reason
-};
-
-// The message in "zh-CN" or "en-US"; empty for any other language, which shows no message.
-QString dialogMessage(DialogMessage which, std::string_view language);
+class DeviceSession;
 
 // The answer to the offer to save the configuration before a firmware download.
 enum class SaveOffer { Save, DontSave, Cancel };
 
 struct DialogServices {
-    // Shows a message box with an OK button. Line ends may be "\r\n".
+    // Shows a message box with an OK button. Line ends may be "\r\n"; an empty text shows nothing.
     std::function<void(QWidget* parent, const QString& text)> message;
-    // The colour picker opened on `initial`; an invalid colour when the user cancels.
-    std::function<QColor(QWidget* parent, const QColor& initial, const QString& title)> pickColour;
+    // A settings file to save to (save = true) or to open; empty when the user cancels.
+    std::function<QString(QWidget* parent, bool save)> chooseSettingsFile;
     // A firmware file to open (any file type); empty when the user cancels.
     std::function<QString(QWidget* parent)> chooseFirmwareFile;
+    // The colour picker opened on `initial`; an invalid colour when the user cancels.
+    std::function<QColor(QWidget* parent, const QColor& initial, const QString& title)> pickColour;
     // Asks the question with the buttons Save, Don't save and Cancel, in the given language.
     std::function<SaveOffer(QWidget* parent, const QString& question, std::string_view language)> offerSave;
-    // A settings file to save to; empty when the user cancels.
-    std::function<QString(QWidget* parent)> chooseSettingsFile;
-    // Saves the model's configuration to a settings file; false with the reason.
-    std::function<bool(const ConfigurationModel& model, const std::string& path, std::string& reason)> saveSettings;
+    // Opens a URL (the user guide) with the desktop's handler.
+    std::function<void(const QUrl& url)> openUrl;
+    // Whether the desktop has a notification area; without one, minimising minimises.
+    std::function<bool()> trayAvailable;
 
+    // Saves the model to a settings file, or loads one into it; false with a reason on failure.
+    std::function<bool(const ConfigurationModel& model, const std::string& path, std::string& reason)> saveSettings;
+    std::function<bool(ConfigurationModel& model, const std::string& path, std::string& reason)> loadSettings;
+
+    // The windows the main window opens (the key settings for the model's currentKey).
+    std::function<void(QWidget* parent, ConfigurationModel& model)> keySettings;
+    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> backlightSettings;
+    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> firmwareUpdate;
+
+    // Qt's dialogs and desktop services, the settings file, the key settings, backlight and firmware
+    // windows.
     static DialogServices standard();
 };
 

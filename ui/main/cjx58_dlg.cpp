@@ -1,27 +1,22 @@
 #include "ui/main/cjx58_dlg.h"
 
-#include "app/cjx58_app.h"
-#include "model/function_catalogue.h"
-#include "model/messages.h"
-#include "res/zelvik_res.h"
-#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
-#include "ui/dialogs/cjx58_dialog_firmware_update.h"
-#include "ui/dialogs/cjx58_dialog_key_map_settings.h"
-#include "settings/settings_file.h"
-#include "ui/dialogs/cjx58_dialog_progress.h"
 #include "forms/window_tables.h"
+#include "model/function_catalogue.h"
+#include "model/texts.h"
+#include "res/zelvik_res.h"
+#include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
@@ -29,55 +24,12 @@
 namespace zelvik {
 namespace {
 
-constexpr int kLanguageElement = 0;
-constexpr int kLayerElement = 11;
-constexpr const char* kTitleChinese = "Zelvik 编程软件 [版本 1.0.2]";
-constexpr const char* kTitleEnglish = "Zelvik Programming Software [Ver 1.0.2]";
 
 bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
 
-QString fileFilter() { return "pro(*.pro);;All Files(*.*)"; }
-
 } // namespace
 
-MainWindowServices MainWindowServices::standard() {
-    MainWindowServices s;
-    s.message = [](QWidget* parent, const QString& text) {
-        QMessageBox box(QMessageBox::NoIcon, "Zelvik", text, QMessageBox::Ok, parent);
-        box.exec();
-    };
-    s.chooseFile = [](QWidget* parent, bool save) {
-        QFileDialog dialog(parent);
-        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix("pro");
-        dialog.setNameFilter(fileFilter());
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
-    };
-    s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-    s.keySettings = [](QWidget* parent, ConfigurationModel& model) { runKeyMapSettings(parent, model); };
-    s.backlightSettings = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
-        runBacklightSettings(parent, model, session);
-    };
-    s.firmwareUpdate = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
-        runFirmwareUpdate(parent, model, session);
-    };
-    s.saveSettings = [](const ConfigurationModel& model, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = writeSettingsFile(model, std::filesystem::path(path));
-        reason = result.reason;
-        return result.ok();
-    };
-    s.loadSettings = [](ConfigurationModel& model, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = readSettingsFile(model, std::filesystem::path(path));
-        reason = result.reason;
-        return result.ok();
-    };
-    return s;
-}
-
-CJX58Dlg::CJX58Dlg(ConfigurationModel& model, DeviceSession& session, MainWindowServices services, QWidget* parent)
+CJX58Dlg::CJX58Dlg(ConfigurationModel& model, DeviceSession& session, DialogServices services, QWidget* parent)
     : SkinWindow(model, tables::kMainElementCount, parent), session_(session), services_(std::move(services)) {
     setWindowIcon(QIcon(QPixmap::fromImage(res::programIcon(256))));
 }
@@ -87,32 +39,31 @@ CJX58Dlg::~CJX58Dlg() { removeTrayIcon(); }
 bool CJX58Dlg::initDialog() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: break;
-    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
+    case DeviceSession::Presence::Absent:
+    case DeviceSession::Presence::OpenFailed: say(text(texts::device::kNotConnected)); return false;
     case DeviceSession::Presence::NoAccess:
-        say(noAccessText());
+        say(text(texts::device::kNoAccess));
         return false;
     }
 
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
-        setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected), qRgb(0, 0, 255));
+        setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected), toQRgb(tables::kShapeBlue));
     }
     fillElements(tables::mainWindowElements());
-    element(kLanguageElement).selected = model_.language == kLanguageEnglish; // mirrors the language
+    mutableElementById(tables::mainid::Language)->selected = model_.language == kLanguageEnglish; // mirrors the language
     model_.currentLayer = 0;
     model_.resetToDefaults();
 
     infoBox_ = new QPlainTextEdit(this);
     const KeyRect& box = tables::kMainInfoBox;
     infoBox_->setGeometry(box.left, box.top, box.width(), box.height());
-    if (const CJX58App* app = CJX58App::instance()) infoBox_->setFont(app->font(CJX58App::kTextFont));
+    styleDisplay(infoBox_, "QPlainTextEdit");
     infoBox_->setReadOnly(true);
-    infoBox_->setFocusPolicy(Qt::NoFocus);
     infoBox_->setTextInteractionFlags(Qt::NoTextInteraction); // never shows a caret
     infoBox_->setFrameShape(QFrame::NoFrame);
     infoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     infoBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    infoBox_->setStyleSheet("QPlainTextEdit { background: rgb(20, 20, 20); color: rgb(255, 111, 0); }");
     infoBox_->viewport()->setCursor(Qt::ArrowCursor);
 
     if (const int fd = session_.changeNotifier(); fd >= 0) {
@@ -131,18 +82,7 @@ int CJX58Dlg::run() {
     return loop.exec();
 }
 
-QString CJX58Dlg::bilingualText(const char* chinese, const char* english) const {
-    return QString::fromUtf8(model_.language == kLanguageEnglish ? english : chinese);
-}
-
-QString CJX58Dlg::message(const BilingualText& text) const {
-    const std::string_view t = text.forLanguage(model_.language);
-    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-QString CJX58Dlg::noAccessText() const { return message(messages::kNoAccess); }
-
-QString CJX58Dlg::titleText() const { return bilingualText(kTitleChinese, kTitleEnglish); }
+QString CJX58Dlg::titleText() const { return text(texts::mainWindow::kTitle); }
 
 void CJX58Dlg::applyLanguage() {
     if (windowTitle() != titleText()) setWindowTitle(titleText());
@@ -153,18 +93,17 @@ void CJX58Dlg::say(const QString& text) {
 }
 
 std::string CJX58Dlg::composeInfoText(int slot) const {
-    const bool english = model_.language == kLanguageEnglish;
     const std::string& language = model_.language;
     auto layerText = [&](int layer) {
         return kindName(model_, model_.keyKind[slot][layer], language) + " " + model_.describeAssignment(slot, layer);
     };
-    std::string text = english ? kTitleEnglish : kTitleChinese;
-    text += "\r\n\r\n";
-    text += english ? "Key settings L1：" : "上档键：";
-    text += layerText(0) + "\r\n";
-    text += english ? "\r\nKey settings L2：" : "\r\n下档键：";
-    text += layerText(1) + "\r\n";
-    return text;
+    std::string info(texts::mainWindow::kTitle.in(language));
+    info += "\r\n\r\n";
+    info += texts::mainWindow::kInfoUpperLayer.in(language);
+    info += layerText(0) + "\r\n";
+    info += texts::mainWindow::kInfoLowerLayer.in(language);
+    info += layerText(1) + "\r\n";
+    return info;
 }
 
 void CJX58Dlg::updateInfoBox(int slot) {
@@ -204,7 +143,7 @@ void CJX58Dlg::onCommand(int id) {
     using namespace tables::mainid;
     switch (id) {
     case Language: {
-        SkinElement& button = element(kLanguageElement);
+        SkinElement& button = *mutableElementById(Language);
         model_.language = std::string(button.selected ? kLanguageChinese : kLanguageEnglish);
         button.selected = !button.selected;
         redraw();
@@ -234,7 +173,7 @@ void CJX58Dlg::onCommand(int id) {
         break;
     case Layer: {
         model_.currentLayer = 1 - model_.currentLayer;
-        SkinElement& button = element(kLayerElement);
+        SkinElement& button = *mutableElementById(Layer);
         button.selected = !button.selected;
         redraw();
         break;
@@ -254,9 +193,10 @@ bool CJX58Dlg::requireKeyboard() {
     switch (session_.open()) {
     case DeviceSession::Presence::Present: keyboardLost_ = false; return true;
     case DeviceSession::Presence::NoAccess:
-        say(noAccessText());
+        say(text(texts::device::kNoAccess));
         return false;
-    case DeviceSession::Presence::Absent: say(message(messages::kNotConnected)); return false;
+    case DeviceSession::Presence::Absent:
+    case DeviceSession::Presence::OpenFailed: say(text(texts::device::kNotConnected)); return false;
     }
     return false;
 }
@@ -266,11 +206,11 @@ void CJX58Dlg::runJob(int job) {
     CJX58DialogProgress progress(model_, session_, this);
     progress.setJob(job);
     switch (progress.run()) {
-    case CJX58DialogProgress::Succeeded: say(message(messages::kOk)); break;
+    case CJX58DialogProgress::Succeeded: say(text(texts::device::kDone)); break;
     case CJX58DialogProgress::Failed: {
         // A write refused for keys the keyboard cannot hold names them; anything else was the keyboard.
         const std::string reason = session_.jobFailureReason(model_.language);
-        say(reason.empty() ? message(messages::kTransferFailed) : QString::fromStdString(reason));
+        say(reason.empty() ? text(texts::device::kTransferFailed) : toQString(reason));
         break;
     }
     default: break;
@@ -278,22 +218,22 @@ void CJX58Dlg::runJob(int job) {
 }
 
 void CJX58Dlg::save() {
-    const QString path = services_.chooseFile ? services_.chooseFile(this, true) : QString();
+    const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(model_, path.toStdString(), reason)) {
-            say(message(messages::kSaveFailed) + QString::fromStdString(reason));
+            say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
         }
     }
     redraw();
 }
 
 void CJX58Dlg::openSettingsFile() {
-    const QString path = services_.chooseFile ? services_.chooseFile(this, false) : QString();
+    const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, false) : QString();
     if (!path.isEmpty()) {
         std::string reason = "not available";
         if (!services_.loadSettings || !services_.loadSettings(model_, path.toStdString(), reason)) {
-            say(message(messages::kOpenFailed) + QString::fromStdString(reason));
+            say(text(texts::device::kOpenFailed) + QString::fromStdString(reason));
         }
     }
     redraw();
@@ -305,7 +245,7 @@ void CJX58Dlg::onDeviceChange() {
         // Back (or newly attached): open it again; a keyboard we may not open is explained once.
         if (!session_.isOpen() && session_.open() == DeviceSession::Presence::NoAccess && !accessExplained_) {
             accessExplained_ = true;
-            say(noAccessText());
+            say(text(texts::device::kNoAccess));
         }
         if (session_.isOpen()) {
             keyboardLost_ = false;
@@ -317,7 +257,7 @@ void CJX58Dlg::onDeviceChange() {
         // Gone: say so once and keep the window with every edit.
         session_.close();
         keyboardLost_ = true;
-        say(message(messages::kConnectionLost));
+        say(text(texts::device::kConnectionLost));
     }
 }
 
@@ -331,7 +271,7 @@ void CJX58Dlg::minimise() {
         tray_ = std::make_unique<QSystemTrayIcon>(windowIcon());
         tray_->setToolTip("Zelvik");
         auto* menu = new QMenu(this);
-        menu->addAction(QString::fromUtf8("关闭"), this, &CJX58Dlg::exitProgram);
+        menu->addAction(text(texts::mainWindow::kTrayExit), this, &CJX58Dlg::exitProgram);
         tray_->setContextMenu(menu);
         connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::DoubleClick) restoreFromTray();

@@ -9,11 +9,11 @@
 // keyboard is opened again when it returns.
 #pragma once
 
-#include "ui/main/device_session.h"
+#include "jobs/device_session.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/skin/skin_window.h"
 
 #include <QString>
-#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -25,36 +25,11 @@ class QSystemTrayIcon;
 
 namespace zelvik {
 
-struct BilingualText; // a fixed message in both languages (model/messages.h)
-
-// What the main window asks of the desktop; the defaults use Qt's dialogs and services, tests
-// replace them.
-struct MainWindowServices {
-    // Shows a message box with an OK button.
-    std::function<void(QWidget* parent, const QString& text)> message;
-    // A file to save to (save = true) or to open; empty when the user cancels.
-    std::function<QString(QWidget* parent, bool save)> chooseFile;
-    std::function<void(const QUrl& url)> openUrl;
-    // Saves the model to a settings file, or loads one into it; false with a reason on failure.
-    std::function<bool(const ConfigurationModel& model, const std::string& path, std::string& reason)> saveSettings;
-    std::function<bool(ConfigurationModel& model, const std::string& path, std::string& reason)> loadSettings;
-    // The dialogs opened from the main window (the key settings for the model's currentKey).
-    std::function<void(QWidget* parent, ConfigurationModel& model)> keySettings;
-    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> backlightSettings;
-    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> firmwareUpdate;
-    // Whether the desktop has a notification area; without one, minimising minimises.
-    std::function<bool()> trayAvailable;
-
-    // Qt's message box, file dialogs and desktop services, the settings file, the key settings,
-    // backlight and firmware windows.
-    static MainWindowServices standard();
-};
-
 class CJX58Dlg : public SkinWindow {
     Q_OBJECT
 
 public:
-    CJX58Dlg(ConfigurationModel& model, DeviceSession& session, MainWindowServices services,
+    CJX58Dlg(ConfigurationModel& model, DeviceSession& session, DialogServices services,
              QWidget* parent = nullptr);
     ~CJX58Dlg() override;
 
@@ -102,12 +77,9 @@ private:
     void runJob(int job);
     bool requireKeyboard();
     void say(const QString& text);
-    QString bilingualText(const char* chinese, const char* english) const;
-    QString noAccessText() const;
-    QString message(const BilingualText& text) const;
 
     DeviceSession& session_;
-    MainWindowServices services_;
+    DialogServices services_;
     QPlainTextEdit* infoBox_ = nullptr;
     std::string infoText_;
     std::unique_ptr<QSystemTrayIcon> tray_;

@@ -1,15 +1,17 @@
 // Image operations of the skinned windows. Both return new 32-bit images and leave the source alone.
 #pragma once
 
+#include "ui/skin/skin_style.h"
+
 #include <QColor>
 #include <QImage>
 
 namespace zelvik {
 
 // Pixels of this colour in a picture are what recolouring paints (the backlight areas' keys).
-inline constexpr QRgb kMarkerColour = qRgb(255, 1, 3);
+inline constexpr QRgb kMarkerColour = toQRgb(tables::kMaskMarker);
 // Every other pixel of a mask image has this colour; the backlight dialog draws it transparent.
-inline constexpr QRgb kMaskGroundColour = qRgb(1, 2, 254);
+inline constexpr QRgb kMaskGroundColour = toQRgb(tables::kMaskGround);
 
 // A copy in which every marker pixel has the given colour; all other pixels stay.
 QImage recolour(const QImage& image, const QColor& colour);

@@ -1,6 +1,8 @@
 #include "ui/skin/skin_window.h"
 
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
 
 #include <QBitmap>
 #include <QGuiApplication>
@@ -36,6 +38,8 @@ SkinElement* SkinWindow::mutableElementById(int id) {
     }
     return nullptr;
 }
+
+QString SkinWindow::text(const BilingualText& t) const { return uiText(t, model_.language); }
 
 void SkinWindow::invalidateElement(const SkinElement& e) { update(toQRect(e.rect)); }
 
@@ -75,9 +79,9 @@ void SkinWindow::drawCaption(QPainter& painter, const SkinElement& e) const {
     const tables::Rgb c = e.selected ? e.selectedTextColour : e.textColour;
     const CJX58App* app = CJX58App::instance();
     painter.setFont(app ? app->font(e.fontIndex) : font());
-    painter.setPen(QColor(c.red, c.green, c.blue));
+    painter.setPen(toQColor(c));
     const int align = (e.alignment == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop | Qt::TextWordWrap;
-    painter.drawText(toQRect(e.rect), align, QString::fromStdString(textForLanguage(e.caption, model_.language)));
+    painter.drawText(toQRect(e.rect), align, QString::fromStdString(e.caption.in(model_.language)));
 }
 
 void SkinWindow::paintEvent(QPaintEvent*) {

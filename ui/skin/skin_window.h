@@ -4,8 +4,8 @@
 // and acting on an element when the left button is released over it.
 #pragma once
 
-#include "model/configuration_model.h"
 #include "forms/skin_element.h"
+#include "model/configuration_model.h"
 
 #include <QDialog>
 #include <QImage>
@@ -27,6 +27,8 @@ public:
     // The pointer position the last hit test recorded, in client coordinates.
     QPoint pointerPosition() const { return pointer_; }
     ConfigurationModel& model() const { return model_; }
+    // A text of model/texts.h in the model's language.
+    QString text(const BilingualText& t) const;
 
     // The window protocol's hit test at a client point: records the pointer, updates the hover
     // flags (repainting elements whose flag changed when the window asks for it) and answers.

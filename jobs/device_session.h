@@ -1,10 +1,11 @@
-// DeviceSession: what the windows need from the keyboard. Opening and checking it, the device
-// jobs that move the configuration, and the device-change notifications.
+// DeviceSession: the keyboard session both programs use. Opening and checking the keyboard (with
+// the diagnosis of a keyboard this user may not open), the device jobs that move the configuration
+// and other device tasks, one at a time, and the device-change notifications.
 //
-// Everything is called on the interface thread. A job runs on a worker thread and reports to its
-// NotifyTarget: WM_DEVICE_PROGRESS, then WM_DEVICE_JOB_DONE with wParam kJobSucceeded or
-// kJobFailed. One job at a time: starting a job waits for the previous one to end, also when its
-// window was closed early.
+// Everything is called on one thread (the configurator's interface thread, zelvikctl's only one).
+// A job runs on a worker thread and reports to its NotifyTarget: WM_DEVICE_PROGRESS, then
+// WM_DEVICE_JOB_DONE with wParam kJobSucceeded, kJobFailed or kJobRefused. One job at a time:
+// starting a job waits for the previous one to end, also when its window was closed early.
 #pragma once
 
 #include "hwi/device_monitor.h"
@@ -25,9 +26,10 @@ class ConfigurationModel;
 class DeviceSession {
 public:
     enum class Presence {
-        Present,  // found and opened
-        Absent,   // not attached, or it could not be opened
-        NoAccess, // attached, but this user may not open it (device permissions)
+        Present,    // found and opened
+        Absent,     // not attached
+        NoAccess,   // attached, but this user may not open it (device permissions)
+        OpenFailed, // attached, but it could not be opened for another reason
     };
 
     virtual ~DeviceSession() = default;

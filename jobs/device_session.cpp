@@ -1,4 +1,4 @@
-#include "ui/main/device_session.h"
+#include "jobs/device_session.h"
 
 #include "hwi/device_monitor.h"
 #include "hwi/jx58hwi.h"
@@ -16,7 +16,7 @@ DeviceSession::Presence HwiDeviceSession::open() {
     switch (device_->deviceAccess()) {
     case DeviceAccess::Opened: return Presence::Present;
     case DeviceAccess::PermissionDenied: device_->__closeDev(); return Presence::NoAccess;
-    case DeviceAccess::OpenFailed: device_->__closeDev(); return Presence::Absent;
+    case DeviceAccess::OpenFailed: device_->__closeDev(); return Presence::OpenFailed;
     case DeviceAccess::NotFound: return Presence::Absent;
     }
     return Presence::Absent;

@@ -1,10 +1,11 @@
-#include "app/cjx58_app.h"
+#include "ui/skin/cjx58_app.h"
 
+#include "forms/window_tables.h"
 #include "model/configuration_model.h"
 #include "model/function_catalogue.h"
 #include "res/zelvik_res.h"
 #include "ui/skin/image_ops.h"
-#include "forms/window_tables.h"
+#include "ui/skin/skin_style.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -44,14 +45,15 @@ CJX58App* CJX58App::instance() { return gInstance; }
 void CJX58App::applyPlatformLook() {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QPalette p;
-    const QColor ground(32, 32, 36), base(20, 20, 20), text(220, 220, 224), accent(255, 111, 0);
+    const QColor ground(32, 32, 36), base = toQColor(tables::kDarkGround), text(220, 220, 224),
+                 accent = toQColor(tables::kAccentOrange);
     p.setColor(QPalette::Window, ground);
     p.setColor(QPalette::WindowText, text);
     p.setColor(QPalette::Base, base);
     p.setColor(QPalette::AlternateBase, QColor(28, 28, 32));
     p.setColor(QPalette::ToolTipBase, QColor(48, 48, 54));
     p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(120, 120, 128));
+    p.setColor(QPalette::PlaceholderText, toQColor(tables::kDimText));
     p.setColor(QPalette::Text, text);
     p.setColor(QPalette::Button, QColor(48, 48, 54));
     p.setColor(QPalette::ButtonText, text);
@@ -84,7 +86,7 @@ bool CJX58App::initInstance(ConfigurationModel& model) {
     for (int area = 1; area <= 3; ++area) masks_[area] = makeMask(image(tables::picture::AreaMaskSource1 + area - 1));
     spareMask_ = makeMask(image(tables::picture::Spare137));
 
-    brush_ = QBrush(QColor(20, 20, 20));
+    brush_ = QBrush(toQColor(tables::kDarkGround));
     for (int i = 0; i < kFontCount; ++i) fonts_[static_cast<size_t>(i)] = ladderFont(i);
 
     buildCatalogue(model);

@@ -51,7 +51,7 @@ public:
     const QImage& image(int id) const;
     // The mask of backlight area 1-3; a null image for any other index (0 means no image).
     const QImage& mask(int area) const;
-    // The dark ground (20, 20, 20) of edit controls.
+    // The dark ground of edit controls (tables::kDarkGround).
     const QBrush& brush() const { return brush_; }
     // Font i has a character height of i pixels (index clamped to 0..19; font 0 has the default height).
     const QFont& font(int index) const;

@@ -1,0 +1,174 @@
+#include "jobs/program_options.h"
+
+#include "model/language.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace zelvik {
+namespace {
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+// Reads the value of an option that needs one, given as "--name=VALUE" or "--name VALUE". False
+// when `arg` is not this option. An absent or empty value sets `error`.
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name, std::string_view needs,
+                 std::string& value, std::string& error) {
+    const std::string& arg = args[i];
+    if (arg == name) {
+        if (i + 1 < args.size()) value = args[++i];
+    } else if (startsWith(arg, name) && arg.size() > name.size() && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+    } else {
+        return false;
+    }
+    if (value.empty()) error = std::string(name) + " needs " + std::string(needs);
+    return true;
+}
+
+void printTrace(ReportDirection direction, std::span<const std::uint8_t> report, bool ok) {
+    if (!ok || report.empty()) return; // a report that did not go or did not come
+    static std::mutex mutex;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string line;
+    line.reserve(2 + report.size() * 2 + 1);
+    line += direction == ReportDirection::Sent ? "> " : "< ";
+    for (std::uint8_t b : report) {
+        line += kHex[b >> 4];
+        line += kHex[b & 15];
+    }
+    line += '\n';
+    std::lock_guard lock(mutex);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+} // namespace
+
+std::optional<FaultSpec> parseFaultSpec(const std::string& text) {
+    if (text == "silent") return FaultSpec{FaultSpec::Kind::Silent, 0};
+    if (text == "absent") return FaultSpec{FaultSpec::Kind::Absent, 0};
+    const std::size_t colon = text.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    const std::string what = text.substr(0, colon);
+    const std::string number = text.substr(colon + 1);
+    int n = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
+    if (ec != std::errc() || end != number.data() + number.size() || n < 1) return std::nullopt;
+    if (what == "write") return FaultSpec{FaultSpec::Kind::FailWrite, n};
+    if (what == "read") return FaultSpec{FaultSpec::Kind::FailRead, n};
+    if (what == "late") return FaultSpec{FaultSpec::Kind::Late, n};
+    return std::nullopt;
+}
+
+std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args, const ProgramSyntax& syntax,
+                                                  std::string_view defaultLanguage, std::string& error) {
+    ProgramOptions options;
+    options.language = std::string(defaultLanguage);
+    error.clear();
+    std::size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string value;
+        if (a == "--help" || a == "-h") {
+            options.help = true;
+            return options;
+        } else if (a == "--version") {
+            options.version = true;
+            return options;
+        } else if (a == "--simulate") {
+            options.simulate = true;
+        } else if (startsWith(a, "--simulate=")) {
+            options.simulate = true;
+            options.stateFile = a.substr(11);
+            if (options.stateFile.empty()) {
+                error = "--simulate= needs a state file name";
+                return std::nullopt;
+            }
+        } else if (syntax.faultsAndTrace &&
+                   optionValue(args, i, "--simulate-fault", "write:N, read:N, late:N, silent or absent", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            const std::optional<FaultSpec> fault = parseFaultSpec(value);
+            if (!fault) {
+                error = "bad fault '" + value + "': use write:N, read:N, late:N, silent or absent";
+                return std::nullopt;
+            }
+            options.fault = *fault;
+        } else if (syntax.faultsAndTrace && a == "--trace") {
+            options.trace = true;
+        } else if (optionValue(args, i, "--lang", "en-US or zh-CN", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            options.language = normaliseLanguage(value);
+            if (options.language.empty()) {
+                error = "unknown language '" + value + "': use en-US or zh-CN";
+                return std::nullopt;
+            }
+        } else if (startsWith(a, "-") || syntax.commands.empty()) {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        } else {
+            break; // the command
+        }
+    }
+    if (options.fault.kind != FaultSpec::Kind::None && !options.simulate) {
+        error = "--simulate-fault needs --simulate";
+        return std::nullopt;
+    }
+    if (syntax.commands.empty()) return options;
+
+    if (i >= args.size()) {
+        error = "no command given";
+        return std::nullopt;
+    }
+    options.command = args[i++];
+    const ProgramCommand* command = nullptr;
+    for (const ProgramCommand& c : syntax.commands) {
+        if (c.name == options.command) command = &c;
+    }
+    if (command == nullptr) {
+        error = "unknown command '" + options.command + "'";
+        return std::nullopt;
+    }
+    options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    if (options.arguments.size() != command->arguments) {
+        error = "'" + options.command + "' takes " +
+                (command->arguments == 0 ? std::string("no file")
+                 : command->arguments == 1 ? std::string("one file")
+                                           : std::to_string(command->arguments) + " files");
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string languageFromEnvironment() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        return std::string(startsWith(value, "zh") ? kLanguageChinese : kLanguageEnglish);
+    }
+    return std::string(kLanguageEnglish);
+}
+
+bool setUpDevice(CJX58HWI& device, const ProgramOptions& options, const SimulatedPace& pace) {
+    bool stateFileTaken = true;
+    if (options.simulate) {
+        auto keyboard = std::make_shared<SimulatedKeyboard>();
+        keyboard->setReportLatency(pace.reportLatency);
+        keyboard->setStorePauseMs(pace.storePauseMs);
+        if (!options.stateFile.empty()) stateFileTaken = keyboard->attachStateFile(options.stateFile);
+        switch (options.fault.kind) {
+        case FaultSpec::Kind::FailWrite: keyboard->failWrite(options.fault.index); break;
+        case FaultSpec::Kind::FailRead: keyboard->failRead(options.fault.index); break;
+        case FaultSpec::Kind::Late: keyboard->answerLate(options.fault.index); break;
+        case FaultSpec::Kind::Silent: keyboard->setSilent(true); break;
+        case FaultSpec::Kind::Absent: keyboard->unplug(); break;
+        case FaultSpec::Kind::None: break;
+        }
+        device.useConnector(SimulatedKeyboard::connector(keyboard));
+    }
+    if (options.trace) device.setReportTrace(printTrace);
+    return stateFileTaken;
+}
+
+} // namespace zelvik

@@ -1,0 +1,295 @@
+// Every text the two programs show, in Chinese and English: messages about the keyboard and files,
+// the names of the assignment kinds, the captions and tooltips of every window, the questions and
+// buttons of the desktop dialogs, zelvikctl's output and both programs' usage. A text is looked up
+// with BilingualText::in(language) (model/language.h), the one rule for every text.
+//
+// Why model/: the windows' data (forms/), the device jobs (jobs/) and zelvikctl (cli/) all show
+// texts, and model/ is the lowest folder all of them build on. Kept here, every user points down to
+// its texts; kept in forms/ or ui/, the jobs and zelvikctl would have to point up.
+//
+// A text that exists in one language only (the keyboard-presence messages, the tray menu) keeps the
+// same text in both. "%d" and "%1" mark where a number or a list goes.
+#pragma once
+
+#include "model/language.h"
+
+#include <string_view>
+
+namespace zelvik::texts {
+
+// ---- Words several windows share ----
+inline constexpr BilingualText kOk{"确定", "OK"};
+inline constexpr BilingualText kCancel{"取消", "Cancel"};
+inline constexpr BilingualText kClear{"清空配置", "Clear"};
+inline constexpr BilingualText kUpperLayer{"上档键", "LevelUp"};
+inline constexpr BilingualText kLowerLayer{"下档键", "LevelDn"};
+inline constexpr BilingualText kRecord{"开始录制", "Record"};
+inline constexpr BilingualText kStopRecording{"停止录制", "Stop Rec"};
+inline constexpr BilingualText kNew{"新建", "New"};
+inline constexpr BilingualText kRemove{"删除", "Remove"};
+inline constexpr BilingualText kRecordList{"录制框", "Record List"};
+
+// The names of the assignment kinds 0..8 (KindNotSet..KindPower).
+inline constexpr BilingualText kKindNames[] = {
+    {"未设置", "Not set"}, {"单键", "Single"},       {"组合键", "Combo"},  {"宏键", "Macro"},    {"模拟击键", "Emulation"},
+    {"多媒体键", "Multimedia"}, {"鼠标键", "Mouse"}, {"操控键", "Function"}, {"电源键", "Power"},
+};
+
+// ---- The keyboard and files: messages of both programs ----
+namespace device {
+inline constexpr BilingualText kDone{"OK!", "OK!"};
+inline constexpr BilingualText kNotConnected{"Keyboard is not connected!", "Keyboard is not connected!"};
+inline constexpr BilingualText kConnectionLost{"Keyboard is not connected", "Keyboard is not connected"};
+inline constexpr BilingualText kNoAccess{
+    "已找到键盘，但当前用户无权访问它。请安装 udev 规则 70-zelvik.rules（见 README），然后重新插入键盘。",
+    "The keyboard is connected, but this user may not open it. Install the udev rule 70-zelvik.rules "
+    "(see the README), then plug the keyboard in again."};
+inline constexpr BilingualText kTransferFailed{
+    "失败：键盘没有完成数据传输。请检查连接后重试。",
+    "Failed: the keyboard did not complete the transfer. Check the connection and try again."};
+inline constexpr BilingualText kVersionFailed{"读取键盘版本失败", "Failed on reading keyboard version infomation"};
+inline constexpr BilingualText kFirmwareDownloaded{
+    "固件下载完成。\r\n请勿插拔USB直至三个状态指示灯同时闪烁则固件更新完成，请拔下USB重新上电。",
+    "The Firmware is downloaded successfully.\r\nPlease keep the USB plug in until three indicator lights "
+    "flash simultaneously.\r\nThen firmware updated completely,pleased unplug the USB and plug in."};
+inline constexpr BilingualText kFirmwareFailed{"固件下载失败!", "Firmware download failed."};
+inline constexpr BilingualText kFirmwareOpenFailed{"打开固件文件失败", "Can't open firmware file"};
+// Followed by the reason.
+inline constexpr BilingualText kSaveFailed{"保存设置文件失败：", "Could not save the settings file: "};
+inline constexpr BilingualText kOpenFailed{"打开设置文件失败：", "Could not open the settings file: "};
+// Keys the keyboard cannot hold, found before a key table is written; nothing is sent then. The
+// first line, then one line per key: its place (%1 slot, %2 key label, %3 layer) and what it holds
+// against its limit (%1 size, %2 limit; for a macro %3 and %4 are the steps without and with delays
+// the limit allows).
+inline constexpr BilingualText kKeysOverLimit{
+    "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。",
+    "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings."};
+inline constexpr BilingualText kKeyOverLimitPlace{"键位 %1（%2，%3）：", "Slot %1 (%2, %3): "};
+inline constexpr BilingualText kComboOverLimit{"组合键有 %1 个键，最多 %2 个", "a combination of %1 keys, at most %2"};
+inline constexpr BilingualText kEmulationOverLimit{"模拟击键有 %1 个键，最多 %2 个", "an emulation of %1 keys, at most %2"};
+inline constexpr BilingualText kMacroOverLimit{
+    "宏键有 %1 字节数据，最多 %2 字节（不带延时 %3 步，带延时 %4 步）",
+    "a macro of %1 data bytes, at most %2 (%3 steps without delays, %4 with delays)"};
+} // namespace device
+
+// ---- What is wrong in a firmware image (%d: the line) ----
+namespace firmwareProblem {
+inline constexpr BilingualText kNoRecords{"文件中没有固件记录", "the file holds no firmware records"};
+inline constexpr BilingualText kNoColon{"第 %d 行不是以“:”开头", "line %d does not start with \":\""};
+inline constexpr BilingualText kOddDigits{"第 %d 行的十六进制数字个数为奇数",
+                                          "line %d has an odd number of hexadecimal digits"};
+inline constexpr BilingualText kNotHex{"第 %d 行含有非十六进制字符",
+                                       "line %d holds a character that is not a hexadecimal digit"};
+inline constexpr BilingualText kCountMismatch{"第 %d 行的字节数与行长度不符",
+                                              "the byte count of line %d does not match its length"};
+inline constexpr BilingualText kBadChecksum{"第 %d 行的校验和错误", "line %d has a wrong checksum"};
+inline constexpr BilingualText kLineTooLong{"第 %d 行过长", "line %d is too long"};
+inline constexpr BilingualText kRecordTooLong{"第 %d 行的数据超过一条记录的容量",
+                                              "line %d holds more data than one record can carry"};
+} // namespace firmwareProblem
+
+// ---- Main window ----
+namespace mainWindow {
+inline constexpr BilingualText kTitle{"Zelvik 编程软件 [版本 1.0.2]", "Zelvik Programming Software [Ver 1.0.2]"};
+// The language button names the language it switches to.
+inline constexpr BilingualText kOtherLanguage{"English", "简体中文"};
+inline constexpr BilingualText kSave{"保存配置", "Save"};
+inline constexpr BilingualText kOpen{"打开配置", "Open"};
+inline constexpr BilingualText kWriteKeys{"写入按键", "WriteKeys"};
+inline constexpr BilingualText kBacklight{"设置背光", "LightSet"};
+inline constexpr BilingualText kReadAll{"读取配置", "ReadAll"};
+inline constexpr BilingualText kFirmwareUpdate{"固件升级", "Update"};
+// The information box: the title, a blank line, then one line per layer (lines end in "\r\n").
+inline constexpr BilingualText kInfoUpperLayer{"上档键：", "Key settings L1："};
+inline constexpr BilingualText kInfoLowerLayer{"\r\n下档键：", "\r\nKey settings L2："};
+inline constexpr BilingualText kTrayExit{"关闭", "关闭"};
+// Shown before any window, in both languages at once (%1: the missing picture ids).
+inline constexpr BilingualText kMissingPictures{"图片库缺少图片：%1", "The picture library lacks pictures: %1"};
+} // namespace mainWindow
+
+// ---- Progress window ----
+namespace progress {
+inline constexpr BilingualText kTitle{"读写进度", "Progress"};
+inline constexpr BilingualText kKeepConnected{"正在读写键盘，请勿插拔！", "Keep the keyboard connected!"};
+} // namespace progress
+
+// ---- Firmware update window ----
+namespace firmware {
+inline constexpr BilingualText kTitle{"键盘固件升级", "Firmware Update"};
+inline constexpr BilingualText kFile{"载入文件：", "File"};
+inline constexpr BilingualText kGetVersion{"获取固件版本", "Get Version"};
+inline constexpr BilingualText kOpen{"打开", "Open"};
+inline constexpr BilingualText kUpdate{"更新", "Update"};
+inline constexpr BilingualText kRunning{"正在下载固件，请等待下载结束。",
+                                        "A firmware download is running. Please wait until it has finished."};
+inline constexpr BilingualText kSaveFirst{
+    "固件升级可能会清除键盘中保存的按键和背光设置。\r\n升级前是否先将当前配置保存到设置文件？",
+    "A firmware update may clear the key and backlight settings the keyboard holds.\r\n"
+    "Save the current configuration to a settings file first?"};
+inline constexpr BilingualText kPlugInAgain{"请重新插入键盘…", "Plug the keyboard in again…"};
+// The buttons of the question; its third is kCancel.
+inline constexpr BilingualText kSave{"保存", "Save"};
+inline constexpr BilingualText kDontSave{"不保存", "Don't Save"};
+} // namespace firmware
+
+// ---- Backlight settings window ----
+namespace backlight {
+inline constexpr BilingualText kTitle{"背光设置面板", "BackLight Settings"};
+inline constexpr BilingualText kAreas[] = {{"区域1", "Area 1"}, {"区域2", "Area 2"}, {"区域3", "Area 3"}};
+inline constexpr BilingualText kDefault{"恢复默认", "Default"};
+inline constexpr BilingualText kProgram{"写入背光", "Program"};
+} // namespace backlight
+
+// ---- Key settings window ----
+namespace keySettings {
+inline constexpr BilingualText kTitle{"按键设置面板", "Key Settings"};
+inline constexpr BilingualText kPages[] = {{"单/组合键", "Uni/Combo"}, {"宏定义", "Macro"},    {"模拟击键", "Emulate"},
+                                           {"多媒体", "Multimedia"},   {"鼠标", "Mouse"},     {"操控键", "Function"},
+                                           {"电源键", "Power"}};
+// Page 1, single keys and combinations.
+inline constexpr BilingualText kSingle{"单键", "Uniques"};
+inline constexpr BilingualText kCombo{"组合键", "Combo"};
+inline constexpr BilingualText kPressAKey{"请输入一个单键：", "Press a key:"};
+// A captured single key whose virtual-key code (a) does not come back from its hardware code (b) as
+// the same key (c).
+inline constexpr BilingualText kCapturedKeyCodes{"a=%d, b=%d, c=%d", "a=%d, b=%d, c=%d"};
+inline constexpr BilingualText kDelete{"删除", "Delete"};
+inline constexpr BilingualText kComboList{"组合键列表", "Combo List"};
+// Page 2, macros.
+inline constexpr BilingualText kLoop{"循环次数", "Loop"};
+inline constexpr BilingualText kAutoInterval{"自动延时", "Inteval"};
+inline constexpr BilingualText kChangeDelay{"延时修改", "Delay"};
+inline constexpr BilingualText kMouseTip{"温馨提示：录制框中单击鼠标右键可插入鼠标功能",
+                                         "Tip: Right click to insert mouse actions"};
+inline constexpr BilingualText kMacroList{"宏列表", "Macro List"};
+// The names New proposes for a combination, a macro and an emulation (%d: the smallest number no
+// entry of the list has yet).
+inline constexpr BilingualText kNewEntryNames[] = {
+    {"组合键%d", "New Combo %d"}, {"宏定义%d", "New Macro %d"}, {"模拟击键%d", "New Emu %d"}};
+// The mouse-action menu of a macro's record row: a sub-menu for each button (press, release,
+// click), one for the wheel, and delete.
+inline constexpr BilingualText kMenuLeftButton{"鼠标左键", "Left Click"};
+inline constexpr BilingualText kMenuRightButton{"鼠标右键", "Right Click"};
+inline constexpr BilingualText kMenuMiddleButton{"鼠标中键", "Middle Click"};
+inline constexpr BilingualText kMenuPress{"按下", "Press"};
+inline constexpr BilingualText kMenuRelease{"释放", "Release"};
+inline constexpr BilingualText kMenuClick{"点击", "Click"};
+inline constexpr BilingualText kMenuWheel{"滚轮", "Wheel"};
+inline constexpr BilingualText kMenuWheelUp{"前翻", "Up"};
+inline constexpr BilingualText kMenuWheelDown{"后翻", "Down"};
+inline constexpr BilingualText kMenuDelete{"删除", "Deleta"};
+// Page 3, emulated typing.
+inline constexpr BilingualText kDelay{"延时", "Delay"};
+inline constexpr BilingualText kEmulationList{"模拟击键列表", "Emu List"};
+// Page 4, multimedia: the eight media keys, then the ten browser and program keys.
+inline constexpr BilingualText kMediaGroup{"多媒体功能", "Media Function"};
+inline constexpr BilingualText kBrowserGroup{"浏览器功能", "Browser Function"};
+inline constexpr BilingualText kMedia[] = {
+    {"播放器", "Media Select"}, {"播放/暂停", "Play/Pause"}, {"停止", "Stop"},          {"下一首", "Next Track"},
+    {"上一首", "Previous Track"}, {"音量减小", "Volume Down"}, {"音量加大", "Volume Up"}, {"静音", "Mute"},
+    {"后退", "WWW Back"},        {"前进", "WWW Forward"},     {"停止", "WWW Stop"},      {"刷新", "WWW Refresh"},
+    {"收藏夹", "WWW Favorites"}, {"搜索", "WWW Search"},      {"邮件", "E-mail"},        {"主页", "WWW Home"},
+    {"资源管理器", "My Computer"}, {"计算器", "Calculator"},
+};
+// Page 5, mouse actions.
+inline constexpr BilingualText kMouse[] = {
+    {"左移", "Move Left"},   {"右移", "Move Right"},   {"上移", "Move Up"},    {"下移", "Move Down"},
+    {"左键", "Left Click"},  {"右键", "Right Click"},  {"中键", "Middle Click"}, {"滚轮前翻", "Wheel Up"},
+    {"滚轮后翻", "Wheel Down"}, {"左键双击", "Left Double Click"},
+};
+// Page 6, the keyboard's own functions: eleven key functions, then fourteen backlight functions.
+inline constexpr BilingualText kKeyFunctionGroup{"按键功能", "Key Function"};
+inline constexpr BilingualText kBacklightFunctionGroup{"背光功能", "Backlight Function"};
+inline constexpr BilingualText kFunctions[] = {
+    {"6键/全键无冲切换", "6 or N key convert"},
+    {"键盘锁", "Keyboard Lock"},
+    {"按键灵敏度调节", "Key response regulate"},
+    {"Ctrl和Caps对调", "Ctrl to Caps convert"},
+    {"锁Win", "Win Lock"},
+    {"扫描延时调节", "Scan Delay Regulate"},
+    {"上传率调节", "Report Rates Regulate"},
+    {"鼠标DPI-", "Mouse DPI-"},
+    {"鼠标DPI+", "Mouse DPI+"},
+    {"下档组合键,按键的上下档键须同时设置", "level down combination key,Keys level up and down must be set to FN"},
+    {"可编程键盘", "Programmable Keyboard"},
+    {"背光区1颜色调节", "Backlight Area 1 Color Regulate"},
+    {"背光区2颜色调节", "Backlight Area 2 Color Regulate"},
+    {"背光区3颜色调节", "Backlight Area 3 Color Regulate"},
+    {"LOGO灯开关", "Logo Switch"},
+    {"背光亮度-", "Backlight Lighteness-"},
+    {"背光亮度+", "Backlight Lighteness+"},
+    {"多彩呼吸", "Color Breathe"},
+    {"背光开关", "Backlight switch"},
+    {"背光呼吸", "Backlight Breathe"},
+    {"背光自定义", "Backlight Macro"},
+    {"呼吸频率+", "Breathe Frequence+"},
+    {"呼吸频率-", "Breathe Frequence-"},
+    {"日落/放松模式", "Sunset/Relax Mode"},
+    {"全盘颜色调节", "Backlight All Color Regulate"},
+};
+// Page 7, power: the buttons' tooltips, and their captions.
+inline constexpr BilingualText kPower[] = {{"唤醒", "WakeUp"}, {"睡眠", "Sleep"}, {"电源", "Power"}};
+inline constexpr BilingualText kPowerCaptions[] = {{"唤醒", "Wake"}, {"睡眠", "Sleep"}, {"电源", "Power"}};
+} // namespace keySettings
+
+// ---- zelvikctl ----
+namespace cli {
+inline constexpr BilingualText kConnected{"键盘已连接。", "The keyboard is connected."};
+inline constexpr BilingualText kCannotOpen{"已找到键盘，但无法打开它。",
+                                           "The keyboard is connected, but it could not be opened."};
+inline constexpr BilingualText kNoStateFile{"不是模拟键盘的状态文件：", "not a state file of the simulated keyboard: "};
+inline constexpr BilingualText kFirmwareRefused{"固件文件有误：", "The firmware file is damaged: "};
+// "zelvikctl show": the column heads, then the backlight areas.
+inline constexpr BilingualText kSlot{"键位", "Slot"};
+inline constexpr BilingualText kKey{"按键", "Key"};
+inline constexpr BilingualText kLayer{"层", "Layer"};
+inline constexpr BilingualText kKind{"类型", "Kind"};
+inline constexpr BilingualText kAssignment{"功能", "Assignment"};
+inline constexpr BilingualText kNothingAssigned{"没有已设置的按键。", "No key is assigned."};
+// Under the keys when some are marked "!" (keys the keyboard cannot hold).
+inline constexpr BilingualText kOverLimitNote{"! 键盘装不下此键的内容，write-keys 不会写入此文件。",
+                                              "! The keyboard cannot hold this key: write-keys does not write this file."};
+inline constexpr BilingualText kArea{"背光区域", "Backlight area"};
+inline constexpr BilingualText kAreaNames[] = {
+    {"主键区", "main block"}, {"功能键区", "navigation block"}, {"数字键区", "numeric keypad"}};
+} // namespace cli
+
+// ---- Usage of the two programs (English) ----
+inline constexpr std::string_view kConfiguratorUsage =
+    "Usage: Zelvik [--simulate[=STATE_FILE]] [--lang zh-CN|en-US]\n"
+    "  --simulate[=STATE_FILE]  use the simulated keyboard; its memory is kept in STATE_FILE\n"
+    "                           (default: <data folder>/zelvik/simulated-keyboard.state)\n"
+    "  --lang LANGUAGE          start in zh-CN (the default) or en-US\n"
+    "  --help, -h               print this text and end\n"
+    "  --version                print the version and end\n";
+// After the state file's name.
+inline constexpr std::string_view kConfiguratorStateFileIgnored =
+    " is not a simulated keyboard's state file; starting afresh without it";
+
+inline constexpr std::string_view kZelvikctlUsage =
+    "usage: zelvikctl [--simulate[=STATE_FILE]] [--simulate-fault=SPEC] [--trace] [--lang en-US|zh-CN]\n"
+    "                 COMMAND [ARGS]\n"
+    "\n"
+    "commands:\n"
+    "  detect                exit 0 when the keyboard is connected, 1 when not\n"
+    "  version               print the keyboard's version text\n"
+    "  write-keys FILE.pro   write every key assignment of FILE to the keyboard\n"
+    "  read FILE.pro         read keys and backlight from the keyboard into a new settings file\n"
+    "  backlight FILE.pro    write FILE's three area colours to the keyboard\n"
+    "  flash FIRMWARE.hex    download a firmware image\n"
+    "  show FILE.pro         list every assigned key of both layers, then the area colours\n"
+    "\n"
+    "options:\n"
+    "  --simulate[=FILE]     use the simulated keyboard; with FILE it keeps its contents there\n"
+    "  --simulate-fault=SPEC make the simulated keyboard fail: write:N (the N-th report sent fails),\n"
+    "                        read:N (the N-th read fails), late:N (the answer to the N-th request comes\n"
+    "                        after the read has timed out), silent (never answers), absent (no keyboard)\n"
+    "  --trace               print every report to standard error (\"> \" sent, \"< \" received)\n"
+    "  --lang LANG           language of the messages: en-US or zh-CN\n"
+    "  --help, -h            print this text\n"
+    "  --version             print the version\n"
+    "\n"
+    "exit status: 0 success; 1 keyboard missing or transfer failed; 2 bad usage, unreadable/unwritable file,\n"
+    "             or keys the keyboard cannot hold (nothing is sent; show marks them with \"!\")\n";
+
+} // namespace zelvik::texts

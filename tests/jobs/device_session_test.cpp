@@ -1,0 +1,115 @@
+// The keyboard session on the keyboard library: what opening finds, and a job's result reaching
+// the model only through finishJob.
+#include "jobs/device_session.h"
+
+#include "hwi/simulated_keyboard.h"
+#include "model/function_catalogue.h"
+#include "tests/hwi/hwi_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zelvik {
+namespace {
+
+using test::RecordingTarget;
+
+// Finds a keyboard interface that cannot be opened, for the given reason.
+class LockedConnector final : public DeviceConnector {
+public:
+    explicit LockedConnector(DeviceAccess access) : access_(access) {}
+    bool detect() override { return true; }
+    Opened open() override {
+        return {SimulatedKeyboard::openTransport(std::make_shared<SimulatedKeyboard>()), access_};
+    }
+
+private:
+    DeviceAccess access_;
+};
+
+TEST(DeviceSessionTest, OpeningTellsAMissingKeyboardFromALockedOne) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<DeviceConnector>()> connector;
+        DeviceSession::Presence presence;
+    } cases[] = {
+        {"attached", [] { return SimulatedKeyboard::connector(std::make_shared<SimulatedKeyboard>()); },
+         DeviceSession::Presence::Present},
+        {"unplugged",
+         [] {
+             auto keyboard = std::make_shared<SimulatedKeyboard>();
+             keyboard->unplug();
+             return SimulatedKeyboard::connector(keyboard);
+         },
+         DeviceSession::Presence::Absent},
+        {"no permission", [] { return std::make_unique<LockedConnector>(DeviceAccess::PermissionDenied); },
+         DeviceSession::Presence::NoAccess},
+        {"cannot open", [] { return std::make_unique<LockedConnector>(DeviceAccess::OpenFailed); },
+         DeviceSession::Presence::OpenFailed},
+    };
+    for (const Case& c : cases) {
+        auto device = std::make_shared<CJX58HWI>();
+        device->useConnector(c.connector());
+        HwiDeviceSession session(device, nullptr);
+        EXPECT_EQ(session.open(), c.presence) << c.what;
+        EXPECT_EQ(session.isOpen(), c.presence == DeviceSession::Presence::Present) << c.what;
+        EXPECT_EQ(session.detect(), c.presence != DeviceSession::Presence::Absent) << c.what;
+    }
+}
+
+class DeviceSessionJobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildCatalogue(model);
+        model.resetToDefaults();
+        model.device->useConnector(SimulatedKeyboard::connector(keyboard));
+        ASSERT_EQ(session.open(), DeviceSession::Presence::Present);
+        // The keyboard holds one assigned key.
+        ConfigurationModel written = model;
+        written.keyKind[30][0] = KindSingle;
+        written.keyCode[30][0] = 30;
+        auto target = std::make_shared<RecordingTarget>();
+        ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::WriteKeys), written, target));
+        session.waitForJob();
+        ASSERT_TRUE(session.finishJob(model, target->wParams(WM_DEVICE_JOB_DONE).at(0)));
+    }
+
+    std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
+    ConfigurationModel model;
+    HwiDeviceSession session{model.device, nullptr};
+};
+
+TEST_F(DeviceSessionJobTest, AReadReachesTheModelOnlyWhenFinished) {
+    auto target = std::make_shared<RecordingTarget>();
+    ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::ReadAll), model, target));
+    session.waitForJob();
+    EXPECT_EQ(model.keyKind[30][0], KindNotSet) << "the job works on a snapshot";
+    const std::vector<std::uintptr_t> done = target->wParams(WM_DEVICE_JOB_DONE);
+    ASSERT_EQ(done, std::vector<std::uintptr_t>{kJobSucceeded});
+    EXPECT_TRUE(session.finishJob(model, done[0]));
+    EXPECT_EQ(model.keyKind[30][0], KindSingle);
+}
+
+TEST_F(DeviceSessionJobTest, AnAbandonedOrFailedReadChangesNothing) {
+    auto target = std::make_shared<RecordingTarget>();
+    ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::ReadAll), model, target));
+    session.abandonJob();
+    session.waitForJob();
+    EXPECT_FALSE(session.finishJob(model, kJobSucceeded));
+    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+
+
+    keyboard->failRead(3);
+    auto failing = std::make_shared<RecordingTarget>();
+    ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::ReadAll), model, failing));
+    session.waitForJob();
+    const std::vector<std::uintptr_t> done = failing->wParams(WM_DEVICE_JOB_DONE);
+    ASSERT_EQ(done, std::vector<std::uintptr_t>{kJobFailed});
+    EXPECT_FALSE(session.finishJob(model, done[0]));
+    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+    EXPECT_FALSE(session.startJob(2, model, failing)) << "2 names no job";
+}
+
+} // namespace
+} // namespace zelvik

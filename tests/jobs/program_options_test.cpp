@@ -1,0 +1,129 @@
+// The command line both programs share: the configurator's options here, zelvikctl's commands in
+// tests/cli.
+#include "jobs/program_options.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace zelvik {
+namespace {
+
+std::optional<ProgramOptions> parse(std::vector<std::string> args, std::string& error,
+                                    const ProgramSyntax& syntax = {}) {
+    return parseProgramOptions(args, syntax, "zh-CN", error);
+}
+
+TEST(ProgramOptions, TheConfiguratorsCommandLine) {
+    std::string error;
+    std::optional<ProgramOptions> o = parse({}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->simulate);
+    EXPECT_EQ(o->language, "zh-CN") << "the default language";
+
+    o = parse({"--simulate=kbd.state", "--lang", "EN"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->simulate);
+    EXPECT_EQ(o->stateFile, "kbd.state");
+    EXPECT_EQ(o->language, "en-US");
+
+    o = parse({"--simulate", "--lang=zh"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->stateFile.empty());
+    EXPECT_EQ(o->language, "zh-CN");
+
+    for (const char* stop : {"--help", "-h", "--version"}) {
+        o = parse({stop, "--no-such-option"}, error);
+        ASSERT_TRUE(o) << stop << ": nothing after it is read";
+        EXPECT_EQ(o->help, std::string(stop) != "--version") << stop;
+        EXPECT_EQ(o->version, std::string(stop) == "--version") << stop;
+    }
+}
+
+TEST(ProgramOptions, MissingValuesAndUnknownWordsAreUsageErrors) {
+    const struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--lang"}, "--lang needs"},
+        {{"--lang="}, "--lang needs"},
+        {{"--lang", ""}, "--lang needs"},
+        {{"--lang", "fr-FR"}, "unknown language 'fr-FR'"},
+        {{"--simulate="}, "--simulate= needs a state file name"},
+        {{"--simulate", "--trace"}, "unknown option '--trace'"}, // zelvikctl's only
+        {{"--simulate", "--simulate-fault=absent"}, "unknown option '--simulate-fault=absent'"},
+        {{"detect"}, "unknown option 'detect'"}, // the configurator takes no command
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error)) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+TEST(ProgramOptions, FaultsAndTraceWhereTheProgramOffersThem) {
+    constexpr ProgramCommand kCommands[] = {{"detect", 0}, {"read", 1}};
+    const ProgramSyntax syntax{true, kCommands};
+    std::string error;
+    std::optional<ProgramOptions> o =
+        parse({"--simulate", "--simulate-fault", "read:218", "--trace", "read", "x.pro"}, error, syntax);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->fault.kind, FaultSpec::Kind::FailRead);
+    EXPECT_EQ(o->fault.index, 218);
+    EXPECT_TRUE(o->trace);
+    EXPECT_EQ(o->command, "read");
+
+    EXPECT_FALSE(parse({"--simulate", "--simulate-fault", "detect"}, error, syntax));
+    EXPECT_NE(error.find("bad fault 'detect'"), std::string::npos) << error;
+    EXPECT_FALSE(parse({"--simulate", "--simulate-fault"}, error, syntax));
+    EXPECT_NE(error.find("--simulate-fault needs"), std::string::npos) << error;
+}
+
+TEST(ProgramOptions, FaultSpecs) {
+    struct Case { const char* text; bool ok; FaultSpec::Kind kind; int index; };
+    const Case cases[] = {
+        {"write:1", true, FaultSpec::Kind::FailWrite, 1}, {"read:218", true, FaultSpec::Kind::FailRead, 218},
+        {"silent", true, FaultSpec::Kind::Silent, 0},    {"absent", true, FaultSpec::Kind::Absent, 0},
+        {"late:2", true, FaultSpec::Kind::Late, 2},      {"late:0", false, {}, 0},
+        {"write:", false, {}, 0}, {"write:-1", false, {}, 0}, {"write:2x", false, {}, 0}, {"read", false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FaultSpec> f = parseFaultSpec(c.text);
+        ASSERT_EQ(f.has_value(), c.ok) << c.text;
+        if (f) {
+            EXPECT_EQ(f->kind, c.kind);
+            EXPECT_EQ(f->index, c.index);
+        }
+    }
+}
+
+TEST(ProgramOptions, SetUpPutsTheDeviceOnTheSimulatedKeyboard) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zelvik-program-options-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path foreign = folder / "foreign.state";
+    std::ofstream(foreign) << "not a state file\n";
+
+    ProgramOptions options;
+    options.simulate = true;
+    CJX58HWI device;
+    EXPECT_TRUE(setUpDevice(device, options));
+    EXPECT_TRUE(device.DetectDevice());
+
+    options.stateFile = foreign.string();
+    CJX58HWI refused;
+    EXPECT_FALSE(setUpDevice(refused, options)) << "a file that is not a state file is refused";
+    EXPECT_TRUE(refused.DetectDevice()) << "the simulated keyboard is used all the same";
+
+    options.fault.kind = FaultSpec::Kind::Absent;
+    options.stateFile.clear();
+    CJX58HWI unplugged;
+    EXPECT_TRUE(setUpDevice(unplugged, options));
+    EXPECT_FALSE(unplugged.DetectDevice());
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+} // namespace zelvik

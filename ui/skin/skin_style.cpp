@@ -1,0 +1,28 @@
+#include "ui/skin/skin_style.h"
+
+#include "ui/skin/cjx58_app.h"
+
+#include <QPalette>
+#include <QWidget>
+
+namespace zelvik {
+namespace {
+
+QString css(const tables::Rgb& c) { return QString("rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue); }
+
+} // namespace
+
+QString displayColours() {
+    return QString("background: %1; color: %2;").arg(css(tables::kDarkGround), css(tables::kAccentOrange));
+}
+
+void styleDisplay(QWidget* display, const char* widgetClass, const char* extraStyle) {
+    if (const CJX58App* app = CJX58App::instance()) display->setFont(app->font(CJX58App::kTextFont));
+    display->setFocusPolicy(Qt::NoFocus); // a display: never takes the focus, never shows a caret
+    display->setStyleSheet(QString("%1 { %2%3 }").arg(widgetClass, displayColours(), extraStyle));
+    QPalette palette = display->palette();
+    palette.setColor(QPalette::PlaceholderText, toQColor(tables::kDimText));
+    display->setPalette(palette);
+}
+
+} // namespace zelvik
