@@ -22,6 +22,10 @@ inline constexpr Rgb kAccentOrange{255, 111, 0};
 inline constexpr Rgb kDarkGround{20, 20, 20};
 // Placeholder and secondary text.
 inline constexpr Rgb kDimText{120, 120, 128};
+// The tooltip of the key settings window's function buttons: blue text on yellow, a black frame.
+inline constexpr Rgb kTooltipText{0, 0, 255};
+inline constexpr Rgb kTooltipGround{255, 255, 0};
+inline constexpr Rgb kTooltipFrame{0, 0, 0};
 
 // Pixels of the colour key are transparent and give a window its outline.
 inline constexpr Rgb kShapeBlue{0, 0, 255};

@@ -136,8 +136,9 @@ void CJX58DialogKeyMapSettings::begin() {
 
     tooltip_ = new QLabel(this, Qt::ToolTip);
     tooltip_->setObjectName("tooltip");
-    tooltip_->setStyleSheet("QLabel { color: rgb(0, 0, 255); background: rgb(255, 255, 0); "
-                            "border: 1px solid rgb(0, 0, 0); padding: 1px 3px; }");
+    tooltip_->setStyleSheet(QString("QLabel { color: %1; background: %2; border: 1px solid %3; padding: 1px 3px; }")
+                                .arg(cssColour(tables::kTooltipText), cssColour(tables::kTooltipGround),
+                                     cssColour(tables::kTooltipFrame)));
     if (const CJX58App* app = CJX58App::instance()) tooltip_->setFont(app->font(12));
     tooltip_->hide();
 

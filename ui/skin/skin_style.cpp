@@ -6,14 +6,10 @@
 #include <QWidget>
 
 namespace zelvik {
-namespace {
-
-QString css(const tables::Rgb& c) { return QString("rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue); }
-
-} // namespace
+QString cssColour(const tables::Rgb& c) { return QString("rgb(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue); }
 
 QString displayColours() {
-    return QString("background: %1; color: %2;").arg(css(tables::kDarkGround), css(tables::kAccentOrange));
+    return QString("background: %1; color: %2;").arg(cssColour(tables::kDarkGround), cssColour(tables::kAccentOrange));
 }
 
 void styleDisplay(QWidget* display, const char* widgetClass, const char* extraStyle) {

@@ -13,6 +13,9 @@ namespace zelvik {
 inline QColor toQColor(const tables::Rgb& c) { return QColor(c.red, c.green, c.blue); }
 constexpr QRgb toQRgb(const tables::Rgb& c) { return qRgb(c.red, c.green, c.blue); }
 
+// "rgb(r, g, b)", a colour in a style sheet.
+QString cssColour(const tables::Rgb& c);
+
 // "background: ...; color: ...;": the dark ground and the accent text of the edit displays.
 QString displayColours();
 
