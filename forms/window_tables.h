@@ -44,6 +44,30 @@ enum class ButtonLook {
     Hidden,     // clickable but drawn as part of the ground
 };
 
+// The picture on an icon button (ButtonLook::Icon): a drawn symbol, or for the keyboard's own
+// functions a short mark (ElementEntry::iconMark).
+enum class Icon {
+    None,
+    Note,          // media select
+    PlayPause,
+    Stop,          // media stop and browser stop
+    NextTrack,
+    PreviousTrack,
+    VolumeDown,
+    VolumeUp,
+    Mute,
+    Back,
+    Forward,
+    Refresh,
+    Star,          // favourites
+    Search,
+    Mail,
+    Home,
+    Monitor,       // my computer
+    Calculator,
+    Mark,          // the text of iconMark
+};
+
 struct ElementEntry {
     int id = -1;
     KeyRect rect{-1, -1, -1, -1};
@@ -58,7 +82,8 @@ struct ElementEntry {
     bool visible = true;
     BilingualText tooltip;
     ButtonLook look = ButtonLook::Plain;
-    int iconIndex = -1; // which icon a ButtonLook::Icon draws
+    Icon icon = Icon::None;     // what a ButtonLook::Icon button shows
+    std::string_view iconMark; // with Icon::Mark: the mark, a few letters the same in both languages
 };
 
 // ---- Picture ids (the resource library's numeric identifiers) ----
