@@ -18,19 +18,6 @@ namespace {
 constexpr size_t kLogCap = 1000;
 constexpr int64_t kMaxTextLength = INT32_MAX - 1;
 
-std::u16string decimal(int64_t value) {
-    std::u16string out;
-    const bool negative = value < 0;
-    uint64_t v = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    do {
-        out.push_back(static_cast<char16_t>(u'0' + v % 10));
-        v /= 10;
-    } while (v != 0);
-    if (negative) out.push_back(u'-');
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
 void appendEscaped(std::u16string_view value, std::u16string& out) {
     size_t run = 0; // start of the characters not yet appended
     for (size_t i = 0; i < value.size(); ++i) {
@@ -241,13 +228,13 @@ private:
         return std::u16string_view(t_ + doc_.index_[o.handle].start + 1, static_cast<size_t>(o.nameLength));
     }
     int32_t unterminated(const char16_t* type, int32_t at) {
-        doc_.log("unterminated_tag_syntax", {{"type", type}, {"offset", decimal(at)}});
+        doc_.log("unterminated_tag_syntax", {{"type", type}, {"offset", decimalText(at)}});
         wellFormed_ = false;
         return kStop;
     }
     // A "<" that starts no node: logged, and the scan goes on after it.
     int32_t syntax(std::string_view entry, int32_t at) {
-        doc_.log(entry, {{"offset", decimal(at)}});
+        doc_.log(entry, {{"offset", decimalText(at)}});
         wellFormed_ = false;
         return at + 1;
     }
@@ -305,7 +292,7 @@ private:
         else
             match = openNames_.find(open_, [this](const Open& o) { return nameOf(o); }, name);
         if (match < 0) {
-            doc_.log("lone_end_tag", {{"tagname", std::u16string(name)}, {"offset", decimal(p)}});
+            doc_.log("lone_end_tag", {{"tagname", std::u16string(name)}, {"offset", decimalText(p)}});
             wellFormed_ = false;
             return gt + 1;
         }
@@ -335,22 +322,21 @@ private:
         }
     }
 
-    int32_t comment(int32_t p) {
-        const int m = matchLiteral(t_, p + 2, n_, u"--");
-        if (m < 0) return unterminated(u"comment", p);
-        if (m == 0) return syntax("comment_tag_syntax", p);
-        const int32_t close = markup::findTriple(t_, p + 4, n_, u'-', u'-', u'>');
-        if (close < 0) return unterminated(u"comment", p);
-        return close + 3;
+    int32_t comment(int32_t p) { return delimited(p, u"--", u"comment", "comment_tag_syntax", u"-->"); }
+    int32_t cdataSection(int32_t p) {
+        return delimited(p, u"[CDATA[", u"cdata_section", "cdata_section_syntax", u"]]>");
     }
 
-    int32_t cdataSection(int32_t p) {
-        const int m = matchLiteral(t_, p + 2, n_, u"[CDATA[");
-        if (m < 0) return unterminated(u"cdata_section", p);
-        if (m == 0) return syntax("cdata_section_syntax", p);
-        const int32_t close = markup::findTriple(t_, p + 9, n_, u']', u']', u'>');
-        if (close < 0) return unterminated(u"cdata_section", p);
-        return close + 3;
+    // A node that `open` starts (after "<!") and `close` ends; `type` names it in the log.
+    int32_t delimited(int32_t p, std::u16string_view open, const char16_t* type, std::string_view syntaxEntry,
+                      std::u16string_view close) {
+        const int m = matchLiteral(t_, p + 2, n_, open);
+        if (m < 0) return unterminated(type, p);
+        if (m == 0) return syntax(syntaxEntry, p);
+        const int32_t end =
+            markup::findTriple(t_, p + 2 + static_cast<int32_t>(open.size()), n_, close[0], close[1], close[2]);
+        if (end < 0) return unterminated(type, p);
+        return end + 3;
     }
 
     // Skips to the ">" outside quotes and outside the internal subset in brackets.
@@ -390,7 +376,7 @@ private:
         ElementRecord& r = doc_.index_[o.handle];
         r.length = doc_.index_.startTagLength(o.handle);
         r.flags |= ElementRecord::kNoEndTag | ElementRecord::kProblem;
-        doc_.log("unended_start_tag", {{"tagname", std::u16string(nameOf(o))}, {"offset", decimal(r.start)}});
+        doc_.log("unended_start_tag", {{"tagname", std::u16string(nameOf(o))}, {"offset", decimalText(r.start)}});
         wellFormed_ = false;
         popOpen();
     }

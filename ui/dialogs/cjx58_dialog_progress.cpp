@@ -1,8 +1,10 @@
 #include "ui/dialogs/cjx58_dialog_progress.h"
 
 #include "forms/window_tables.h"
+#include "model/texts.h"
 #include "ui/skin/cjx58_app.h"
 #include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
 
 namespace zelvik {
 
@@ -34,6 +36,19 @@ bool CJX58DialogProgress::begin() {
 int CJX58DialogProgress::run() {
     if (!begin()) return Cancelled;
     return exec();
+}
+
+CJX58DialogProgress::Outcome CJX58DialogProgress::runAndReport(int job, ConfigurationModel& model,
+                                                               DeviceSession& session, const DialogServices& services,
+                                                               QWidget* parent) {
+    CJX58DialogProgress progress(model, session, parent);
+    progress.setJob(job);
+    const auto outcome = static_cast<Outcome>(progress.run());
+    const BilingualText* said = outcome == Succeeded ? &texts::device::kDone
+                                : outcome == Failed  ? &texts::device::kTransferFailed
+                                                     : nullptr;
+    if (said != nullptr && services.message) services.message(parent, uiText(*said, model.language));
+    return outcome;
 }
 
 void CJX58DialogProgress::end(Outcome outcome) {
