@@ -177,7 +177,8 @@ public:
 
     // The title label's text in the current language (the window's title).
     std::string title() const;
-    // The mouse-action menu in the current language (texts::keySettings).
+    // The mouse-action menu in the current language (texts::keySettings); empty for a language
+    // other than "zh-CN" and "en-US" (sequence::editorSpeaks).
     struct MenuItem {
         std::string text;
         int command = 0;             // 0 for a sub-menu

@@ -183,7 +183,9 @@ void KeySettingsEditor::newEntry(int page) {
     writeBack(page);
     appendRow(*lists.entries, std::string());
     loadRecord(page);
-    renameText_ = sequence::proposedName(page, model_.language, *lists.entries);
+    // In another language nothing is proposed and the edit keeps what it showed last.
+    std::string proposal = sequence::proposedName(page, model_.language, *lists.entries);
+    if (!proposal.empty()) renameText_ = std::move(proposal);
     startRename(page, lists.entries->cursor(), renameText_);
 }
 
@@ -463,6 +465,7 @@ void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
 }
 
 std::vector<KeySettingsEditor::MenuItem> KeySettingsEditor::mouseMenu() const {
+    if (!sequence::editorSpeaks(model_.language)) return {};
     using namespace texts::keySettings;
     const auto item = [this](const BilingualText& text, int command) {
         return MenuItem{std::string(text.in(model_.language)), command, {}};

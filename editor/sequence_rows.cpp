@@ -1,5 +1,6 @@
 #include "editor/sequence_rows.h"
 
+#include "model/language.h"
 #include "model/texts.h"
 
 #include <algorithm>
@@ -51,7 +52,12 @@ int32_t clampedValue(std::string_view text, int32_t minimum, int32_t maximum, in
     return static_cast<int32_t>(std::clamp<int64_t>(value, minimum, maximum));
 }
 
+bool editorSpeaks(std::string_view language) {
+    return language == kLanguageChinese || language == kLanguageEnglish;
+}
+
 std::string proposedName(int page, std::string_view language, const ItemList& list) {
+    if (!editorSpeaks(language)) return {};
     if (page < 1 || page > static_cast<int>(std::size(texts::keySettings::kNewEntryNames))) return {};
     const std::string_view pattern = texts::keySettings::kNewEntryNames[page - 1].in(language);
     // At most count + 1 candidates can be taken, so the loop ends.

@@ -42,9 +42,15 @@ std::string delayDigits(std::string_view row);
 // to minimum..maximum however many digits there are (never overflows).
 int32_t clampedValue(std::string_view text, int32_t minimum, int32_t maximum, int32_t empty);
 
+// Whether the editor proposes names and offers its mouse-action menu in a language: only in
+// "zh-CN" and "en-US". In any other language New proposes nothing and there is no menu (the texts
+// themselves still read Chinese there, as every text does).
+bool editorSpeaks(std::string_view language);
+
 // The name New proposes on a page (1 combinations, 2 macros, 3 emulations) in a language
 // (texts::keySettings::kNewEntryNames): the text with the smallest n >= 1 that is not yet an entry
-// of `list`. Empty for pages without entries.
+// of `list`. Empty for any language but "zh-CN" and "en-US" (editorSpeaks), and for pages without
+// entries.
 std::string proposedName(int page, std::string_view language, const ItemList& list);
 
 // The automatic-interval switch: a copy of `record` rebuilt for the new setting. Switching on keeps

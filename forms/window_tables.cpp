@@ -59,11 +59,11 @@ ElementEntry coded(ElementEntry e, int code) {
     return e;
 }
 
-ElementEntry icon(int id, KeyRect rect, int code, const BilingualText& tooltip, int iconIndex) {
+ElementEntry icon(int id, KeyRect rect, int code, const BilingualText& tooltip, Icon picture) {
     ElementEntry e = button(id, rect, ButtonLook::Icon);
     e.code = code;
     e.tooltip = tooltip;
-    e.iconIndex = iconIndex;
+    e.icon = picture;
     return e;
 }
 
@@ -266,10 +266,16 @@ std::vector<ElementEntry> keySettingsElements() {
     // Page 4, Multimedia: hardware codes in the order of the buttons (and of their texts).
     static constexpr int kMediaCodes[] = {115, 111, 110, 108, 109, 114, 113, 112, 121,
                                           122, 123, 124, 125, 119, 116, 120, 118, 117};
+    static constexpr Icon kMediaIcons[] = {
+        Icon::Note,    Icon::PlayPause, Icon::Stop, Icon::NextTrack, Icon::PreviousTrack, Icon::VolumeDown,
+        Icon::VolumeUp, Icon::Mute,     Icon::Back, Icon::Forward,   Icon::StopLoading,   Icon::Refresh,
+        Icon::Star,    Icon::Search,    Icon::Mail, Icon::Home,      Icon::Monitor,       Icon::Calculator,
+    };
     static_assert(std::size(kMediaCodes) == std::size(texts::keySettings::kMedia));
+    static_assert(std::size(kMediaIcons) == std::size(texts::keySettings::kMedia));
     for (int k = 0; k < 18; ++k) {
         const KeyRect r = k < 8 ? R(46 + 50 * k, 152, 81 + 50 * k, 188) : R(46 + 50 * (k - 8), 235, 81 + 50 * (k - 8), 272);
-        e.push_back(icon(FirstMedia + k, r, kMediaCodes[k], texts::keySettings::kMedia[k], k));
+        e.push_back(icon(FirstMedia + k, r, kMediaCodes[k], texts::keySettings::kMedia[k], kMediaIcons[k]));
     }
     e.push_back(label(MediaGroupLabel, R(46, 127, 167, 150), texts::keySettings::kMediaGroup, 0));
     e.push_back(label(BrowserGroupLabel, R(46, 207, 167, 230), texts::keySettings::kBrowserGroup, 0));
@@ -285,37 +291,41 @@ std::vector<ElementEntry> keySettingsElements() {
         int id;
         KeyRect rect;
         int code;
+        Icon icon;
     };
     static constexpr FnAt kFunctions[] = {
-        {601, {36, 112, 72, 148}, 149},   {602, {89, 112, 125, 148}, 150},  {603, {142, 112, 178, 148}, 151},
-        {604, {195, 112, 231, 148}, 152}, {608, {36, 155, 72, 191}, 153},   {609, {89, 155, 125, 191}, 154},
-        {610, {142, 155, 178, 191}, 155}, {611, {195, 155, 231, 191}, 158}, {612, {248, 155, 284, 191}, 157},
-        {613, {301, 155, 337, 191}, 156}, {614, {354, 155, 390, 191}, 159}, {615, {36, 220, 72, 256}, 137},
-        {616, {100, 220, 136, 256}, 138}, {617, {164, 220, 200, 256}, 139}, {618, {228, 220, 264, 256}, 140},
-        {619, {292, 220, 328, 256}, 145}, {620, {356, 220, 392, 256}, 144}, {621, {418, 220, 456, 256}, 147},
-        {622, {36, 265, 72, 301}, 135},   {623, {100, 265, 136, 301}, 141}, {624, {164, 265, 200, 301}, 136},
-        {625, {228, 265, 264, 301}, 143}, {626, {292, 265, 328, 301}, 142}, {627, {356, 265, 392, 301}, 146},
-        {628, {418, 265, 456, 301}, 148},
+        {601, {36, 112, 72, 148}, 149, Icon::RolloverSwitch},  {602, {89, 112, 125, 148}, 150, Icon::KeyboardLock},
+        {603, {142, 112, 178, 148}, 151, Icon::KeyResponse},   {604, {195, 112, 231, 148}, 152, Icon::CtrlCapsSwap},
+        {608, {36, 155, 72, 191}, 153, Icon::WindowsKeyLock},  {609, {89, 155, 125, 191}, 154, Icon::ScanDelay},
+        {610, {142, 155, 178, 191}, 155, Icon::ReportRate},    {611, {195, 155, 231, 191}, 158, Icon::DpiDown},
+        {612, {248, 155, 284, 191}, 157, Icon::DpiUp},         {613, {301, 155, 337, 191}, 156, Icon::LayerShift},
+        {614, {354, 155, 390, 191}, 159, Icon::Programmable},  {615, {36, 220, 72, 256}, 137, Icon::Area1Colour},
+        {616, {100, 220, 136, 256}, 138, Icon::Area2Colour},   {617, {164, 220, 200, 256}, 139, Icon::Area3Colour},
+        {618, {228, 220, 264, 256}, 140, Icon::LogoLight},     {619, {292, 220, 328, 256}, 145, Icon::BrightnessDown},
+        {620, {356, 220, 392, 256}, 144, Icon::BrightnessUp},  {621, {418, 220, 456, 256}, 147, Icon::ColourBreathing},
+        {622, {36, 265, 72, 301}, 135, Icon::BacklightOnOff},  {623, {100, 265, 136, 301}, 141, Icon::Breathing},
+        {624, {164, 265, 200, 301}, 136, Icon::OwnPattern},    {625, {228, 265, 264, 301}, 143, Icon::BreathingFaster},
+        {626, {292, 265, 328, 301}, 142, Icon::BreathingSlower}, {627, {356, 265, 392, 301}, 146, Icon::Sunset},
+        {628, {418, 265, 456, 301}, 148, Icon::EveryKeyColour},
     };
     static_assert(std::size(kFunctions) == std::size(texts::keySettings::kFunctions));
     for (size_t k = 0; k < std::size(kFunctions); ++k) {
         const FnAt& f = kFunctions[k];
-        e.push_back(icon(f.id, f.rect, f.code, texts::keySettings::kFunctions[k], 100 + static_cast<int>(k)));
+        e.push_back(icon(f.id, f.rect, f.code, texts::keySettings::kFunctions[k], f.icon));
     }
     e.push_back(label(KeyFunctionGroupLabel, R(36, 92, 167, 150), texts::keySettings::kKeyFunctionGroup, 0));
     e.push_back(label(BacklightFunctionGroupLabel, R(36, 200, 167, 230), texts::keySettings::kBacklightFunctionGroup, 0));
 
     // Page 7, Power.
+    // The power buttons are plain buttons with a small mark at their left end.
     static constexpr FnAt kPower[] = {
-        {FirstPower, {162, 160, 242, 190}, 75},
-        {FirstPower + 1, {251, 160, 331, 190}, 76},
-        {LastPower, {340, 160, 420, 190}, 77},
+        {FirstPower, {162, 160, 242, 190}, 75, Icon::Wake},
+        {FirstPower + 1, {251, 160, 331, 190}, 76, Icon::Sleep},
+        {LastPower, {340, 160, 420, 190}, 77, Icon::Power},
     };
-    // The power icons are 200, 201, 202, drawn on the plain buttons.
     static_assert(std::size(kPower) == std::size(texts::keySettings::kPower));
     for (size_t k = 0; k < std::size(kPower); ++k) {
-        ElementEntry b = icon(kPower[k].id, kPower[k].rect, kPower[k].code, texts::keySettings::kPower[k],
-                              200 + static_cast<int>(k));
+        ElementEntry b = icon(kPower[k].id, kPower[k].rect, kPower[k].code, texts::keySettings::kPower[k], kPower[k].icon);
         b.look = ButtonLook::Plain;
         e.push_back(b);
     }

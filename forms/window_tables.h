@@ -44,6 +44,61 @@ enum class ButtonLook {
     Hidden,     // clickable but drawn as part of the ground
 };
 
+// The picture on an icon button (ButtonLook::Icon), or the small mark at the left end of a plain
+// button (the power buttons).
+enum class Icon {
+    None,
+    // Multimedia and browser keys.
+    Note,          // media select
+    PlayPause,
+    Stop,          // media stop
+    NextTrack,
+    PreviousTrack,
+    VolumeDown,
+    VolumeUp,
+    Mute,
+    Back,
+    Forward,
+    StopLoading,   // browser stop: a cross in a circle
+    Refresh,
+    Star,          // favourites
+    Search,
+    Mail,
+    Home,
+    Monitor,       // my computer
+    Calculator,
+    // The keyboard's own functions, in the order of the function page.
+    RolloverSwitch,   // 6-key or N-key rollover
+    KeyboardLock,
+    KeyResponse,
+    CtrlCapsSwap,
+    WindowsKeyLock,
+    ScanDelay,
+    ReportRate,
+    DpiDown,
+    DpiUp,
+    LayerShift,       // the FN key
+    Programmable,
+    Area1Colour,
+    Area2Colour,
+    Area3Colour,
+    LogoLight,
+    BrightnessDown,
+    BrightnessUp,
+    ColourBreathing,  // many-coloured breathing
+    BacklightOnOff,
+    Breathing,
+    OwnPattern,       // backlight pattern of one's own
+    BreathingFaster,
+    BreathingSlower,
+    Sunset,
+    EveryKeyColour,
+    // The power buttons' marks.
+    Wake,
+    Sleep,
+    Power,
+};
+
 struct ElementEntry {
     int id = -1;
     KeyRect rect{-1, -1, -1, -1};
@@ -58,7 +113,7 @@ struct ElementEntry {
     bool visible = true;
     BilingualText tooltip;
     ButtonLook look = ButtonLook::Plain;
-    int iconIndex = -1; // which icon a ButtonLook::Icon (or a Plain button with a mark) draws
+    Icon icon = Icon::None; // what a ButtonLook::Icon button shows, or the mark on a Plain button
 };
 
 // ---- Picture ids (the resource library's numeric identifiers) ----

@@ -1,5 +1,7 @@
 #include "hwi/simulated_keyboard.h"
 
+#include "hwi/atomic_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -567,25 +569,6 @@ std::optional<std::unique_ptr<SimulatedKeyboard::State>> parseState(std::istream
     return state;
 }
 
-bool writeFileReplacing(const std::filesystem::path& path, const std::string& content) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << content;
-        out.flush();
-        if (!out) return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
 std::optional<std::unique_ptr<SimulatedKeyboard::State>> readStateFile(const std::filesystem::path& path) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -603,7 +586,7 @@ bool SimulatedKeyboard::saveState(const std::filesystem::path& path) const {
         std::lock_guard lock(mutex_);
         content = serialise(*state_);
     }
-    return writeFileReplacing(path, content);
+    return writeFileAtomically(path, content).ok;
 }
 
 bool SimulatedKeyboard::loadState(const std::filesystem::path& path) {
@@ -625,7 +608,7 @@ bool SimulatedKeyboard::attachStateFile(const std::filesystem::path& path) {
 void SimulatedKeyboard::persist() {
     // The keyboard keeps its memory when unplugged; a failed save loses only this session's change,
     // and the exchange itself went through, so it is not reported as a transfer failure.
-    if (!stateFile_.empty()) writeFileReplacing(stateFile_, serialise(*state_));
+    if (!stateFile_.empty()) writeFileAtomically(stateFile_, serialise(*state_));
     unreadChanged_ = false;
 }
 

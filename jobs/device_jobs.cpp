@@ -69,10 +69,7 @@ bool runReadAll(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarg
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
             std::fill(v.begin(), v.end(), 0);
             if (!device.getKeyConfiguration(layer, slot, v.data(), kVectorCapacity)) return false;
-            DecodedKey key = decodeKeyVector(decoded, v);
-            result.keyKind[slot][layer] = key.kind;
-            if (key.setsCode) result.keyCode[slot][layer] = key.code;
-            if (key.setsSequence) result.keySequence[slot][layer].swap(key.sequence);
+            applyDecodedKey(result, slot, layer, decodeKeyVector(decoded, v));
         }
     }
     pause(device.storePauseMs(kKeyTablePauseMs));

@@ -263,12 +263,6 @@ std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::st
     return text;
 }
 
-void applyDecodedKey(ConfigurationModel& model, int slot, int layer, DecodedKey key) {
-    model.keyKind[slot][layer] = key.kind;
-    if (key.setsCode) model.keyCode[slot][layer] = key.code;
-    if (key.setsSequence) model.keySequence[slot][layer].swap(key.sequence);
-}
-
 std::array<int32_t, 9> backlightValues(const ConfigurationModel& model) {
     std::array<int32_t, 9> values{};
     for (int area = 1; area <= kAreaCount; ++area) {

@@ -84,8 +84,14 @@ struct DecodedKey {
 // run past its end are cut to what it holds, negative counts read as not set.
 DecodedKey decodeKeyVector(const ConfigurationModel& catalogue, std::span<const int32_t> vector);
 
-// Stores a decoded key into the model's tables: kind always, code and sequence only when decoded.
-void applyDecodedKey(ConfigurationModel& model, int slot, int layer, DecodedKey key);
+// Stores a decoded key into key tables (the model's, or those a read job brings back: anything with
+// keyKind, keyCode and keySequence): kind always, code and sequence only when decoded.
+template <typename KeyTables>
+void applyDecodedKey(KeyTables& tables, int slot, int layer, DecodedKey key) {
+    tables.keyKind[slot][layer] = key.kind;
+    if (key.setsCode) tables.keyCode[slot][layer] = key.code;
+    if (key.setsSequence) tables.keySequence[slot][layer].swap(key.sequence);
+}
 
 // The nine backlight values, area 1 red, green, blue to area 3 red, green, blue.
 std::array<int32_t, 9> backlightValues(const ConfigurationModel& model);

@@ -56,9 +56,7 @@ void ConfigurationModel::resetToDefaults() {
     for (int slot = 67; slot <= 75; ++slot) setAllLayers(keyLight, slot, LightRed);
     for (int slot : {31, 44, 45, 46}) setAllLayers(keyLight, slot, LightRedGreen);
 
-    areaColour[1] = {0, 137, 225};
-    areaColour[2] = {0, 144, 73};
-    areaColour[3] = {161, 72, 117};
+    for (int area = 1; area <= kAreaCount; ++area) areaColour[area] = kDefaultAreaColours[static_cast<size_t>(area)];
 }
 
 std::string ConfigurationModel::describeAssignment(int slot, int layer) const {

@@ -50,6 +50,11 @@ inline constexpr int kKindCount = 9;
 // Colour of a key's LED on one layer (the file attribute "Light").
 enum LightColour : int32_t { LightNotSet = 0, LightRed = 1, LightGreen = 2, LightRedGreen = 3 };
 
+// The colours (red, green, blue) of backlight areas 1..3 in a cleared configuration; row 0 belongs
+// to no area.
+inline constexpr std::array<std::array<int32_t, 3>, kAreaCount + 1> kDefaultAreaColours{
+    {{0, 0, 0}, {0, 137, 225}, {0, 144, 73}, {161, 72, 117}}};
+
 template <typename T>
 using SlotTable = std::array<std::array<T, kLayerCount>, KeyLayout::rowCount>;
 

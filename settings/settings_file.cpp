@@ -30,20 +30,6 @@ constexpr std::array<ListSection, 3> kListSections = {{
 constexpr std::array<std::u16string_view, 6> kListAttributes = {
     u"SizeOfView", u"ViewStartAt", u"CursorPos", u"Cycles", u"IsAutoInterval", u"Delay"};
 
-void appendDecimal(int32_t value, std::u16string& out) {
-    char16_t digits[12];
-    int n = 0;
-    int64_t v = value;
-    const bool negative = v < 0;
-    if (negative) v = -v;
-    do {
-        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    if (negative) out.push_back(u'-');
-    while (n > 0) out.push_back(digits[--n]);
-}
-
 class Writer {
 public:
     explicit Writer(XmlDocument& document) : doc_(document) {}

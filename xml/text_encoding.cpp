@@ -1,5 +1,7 @@
 #include "xml/text_encoding.h"
 
+#include "hwi/windows1252.h"
+
 #include <iconv.h>
 
 #if defined(__SSE2__)
@@ -29,20 +31,12 @@ inline uint64_t load8(const unsigned char* p) {
 
 inline bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
-// windows-1252 bytes 80-9F; the five bytes the code page leaves undefined map to the C1 controls
-// of the same value, as the Windows conversion does, so they survive a round trip.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 std::u16string decodeCp1252(std::string_view bytes) {
     std::u16string out;
     out.resize(bytes.size());
     for (size_t i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
+        out[i] = fromWindows1252(b);
     }
     return out;
 }
@@ -58,8 +52,8 @@ std::string encodeCp1252(std::u16string_view text, bool& lossy) {
         }
         char mapped = '?';
         bool found = false;
-        for (size_t k = 0; k < kCp1252High.size() && !found; ++k) {
-            if (kCp1252High[k] == c) {
+        for (size_t k = 0; k < kWindows1252High.size() && !found; ++k) {
+            if (kWindows1252High[k] == c) {
                 mapped = static_cast<char>(0x80 + k);
                 found = true;
             }

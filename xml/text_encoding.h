@@ -25,6 +25,26 @@ inline void appendCodePoint(char32_t cp, std::u16string& out) {
     }
 }
 
+// Appends the decimal digits of `value`, after a "-" when it is negative.
+inline void appendDecimal(int64_t value, std::u16string& out) {
+    char16_t digits[20];
+    int n = 0;
+    uint64_t v = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        digits[n++] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0) out.push_back(u'-');
+    while (n > 0) out.push_back(digits[--n]);
+}
+
+// The decimal digits of `value` as a new text.
+inline std::u16string decimalText(int64_t value) {
+    std::u16string out;
+    appendDecimal(value, out);
+    return out;
+}
+
 // How a named encoding is converted.
 enum class EncodingKind : uint8_t {
     Ansi,    // windows-1252, our table (empty, unknown or over-long names end up here too)

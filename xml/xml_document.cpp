@@ -18,19 +18,6 @@ namespace {
 constexpr size_t kLogCap = 1000;
 constexpr int64_t kMaxTextLength = INT32_MAX - 1;
 
-std::u16string decimal(int64_t value) {
-    std::u16string out;
-    const bool negative = value < 0;
-    uint64_t v = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    do {
-        out.push_back(static_cast<char16_t>(u'0' + v % 10));
-        v /= 10;
-    } while (v != 0);
-    if (negative) out.push_back(u'-');
-    std::reverse(out.begin(), out.end());
-    return out;
-}
-
 void appendEscaped(std::u16string_view value, std::u16string& out) {
     size_t run = 0; // start of the characters not yet appended
     for (size_t i = 0; i < value.size(); ++i) {
@@ -205,221 +192,220 @@ size_t XmlDocument::elementCount() const { return index_.size() - 1; }
 // One pass over the text, node by node, with a stack of open elements. Records are created in
 // text order and linked as the last child of the innermost open element, so the tree's preorder
 // is the order of the elements in the text; building keeps it so.
-bool XmlDocument::parse() {
-    const int32_t n = static_cast<int32_t>(text_.size());
-    const char16_t* t = text_.data();
-    pendingBottom_ = 0;
-    pendingDelta_ = 0;
-    append_ = {};
-    index_.reset(static_cast<size_t>(n) / 64 + 8);
-    index_.add();
-    index_[0].length = n;
+//
+// Each kind of node is one step: it starts at the "<" at p and returns where the scan goes on, or
+// kStop when the text ends inside the node (the step has logged it). What the steps share is the
+// parse state below.
+class XmlDocument::Parser {
+public:
+    static constexpr int32_t kStop = -1;
 
-    bool wellFormed = true;
-    bool rootSeen = false;
-    bool siblingLogged = false;
+    explicit Parser(XmlDocument& doc)
+        : doc_(doc), t_(doc.text_.data()), n_(static_cast<int32_t>(doc.text_.size())) {}
+
+    bool run() {
+        int32_t pos = 0;
+        while (pos != kStop) {
+            const int32_t p = markup::find(t_, pos, n_, u'<');
+            if (p < 0) break;
+            pos = node(p);
+        }
+        closeAll();
+        if (doc_.index_[0].firstChild == 0) {
+            doc_.log("no_root_element");
+            wellFormed_ = false;
+        }
+        return wellFormed_;
+    }
+
+private:
     struct Open {
         ElementHandle handle;
         int32_t nameLength;
     };
-    std::vector<Open> open;
-    OpenNames openNames;
-    auto nameOf = [&](const Open& o) {
-        return std::u16string_view(t + index_[o.handle].start + 1, static_cast<size_t>(o.nameLength));
-    };
-    auto unterminated = [&](const char16_t* type, int32_t at) {
-        log("unterminated_tag_syntax", {{"type", type}, {"offset", decimal(at)}});
-        wellFormed = false;
-    };
-    auto syntax = [&](std::string_view entry, int32_t at) {
-        log(entry, {{"offset", decimal(at)}});
-        wellFormed = false;
-    };
-    // An element closed by an enclosing element's end tag, or still open at the end.
-    auto unended = [&](const Open& o) {
-        ElementRecord& r = index_[o.handle];
-        r.length = index_.startTagLength(o.handle);
-        r.flags |= ElementRecord::kNoEndTag | ElementRecord::kProblem;
-        log("unended_start_tag", {{"tagname", std::u16string(nameOf(o))}, {"offset", decimal(r.start)}});
-        wellFormed = false;
-    };
-    auto popOpen = [&] {
-        openNames.pop(nameOf(open.back()));
-        open.pop_back();
-    };
 
-    int32_t pos = 0;
-    for (;;) {
-        const int32_t p = markup::find(t, pos, n, u'<');
-        if (p < 0) break;
-        if (p + 1 >= n) {
-            unterminated(u"tag", p);
-            break;
+    std::u16string_view nameOf(const Open& o) const {
+        return std::u16string_view(t_ + doc_.index_[o.handle].start + 1, static_cast<size_t>(o.nameLength));
+    }
+    int32_t unterminated(const char16_t* type, int32_t at) {
+        doc_.log("unterminated_tag_syntax", {{"type", type}, {"offset", decimalText(at)}});
+        wellFormed_ = false;
+        return kStop;
+    }
+    // A "<" that starts no node: logged, and the scan goes on after it.
+    int32_t syntax(std::string_view entry, int32_t at) {
+        doc_.log(entry, {{"offset", decimalText(at)}});
+        wellFormed_ = false;
+        return at + 1;
+    }
+
+    int32_t node(int32_t p) {
+        if (p + 1 >= n_) return unterminated(u"tag", p);
+        const char16_t c = t_[p + 1];
+        if (markup::startsTagName(c)) return startTag(p);
+        if (c == u'/') return endTag(p);
+        if (c == u'?') return processingInstruction(p);
+        if (c == u'!') return declaration(p);
+        return syntax("first_tag_syntax", p);
+    }
+
+    int32_t startTag(int32_t p) {
+        int32_t q = p + 2;
+        while (q < n_ && !markup::endsElementName(t_[q])) ++q;
+        const int32_t gt = markup::findStartTagEnd(t_, q, n_);
+        if (gt < 0) return unterminated(u"start_tag", p);
+        const bool empty = t_[gt - 1] == u'/';
+        const ElementHandle parent = open_.empty() ? 0 : open_.back().handle;
+        ElementIndex& index = doc_.index_;
+        const ElementHandle h = index.add();
+        ElementRecord& r = index[h];
+        r.start = p;
+        r.length = gt + 1 - p;
+        index.setStartTagLength(h, gt + 1 - p);
+        doc_.linkLastChild(parent, h);
+        if (parent == 0) {
+            if (rootSeen_) {
+                if (!siblingLogged_) doc_.log("root_has_sibling");
+                siblingLogged_ = true;
+                wellFormed_ = false;
+            }
+            rootSeen_ = true;
         }
-        const char16_t c = t[p + 1];
-        if (markup::startsTagName(c)) {
-            int32_t q = p + 2;
-            while (q < n && !markup::endsElementName(t[q])) ++q;
-            const int32_t gt = markup::findStartTagEnd(t, q, n);
-            if (gt < 0) {
-                unterminated(u"start_tag", p);
-                break;
-            }
-            const bool empty = t[gt - 1] == u'/';
-            const ElementHandle parent = open.empty() ? 0 : open.back().handle;
-            const ElementHandle h = index_.add();
-            ElementRecord& r = index_[h];
-            r.start = p;
-            r.length = gt + 1 - p;
-            index_.setStartTagLength(h, gt + 1 - p);
-            linkLastChild(parent, h);
-            if (parent == 0) {
-                if (rootSeen) {
-                    if (!siblingLogged) log("root_has_sibling");
-                    siblingLogged = true;
-                    wellFormed = false;
-                }
-                rootSeen = true;
-            }
-            if (!empty) {
-                open.push_back({h, q - p - 1});
-                openNames.push(nameOf(open.back()));
-            }
-            pos = gt + 1;
-        } else if (c == u'/') {
-            int32_t q = p + 2;
-            while (q < n && !isSpace(t[q]) && t[q] != u'>') ++q;
-            const int32_t gt = markup::find(t, q, n, u'>');
-            if (gt < 0) {
-                unterminated(u"end_tag", p);
-                break;
-            }
-            const std::u16string_view name(t + p + 2, static_cast<size_t>(q - p - 2));
-            pos = gt + 1;
-            int32_t match = -1;
-            if (!open.empty() && markup::sameText(nameOf(open.back()), name))
-                match = static_cast<int32_t>(open.size()) - 1;
-            else
-                match = openNames.find(open, nameOf, name);
-            if (match < 0) {
-                log("lone_end_tag", {{"tagname", std::u16string(name)}, {"offset", decimal(p)}});
-                wellFormed = false;
+        if (!empty) {
+            open_.push_back({h, q - p - 1});
+            openNames_.push(nameOf(open_.back()));
+        }
+        return gt + 1;
+    }
+
+    // Closes the innermost open element of the end tag's name and every element opened inside it;
+    // an end tag that matches no open element is logged and skipped.
+    int32_t endTag(int32_t p) {
+        int32_t q = p + 2;
+        while (q < n_ && !isSpace(t_[q]) && t_[q] != u'>') ++q;
+        const int32_t gt = markup::find(t_, q, n_, u'>');
+        if (gt < 0) return unterminated(u"end_tag", p);
+        const std::u16string_view name(t_ + p + 2, static_cast<size_t>(q - p - 2));
+        int32_t match = -1;
+        if (!open_.empty() && markup::sameText(nameOf(open_.back()), name))
+            match = static_cast<int32_t>(open_.size()) - 1;
+        else
+            match = openNames_.find(open_, [this](const Open& o) { return nameOf(o); }, name);
+        if (match < 0) {
+            doc_.log("lone_end_tag", {{"tagname", std::u16string(name)}, {"offset", decimalText(p)}});
+            wellFormed_ = false;
+            return gt + 1;
+        }
+        while (static_cast<int32_t>(open_.size()) > match + 1) unended();
+        ElementIndex& index = doc_.index_;
+        const ElementHandle h = open_.back().handle;
+        index[h].length = gt + 1 - index[h].start;
+        index.setEndTagLength(h, gt + 1 - p);
+        popOpen();
+        return gt + 1;
+    }
+
+    int32_t processingInstruction(int32_t p) {
+        const int32_t e = markup::findPair(t_, p + 2, n_, u'?', u'>');
+        if (e < 0) return unterminated(u"processing_instruction", p);
+        return e + 2;
+    }
+
+    // "<!": a comment, a CDATA section or the document type.
+    int32_t declaration(int32_t p) {
+        if (p + 2 >= n_) return unterminated(u"tag", p);
+        switch (t_[p + 2]) {
+        case u'-': return comment(p);
+        case u'[': return cdataSection(p);
+        case u'D': return documentType(p);
+        default: return syntax("exclamation_tag_syntax", p);
+        }
+    }
+
+    int32_t comment(int32_t p) { return delimited(p, u"--", u"comment", "comment_tag_syntax", u"-->"); }
+    int32_t cdataSection(int32_t p) {
+        return delimited(p, u"[CDATA[", u"cdata_section", "cdata_section_syntax", u"]]>");
+    }
+
+    // A node that `open` starts (after "<!") and `close` ends; `type` names it in the log.
+    int32_t delimited(int32_t p, std::u16string_view open, const char16_t* type, std::string_view syntaxEntry,
+                      std::u16string_view close) {
+        const int m = matchLiteral(t_, p + 2, n_, open);
+        if (m < 0) return unterminated(type, p);
+        if (m == 0) return syntax(syntaxEntry, p);
+        const int32_t end =
+            markup::findTriple(t_, p + 2 + static_cast<int32_t>(open.size()), n_, close[0], close[1], close[2]);
+        if (end < 0) return unterminated(type, p);
+        return end + 3;
+    }
+
+    // Skips to the ">" outside quotes and outside the internal subset in brackets.
+    int32_t documentType(int32_t p) {
+        const int m = matchLiteral(t_, p + 2, n_, u"DOCTYPE");
+        if (m < 0) return unterminated(u"document_type", p);
+        if (m == 0 || (p + 9 < n_ && !isSpace(t_[p + 9]) && t_[p + 9] != u'>' && t_[p + 9] != u'['))
+            return syntax("doctype_tag_syntax", p);
+        int32_t i = p + 9;
+        bool inSubset = false;
+        while (i < n_) {
+            const char16_t d = t_[i];
+            if (d == u'"' || d == u'\'') {
+                const int32_t q = markup::find(t_, i + 1, n_, d);
+                if (q < 0) break;
+                i = q + 1;
                 continue;
             }
-            while (static_cast<int32_t>(open.size()) > match + 1) {
-                unended(open.back());
-                popOpen();
+            if (inSubset && d == u'<' && matchLiteral(t_, i, n_, u"<!--") == 1) {
+                const int32_t close = markup::findTriple(t_, i + 4, n_, u'-', u'-', u'>');
+                if (close < 0) break;
+                i = close + 3;
+                continue;
             }
-            const ElementHandle h = open.back().handle;
-            index_[h].length = gt + 1 - index_[h].start;
-            index_.setEndTagLength(h, gt + 1 - p);
-            popOpen();
-        } else if (c == u'?') {
-            const int32_t e = markup::findPair(t, p + 2, n, u'?', u'>');
-            if (e < 0) {
-                unterminated(u"processing_instruction", p);
-                break;
-            }
-            pos = e + 2;
-        } else if (c == u'!') {
-            if (p + 2 >= n) {
-                unterminated(u"tag", p);
-                break;
-            }
-            const char16_t kind = t[p + 2];
-            if (kind == u'-') {
-                const int m = matchLiteral(t, p + 2, n, u"--");
-                if (m < 0) {
-                    unterminated(u"comment", p);
-                    break;
-                }
-                if (m == 0) {
-                    syntax("comment_tag_syntax", p);
-                    pos = p + 1;
-                    continue;
-                }
-                const int32_t close = markup::findTriple(t, p + 4, n, u'-', u'-', u'>');
-                if (close < 0) {
-                    unterminated(u"comment", p);
-                    break;
-                }
-                pos = close + 3;
-            } else if (kind == u'[') {
-                const int m = matchLiteral(t, p + 2, n, u"[CDATA[");
-                if (m < 0) {
-                    unterminated(u"cdata_section", p);
-                    break;
-                }
-                if (m == 0) {
-                    syntax("cdata_section_syntax", p);
-                    pos = p + 1;
-                    continue;
-                }
-                const int32_t close = markup::findTriple(t, p + 9, n, u']', u']', u'>');
-                if (close < 0) {
-                    unterminated(u"cdata_section", p);
-                    break;
-                }
-                pos = close + 3;
-            } else if (kind == u'D') {
-                const int m = matchLiteral(t, p + 2, n, u"DOCTYPE");
-                if (m < 0) {
-                    unterminated(u"document_type", p);
-                    break;
-                }
-                if (m == 0 || (p + 9 < n && !isSpace(t[p + 9]) && t[p + 9] != u'>' && t[p + 9] != u'[')) {
-                    syntax("doctype_tag_syntax", p);
-                    pos = p + 1;
-                    continue;
-                }
-                // Skip to the ">" outside quotes and outside the internal subset in brackets.
-                int32_t i = p + 9;
-                bool inSubset = false;
-                int32_t end = -1;
-                while (i < n) {
-                    const char16_t d = t[i];
-                    if (d == u'"' || d == u'\'') {
-                        const int32_t q = markup::find(t, i + 1, n, d);
-                        if (q < 0) break;
-                        i = q + 1;
-                        continue;
-                    }
-                    if (inSubset && d == u'<' && matchLiteral(t, i, n, u"<!--") == 1) {
-                        const int32_t close = markup::findTriple(t, i + 4, n, u'-', u'-', u'>');
-                        if (close < 0) break;
-                        i = close + 3;
-                        continue;
-                    }
-                    if (d == u'[') inSubset = true;
-                    else if (d == u']') inSubset = false;
-                    else if (d == u'>' && !inSubset) {
-                        end = i;
-                        break;
-                    }
-                    ++i;
-                }
-                if (end < 0) {
-                    unterminated(u"document_type", p);
-                    break;
-                }
-                pos = end + 1;
-            } else {
-                syntax("exclamation_tag_syntax", p);
-                pos = p + 1;
-            }
-        } else {
-            syntax("first_tag_syntax", p);
-            pos = p + 1;
+            if (d == u'[') inSubset = true;
+            else if (d == u']') inSubset = false;
+            else if (d == u'>' && !inSubset) return i + 1;
+            ++i;
         }
+        return unterminated(u"document_type", p);
     }
-    while (!open.empty()) {
-        unended(open.back());
+
+    // The innermost open element ends without an end tag: closed by an enclosing element's end tag,
+    // or still open at the end of the text.
+    void unended() {
+        const Open& o = open_.back();
+        ElementRecord& r = doc_.index_[o.handle];
+        r.length = doc_.index_.startTagLength(o.handle);
+        r.flags |= ElementRecord::kNoEndTag | ElementRecord::kProblem;
+        doc_.log("unended_start_tag", {{"tagname", std::u16string(nameOf(o))}, {"offset", decimalText(r.start)}});
+        wellFormed_ = false;
         popOpen();
     }
-    if (index_[0].firstChild == 0) {
-        log("no_root_element");
-        wellFormed = false;
+    void popOpen() {
+        openNames_.pop(nameOf(open_.back()));
+        open_.pop_back();
     }
+    void closeAll() {
+        while (!open_.empty()) unended();
+    }
+
+    XmlDocument& doc_;
+    const char16_t* const t_;
+    const int32_t n_;
+    bool wellFormed_ = true;
+    bool rootSeen_ = false;
+    bool siblingLogged_ = false;
+    std::vector<Open> open_;
+    OpenNames openNames_;
+};
+
+bool XmlDocument::parse() {
+    pendingBottom_ = 0;
+    pendingDelta_ = 0;
+    append_ = {};
+    index_.reset(text_.size() / 64 + 8);
+    index_.add();
+    index_[0].length = static_cast<int32_t>(text_.size());
+    const bool wellFormed = Parser(*this).run();
     if (!wellFormed) index_[0].flags |= ElementRecord::kNotWellFormed;
     return wellFormed;
 }

@@ -155,6 +155,7 @@ public:
     const std::u16string& resultLog() const { return log_; }
 
 private:
+    class Parser; // the steps of parse() over its state
     bool parse();
     void clearDocument();
     void log(std::string_view entry, std::initializer_list<std::pair<std::string_view, std::u16string>> attributes = {});

@@ -17,15 +17,6 @@ constexpr size_t kHeadBytes = 1024;
 
 std::u16string ascii(std::string_view s) { return std::u16string(s.begin(), s.end()); }
 
-std::u16string decimal(uint64_t v) {
-    std::u16string out;
-    do {
-        out.insert(out.begin(), static_cast<char16_t>(u'0' + v % 10));
-        v /= 10;
-    } while (v != 0);
-    return out;
-}
-
 char16_t lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b) {
@@ -96,7 +87,7 @@ void XmlDocument::logFileError(int error) {
     std::string message = std::error_code(error, std::generic_category()).message();
     message = message.substr(0, message.find_first_of("\r\n"));
     // System messages are ASCII on the platforms we build for; anything else is kept byte-wise.
-    log("file_error", {{"msg", ascii(message)}, {"n", decimal(static_cast<uint64_t>(error < 0 ? 0 : error))}});
+    log("file_error", {{"msg", ascii(message)}, {"n", decimalText(error < 0 ? 0 : error)}});
 }
 
 bool XmlDocument::loadFile(const std::filesystem::path& path) {
@@ -216,12 +207,12 @@ bool XmlDocument::loadBytes(std::string_view bytes) {
         text = decodeText(eightBit, encoding);
     }
 
-    log("read", {{"encoding", encodingName}, {"length", decimal(body.size())}});
-    if (nulls != 0) log("nulls_removed", {{"count", decimal(nulls)}});
+    log("read", {{"encoding", encodingName}, {"length", decimalText(static_cast<int64_t>(body.size()))}});
+    if (nulls != 0) log("nulls_removed", {{"count", decimalText(static_cast<int64_t>(nulls))}});
     if (encoding.kind == EncodingKind::Utf16Be) log("endian_swap");
     if (!sixteenBit) {
         if (!known) log("utf8_detection");
-        log("converted_to", {{"encoding", u"UTF-16"}, {"length", decimal(text.size())}});
+        log("converted_to", {{"encoding", u"UTF-16"}, {"length", decimalText(static_cast<int64_t>(text.size()))}});
     }
     if (text.size() > static_cast<size_t>(INT32_MAX - 1)) {
         clearDocument();
@@ -263,7 +254,7 @@ std::string XmlDocument::encodeForFile(std::u16string& encodingName) {
     }
     bool lossy = false;
     out += encodeText(text_, encoding, lossy);
-    log("converted_from", {{"encoding", u"UTF-16"}, {"length", decimal(text_.size())}});
+    log("converted_from", {{"encoding", u"UTF-16"}, {"length", decimalText(static_cast<int64_t>(text_.size()))}});
     if (lossy) log("conversion_loss");
     return out;
 }
@@ -280,7 +271,7 @@ bool XmlDocument::saveFile(const std::filesystem::path& path) {
         logFileError(errno);
         return false;
     }
-    log("write", {{"encoding", encodingName}, {"length", decimal(bytes.size())}});
+    log("write", {{"encoding", encodingName}, {"length", decimalText(static_cast<int64_t>(bytes.size()))}});
     if (std::fclose(file.release()) != 0) {
         logFileError(errno);
         return false;

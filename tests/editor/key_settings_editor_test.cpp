@@ -196,7 +196,7 @@ TEST_F(KeySettingsTest, AKeysOwnSequenceIsKeptThroughOpenAndOk) {
         const char* language;
         std::string name;
     };
-    const Case cases[] = {{"zh-CN", "宏定义2"}, {"en-US", "New Macro 1"}, {"fr-FR", "宏定义2"}};
+    const Case cases[] = {{"zh-CN", "宏定义2"}, {"en-US", "New Macro 1"}, {"fr-FR", ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         SetUp();

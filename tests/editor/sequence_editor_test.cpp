@@ -303,7 +303,7 @@ TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
         {"zh-CN", 1, {"组合键1"}, "组合键2"},
         {"zh-CN", 2, {"New Macro 1"}, "宏定义1"},
         {"zh-CN", 3, {}, "模拟击键1"},
-        {"fr-FR", 2, {}, "宏定义1"}, // Chinese for every language but en-US
+        {"fr-FR", 2, {}, ""}, // another language: nothing proposed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.page));
@@ -339,7 +339,7 @@ TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
     }
 }
 
-TEST_F(SequenceTest, NewReusesFreedNumbersAndProposesChineseNamesInAnyOtherLanguage) {
+TEST_F(SequenceTest, NewReusesFreedNumbersAndKeepsTheEditsTextInAnotherLanguage) {
     model.language = "en-US";
     KeySettingsEditor& e = openWithNewEntry(2);
     e.click(keyid::MacroNew);
@@ -358,7 +358,7 @@ TEST_F(SequenceTest, NewReusesFreedNumbersAndProposesChineseNamesInAnyOtherLangu
     e.setRenameText("Mien");
     e.commitRename(); // Return
     e.click(keyid::MacroNew);
-    EXPECT_EQ(e.editText(keyid::RenameEdit), "宏定义1"); // every language but en-US reads Chinese
+    EXPECT_EQ(e.editText(keyid::RenameEdit), "Mien"); // nothing proposed: the edit keeps its text
     e.setRenameText("");
     e.click(0);
     EXPECT_EQ(e.macroList().items(), (Rows{"Mien", "New Macro 1", ""})); // an empty name is allowed
@@ -537,7 +537,7 @@ TEST_F(SequenceTest, MouseActionsStayWithinTheLimitsAndOnlyOnRowsWithItems) {
     EXPECT_FALSE(e.rightClick(341));
 }
 
-TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguage) {
+TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguageOnly) {
     struct Case {
         const char* language;
         std::vector<std::string> titles;
@@ -553,10 +553,6 @@ TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguage) {
          {"Left Click", "Right Click", "Middle Click", "Wheel", "Deleta"},
          {"Press", "Release", "Click"},
          {"Up", "Down"}},
-        {"fr-FR", // Chinese for every language but en-US
-         {"鼠标左键", "鼠标右键", "鼠标中键", "滚轮", "删除"},
-         {"按下", "释放", "点击"},
-         {"前翻", "后翻"}},
     };
     KeySettingsEditor& e = open();
     for (const Case& c : cases) {
@@ -582,6 +578,9 @@ TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguage) {
         EXPECT_EQ(commands,
                   (std::vector<int>{1135, 1136, 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1144, 1145, 1147}));
     }
+    // Another language has no menu.
+    model.language = "fr-FR";
+    EXPECT_TRUE(e.mouseMenu().empty());
 }
 
 TEST_F(SequenceTest, ADelayEditStoresAClampedValue) {

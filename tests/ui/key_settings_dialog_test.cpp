@@ -465,8 +465,6 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
         {"en-US",
          {"Left Click", "Right Click", "Middle Click", "Wheel", "Deleta"},
          {"Press", "Release", "Click"}},
-        // Chinese for every language but en-US.
-        {"fr-FR", {"鼠标左键", "鼠标右键", "鼠标中键", "滚轮", "删除"}, {"按下", "释放", "点击"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -502,6 +500,26 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
         EXPECT_EQ(d.editor().macroRecord().item(0), model.codeDisplayName(130));
         EXPECT_EQ(rowText(d, 242), "<0 ms>");
     }
+
+    // Another language has no menu texts: no menu at all.
+    model.language = "fr-FR";
+    dlg.reset();
+    CJX58DialogKeyMapSettings& d = dialog();
+    click(&d, tabPoint(2));
+    click(&d, controlPoint(keyid::MacroNew));
+    typeKey(d.lineEdit(keyid::RenameEdit), Qt::Key_Return);
+    click(&d, controlPoint(keyid::MacroRecord));
+    pressKey(&d, KEY_A);
+    settle();
+    click(&d, QPoint(290, 340));
+    bool shown = false;
+    d.setMenuRunner([&](QMenu&, const QPoint&) -> QAction* {
+        shown = true;
+        return nullptr;
+    });
+    testing::sendMouse(&d, QEvent::MouseButtonPress, controlPoint(241), Qt::RightButton, Qt::RightButton);
+    testing::sendMouse(&d, QEvent::MouseButtonRelease, controlPoint(241), Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(shown);
 }
 
 } // namespace

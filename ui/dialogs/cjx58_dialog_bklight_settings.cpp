@@ -14,9 +14,6 @@ namespace {
 
 namespace id = tables::backlightid;
 
-// The default area colours, as a cleared configuration has them.
-constexpr CJX58DialogBkLightSettings::AreaColours kDefaultColours{{{0, 0, 0}, {0, 137, 225}, {0, 144, 73}, {161, 72, 117}}};
-
 constexpr int kSwatchInsetX = 12;
 constexpr int kSwatchInsetY = 5;
 
@@ -108,7 +105,7 @@ void CJX58DialogBkLightSettings::onCommand(int elementId) {
     }
     switch (elementId) {
     case id::Default:
-        for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, kDefaultColours[static_cast<size_t>(area)]);
+        for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, kDefaultAreaColours[static_cast<size_t>(area)]);
         break;
     case id::Write: writeToKeyboard(); break;
     case id::Ok:
@@ -142,18 +139,8 @@ void CJX58DialogBkLightSettings::keep() {
 
 void CJX58DialogBkLightSettings::writeToKeyboard() {
     keep();
-    CJX58DialogProgress progress(model_, session_, this);
-    progress.setJob(static_cast<int>(DeviceJob::WriteBacklight));
-    switch (progress.run()) {
-    case CJX58DialogProgress::Succeeded: say(texts::device::kDone); break;
-    case CJX58DialogProgress::Failed: say(texts::device::kTransferFailed); break;
-    default: break; // cancelled by the user: nothing to report
-    }
+    CJX58DialogProgress::runAndReport(static_cast<int>(DeviceJob::WriteBacklight), model_, session_, services_, this);
     accept();
-}
-
-void CJX58DialogBkLightSettings::say(const BilingualText& message) {
-    if (services_.message) services_.message(this, text(message));
 }
 
 void runBacklightSettings(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {

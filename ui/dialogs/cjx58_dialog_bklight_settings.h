@@ -52,7 +52,6 @@ private:
     void setAreaColour(int area, const Rgb& rgb);
     void keep();
     void writeToKeyboard();
-    void say(const BilingualText& message);
 
     DeviceSession& session_;
     DialogServices services_;

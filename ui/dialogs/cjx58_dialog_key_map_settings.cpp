@@ -308,6 +308,7 @@ void CJX58DialogKeyMapSettings::rightClick(int id, const QPoint& globalPosition)
             sub->addAction(toQString(subItem.text))->setData(subItem.command);
         }
     }
+    if (popup.isEmpty()) return; // a language without menu texts: no menu
     QAction* chosen = menuRunner_ ? menuRunner_(popup, globalPosition) : popup.exec(globalPosition);
     if (closing_ || !chosen) return;
     if (const int command = chosen->data().toInt(); command > 0) {

@@ -1,8 +1,12 @@
 #include "ui/dialogs/cjx58_dialog_progress.h"
 
 #include "forms/window_tables.h"
+#include "model/texts.h"
 #include "ui/skin/cjx58_app.h"
 #include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
+
+#include <string>
 
 namespace zelvik {
 
@@ -34,6 +38,22 @@ bool CJX58DialogProgress::begin() {
 int CJX58DialogProgress::run() {
     if (!begin()) return Cancelled;
     return exec();
+}
+
+CJX58DialogProgress::Outcome CJX58DialogProgress::runAndReport(int job, ConfigurationModel& model,
+                                                               DeviceSession& session, const DialogServices& services,
+                                                               QWidget* parent) {
+    CJX58DialogProgress progress(model, session, parent);
+    progress.setJob(job);
+    const auto outcome = static_cast<Outcome>(progress.run());
+    if (!services.message) return outcome;
+    if (outcome == Succeeded) services.message(parent, uiText(texts::device::kDone, model.language));
+    if (outcome == Failed) {
+        // A write refused for keys the keyboard cannot hold names them; anything else was the keyboard.
+        const std::string reason = session.jobFailureReason(model.language);
+        services.message(parent, reason.empty() ? uiText(texts::device::kTransferFailed, model.language) : toQString(reason));
+    }
+    return outcome;
 }
 
 void CJX58DialogProgress::end(Outcome outcome) {

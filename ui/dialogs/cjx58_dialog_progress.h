@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jobs/device_session.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/progress_window.h"
 
 namespace zelvik {
@@ -28,6 +29,13 @@ public:
     int run();
 
     Outcome outcome() const { return outcome_; }
+
+    // Runs the job under the window over `parent`, then says through `services` how it ended:
+    // "OK!" when the keyboard took or gave all of the data; when it failed, the keys the keyboard
+    // cannot hold if that was why nothing was written, else that the transfer failed; nothing when
+    // the user cancelled. The outcome.
+    static Outcome runAndReport(int job, ConfigurationModel& model, DeviceSession& session,
+                                const DialogServices& services, QWidget* parent);
 
 public slots:
     // Escape and closing the window cancel, as the Cancel button does.

@@ -7,7 +7,6 @@
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/skin/cjx58_app.h"
 #include "ui/skin/skin_style.h"
-#include "ui/skin/ui_text.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -152,8 +151,8 @@ void CJX58Dlg::onCommand(int id) {
     case Help: services_.openUrl(QUrl::fromLocalFile(helpFilePath(model_.language))); break;
     case Minimise: minimise(); break;
     case Exit: exitProgram(); break;
-    case Save: save(); break;
-    case Open: openSettingsFile(); break;
+    case Save: useSettingsFile(true); break;
+    case Open: useSettingsFile(false); break;
     case Clear:
         model_.resetToDefaults();
         redraw();
@@ -203,38 +202,17 @@ bool CJX58Dlg::requireKeyboard() {
 
 void CJX58Dlg::runJob(int job) {
     if (!requireKeyboard()) return;
-    CJX58DialogProgress progress(model_, session_, this);
-    progress.setJob(job);
-    switch (progress.run()) {
-    case CJX58DialogProgress::Succeeded: say(text(texts::device::kDone)); break;
-    case CJX58DialogProgress::Failed: {
-        // A write refused for keys the keyboard cannot hold names them; anything else was the keyboard.
-        const std::string reason = session_.jobFailureReason(model_.language);
-        say(reason.empty() ? text(texts::device::kTransferFailed) : toQString(reason));
-        break;
-    }
-    default: break;
-    }
+    CJX58DialogProgress::runAndReport(job, model_, session_, services_, this);
 }
 
-void CJX58Dlg::save() {
-    const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
+void CJX58Dlg::useSettingsFile(bool save) {
+    const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, save) : QString();
     if (!path.isEmpty()) {
         std::string reason = "not available";
-        if (!services_.saveSettings || !services_.saveSettings(model_, path.toStdString(), reason)) {
-            say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
-        }
-    }
-    redraw();
-}
-
-void CJX58Dlg::openSettingsFile() {
-    const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, false) : QString();
-    if (!path.isEmpty()) {
-        std::string reason = "not available";
-        if (!services_.loadSettings || !services_.loadSettings(model_, path.toStdString(), reason)) {
-            say(text(texts::device::kOpenFailed) + QString::fromStdString(reason));
-        }
+        const std::string file = path.toStdString();
+        const bool done = save ? services_.saveSettings && services_.saveSettings(model_, file, reason)
+                               : services_.loadSettings && services_.loadSettings(model_, file, reason);
+        if (!done) say(text(save ? texts::device::kSaveFailed : texts::device::kOpenFailed) + QString::fromStdString(reason));
     }
     redraw();
 }

@@ -72,8 +72,8 @@ private:
     void minimise();
     void exitProgram();
     void removeTrayIcon();
-    void save();
-    void openSettingsFile();
+    // Save (true) or Open: chooses a settings file and writes the model to it or reads it.
+    void useSettingsFile(bool save);
     void runJob(int job);
     bool requireKeyboard();
     void say(const QString& text);

@@ -2,8 +2,11 @@
 // temporary file in the same folder, are flushed to the disk, and only then renamed over the
 // target. Until the rename the old file is untouched; after it the new one is complete.
 //
-// POSIX implementation (rename within one folder is atomic there).
+// Used by the settings file and by the simulated keyboard's state file. POSIX implementation
+// (rename within one folder is atomic there).
 #pragma once
+
+#include "hwi/export.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -24,7 +27,7 @@ using WriteFunction = long (*)(int fd, const void* data, std::size_t size);
 // Replaces `target` (following a symbolic link to the file it names) by `bytes`. An existing
 // file's permission bits carry over to the new file; a new file gets the usual ones (0666 less
 // the umask). On failure the target is unchanged and no temporary file is left behind.
-FileWriteResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                    WriteFunction write = nullptr);
+ZELVIK_HWI_EXPORT FileWriteResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                                      WriteFunction write = nullptr);
 
 } // namespace zelvik

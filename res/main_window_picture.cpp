@@ -1,0 +1,41 @@
+// The main window: the logo and toolbar, the keyboard with its indicator lights, the information
+// box and the brand panel.
+#include "res/window_pictures.h"
+
+namespace zelvik::res {
+
+QImage mainWindowPicture(State state) {
+    namespace layout = tables::layout;
+    QImage img = windowBody(tables::kMainWindowSize, kShapeBlue, 16);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
+
+    logo(p, layout::kMainLogo);
+    rule(p, layout::kMainHeaderRule);
+    rule(p, layout::kMainHeaderAccent, kAccent);
+    panel(p, layout::kMainLayerPanel);
+
+    keyboardCase(p, layout::kMainKeyboardCase);
+    static const char* const kLightNames[] = {"NUM", "CAPS", "SCROLL"};
+    for (size_t i = 0; i < std::size(layout::kMainIndicatorLights); ++i) {
+        const QPointF c = toQRectF(layout::kMainIndicatorLights[i]).center();
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 120, 60));
+        p.drawEllipse(c, 3.5, 3.5);
+        text(p, QRectF(c.x() - 30, c.y() + 6, 60, 14), kLightNames[i], uiFont(9), kDimText);
+    }
+
+    panel(p, layout::kMainInfoPanel);
+    editFrame(p, tables::kMainInfoBox, 2);
+    panel(p, layout::kMainBrandPanel);
+    logo(p, layout::kMainBrandLogo);
+    text(p, toQRectF(layout::kMainBrandLine), "2 layers \u00b7 3 light areas \u00b7 macros", uiFont(10), kDimText,
+         Qt::AlignLeft | Qt::AlignVCenter);
+    rule(p, layout::kMainBrandAccent, kAccent);
+
+    drawButtons(p, tables::mainWindowElements(), state);
+    return img;
+}
+
+} // namespace zelvik::res

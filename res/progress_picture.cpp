@@ -1,0 +1,22 @@
+// The progress window: the header, the panel around the notice and the bar, Cancel and close.
+#include "res/window_pictures.h"
+
+namespace zelvik::res {
+
+void smallDialogHeader(QPainter& p) {
+    rule(p, tables::layout::kSmallDialogHeaderRule);
+    rule(p, tables::layout::kSmallDialogHeaderAccent, kAccent);
+}
+
+QImage progressPicture(State state) {
+    QImage img = windowBody(tables::kSmallDialogSize, kShapeRed, 14);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    smallDialogHeader(p);
+    panel(p, tables::layout::kProgressPanel);
+    progressTrack(p, tables::kProgressBar, state == State::Pressed);
+    drawButtons(p, tables::progressElements(), state);
+    return img;
+}
+
+} // namespace zelvik::res

@@ -1,0 +1,98 @@
+# The layers only point down: fails when a folder includes a header of a folder above it, when a
+# folder below res/ includes Qt, or when anything includes app/.
+#
+#   cmake -DROOT=<source tree> -P check_includes.cmake
+#
+# hwi < model < jobs, xml < settings; model < forms < res < ui < app; forms < editor < ui; cli,
+# bench and fuzz use the platform-free core only. tests/<folder> keeps the rules of <folder> and
+# may include the test helpers of the folders <folder> may include. Every violation is printed as
+# "FILE:LINE includes HEADER", then their number.
+cmake_minimum_required(VERSION 3.25)
+
+if(NOT ROOT)
+  message(FATAL_ERROR "include_layers: give -DROOT=<source tree>")
+endif()
+
+# The folders each folder may include besides itself. app/ is in no list: nothing includes it.
+set(below_hwi "")
+set(below_model "hwi")
+set(below_jobs "hwi;model")
+set(below_xml "hwi")
+set(below_settings "hwi;model;xml")
+set(below_forms "hwi;model")
+set(below_res "hwi;model;forms")
+set(below_editor "hwi;model;jobs;settings;forms")
+set(below_ui "hwi;model;jobs;xml;settings;forms;res;editor")
+set(below_app "hwi;model;jobs;xml;settings;forms;res;editor;ui")
+set(below_cli "hwi;model;jobs;xml;settings")
+set(below_bench "hwi;model;jobs;xml;settings")
+set(below_fuzz "hwi;model;jobs;xml;settings")
+set(layers hwi model jobs xml settings forms res editor ui app cli bench fuzz)
+# Folders whose code never includes Qt.
+set(qt_free hwi model jobs xml settings forms editor cli bench fuzz)
+
+set(violations 0)
+set(files_read 0)
+
+# Checks one file of `folder` (tests: the test folder of `folder`).
+function(check_file file folder in_tests)
+  file(RELATIVE_PATH shown ${ROOT} ${file})
+  file(STRINGS ${file} lines)
+  set(allowed ${below_${folder}})
+  if(NOT folder STREQUAL "app")
+    list(APPEND allowed ${folder})
+  endif()
+  set(number 0)
+  set(count ${violations})
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"]")
+      continue()
+    endif()
+    set(bracket "${CMAKE_MATCH_1}")
+    set(header "${CMAKE_MATCH_2}")
+    set(wrong FALSE)
+    if(bracket STREQUAL "<")
+      if(folder IN_LIST qt_free AND header MATCHES "^Qt|^Q[A-Z]")
+        set(wrong TRUE)
+      endif()
+    elseif(header MATCHES "^tests/([^/]+)/")
+      set(target "${CMAKE_MATCH_1}")
+      if(NOT in_tests OR NOT target IN_LIST allowed)
+        set(wrong TRUE)
+      endif()
+    elseif(header MATCHES "^([^/]+)/")
+      set(target "${CMAKE_MATCH_1}")
+      if(target IN_LIST layers AND NOT target IN_LIST allowed)
+        set(wrong TRUE)
+      endif()
+    endif()
+    if(wrong)
+      message("${shown}:${number} includes ${header}")
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  set(violations ${count} PARENT_SCOPE)
+endfunction()
+
+foreach(folder IN LISTS layers)
+  foreach(place "${folder}" "tests/${folder}")
+    if(NOT IS_DIRECTORY ${ROOT}/${place})
+      continue()
+    endif()
+    file(GLOB_RECURSE sources ${ROOT}/${place}/*.h ${ROOT}/${place}/*.cpp)
+    set(in_tests FALSE)
+    if(place MATCHES "^tests/")
+      set(in_tests TRUE)
+    endif()
+    foreach(file IN LISTS sources)
+      check_file(${file} ${folder} ${in_tests})
+      math(EXPR files_read "${files_read} + 1")
+    endforeach()
+  endforeach()
+endforeach()
+
+if(violations GREATER 0)
+  message(FATAL_ERROR "include_layers: ${violations} includes point up (${files_read} files read)")
+endif()
+message("include_layers: ${files_read} files read, every include points down")

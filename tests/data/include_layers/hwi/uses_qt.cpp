@@ -1,0 +1,3 @@
+// Include check fixture: nothing below res/ includes Qt.
+#include <QString>
+#include <string>
