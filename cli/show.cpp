@@ -62,8 +62,9 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
             if (label.empty()) label = "-";
             std::string kindText = kindName(model, kind, language);
             if (kindText.empty()) kindText = std::to_string(kind);
-            out += padded(std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText, 6) + padded(label, 12) +
-                   padded(t(*layerNames[layer]), 9) + padded(kindText, 12) + model.describeAssignment(slot, layer);
+            out += padded(std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText, 6) +
+                   padded(label, 12) + padded(t(*layerNames[layer]), 9) + padded(kindText, 12) +
+                   model.describeAssignment(slot, layer);
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += '\n';
         }
@@ -71,7 +72,8 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
     if (!any) out += std::string(t(kNothingAssigned)) + "\n";
     out += '\n';
     for (int area = 1; area <= kAreaCount; ++area) {
-        out += std::string(t(kArea)) + " " + std::to_string(area) + " (" + std::string(t(kAreaNames[area - 1])) + "): ";
+        out += std::string(t(kArea)) + " " + std::to_string(area) + " (" +
+               std::string(t(kAreaNames[area - 1])) + "): ";
         const auto& rgb = model.areaColour[area];
         out += std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]) + "\n";
     }

@@ -112,7 +112,8 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
         key.code = s;
         e[static_cast<size_t>(kMainKeyIndexBase + s)] = key;
     }
-    e[kMainFirstCaptionIndex] = label(LanguageCaption, R(745, 101, 885, 130), texts::mainWindow::kOtherLanguage);
+    e[kMainFirstCaptionIndex] =
+        label(LanguageCaption, R(745, 101, 885, 130), texts::mainWindow::kOtherLanguage);
     e[121] = label(SaveCaption, R(18, 101, 110, 130), texts::mainWindow::kSave);
     e[122] = label(OpenCaption, R(124, 101, 215, 130), texts::mainWindow::kOpen);
     e[123] = label(ClearCaption, R(225, 101, 325, 130), texts::kClear);
@@ -196,13 +197,16 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(button(Clear, R(33, 320, 117, 353)));
     e.push_back(button(Ok, R(365, 320, 449, 353), ButtonLook::Accent));
     e.push_back(button(Cancel, R(462, 320, 544, 353)));
-    for (int k = 0; k < 7; ++k) e.push_back(button(FirstTab + k, R(18 + 78 * k, 48, 95 + 78 * k, 80), ButtonLook::Tab));
+    for (int k = 0; k < 7; ++k)
+        e.push_back(button(FirstTab + k, R(18 + 78 * k, 48, 95 + 78 * k, 80), ButtonLook::Tab));
     e.push_back(button(Close, R(545, 10, 565, 30), ButtonLook::Close));
     e.push_back(label(Title, R(1, 12, 573, 33), texts::keySettings::kTitle));
     e.push_back(label(ClearCaption, R(37, 328, 117, 353), texts::kClear));
     e.push_back(label(OkCaption, R(365, 328, 449, 353), texts::kOk));
     e.push_back(label(CancelCaption, R(462, 328, 544, 353), texts::kCancel));
-    for (int k = 0; k < 7; ++k) e.push_back(label(FirstTabCaption + k, R(18 + 78 * k, 56, 95 + 78 * k, 80), texts::keySettings::kPages[k]));
+    for (int k = 0; k < 7; ++k)
+        e.push_back(
+            label(FirstTabCaption + k, R(18 + 78 * k, 56, 95 + 78 * k, 80), texts::keySettings::kPages[k]));
 
     // Page 1, Uni/Combo.
     ElementEntry single = button(SingleOption, R(50, 100, 110, 125), ButtonLook::Option);
@@ -215,8 +219,10 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(button(ComboRemove, R(290, 242, 350, 278)));
     e.push_back(button(ComboRecord, R(375, 242, 525, 278), ButtonLook::Accent));
     for (int k = 0; k < 6; ++k) e.push_back(row(FirstComboRow + k, R(214, 136 + 16 * k, 355, 151 + 16 * k)));
-    for (int k = 0; k < 6; ++k) e.push_back(row(FirstComboRecordRow + k, R(378, 136 + 16 * k, 522, 151 + 16 * k)));
-    ElementEntry singleLabel = selectedGreen(label(SingleOptionLabel, R(70, 104, 130, 125), texts::keySettings::kSingle));
+    for (int k = 0; k < 6; ++k)
+        e.push_back(row(FirstComboRecordRow + k, R(378, 136 + 16 * k, 522, 151 + 16 * k)));
+    ElementEntry singleLabel =
+        selectedGreen(label(SingleOptionLabel, R(70, 104, 130, 125), texts::keySettings::kSingle));
     singleLabel.selected = true;
     e.push_back(singleLabel);
     e.push_back(selectedGreen(label(ComboOptionLabel, R(230, 104, 275, 125), texts::keySettings::kCombo)));
@@ -238,7 +244,8 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(button(MacroRemove, R(114, 258, 174, 288)));
     e.push_back(button(MacroRecord, R(385, 215, 539, 248), ButtonLook::Accent));
     for (int k = 0; k < 9; ++k) e.push_back(row(FirstMacroRow + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
-    for (int k = 0; k < 9; ++k) e.push_back(row(FirstMacroRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
+    for (int k = 0; k < 9; ++k)
+        e.push_back(row(FirstMacroRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
     e.push_back(label(LoopLabel, R(412, 117, 470, 135), texts::keySettings::kLoop));
     e.push_back(label(AutoIntervalLabel, R(412, 153, 470, 175), texts::keySettings::kAutoInterval));
     e.push_back(label(DelayEditLabel, R(385, 186, 470, 212), texts::keySettings::kChangeDelay));
@@ -256,7 +263,8 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(button(EmulationNew, R(45, 258, 105, 288)));
     e.push_back(button(EmulationRemove, R(114, 258, 174, 288)));
     for (int k = 0; k < 9; ++k) e.push_back(row(FirstEmulationRow + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
-    for (int k = 0; k < 9; ++k) e.push_back(row(FirstEmulationRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
+    for (int k = 0; k < 9; ++k)
+        e.push_back(row(FirstEmulationRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
     e.push_back(label(EmulationDelayLabel, R(387, 117, 467, 140), texts::keySettings::kDelay));
     e.push_back(label(EmulationRecordLabel, R(383, 154, 538, 176), texts::kRecord));
     e.push_back(hidden(green(label(EmulationStopLabel, R(383, 154, 538, 176), texts::kStopRecording))));
@@ -285,8 +293,12 @@ std::vector<ElementEntry> keySettingsElements() {
     // Page 5, Mouse.
     static constexpr int kMouseCodes[] = {126, 127, 128, 129, 130, 131, 132, 133, 134, 199};
     static_assert(std::size(kMouseCodes) == std::size(texts::keySettings::kMouse));
-    for (int k = 0; k < 10; ++k) e.push_back(coded(button(FirstMouse + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), ButtonLook::Line), kMouseCodes[k]));
-    for (int k = 0; k < 10; ++k) e.push_back(label(FirstMouseLabel + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), texts::keySettings::kMouse[k]));
+    for (int k = 0; k < 10; ++k)
+        e.push_back(coded(button(FirstMouse + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), ButtonLook::Line),
+                          kMouseCodes[k]));
+    for (int k = 0; k < 10; ++k)
+        e.push_back(label(FirstMouseLabel + k, R(37, 114 + 17 * k, 258, 130 + 17 * k),
+                          texts::keySettings::kMouse[k]));
 
     // Page 6, Function: buttons in the order of their texts.
     struct FnAt {
@@ -316,7 +328,8 @@ std::vector<ElementEntry> keySettingsElements() {
         e.push_back(icon(f.id, f.rect, f.code, texts::keySettings::kFunctions[k], Icon::Mark, f.mark));
     }
     e.push_back(label(KeyFunctionGroupLabel, R(36, 92, 167, 150), texts::keySettings::kKeyFunctionGroup, 0));
-    e.push_back(label(BacklightFunctionGroupLabel, R(36, 200, 167, 230), texts::keySettings::kBacklightFunctionGroup, 0));
+    e.push_back(label(BacklightFunctionGroupLabel, R(36, 200, 167, 230),
+                      texts::keySettings::kBacklightFunctionGroup, 0));
 
     // Page 7, Power.
     static constexpr FnAt kPower[] = {
@@ -326,7 +339,8 @@ std::vector<ElementEntry> keySettingsElements() {
     };
     static_assert(std::size(kPower) == std::size(texts::keySettings::kPower));
     for (size_t k = 0; k < std::size(kPower); ++k) {
-        ElementEntry b = icon(kPower[k].id, kPower[k].rect, kPower[k].code, texts::keySettings::kPower[k], Icon::None);
+        ElementEntry b =
+            icon(kPower[k].id, kPower[k].rect, kPower[k].code, texts::keySettings::kPower[k], Icon::None);
         b.look = ButtonLook::Plain;
         e.push_back(b);
     }

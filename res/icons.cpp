@@ -42,7 +42,8 @@ void speakerWith(QPainter& p, QPointF m, const QColor& c, Icon which) {
         return;
     }
     p.drawLine(QPointF(m.x() + 3, m.y()), QPointF(m.x() + 10, m.y()));
-    if (which == Icon::VolumeUp) p.drawLine(QPointF(m.x() + 6.5, m.y() - 3.5), QPointF(m.x() + 6.5, m.y() + 3.5));
+    if (which == Icon::VolumeUp)
+        p.drawLine(QPointF(m.x() + 6.5, m.y() - 3.5), QPointF(m.x() + 6.5, m.y() + 3.5));
 }
 
 // A horizontal arrow pointing left (back) or right (forward).

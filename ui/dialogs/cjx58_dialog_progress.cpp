@@ -22,7 +22,8 @@ bool CJX58DialogProgress::begin() {
     const CJX58App* app = CJX58App::instance();
     if (app) {
         using namespace tables::picture;
-        setSkin(app->image(ProgressNormal), app->image(ProgressHover), app->image(ProgressSelected), toQRgb(tables::kShapeRed));
+        setSkin(app->image(ProgressNormal), app->image(ProgressHover), app->image(ProgressSelected),
+                toQRgb(tables::kShapeRed));
     }
     fillElements(tables::progressElements());
     setProgress(1);
@@ -39,7 +40,8 @@ int CJX58DialogProgress::run() {
 }
 
 CJX58DialogProgress::Outcome CJX58DialogProgress::runAndReport(int job, ConfigurationModel& model,
-                                                               DeviceSession& session, const DialogServices& services,
+                                                               DeviceSession& session,
+                                                               const DialogServices& services,
                                                                QWidget* parent) {
     CJX58DialogProgress progress(model, session, parent);
     progress.setJob(job);
