@@ -76,15 +76,17 @@ int main(int argc, char** argv) {
         QStringList ids;
         for (int id : app.missingPictures()) ids << QString::number(id);
         const zelvik::BilingualText& lacks = zelvik::texts::mainWindow::kMissingPictures;
-        QMessageBox::critical(nullptr, "Zelvik",
-                              (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
+        QMessageBox::critical(
+            nullptr, "Zelvik",
+            (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
         return 1;
     }
     model.language = options->language;
     // Slow enough to watch the progress bars, as a real keyboard would be.
     const zelvik::SimulatedPace pace{std::chrono::milliseconds(1), 600};
     if (!zelvik::setUpDevice(*model.device, *options, pace)) {
-        print(stderr, "Zelvik: " + options->stateFile + std::string(zelvik::texts::kConfiguratorStateFileIgnored) + "\n");
+        print(stderr, "Zelvik: " + options->stateFile +
+                          std::string(zelvik::texts::kConfiguratorStateFileIgnored) + "\n");
     }
 
     int result = 1;

@@ -74,8 +74,8 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
             // Slots have at most three digits: the first of the four columns is free for the mark.
             std::string slotColumn = std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText;
             if (over != nullptr) slotColumn[0] = '!';
-            out += padded(slotColumn, 6) + padded(label, 12) + padded(t(*layerNames[layer]), 9) + padded(kindText, 12) +
-                   model.describeAssignment(slot, layer);
+            out += padded(slotColumn, 6) + padded(label, 12) + padded(t(*layerNames[layer]), 9) +
+                   padded(kindText, 12) + model.describeAssignment(slot, layer);
             if (over != nullptr) out += " [" + describeKeyOverLimit(*over, language) + "]";
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += '\n';
@@ -85,7 +85,8 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
     if (!overLimit.empty()) out += std::string(t(kOverLimitNote)) + "\n";
     out += '\n';
     for (int area = 1; area <= kAreaCount; ++area) {
-        out += std::string(t(kArea)) + " " + std::to_string(area) + " (" + std::string(t(kAreaNames[area - 1])) + "): ";
+        out += std::string(t(kArea)) + " " + std::to_string(area) + " (" +
+               std::string(t(kAreaNames[area - 1])) + "): ";
         const auto& rgb = model.areaColour[area];
         out += std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]) + "\n";
     }

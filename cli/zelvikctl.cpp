@@ -137,7 +137,8 @@ int Session::run() {
 
 bool Session::setUpDevice() {
     if (zelvik::setUpDevice(*model_.device, options_)) return true;
-    std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::cli::kNoStateFile) << options_.stateFile << '\n';
+    std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::cli::kNoStateFile)
+              << options_.stateFile << '\n';
     return false;
 }
 

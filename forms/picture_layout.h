@@ -22,7 +22,8 @@ inline constexpr KeyRect kMainHeaderAccent{16, 83, 176, 84};
 inline constexpr KeyRect kMainLayerPanel{966, 92, 1208, 134};
 inline constexpr KeyRect kMainKeyboardCase{36, 148, 1242, 480};
 // The three indicator lights above the keypad (NUM, CAPS, SCROLL), their names below them.
-inline constexpr KeyRect kMainIndicatorLights[] = {{1046, 178, 1054, 186}, {1108, 178, 1116, 186}, {1170, 178, 1178, 186}};
+inline constexpr KeyRect kMainIndicatorLights[] = {
+    {1046, 178, 1054, 186}, {1108, 178, 1116, 186}, {1170, 178, 1178, 186}};
 // Around the information box (tables::kMainInfoBox), and the brand panel beside it.
 inline constexpr KeyRect kMainInfoPanel{18, 496, 969, 658};
 inline constexpr KeyRect kMainBrandPanel{980, 496, 1238, 658};

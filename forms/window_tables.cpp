@@ -110,7 +110,8 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
         key.code = s;
         e[static_cast<size_t>(kMainKeyIndexBase + s)] = key;
     }
-    e[kMainFirstCaptionIndex] = label(LanguageCaption, R(745, 101, 885, 130), texts::mainWindow::kOtherLanguage);
+    e[kMainFirstCaptionIndex] =
+        label(LanguageCaption, R(745, 101, 885, 130), texts::mainWindow::kOtherLanguage);
     e[121] = label(SaveCaption, R(18, 101, 110, 130), texts::mainWindow::kSave);
     e[122] = label(OpenCaption, R(124, 101, 215, 130), texts::mainWindow::kOpen);
     e[123] = label(ClearCaption, R(225, 101, 325, 130), texts::kClear);
@@ -194,13 +195,16 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(button(Clear, R(33, 320, 117, 353)));
     e.push_back(button(Ok, R(365, 320, 449, 353), ButtonLook::Accent));
     e.push_back(button(Cancel, R(462, 320, 544, 353)));
-    for (int k = 0; k < 7; ++k) e.push_back(button(FirstTab + k, R(18 + 78 * k, 48, 95 + 78 * k, 80), ButtonLook::Tab));
+    for (int k = 0; k < 7; ++k)
+        e.push_back(button(FirstTab + k, R(18 + 78 * k, 48, 95 + 78 * k, 80), ButtonLook::Tab));
     e.push_back(button(Close, R(545, 10, 565, 30), ButtonLook::Close));
     e.push_back(label(Title, R(1, 12, 573, 33), texts::keySettings::kTitle));
     e.push_back(label(ClearCaption, R(37, 328, 117, 353), texts::kClear));
     e.push_back(label(OkCaption, R(365, 328, 449, 353), texts::kOk));
     e.push_back(label(CancelCaption, R(462, 328, 544, 353), texts::kCancel));
-    for (int k = 0; k < 7; ++k) e.push_back(label(FirstTabCaption + k, R(18 + 78 * k, 56, 95 + 78 * k, 80), texts::keySettings::kPages[k]));
+    for (int k = 0; k < 7; ++k)
+        e.push_back(
+            label(FirstTabCaption + k, R(18 + 78 * k, 56, 95 + 78 * k, 80), texts::keySettings::kPages[k]));
 
     // Page 1, Uni/Combo.
     ElementEntry single = button(SingleOption, R(50, 100, 110, 125), ButtonLook::Option);
@@ -213,8 +217,10 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(button(ComboRemove, R(290, 242, 350, 278)));
     e.push_back(button(ComboRecord, R(375, 242, 525, 278), ButtonLook::Accent));
     for (int k = 0; k < 6; ++k) e.push_back(row(FirstComboRow + k, R(214, 136 + 16 * k, 355, 151 + 16 * k)));
-    for (int k = 0; k < 6; ++k) e.push_back(row(FirstComboRecordRow + k, R(378, 136 + 16 * k, 522, 151 + 16 * k)));
-    ElementEntry singleLabel = selectedGreen(label(SingleOptionLabel, R(70, 104, 130, 125), texts::keySettings::kSingle));
+    for (int k = 0; k < 6; ++k)
+        e.push_back(row(FirstComboRecordRow + k, R(378, 136 + 16 * k, 522, 151 + 16 * k)));
+    ElementEntry singleLabel =
+        selectedGreen(label(SingleOptionLabel, R(70, 104, 130, 125), texts::keySettings::kSingle));
     singleLabel.selected = true;
     e.push_back(singleLabel);
     e.push_back(selectedGreen(label(ComboOptionLabel, R(230, 104, 275, 125), texts::keySettings::kCombo)));
@@ -236,7 +242,8 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(button(MacroRemove, R(114, 258, 174, 288)));
     e.push_back(button(MacroRecord, R(385, 215, 539, 248), ButtonLook::Accent));
     for (int k = 0; k < 9; ++k) e.push_back(row(FirstMacroRow + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
-    for (int k = 0; k < 9; ++k) e.push_back(row(FirstMacroRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
+    for (int k = 0; k < 9; ++k)
+        e.push_back(row(FirstMacroRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
     e.push_back(label(LoopLabel, R(412, 117, 470, 135), texts::keySettings::kLoop));
     e.push_back(label(AutoIntervalLabel, R(412, 153, 470, 175), texts::keySettings::kAutoInterval));
     e.push_back(label(DelayEditLabel, R(385, 186, 470, 212), texts::keySettings::kChangeDelay));
@@ -254,7 +261,8 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(button(EmulationNew, R(45, 258, 105, 288)));
     e.push_back(button(EmulationRemove, R(114, 258, 174, 288)));
     for (int k = 0; k < 9; ++k) e.push_back(row(FirstEmulationRow + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
-    for (int k = 0; k < 9; ++k) e.push_back(row(FirstEmulationRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
+    for (int k = 0; k < 9; ++k)
+        e.push_back(row(FirstEmulationRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
     e.push_back(label(EmulationDelayLabel, R(387, 117, 467, 140), texts::keySettings::kDelay));
     e.push_back(label(EmulationRecordLabel, R(383, 154, 538, 176), texts::kRecord));
     e.push_back(hidden(green(label(EmulationStopLabel, R(383, 154, 538, 176), texts::kStopRecording))));
@@ -283,8 +291,12 @@ std::vector<ElementEntry> keySettingsElements() {
     // Page 5, Mouse.
     static constexpr int kMouseCodes[] = {126, 127, 128, 129, 130, 131, 132, 133, 134, 199};
     static_assert(std::size(kMouseCodes) == std::size(texts::keySettings::kMouse));
-    for (int k = 0; k < 10; ++k) e.push_back(coded(button(FirstMouse + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), ButtonLook::Line), kMouseCodes[k]));
-    for (int k = 0; k < 10; ++k) e.push_back(label(FirstMouseLabel + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), texts::keySettings::kMouse[k]));
+    for (int k = 0; k < 10; ++k)
+        e.push_back(coded(button(FirstMouse + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), ButtonLook::Line),
+                          kMouseCodes[k]));
+    for (int k = 0; k < 10; ++k)
+        e.push_back(label(FirstMouseLabel + k, R(37, 114 + 17 * k, 258, 130 + 17 * k),
+                          texts::keySettings::kMouse[k]));
 
     // Page 6, Function: buttons in the order of their texts.
     struct FnAt {
@@ -294,18 +306,30 @@ std::vector<ElementEntry> keySettingsElements() {
         Icon icon;
     };
     static constexpr FnAt kFunctions[] = {
-        {601, {36, 112, 72, 148}, 149, Icon::RolloverSwitch},  {602, {89, 112, 125, 148}, 150, Icon::KeyboardLock},
-        {603, {142, 112, 178, 148}, 151, Icon::KeyResponse},   {604, {195, 112, 231, 148}, 152, Icon::CtrlCapsSwap},
-        {608, {36, 155, 72, 191}, 153, Icon::WindowsKeyLock},  {609, {89, 155, 125, 191}, 154, Icon::ScanDelay},
-        {610, {142, 155, 178, 191}, 155, Icon::ReportRate},    {611, {195, 155, 231, 191}, 158, Icon::DpiDown},
-        {612, {248, 155, 284, 191}, 157, Icon::DpiUp},         {613, {301, 155, 337, 191}, 156, Icon::LayerShift},
-        {614, {354, 155, 390, 191}, 159, Icon::Programmable},  {615, {36, 220, 72, 256}, 137, Icon::Area1Colour},
-        {616, {100, 220, 136, 256}, 138, Icon::Area2Colour},   {617, {164, 220, 200, 256}, 139, Icon::Area3Colour},
-        {618, {228, 220, 264, 256}, 140, Icon::LogoLight},     {619, {292, 220, 328, 256}, 145, Icon::BrightnessDown},
-        {620, {356, 220, 392, 256}, 144, Icon::BrightnessUp},  {621, {418, 220, 456, 256}, 147, Icon::ColourBreathing},
-        {622, {36, 265, 72, 301}, 135, Icon::BacklightOnOff},  {623, {100, 265, 136, 301}, 141, Icon::Breathing},
-        {624, {164, 265, 200, 301}, 136, Icon::OwnPattern},    {625, {228, 265, 264, 301}, 143, Icon::BreathingFaster},
-        {626, {292, 265, 328, 301}, 142, Icon::BreathingSlower}, {627, {356, 265, 392, 301}, 146, Icon::Sunset},
+        {601, {36, 112, 72, 148}, 149, Icon::RolloverSwitch},
+        {602, {89, 112, 125, 148}, 150, Icon::KeyboardLock},
+        {603, {142, 112, 178, 148}, 151, Icon::KeyResponse},
+        {604, {195, 112, 231, 148}, 152, Icon::CtrlCapsSwap},
+        {608, {36, 155, 72, 191}, 153, Icon::WindowsKeyLock},
+        {609, {89, 155, 125, 191}, 154, Icon::ScanDelay},
+        {610, {142, 155, 178, 191}, 155, Icon::ReportRate},
+        {611, {195, 155, 231, 191}, 158, Icon::DpiDown},
+        {612, {248, 155, 284, 191}, 157, Icon::DpiUp},
+        {613, {301, 155, 337, 191}, 156, Icon::LayerShift},
+        {614, {354, 155, 390, 191}, 159, Icon::Programmable},
+        {615, {36, 220, 72, 256}, 137, Icon::Area1Colour},
+        {616, {100, 220, 136, 256}, 138, Icon::Area2Colour},
+        {617, {164, 220, 200, 256}, 139, Icon::Area3Colour},
+        {618, {228, 220, 264, 256}, 140, Icon::LogoLight},
+        {619, {292, 220, 328, 256}, 145, Icon::BrightnessDown},
+        {620, {356, 220, 392, 256}, 144, Icon::BrightnessUp},
+        {621, {418, 220, 456, 256}, 147, Icon::ColourBreathing},
+        {622, {36, 265, 72, 301}, 135, Icon::BacklightOnOff},
+        {623, {100, 265, 136, 301}, 141, Icon::Breathing},
+        {624, {164, 265, 200, 301}, 136, Icon::OwnPattern},
+        {625, {228, 265, 264, 301}, 143, Icon::BreathingFaster},
+        {626, {292, 265, 328, 301}, 142, Icon::BreathingSlower},
+        {627, {356, 265, 392, 301}, 146, Icon::Sunset},
         {628, {418, 265, 456, 301}, 148, Icon::EveryKeyColour},
     };
     static_assert(std::size(kFunctions) == std::size(texts::keySettings::kFunctions));
@@ -314,7 +338,8 @@ std::vector<ElementEntry> keySettingsElements() {
         e.push_back(icon(f.id, f.rect, f.code, texts::keySettings::kFunctions[k], f.icon));
     }
     e.push_back(label(KeyFunctionGroupLabel, R(36, 92, 167, 150), texts::keySettings::kKeyFunctionGroup, 0));
-    e.push_back(label(BacklightFunctionGroupLabel, R(36, 200, 167, 230), texts::keySettings::kBacklightFunctionGroup, 0));
+    e.push_back(label(BacklightFunctionGroupLabel, R(36, 200, 167, 230),
+                      texts::keySettings::kBacklightFunctionGroup, 0));
 
     // Page 7, Power.
     // The power buttons are plain buttons with a small mark at their left end.
@@ -325,7 +350,8 @@ std::vector<ElementEntry> keySettingsElements() {
     };
     static_assert(std::size(kPower) == std::size(texts::keySettings::kPower));
     for (size_t k = 0; k < std::size(kPower); ++k) {
-        ElementEntry b = icon(kPower[k].id, kPower[k].rect, kPower[k].code, texts::keySettings::kPower[k], kPower[k].icon);
+        ElementEntry b =
+            icon(kPower[k].id, kPower[k].rect, kPower[k].code, texts::keySettings::kPower[k], kPower[k].icon);
         b.look = ButtonLook::Plain;
         e.push_back(b);
     }

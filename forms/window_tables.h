@@ -225,10 +225,11 @@ inline constexpr int Clear = 87, Ok = 88, Cancel = 89, FirstTab = 90, Close = 97
 inline constexpr int FirstTabCaption = 30, Title = 36, ClearCaption = 37, OkCaption = 38, CancelCaption = 39;
 constexpr int tab(int page) { return FirstTab - 1 + page; }
 // Page 1: single keys and combinations (six rows in each list).
-inline constexpr int SingleOption = 101, ComboOption = 102, SingleKeyArea = 103, SingleRecord = 104, ComboNew = 105,
-                     ComboRemove = 106, ComboRecord = 107, FirstComboRow = 121, FirstComboRecordRow = 141,
-                     SingleOptionLabel = 151, ComboOptionLabel = 152, PressAKeyLabel = 153, SingleRecordLabel = 154,
-                     SingleStopLabel = 155, ComboNewLabel = 156, ComboRemoveLabel = 157, CapturedKeyLabel = 158,
+inline constexpr int SingleOption = 101, ComboOption = 102, SingleKeyArea = 103, SingleRecord = 104,
+                     ComboNew = 105, ComboRemove = 106, ComboRecord = 107, FirstComboRow = 121,
+                     FirstComboRecordRow = 141, SingleOptionLabel = 151, ComboOptionLabel = 152,
+                     PressAKeyLabel = 153, SingleRecordLabel = 154, SingleStopLabel = 155,
+                     ComboNewLabel = 156, ComboRemoveLabel = 157, CapturedKeyLabel = 158,
                      ComboRecordLabel = 159, ComboStopLabel = 160, ComboListLabel = 161,
                      ComboRecordListLabel = 162;
 // Page 2: macros (nine rows in each list).

@@ -27,7 +27,7 @@ using WriteFunction = long (*)(int fd, const void* data, std::size_t size);
 // Replaces `target` (following a symbolic link to the file it names) by `bytes`. An existing
 // file's permission bits carry over to the new file; a new file gets the usual ones (0666 less
 // the umask). On failure the target is unchanged and no temporary file is left behind.
-ZELVIK_HWI_EXPORT FileWriteResult writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                                      WriteFunction write = nullptr);
+ZELVIK_HWI_EXPORT FileWriteResult writeFileAtomically(const std::filesystem::path& target,
+                                                      std::string_view bytes, WriteFunction write = nullptr);
 
 } // namespace zelvik

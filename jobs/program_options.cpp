@@ -10,12 +10,14 @@
 namespace zelvik {
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 // Reads the value of an option that needs one, given as "--name=VALUE" or "--name VALUE". False
 // when `arg` is not this option. An absent or empty value sets `error`.
-bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name, std::string_view needs,
-                 std::string& value, std::string& error) {
+bool optionValue(const std::vector<std::string>& args, std::size_t& i, std::string_view name,
+                 std::string_view needs, std::string& value, std::string& error) {
     const std::string& arg = args[i];
     if (arg == name) {
         if (i + 1 < args.size()) value = args[++i];
@@ -62,7 +64,8 @@ std::optional<FaultSpec> parseFaultSpec(const std::string& text) {
     return std::nullopt;
 }
 
-std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args, const ProgramSyntax& syntax,
+std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args,
+                                                  const ProgramSyntax& syntax,
                                                   std::string_view defaultLanguage, std::string& error) {
     ProgramOptions options;
     options.language = std::string(defaultLanguage);
@@ -86,8 +89,9 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
                 error = "--simulate= needs a state file name";
                 return std::nullopt;
             }
-        } else if (syntax.faultsAndTrace &&
-                   optionValue(args, i, "--simulate-fault", "write:N, read:N, late:N, silent or absent", value, error)) {
+        } else if (syntax.faultsAndTrace && optionValue(args, i, "--simulate-fault",
+                                                        "write:N, read:N, late:N, silent or absent", value,
+                                                        error)) {
             if (!error.empty()) return std::nullopt;
             const std::optional<FaultSpec> fault = parseFaultSpec(value);
             if (!fault) {

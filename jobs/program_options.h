@@ -62,7 +62,8 @@ struct ProgramOptions {
 
 // Parses the arguments (without the program name). `defaultLanguage` ("zh-CN" or "en-US") is the
 // language when --lang is not given. On bad usage returns nothing and sets `error` to the reason.
-std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args, const ProgramSyntax& syntax,
+std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args,
+                                                  const ProgramSyntax& syntax,
                                                   std::string_view defaultLanguage, std::string& error);
 
 // The language the environment asks for: Chinese when LC_ALL, LC_MESSAGES or LANG (the first one

@@ -56,7 +56,8 @@ void ConfigurationModel::resetToDefaults() {
     for (int slot = 67; slot <= 75; ++slot) setAllLayers(keyLight, slot, LightRed);
     for (int slot : {31, 44, 45, 46}) setAllLayers(keyLight, slot, LightRedGreen);
 
-    for (int area = 1; area <= kAreaCount; ++area) areaColour[area] = kDefaultAreaColours[static_cast<size_t>(area)];
+    for (int area = 1; area <= kAreaCount; ++area)
+        areaColour[area] = kDefaultAreaColours[static_cast<size_t>(area)];
 }
 
 std::string ConfigurationModel::describeAssignment(int slot, int layer) const {

@@ -7,7 +7,9 @@
 namespace zelvik::res {
 namespace {
 
-bool isKey(const tables::ElementEntry& e) { return e.kind == tables::ElementKind::Button && e.look == tables::ButtonLook::Key; }
+bool isKey(const tables::ElementEntry& e) {
+    return e.kind == tables::ElementKind::Button && e.look == tables::ButtonLook::Key;
+}
 
 QString keyLabelOf(const tables::ElementEntry& key) {
     const std::string_view label = KeyLayout::label(key.code);
@@ -42,7 +44,8 @@ QImage backlightPicture(State state) {
     p.drawArc(QRectF(c.x() - 7, c.y() - 7, 14, 14), 100 * 16, 290 * 16);
     p.setPen(Qt::NoPen);
     p.setBrush(state == State::Normal ? kDimText : kText);
-    p.drawPolygon(QPolygonF{{QPointF(c.x() - 5, c.y() - 11), QPointF(c.x() + 1, c.y() - 7), QPointF(c.x() - 5, c.y() - 3)}});
+    p.drawPolygon(QPolygonF{
+        {QPointF(c.x() - 5, c.y() - 11), QPointF(c.x() + 1, c.y() - 7), QPointF(c.x() - 5, c.y() - 3)}});
     p.restore();
     return img;
 }
@@ -66,7 +69,8 @@ QImage areaMaskSource(int area) {
         // light area colours.
         const QString label = keyLabelOf(e);
         for (int dx = -1; dx <= 1; ++dx) {
-            for (int dy = -1; dy <= 1; ++dy) keyLabel(p, face.translated(dx, dy), label, QColor(0, 0, 0), false);
+            for (int dy = -1; dy <= 1; ++dy)
+                keyLabel(p, face.translated(dx, dy), label, QColor(0, 0, 0), false);
         }
     }
     return img;

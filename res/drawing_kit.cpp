@@ -55,7 +55,9 @@ void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QBrush& brush
     p.restore();
 }
 
-void panel(QPainter& p, const KeyRect& r, qreal radius) { fillRounded(p, toQRectF(r), radius, kPanel, kPanelBorder); }
+void panel(QPainter& p, const KeyRect& r, qreal radius) {
+    fillRounded(p, toQRectF(r), radius, kPanel, kPanelBorder);
+}
 
 void field(QPainter& p, const QRectF& r) { fillRounded(p, r, 3, kField, kFieldBorder); }
 
@@ -113,19 +115,24 @@ void toolbarButton(QPainter& p, const QRectF& r, State s) {
     pushButton(p, r, s, false);
     // An accent bar along the bottom edge, lit on hover.
     const QRectF bar(r.left() + 12, r.bottom() - 6, r.width() - 24, 2);
-    p.fillRect(bar, s == State::Normal ? QColor(90, 90, 98) : s == State::Hover ? kAccent : QColor(255, 220, 190));
+    p.fillRect(bar, s == State::Normal  ? QColor(90, 90, 98)
+                    : s == State::Hover ? kAccent
+                                        : QColor(255, 220, 190));
 }
 
 void closeButton(QPainter& p, const QRectF& r, State s) {
     const qreal side = std::min<qreal>(std::min(r.width(), r.height()) - 2, 24);
     const QRectF box(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
-    if (s != State::Normal) fillRounded(p, box, 5, s == State::Hover ? QColor(200, 60, 40) : QColor(150, 40, 30));
+    if (s != State::Normal)
+        fillRounded(p, box, 5, s == State::Hover ? QColor(200, 60, 40) : QColor(150, 40, 30));
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(s == State::Normal ? kText : QColor(255, 255, 255), 2, Qt::SolidLine, Qt::RoundCap));
     const qreal d = side * 0.22;
-    p.drawLine(QPointF(box.center().x() - d, box.center().y() - d), QPointF(box.center().x() + d, box.center().y() + d));
-    p.drawLine(QPointF(box.center().x() + d, box.center().y() - d), QPointF(box.center().x() - d, box.center().y() + d));
+    p.drawLine(QPointF(box.center().x() - d, box.center().y() - d),
+               QPointF(box.center().x() + d, box.center().y() + d));
+    p.drawLine(QPointF(box.center().x() + d, box.center().y() - d),
+               QPointF(box.center().x() - d, box.center().y() + d));
     p.restore();
 }
 
@@ -138,7 +145,8 @@ void captionButton(QPainter& p, const QRectF& r, State s, ButtonLook look) {
     const QColor c = s == State::Normal ? kText : QColor(255, 255, 255);
     if (look == ButtonLook::Minimise) {
         p.setPen(QPen(c, 2, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(box.center().x() - 6, box.center().y() + 4), QPointF(box.center().x() + 6, box.center().y() + 4));
+        p.drawLine(QPointF(box.center().x() - 6, box.center().y() + 4),
+                   QPointF(box.center().x() + 6, box.center().y() + 4));
     } else {
         p.setPen(QPen(c, 1.6));
         p.setBrush(Qt::NoBrush);
@@ -170,7 +178,8 @@ void languageButton(QPainter& p, const QRectF& r, State s) {
 void toggleSwitch(QPainter& p, const QRectF& r, State s, bool on) {
     const QRectF track = r.adjusted(6, 2, -6, -2);
     const qreal radius = track.height() / 2;
-    fillRounded(p, track, radius, on ? QColor(120, 52, 0) : QColor(40, 40, 46), s == State::Hover ? kAccent : kButtonBorder);
+    fillRounded(p, track, radius, on ? QColor(120, 52, 0) : QColor(40, 40, 46),
+                s == State::Hover ? kAccent : kButtonBorder);
     const qreal d = track.height() - 6;
     const qreal x = on ? track.right() - 3 - d : track.left() + 3;
     QRadialGradient knob(QPointF(x + d / 2, track.top() + 3 + d / 3), d);
@@ -226,7 +235,8 @@ void tab(QPainter& p, const QRectF& r, State s, bool current) {
     p.setPen(QPen(current || s != State::Normal ? kPanelBorder : QColor(48, 48, 54), 1));
     p.setBrush(fill);
     p.drawPath(path.translated(0.5, 0.5));
-    if (current || s == State::Pressed) p.fillRect(QRectF(t.left() + 6, t.top() + 1, t.width() - 12, 3), kAccent);
+    if (current || s == State::Pressed)
+        p.fillRect(QRectF(t.left() + 6, t.top() + 1, t.width() - 12, 3), kAccent);
     p.restore();
 }
 

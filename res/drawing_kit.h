@@ -58,7 +58,8 @@ void field(QPainter& p, const QRectF& r);
 void editFrame(QPainter& p, const KeyRect& edit, int margin);
 // A thin line, as a filled rectangle.
 void rule(QPainter& p, const KeyRect& r, const QColor& colour = kRule);
-void text(QPainter& p, const QRectF& r, const QString& s, const QFont& f, const QColor& c, int flags = Qt::AlignCenter);
+void text(QPainter& p, const QRectF& r, const QString& s, const QFont& f, const QColor& c,
+          int flags = Qt::AlignCenter);
 void logo(QPainter& p, const tables::layout::LogoPlace& place);
 void keyboardCase(QPainter& p, const KeyRect& r);
 // A list frame with a line under its header.

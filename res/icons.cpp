@@ -45,7 +45,8 @@ void speakerWith(QPainter& p, QPointF m, const QColor& c, Icon which) {
         return;
     }
     p.drawLine(QPointF(m.x() + 3, m.y()), QPointF(m.x() + 10, m.y()));
-    if (which == Icon::VolumeUp) p.drawLine(QPointF(m.x() + 6.5, m.y() - 3.5), QPointF(m.x() + 6.5, m.y() + 3.5));
+    if (which == Icon::VolumeUp)
+        p.drawLine(QPointF(m.x() + 6.5, m.y() - 3.5), QPointF(m.x() + 6.5, m.y() + 3.5));
 }
 
 // A horizontal arrow pointing left (back) or right (forward).
@@ -104,11 +105,21 @@ void previousTrack(QPainter& p, const QRectF& box, const QColor&) {
     p.drawRect(QRectF(m.x() - 6.5, m.y() - 6, 2.5, 12));
 }
 
-void volumeDown(QPainter& p, const QRectF& box, const QColor& c) { speakerWith(p, box.center(), c, Icon::VolumeDown); }
-void volumeUp(QPainter& p, const QRectF& box, const QColor& c) { speakerWith(p, box.center(), c, Icon::VolumeUp); }
-void mute(QPainter& p, const QRectF& box, const QColor& c) { speakerWith(p, box.center(), c, Icon::Mute); }
-void back(QPainter& p, const QRectF& box, const QColor&) { arrow(p, box.center(), false); }
-void forward(QPainter& p, const QRectF& box, const QColor&) { arrow(p, box.center(), true); }
+void volumeDown(QPainter& p, const QRectF& box, const QColor& c) {
+    speakerWith(p, box.center(), c, Icon::VolumeDown);
+}
+void volumeUp(QPainter& p, const QRectF& box, const QColor& c) {
+    speakerWith(p, box.center(), c, Icon::VolumeUp);
+}
+void mute(QPainter& p, const QRectF& box, const QColor& c) {
+    speakerWith(p, box.center(), c, Icon::Mute);
+}
+void back(QPainter& p, const QRectF& box, const QColor&) {
+    arrow(p, box.center(), false);
+}
+void forward(QPainter& p, const QRectF& box, const QColor&) {
+    arrow(p, box.center(), true);
+}
 
 void refresh(QPainter& p, const QRectF& box, const QColor& c) {
     const QPointF m = box.center();
@@ -234,12 +245,14 @@ void computerMouse(QPainter& p, const QRectF& r, const QColor& col) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r, r.width() / 2, r.width() / 2 * 1.1);
     p.drawLine(QPointF(r.center().x(), r.top() + 1), QPointF(r.center().x(), r.top() + r.height() * 0.38));
-    p.drawLine(QPointF(r.left() + 1, r.top() + r.height() * 0.38), QPointF(r.right() - 1, r.top() + r.height() * 0.38));
+    p.drawLine(QPointF(r.left() + 1, r.top() + r.height() * 0.38),
+               QPointF(r.right() - 1, r.top() + r.height() * 0.38));
     p.restore();
 }
 
 // Segments of a colour disc, starting at the top, clockwise.
-void colourDisc(QPainter& p, const QPointF& c, qreal r, std::initializer_list<QColor> colours, const QColor& rim) {
+void colourDisc(QPainter& p, const QPointF& c, qreal r, std::initializer_list<QColor> colours,
+                const QColor& rim) {
     p.save();
     const int n = int(colours.size());
     int i = 0;
@@ -259,9 +272,12 @@ void wave(QPainter& p, const QRectF& r, qreal periods, const QColor& col) {
     QPainterPath path;
     for (int i = 0; i <= 48; ++i) {
         const qreal t = i / 48.0;
-        const QPointF pt(r.left() + t * r.width(), r.center().y() - std::sin(t * periods * 2 * M_PI) * r.height() / 2);
-        if (i == 0) path.moveTo(pt);
-        else path.lineTo(pt);
+        const QPointF pt(r.left() + t * r.width(),
+                         r.center().y() - std::sin(t * periods * 2 * M_PI) * r.height() / 2);
+        if (i == 0)
+            path.moveTo(pt);
+        else
+            path.lineTo(pt);
     }
     p.save();
     p.setPen(QPen(col, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -408,7 +424,8 @@ void programmable(QPainter& p, const QRectF& box, const QColor& c) {
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     for (int row = 0; row < 2; ++row) {
-        for (int col = 0; col < 5; ++col) p.drawRect(QRectF(m.x() - 10.5 + 4 * col, m.y() - 0.5 + 4 * row, 2.5, 2.5));
+        for (int col = 0; col < 5; ++col)
+            p.drawRect(QRectF(m.x() - 10.5 + 4 * col, m.y() - 0.5 + 4 * row, 2.5, 2.5));
     }
     p.drawRect(QRectF(m.x() - 7, m.y() + 6.5, 12, 1.8));
     const QPointF g(m.x() + 8, m.y() - 8);
@@ -504,7 +521,8 @@ void breathing(QPainter& p, const QRectF& box, const QColor& c) {
 // Backlight pattern of one's own: keys lit in a chosen pattern.
 void ownPattern(QPainter& p, const QRectF& box, const QColor& c) {
     const auto [m, accent, ground] = functionInk(p, box, c);
-    static constexpr bool kLit[3][4] = {{true, false, true, false}, {false, true, true, false}, {true, false, false, true}};
+    static constexpr bool kLit[3][4] = {
+        {true, false, true, false}, {false, true, true, false}, {true, false, false, true}};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 4; ++col) {
             const QRectF k(m.x() - 12 + 6.5 * col, m.y() - 10 + 6.5 * row, 5, 5);

@@ -79,7 +79,8 @@ QImage keySettingsPicture(int page, State state) {
     }
 
     for (const tables::ElementEntry& e : tables::keySettingsElements()) {
-        if (e.kind == tables::ElementKind::Row && tables::isOnKeySettingsPage(e.id, page)) listRow(p, toQRectF(e.rect), state);
+        if (e.kind == tables::ElementKind::Row && tables::isOnKeySettingsPage(e.id, page))
+            listRow(p, toQRectF(e.rect), state);
         if (e.kind != tables::ElementKind::Button || !tables::isOnKeySettingsPage(e.id, page)) continue;
         // The tab of the page is drawn as the open tab in every picture of the page.
         drawButton(p, e, state, e.id == tables::keysettingsid::tab(page));

@@ -31,10 +31,12 @@ QImage scrollBarSkin() {
                 const bool first = col % 4 == 0; // up or left
                 if (vertical) {
                     const qreal d = first ? -1 : 1;
-                    t << QPointF(m.x(), m.y() + 3 * d) << QPointF(m.x() - 4, m.y() - 2 * d) << QPointF(m.x() + 4, m.y() - 2 * d);
+                    t << QPointF(m.x(), m.y() + 3 * d) << QPointF(m.x() - 4, m.y() - 2 * d)
+                      << QPointF(m.x() + 4, m.y() - 2 * d);
                 } else {
                     const qreal d = first ? -1 : 1;
-                    t << QPointF(m.x() + 3 * d, m.y()) << QPointF(m.x() - 2 * d, m.y() - 4) << QPointF(m.x() - 2 * d, m.y() + 4);
+                    t << QPointF(m.x() + 3 * d, m.y()) << QPointF(m.x() - 2 * d, m.y() - 4)
+                      << QPointF(m.x() - 2 * d, m.y() + 4);
                 }
                 p.drawPolygon(t);
                 break;

@@ -376,7 +376,8 @@ private:
         ElementRecord& r = doc_.index_[o.handle];
         r.length = doc_.index_.startTagLength(o.handle);
         r.flags |= ElementRecord::kNoEndTag | ElementRecord::kProblem;
-        doc_.log("unended_start_tag", {{"tagname", std::u16string(nameOf(o))}, {"offset", decimalText(r.start)}});
+        doc_.log("unended_start_tag",
+                 {{"tagname", std::u16string(nameOf(o))}, {"offset", decimalText(r.start)}});
         wellFormed_ = false;
         popOpen();
     }

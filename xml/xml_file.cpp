@@ -212,7 +212,8 @@ bool XmlDocument::loadBytes(std::string_view bytes) {
     if (encoding.kind == EncodingKind::Utf16Be) log("endian_swap");
     if (!sixteenBit) {
         if (!known) log("utf8_detection");
-        log("converted_to", {{"encoding", u"UTF-16"}, {"length", decimalText(static_cast<int64_t>(text.size()))}});
+        log("converted_to",
+            {{"encoding", u"UTF-16"}, {"length", decimalText(static_cast<int64_t>(text.size()))}});
     }
     if (text.size() > static_cast<size_t>(INT32_MAX - 1)) {
         clearDocument();
@@ -254,7 +255,8 @@ std::string XmlDocument::encodeForFile(std::u16string& encodingName) {
     }
     bool lossy = false;
     out += encodeText(text_, encoding, lossy);
-    log("converted_from", {{"encoding", u"UTF-16"}, {"length", decimalText(static_cast<int64_t>(text_.size()))}});
+    log("converted_from",
+        {{"encoding", u"UTF-16"}, {"length", decimalText(static_cast<int64_t>(text_.size()))}});
     if (lossy) log("conversion_loss");
     return out;
 }

@@ -85,10 +85,16 @@ TEST(ProgramOptions, FaultsAndTraceWhereTheProgramOffersThem) {
 TEST(ProgramOptions, FaultSpecs) {
     struct Case { const char* text; bool ok; FaultSpec::Kind kind; int index; };
     const Case cases[] = {
-        {"write:1", true, FaultSpec::Kind::FailWrite, 1}, {"read:218", true, FaultSpec::Kind::FailRead, 218},
-        {"silent", true, FaultSpec::Kind::Silent, 0},    {"absent", true, FaultSpec::Kind::Absent, 0},
-        {"late:2", true, FaultSpec::Kind::Late, 2},      {"late:0", false, {}, 0},
-        {"write:", false, {}, 0}, {"write:-1", false, {}, 0}, {"write:2x", false, {}, 0}, {"read", false, {}, 0},
+        {"write:1", true, FaultSpec::Kind::FailWrite, 1},
+        {"read:218", true, FaultSpec::Kind::FailRead, 218},
+        {"silent", true, FaultSpec::Kind::Silent, 0},
+        {"absent", true, FaultSpec::Kind::Absent, 0},
+        {"late:2", true, FaultSpec::Kind::Late, 2},
+        {"late:0", false, {}, 0},
+        {"write:", false, {}, 0},
+        {"write:-1", false, {}, 0},
+        {"write:2x", false, {}, 0},
+        {"read", false, {}, 0},
     };
     for (const Case& c : cases) {
         const std::optional<FaultSpec> f = parseFaultSpec(c.text);
@@ -101,7 +107,8 @@ TEST(ProgramOptions, FaultSpecs) {
 }
 
 TEST(ProgramOptions, SetUpPutsTheDeviceOnTheSimulatedKeyboard) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("zelvik-program-options-test-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("zelvik-program-options-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path foreign = folder / "foreign.state";
     std::ofstream(foreign) << "not a state file\n";

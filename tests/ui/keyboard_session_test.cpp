@@ -160,13 +160,15 @@ TEST_F(KeyboardSessionTest, SaveThenOpenRoundTripsAndBadFilesChangeNothing) {
     chosenFile = foreign.fileName();
     press(tables::mainid::Open);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(zelvik::texts::device::kOpenFailed.chinese.data()))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8(zelvik::texts::device::kOpenFailed.chinese.data())))
+        << messages[0].toStdString();
     expectAssigned();
 
     chosenFile = dir.filePath("no/such/folder/mine.pro");
     press(tables::mainid::Save);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8(zelvik::texts::device::kSaveFailed.chinese.data()))) << messages[1].toStdString();
+    EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8(zelvik::texts::device::kSaveFailed.chinese.data())))
+        << messages[1].toStdString();
 }
 
 // A settings file holding a key the keyboard cannot hold opens as any other; writing it sends nothing

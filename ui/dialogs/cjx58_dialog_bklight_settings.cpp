@@ -31,7 +31,8 @@ void CJX58DialogBkLightSettings::begin() {
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
         // The window has no pressed look: its buttons act on release.
-        setSkin(app->image(BacklightNormal), app->image(BacklightHover), app->image(BacklightNormal), toQRgb(tables::kShapeBlue));
+        setSkin(app->image(BacklightNormal), app->image(BacklightHover), app->image(BacklightNormal),
+                toQRgb(tables::kShapeBlue));
     }
     fillElements(tables::backlightElements());
     keyLight_ = model_.keyLight;
@@ -105,7 +106,8 @@ void CJX58DialogBkLightSettings::onCommand(int elementId) {
     }
     switch (elementId) {
     case id::Default:
-        for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, kDefaultAreaColours[static_cast<size_t>(area)]);
+        for (int area = 1; area <= kAreaCount; ++area)
+            setAreaColour(area, kDefaultAreaColours[static_cast<size_t>(area)]);
         break;
     case id::Write: writeToKeyboard(); break;
     case id::Ok:
@@ -139,7 +141,8 @@ void CJX58DialogBkLightSettings::keep() {
 
 void CJX58DialogBkLightSettings::writeToKeyboard() {
     keep();
-    CJX58DialogProgress::runAndReport(static_cast<int>(DeviceJob::WriteBacklight), model_, session_, services_, this);
+    CJX58DialogProgress::runAndReport(static_cast<int>(DeviceJob::WriteBacklight), model_, session_,
+                                      services_, this);
     accept();
 }
 

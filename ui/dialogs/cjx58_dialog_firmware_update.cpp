@@ -62,7 +62,8 @@ struct CJX58DialogFirmwareUpdate::TaskResult {
 
 CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate(ConfigurationModel& model, DeviceSession& session,
                                                      DialogServices services, QWidget* parent)
-    : ProgressWindow(model, tables::kFirmwareElementCount, parent), session_(session), services_(std::move(services)) {
+    : ProgressWindow(model, tables::kFirmwareElementCount, parent), session_(session),
+      services_(std::move(services)) {
     setWindowTitle("Zelvik");
     versionField_ = new QLineEdit(this);
     pathField_ = new QLineEdit(this);
@@ -76,7 +77,8 @@ CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() = default;
 void CJX58DialogFirmwareUpdate::begin() {
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
-        setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected), toQRgb(tables::kShapeRed));
+        setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected),
+                toQRgb(tables::kShapeRed));
     }
     fillElements(tables::firmwareElements());
     setProgress(0);
@@ -140,7 +142,8 @@ bool CJX58DialogFirmwareUpdate::offerToSave() {
     case SaveOffer::Cancel: return false;
     case SaveOffer::DontSave: break;
     case SaveOffer::Save: {
-        const QString file = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
+        const QString file =
+            services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
         if (file.isEmpty()) return false;
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(model_, file.toStdString(), reason)) {

@@ -24,7 +24,8 @@ bool CJX58DialogProgress::begin() {
     const CJX58App* app = CJX58App::instance();
     if (app) {
         using namespace tables::picture;
-        setSkin(app->image(ProgressNormal), app->image(ProgressHover), app->image(ProgressSelected), toQRgb(tables::kShapeRed));
+        setSkin(app->image(ProgressNormal), app->image(ProgressHover), app->image(ProgressSelected),
+                toQRgb(tables::kShapeRed));
     }
     fillElements(tables::progressElements());
     setProgress(1);
@@ -41,7 +42,8 @@ int CJX58DialogProgress::run() {
 }
 
 CJX58DialogProgress::Outcome CJX58DialogProgress::runAndReport(int job, ConfigurationModel& model,
-                                                               DeviceSession& session, const DialogServices& services,
+                                                               DeviceSession& session,
+                                                               const DialogServices& services,
                                                                QWidget* parent) {
     CJX58DialogProgress progress(model, session, parent);
     progress.setJob(job);
@@ -51,7 +53,8 @@ CJX58DialogProgress::Outcome CJX58DialogProgress::runAndReport(int job, Configur
     if (outcome == Failed) {
         // A write refused for keys the keyboard cannot hold names them; anything else was the keyboard.
         const std::string reason = session.jobFailureReason(model.language);
-        services.message(parent, reason.empty() ? uiText(texts::device::kTransferFailed, model.language) : toQString(reason));
+        services.message(parent, reason.empty() ? uiText(texts::device::kTransferFailed, model.language)
+                                                : toQString(reason));
     }
     return outcome;
 }

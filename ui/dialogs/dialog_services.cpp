@@ -52,7 +52,8 @@ DialogServices DialogServices::standard() {
         shown.replace("\r\n", "\n");
         QMessageBox box(QMessageBox::Question, "Zelvik", shown, QMessageBox::NoButton, parent);
         QPushButton* save = box.addButton(uiText(texts::firmware::kSave, language), QMessageBox::AcceptRole);
-        QPushButton* skip = box.addButton(uiText(texts::firmware::kDontSave, language), QMessageBox::DestructiveRole);
+        QPushButton* skip =
+            box.addButton(uiText(texts::firmware::kDontSave, language), QMessageBox::DestructiveRole);
         QPushButton* cancel = box.addButton(uiText(texts::kCancel, language), QMessageBox::RejectRole);
         box.setDefaultButton(save);
         box.setEscapeButton(cancel);

@@ -33,7 +33,9 @@ void ProgressWindow::stopReceiving() {
 
 std::shared_ptr<NotifyTarget> ProgressWindow::relay() const { return relay_; }
 
-int ProgressWindow::barWidth() const { return std::clamp(progress_, 0, 100) * tables::kProgressBar.width() / 100; }
+int ProgressWindow::barWidth() const {
+    return std::clamp(progress_, 0, 100) * tables::kProgressBar.width() / 100;
+}
 
 void ProgressWindow::setProgress(int percent) {
     progress_ = percent;

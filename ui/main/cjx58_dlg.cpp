@@ -47,10 +47,12 @@ bool CJX58Dlg::initDialog() {
 
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
-        setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected), toQRgb(tables::kShapeBlue));
+        setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected),
+                toQRgb(tables::kShapeBlue));
     }
     fillElements(tables::mainWindowElements());
-    mutableElementById(tables::mainid::Language)->selected = model_.language == kLanguageEnglish; // mirrors the language
+    mutableElementById(tables::mainid::Language)->selected =
+        model_.language == kLanguageEnglish; // mirrors the language
     model_.currentLayer = 0;
     model_.resetToDefaults();
 
@@ -212,7 +214,9 @@ void CJX58Dlg::useSettingsFile(bool save) {
         const std::string file = path.toStdString();
         const bool done = save ? services_.saveSettings && services_.saveSettings(model_, file, reason)
                                : services_.loadSettings && services_.loadSettings(model_, file, reason);
-        if (!done) say(text(save ? texts::device::kSaveFailed : texts::device::kOpenFailed) + QString::fromStdString(reason));
+        if (!done)
+            say(text(save ? texts::device::kSaveFailed : texts::device::kOpenFailed) +
+                QString::fromStdString(reason));
     }
     redraw();
 }

@@ -14,6 +14,8 @@ inline QString toQString(std::string_view text) {
 }
 
 // The text in `language`, by the one rule of model/language.h.
-inline QString uiText(const BilingualText& text, std::string_view language) { return toQString(text.in(language)); }
+inline QString uiText(const BilingualText& text, std::string_view language) {
+    return toQString(text.in(language));
+}
 
 } // namespace zelvik
