@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         QStringList ids;
         for (int id : app.missingPictures()) ids << QString::number(id);
         const zelvik::BilingualText& lacks = zelvik::texts::mainWindow::kMissingPictures;
-        QMessageBox::critical(nullptr, "Zelvik",
+        QMessageBox::critical(nullptr, zelvik::toQString(zelvik::texts::kProgramName),
                               (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
         return 1;
     }

@@ -17,6 +17,9 @@
 
 namespace zelvik::texts {
 
+// The program's name, the same in both languages: the title of its message boxes.
+inline constexpr std::string_view kProgramName = "Zelvik";
+
 // ---- Words several windows share ----
 inline constexpr BilingualText kOk{"确定", "OK"};
 inline constexpr BilingualText kCancel{"取消", "Cancel"};

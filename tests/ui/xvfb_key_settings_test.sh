@@ -164,14 +164,8 @@ await test -s "$work/saved.pro" || fail "the configuration was not saved"
 # Write the keys to the simulated keyboard; it says OK!
 at_main 380 112
 await test -s "$state" || fail "nothing was written to the simulated keyboard"
-# The message box, not the progress window (372 x 252) of the same name.
-message() {
-    for w in $(xdotool search --onlyvisible --name '^Zelvik$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        if [ "$WIDTH" != 372 ] || [ "$HEIGHT" != 252 ]; then echo "$w"; return 0; fi
-    done
-    return 1
-}
+# The message box, titled with the program's name (the progress window has its own).
+message() { window_named Zelvik; }
 await message >/dev/null || fail "no message after writing"
 "$keys" $K_RETURN
 await test -z "$(message)" || fail "the message did not close"

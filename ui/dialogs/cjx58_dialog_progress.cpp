@@ -1,15 +1,14 @@
 #include "ui/dialogs/cjx58_dialog_progress.h"
 
 #include "forms/window_tables.h"
+#include "model/texts.h"
 #include "ui/skin/cjx58_app.h"
 #include "ui/skin/skin_style.h"
 
 namespace zelvik {
 
 CJX58DialogProgress::CJX58DialogProgress(ConfigurationModel& model, DeviceSession& session, QWidget* parent)
-    : ProgressWindow(model, tables::kProgressElementCount, parent), session_(session) {
-    setWindowTitle("Zelvik");
-}
+    : ProgressWindow(model, tables::kProgressElementCount, parent), session_(session) {}
 
 CJX58DialogProgress::~CJX58DialogProgress() {
     stopReceiving();
@@ -17,6 +16,7 @@ CJX58DialogProgress::~CJX58DialogProgress() {
 }
 
 bool CJX58DialogProgress::begin() {
+    setWindowTitle(text(texts::progress::kTitle));
     const CJX58App* app = CJX58App::instance();
     if (app) {
         using namespace tables::picture;

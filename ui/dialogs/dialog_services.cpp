@@ -25,7 +25,7 @@ DialogServices DialogServices::standard() {
         if (text.isEmpty()) return;
         QString shown = text;
         shown.replace("\r\n", "\n");
-        QMessageBox box(QMessageBox::NoIcon, "Zelvik", shown, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::NoIcon, toQString(texts::kProgramName), shown, QMessageBox::Ok, parent);
         box.exec();
     };
     s.chooseSettingsFile = [](QWidget* parent, bool save) {
@@ -50,7 +50,7 @@ DialogServices DialogServices::standard() {
     s.offerSave = [](QWidget* parent, const QString& question, std::string_view language) {
         QString shown = question;
         shown.replace("\r\n", "\n");
-        QMessageBox box(QMessageBox::Question, "Zelvik", shown, QMessageBox::NoButton, parent);
+        QMessageBox box(QMessageBox::Question, toQString(texts::kProgramName), shown, QMessageBox::NoButton, parent);
         QPushButton* save = box.addButton(uiText(texts::firmware::kSave, language), QMessageBox::AcceptRole);
         QPushButton* skip = box.addButton(uiText(texts::firmware::kDontSave, language), QMessageBox::DestructiveRole);
         QPushButton* cancel = box.addButton(uiText(texts::kCancel, language), QMessageBox::RejectRole);
