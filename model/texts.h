@@ -7,8 +7,8 @@
 // texts, and model/ is the lowest folder all of them build on. Kept here, every user points down to
 // its texts; kept in forms/ or ui/, the jobs and zelvikctl would have to point up.
 //
-// A text that exists in one language only (the keyboard-presence messages, the tray menu) keeps the
-// same text in both. "%d" and "%1" mark where a number or a list goes.
+// A text that exists in one language only (the keyboard-presence messages) keeps the same text in
+// both. "%d" and "%1" mark where a number or a list goes.
 #pragma once
 
 #include "model/language.h"
@@ -105,7 +105,9 @@ inline constexpr BilingualText kFirmwareUpdate{"固件升级", "Update"};
 // The information box: the title, a blank line, then one line per layer (lines end in "\r\n").
 inline constexpr BilingualText kInfoUpperLayer{"上档键：", "Key settings L1："};
 inline constexpr BilingualText kInfoLowerLayer{"\r\n下档键：", "\r\nKey settings L2："};
-inline constexpr BilingualText kTrayExit{"关闭", "关闭"};
+// The notification icon's menu: show the window again, end the program.
+inline constexpr BilingualText kTrayShow{"显示", "Show"};
+inline constexpr BilingualText kTrayExit{"关闭", "Close"};
 // Shown before any window, in both languages at once (%1: the missing picture ids).
 inline constexpr BilingualText kMissingPictures{"图片库缺少图片：%1", "The picture library lacks pictures: %1"};
 } // namespace mainWindow

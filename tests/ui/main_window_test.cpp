@@ -7,6 +7,8 @@
 #include "ui_test_support.h"
 
 #include <QBitmap>
+#include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -306,6 +308,44 @@ TEST_F(MainWindowTest, MinimiseToTheNotificationAreaAndBack) {
     click(&w, buttonPoint(tables::mainid::Minimise));
     ASSERT_TRUE(w.trayIconShown());
     click(&w, buttonPoint(tables::mainid::Exit));
+    EXPECT_FALSE(w.trayIconShown());
+}
+
+TEST_F(MainWindowTest, ASingleClickOrADoubleClickOnTheIconShowsTheWindow) {
+    trayAvailable = true;
+    CJX58Dlg& w = window();
+    for (QSystemTrayIcon::ActivationReason reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
+        click(&w, buttonPoint(tables::mainid::Minimise));
+        ASSERT_FALSE(w.isVisible());
+        emit w.trayIcon()->activated(QSystemTrayIcon::Context); // opening the menu shows nothing
+        EXPECT_FALSE(w.isVisible());
+        emit w.trayIcon()->activated(reason);
+        EXPECT_TRUE(w.isVisible()) << reason;
+        EXPECT_FALSE(w.trayIconShown()) << reason;
+    }
+}
+
+TEST_F(MainWindowTest, TheIconsMenuShowsOrClosesInTheCurrentLanguage) {
+    trayAvailable = true;
+    CJX58Dlg& w = window();
+    auto menuTexts = [&w] {
+        QStringList texts;
+        for (const QAction* action : w.trayIcon()->contextMenu()->actions()) texts << action->text();
+        return texts;
+    };
+    click(&w, buttonPoint(tables::mainid::Minimise));
+    EXPECT_EQ(menuTexts(), (QStringList{QString::fromUtf8("显示"), QString::fromUtf8("关闭")}));
+    w.trayIcon()->contextMenu()->actions()[0]->trigger();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.trayIconShown());
+
+    click(&w, buttonPoint(tables::mainid::Language));
+    click(&w, buttonPoint(tables::mainid::Minimise));
+    EXPECT_EQ(menuTexts(), (QStringList{"Show", "Close"}));
+    bool ended = false;
+    QObject::connect(&w, &QDialog::finished, [&ended] { ended = true; });
+    w.trayIcon()->contextMenu()->actions()[1]->trigger();
+    EXPECT_TRUE(ended);
     EXPECT_FALSE(w.trayIconShown());
 }
 

@@ -86,6 +86,7 @@ QString CJX58Dlg::titleText() const { return text(texts::mainWindow::kTitle); }
 
 void CJX58Dlg::applyLanguage() {
     if (windowTitle() != titleText()) setWindowTitle(titleText());
+    fillTrayMenu();
 }
 
 void CJX58Dlg::say(const QString& text) {
@@ -269,16 +270,25 @@ void CJX58Dlg::minimise() {
     }
     if (!tray_) {
         tray_ = std::make_unique<QSystemTrayIcon>(windowIcon());
-        tray_->setToolTip("Zelvik");
-        auto* menu = new QMenu(this);
-        menu->addAction(text(texts::mainWindow::kTrayExit), this, &CJX58Dlg::exitProgram);
-        tray_->setContextMenu(menu);
+        tray_->setToolTip(toQString(texts::kProgramName));
+        trayMenu_ = new QMenu(this);
+        fillTrayMenu();
+        tray_->setContextMenu(trayMenu_);
+        // Panels speaking StatusNotifierItem report every click as a single activation, never as
+        // a double-click: both show the window.
         connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
         });
     }
     tray_->show();
     hide();
+}
+
+void CJX58Dlg::fillTrayMenu() {
+    if (!trayMenu_) return;
+    trayMenu_->clear();
+    trayMenu_->addAction(text(texts::mainWindow::kTrayShow), this, &CJX58Dlg::restoreFromTray);
+    trayMenu_->addAction(text(texts::mainWindow::kTrayExit), this, &CJX58Dlg::exitProgram);
 }
 
 void CJX58Dlg::restoreFromTray() {

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+class QMenu;
 class QPlainTextEdit;
 class QSocketNotifier;
 class QSystemTrayIcon;
@@ -48,13 +49,15 @@ public:
     // The title for the current language.
     QString titleText() const;
     bool trayIconShown() const;
+    // The notification icon once the window has hidden there (its menu: show, close), or nullptr.
+    QSystemTrayIcon* trayIcon() const { return tray_.get(); }
     // The help file the help command opens.
     static QString helpFilePath(const std::string& language);
 
 public slots:
     // A device arrived or left: check for the keyboard.
     void onDeviceChange();
-    // The notification icon was double-clicked: show the window again.
+    // Shows the window again and removes the notification icon.
     void restoreFromTray();
 
 protected:
@@ -72,6 +75,7 @@ private:
     void minimise();
     void exitProgram();
     void removeTrayIcon();
+    void fillTrayMenu();
     void save();
     void openSettingsFile();
     void runJob(int job);
@@ -83,6 +87,7 @@ private:
     QPlainTextEdit* infoBox_ = nullptr;
     std::string infoText_;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    QMenu* trayMenu_ = nullptr;
     QSocketNotifier* changeNotifier_ = nullptr;
     bool keyboardLost_ = false;    // its removal has been reported
     bool accessExplained_ = false; // the missing permission has been reported
