@@ -105,6 +105,12 @@ inline constexpr BilingualText kFirmwareUpdate{"固件升级", "Update"};
 // The information box: the title, a blank line, then one line per layer (lines end in "\r\n").
 inline constexpr BilingualText kInfoUpperLayer{"上档键：", "Key settings L1："};
 inline constexpr BilingualText kInfoLowerLayer{"\r\n下档键：", "\r\nKey settings L2："};
+// Asked when the program ends with changes not saved, opened, read or written since; the buttons are
+// firmware::kSave, firmware::kDontSave and kCancel.
+inline constexpr BilingualText kSaveBeforeClosing{
+    "当前配置已修改，尚未保存到设置文件或写入键盘。\r\n关闭前是否保存到设置文件？",
+    "The configuration has changes that are neither saved to a settings file nor written to the keyboard.\r\n"
+    "Save them to a settings file before closing?"};
 // The notification icon's menu: show the window again, end the program.
 inline constexpr BilingualText kTrayShow{"显示", "Show"};
 inline constexpr BilingualText kTrayExit{"关闭", "Close"};

@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 
@@ -32,6 +34,14 @@ bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKe
 CJX58Dlg::CJX58Dlg(ConfigurationModel& model, DeviceSession& session, DialogServices services, QWidget* parent)
     : SkinWindow(model, tables::kMainElementCount, parent), session_(session), services_(std::move(services)) {
     setWindowIcon(QIcon(QPixmap::fromImage(res::programIcon(256))));
+    // The session ending: the last chance to save; cancelling the question cancels the logout
+    // where the session manager allows it.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!hasUnsavedChanges() || !manager.allowsInteraction()) return;
+        const bool end = mayEnd();
+        manager.release();
+        if (!end) manager.cancel();
+    });
 }
 
 CJX58Dlg::~CJX58Dlg() { removeTrayIcon(); }
@@ -54,6 +64,7 @@ bool CJX58Dlg::initDialog() {
     mutableElementById(tables::mainid::Language)->selected = model_.language == kLanguageEnglish; // mirrors the language
     model_.currentLayer = 0;
     model_.resetToDefaults();
+    rememberSaved();
 
     infoBox_ = new QPlainTextEdit(this);
     const KeyRect& box = tables::kMainInfoBox;
@@ -207,7 +218,10 @@ void CJX58Dlg::runJob(int job) {
     CJX58DialogProgress progress(model_, session_, this);
     progress.setJob(job);
     switch (progress.run()) {
-    case CJX58DialogProgress::Succeeded: say(text(texts::device::kDone)); break;
+    case CJX58DialogProgress::Succeeded:
+        rememberSaved(); // the keyboard holds what the window shows
+        say(text(texts::device::kDone));
+        break;
     case CJX58DialogProgress::Failed: {
         // A write refused for keys the keyboard cannot hold names them; anything else was the keyboard.
         const std::string reason = session_.jobFailureReason(model_.language);
@@ -218,22 +232,41 @@ void CJX58Dlg::runJob(int job) {
     }
 }
 
-void CJX58Dlg::save() {
+bool CJX58Dlg::save() {
     const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
+    bool saved = false;
     if (!path.isEmpty()) {
         std::string reason = "not available";
-        if (!services_.saveSettings || !services_.saveSettings(model_, path.toStdString(), reason)) {
+        saved = services_.saveSettings && services_.saveSettings(model_, path.toStdString(), reason);
+        if (saved) {
+            rememberSaved();
+        } else {
             say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
         }
     }
     redraw();
+    return saved;
+}
+
+void CJX58Dlg::rememberSaved() { saved_ = ConfigurationSnapshot(model_); }
+
+bool CJX58Dlg::mayEnd() {
+    if (!hasUnsavedChanges() || !services_.offerSave) return true;
+    switch (services_.offerSave(this, text(texts::mainWindow::kSaveBeforeClosing), model_.language)) {
+    case SaveOffer::DontSave: return true;
+    case SaveOffer::Save: return save();
+    case SaveOffer::Cancel: break;
+    }
+    return false;
 }
 
 void CJX58Dlg::openSettingsFile() {
     const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, false) : QString();
     if (!path.isEmpty()) {
         std::string reason = "not available";
-        if (!services_.loadSettings || !services_.loadSettings(model_, path.toStdString(), reason)) {
+        if (services_.loadSettings && services_.loadSettings(model_, path.toStdString(), reason)) {
+            rememberSaved();
+        } else {
             say(text(texts::device::kOpenFailed) + QString::fromStdString(reason));
         }
     }
@@ -303,6 +336,7 @@ void CJX58Dlg::removeTrayIcon() {
 }
 
 void CJX58Dlg::exitProgram() {
+    if (!mayEnd()) return;
     removeTrayIcon();
     done(QDialog::Accepted);
 }
@@ -320,6 +354,11 @@ void CJX58Dlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CJX58Dlg::closeEvent(QCloseEvent* event) {
+    // The window manager's close ends the program as exit does (a hidden window is not asked).
+    if (isVisible() && !mayEnd()) {
+        event->ignore();
+        return;
+    }
     removeTrayIcon();
     SkinWindow::closeEvent(event);
 }

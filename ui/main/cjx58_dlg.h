@@ -4,12 +4,17 @@
 // keys, backlight, read all, firmware update and the layer switch. A click on a key opens the key
 // settings for it.
 //
+// Ending the program (exit, the icon's menu, the window manager, the session's end) while the
+// configuration differs from what was last opened, saved, read from or written to the keyboard
+// asks whether to save it first; hiding in the notification area never asks.
+//
 // The keyboard may come and go while the window is open: a removal is reported and the window
 // stays with every edit; the device commands then say the keyboard is not connected, and the
 // keyboard is opened again when it returns.
 #pragma once
 
 #include "jobs/device_session.h"
+#include "model/configuration_snapshot.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/skin/skin_window.h"
 
@@ -51,6 +56,11 @@ public:
     bool trayIconShown() const;
     // The notification icon once the window has hidden there (its menu: show, close), or nullptr.
     QSystemTrayIcon* trayIcon() const { return tray_.get(); }
+    // Whether the configuration differs from what was last opened, saved, read or written.
+    bool hasUnsavedChanges() const { return !saved_.matches(model_); }
+    // Before the program ends: with unsaved changes asks Save / Don't Save / Cancel. True when it
+    // may end (no changes, Don't Save, or saved); false after Cancel or a save cancelled or failed.
+    bool mayEnd();
     // The help file the help command opens.
     static QString helpFilePath(const std::string& language);
 
@@ -76,9 +86,10 @@ private:
     void exitProgram();
     void removeTrayIcon();
     void fillTrayMenu();
-    void save();
+    bool save();
     void openSettingsFile();
     void runJob(int job);
+    void rememberSaved();
     bool requireKeyboard();
     void say(const QString& text);
 
@@ -86,6 +97,7 @@ private:
     DialogServices services_;
     QPlainTextEdit* infoBox_ = nullptr;
     std::string infoText_;
+    ConfigurationSnapshot saved_; // the configuration last opened, saved, read or written
     std::unique_ptr<QSystemTrayIcon> tray_;
     QMenu* trayMenu_ = nullptr;
     QSocketNotifier* changeNotifier_ = nullptr;
