@@ -67,7 +67,7 @@ grabbed() { [ "$(grab)" = grabbed ]; }
 free() { [ "$(grab)" = free ]; }
 
 state="$work/keyboard.state"
-XDG_DATA_HOME="$work/data" "$program" --simulate="$state" --lang en-US &
+XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" "$program" --simulate="$state" --lang en-US &
 app=$!
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }

@@ -5,6 +5,7 @@
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
 #include "ui/dialogs/cjx58_dialog_key_map_settings.h"
+#include "ui/dialogs/settings_file_folder.h"
 #include "ui/skin/ui_text.h"
 
 #include <QColorDialog>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSystemTrayIcon>
 
 #include <filesystem>
@@ -29,16 +31,20 @@ DialogServices DialogServices::standard() {
         box.exec();
     };
     s.chooseSettingsFile = [](QWidget* parent, bool save) {
-        QFileDialog dialog(parent);
+        QSettings store(kSettingsOrganisation, kSettingsApplication);
+        QFileDialog dialog(parent, QString(), settingsFileFolder(store));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setDefaultSuffix("pro");
-        dialog.setNameFilter("pro(*.pro);;All Files(*.*)");
+        dialog.setNameFilter(settingsFileFilters());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+        const QString chosen = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+        rememberSettingsFileFolder(store, chosen);
+        return chosen;
     };
     s.chooseFirmwareFile = [](QWidget* parent) {
-        QFileDialog dialog(parent);
+        const QSettings store(kSettingsOrganisation, kSettingsApplication);
+        QFileDialog dialog(parent, QString(), settingsFileFolder(store));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
