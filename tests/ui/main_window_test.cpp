@@ -6,8 +6,12 @@
 #include "ui/skin/cjx58_app.h"
 #include "ui_test_support.h"
 
+#include <QAbstractButton>
 #include <QBitmap>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -464,6 +468,33 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
         click(&w, buttonPoint(button));
         EXPECT_TRUE(w.hasUnsavedChanges()) << button;
     }
+}
+
+// Qt's own dialogs (here the standard save dialog) speak the program's language, switched with it.
+TEST_F(MainWindowTest, QtsOwnDialogsSpeakTheProgramsLanguage) {
+    CJX58Dlg& w = window();
+    const DialogServices standard = DialogServices::standard();
+    auto saveDialogTexts = [&w, &standard] {
+        QStringList seen;
+        QTimer::singleShot(0, [&seen] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen << dialog->windowTitle();
+            // Without the mnemonic, which the dialog adds once it has looked at its folder.
+            for (const QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+                seen << button->text().remove(QRegularExpression("\\(&.\\)")).remove('&');
+            }
+            dialog->reject();
+        });
+        EXPECT_TRUE(standard.chooseSettingsFile(&w, true).isEmpty());
+        return seen;
+    };
+    const QStringList chinese{QString::fromUtf8("另存为"), QString::fromUtf8("保存"), QString::fromUtf8("取消")};
+    EXPECT_EQ(saveDialogTexts(), chinese);
+    click(&w, buttonPoint(tables::mainid::Language));
+    EXPECT_EQ(saveDialogTexts(), (QStringList{"Save As", "Save", "Cancel"}));
+    click(&w, buttonPoint(tables::mainid::Language));
+    EXPECT_EQ(saveDialogTexts(), chinese);
 }
 
 TEST_F(MainWindowTest, WithoutNotificationAreaMinimiseMinimises) {

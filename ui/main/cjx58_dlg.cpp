@@ -6,6 +6,7 @@
 #include "res/zelvik_res.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/skin/cjx58_app.h"
+#include "ui/skin/qt_translations.h"
 #include "ui/skin/skin_style.h"
 #include "ui/skin/ui_text.h"
 
@@ -96,6 +97,7 @@ int CJX58Dlg::run() {
 QString CJX58Dlg::titleText() const { return text(texts::mainWindow::kTitle); }
 
 void CJX58Dlg::applyLanguage() {
+    useQtTranslations(model_.language); // Qt's own dialogs speak the program's language
     if (windowTitle() != titleText()) setWindowTitle(titleText());
     fillTrayMenu();
 }
