@@ -76,9 +76,8 @@ int main(int argc, char** argv) {
         QStringList ids;
         for (int id : app.missingPictures()) ids << QString::number(id);
         const zelvik::BilingualText& lacks = zelvik::texts::mainWindow::kMissingPictures;
-        QMessageBox::critical(
-            nullptr, "Zelvik",
-            (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
+        QMessageBox::critical(nullptr, zelvik::toQString(zelvik::texts::kProgramName),
+                              (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
         return 1;
     }
     model.language = options->language;

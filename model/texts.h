@@ -7,8 +7,8 @@
 // texts, and model/ is the lowest folder all of them build on. Kept here, every user points down to
 // its texts; kept in forms/ or ui/, the jobs and zelvikctl would have to point up.
 //
-// A text that exists in one language only (the keyboard-presence messages, the tray menu) keeps the
-// same text in both. "%d" and "%1" mark where a number or a list goes.
+// A text that exists in one language only (the keyboard-presence messages) keeps the same text in
+// both. "%d" and "%1" mark where a number or a list goes.
 #pragma once
 
 #include "model/language.h"
@@ -16,6 +16,9 @@
 #include <string_view>
 
 namespace zelvik::texts {
+
+// The program's name, the same in both languages: the title of its message boxes.
+inline constexpr std::string_view kProgramName = "Zelvik";
 
 // ---- Words several windows share ----
 inline constexpr BilingualText kOk{"确定", "OK"};
@@ -102,7 +105,15 @@ inline constexpr BilingualText kFirmwareUpdate{"固件升级", "Update"};
 // The information box: the title, a blank line, then one line per layer (lines end in "\r\n").
 inline constexpr BilingualText kInfoUpperLayer{"上档键：", "Key settings L1："};
 inline constexpr BilingualText kInfoLowerLayer{"\r\n下档键：", "\r\nKey settings L2："};
-inline constexpr BilingualText kTrayExit{"关闭", "关闭"};
+// Asked when the program ends with changes not saved, opened, read or written since; the buttons are
+// firmware::kSave, firmware::kDontSave and kCancel.
+inline constexpr BilingualText kSaveBeforeClosing{
+    "当前配置已修改，尚未保存到设置文件或写入键盘。\r\n关闭前是否保存到设置文件？",
+    "The configuration has changes that are neither saved to a settings file nor written to the keyboard.\r\n"
+    "Save them to a settings file before closing?"};
+// The notification icon's menu: show the window again, end the program.
+inline constexpr BilingualText kTrayShow{"显示", "Show"};
+inline constexpr BilingualText kTrayExit{"关闭", "Close"};
 // Shown before any window, in both languages at once (%1: the missing picture ids).
 inline constexpr BilingualText kMissingPictures{"图片库缺少图片：%1", "The picture library lacks pictures: %1"};
 } // namespace mainWindow

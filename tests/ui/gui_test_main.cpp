@@ -15,6 +15,7 @@ namespace {
 void quietMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains("does not support setting window masks")) return;
     if (message.contains("does not support grabbing the keyboard")) return; // the window captures its keys anyway
+    if (message.contains("does not support propagateSizeHints")) return;     // message boxes size themselves
     qt_message_output(type, context, message);
 }
 

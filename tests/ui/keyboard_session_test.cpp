@@ -250,7 +250,7 @@ TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQue
             seen = true;
             EXPECT_EQ(dialog->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
             EXPECT_EQ(dialog->defaultSuffix(), "pro");
-            EXPECT_EQ(dialog->nameFilters(), (QStringList{"pro(*.pro)", "All Files(*.*)"}));
+            EXPECT_EQ(dialog->nameFilters(), (QStringList{"pro(*.pro)", "All Files(*)"})) << "*.* hides names without a dot";
             EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
             dialog->reject();
         });

@@ -6,7 +6,13 @@
 #include "ui/skin/cjx58_app.h"
 #include "ui_test_support.h"
 
+#include <QAbstractButton>
 #include <QBitmap>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -54,6 +60,11 @@ protected:
         };
         services.keySettings = [this](QWidget*, ConfigurationModel& m) { keyDialogs.push_back(m.currentKey); };
         services.trayAvailable = [this] { return trayAvailable; };
+        services.offerSave = [this](QWidget*, const QString& question, std::string_view language) {
+            questions.push_back(question);
+            questionLanguages.emplace_back(language);
+            return offerAnswer;
+        };
     }
 
     CJX58Dlg& window() {
@@ -78,7 +89,24 @@ protected:
     bool saveWorks = true;
     std::vector<int> keyDialogs;
     bool trayAvailable = false;
+    QStringList questions;
+    std::vector<std::string> questionLanguages;
+    SaveOffer offerAnswer = SaveOffer::Cancel;
 };
+
+// The ways the program ends: its exit button, the notification icon's Close, the window manager.
+enum class Ending { ExitButton, IconMenu, WindowManager };
+
+void end(CJX58Dlg& w, Ending way) {
+    switch (way) {
+    case Ending::ExitButton: click(&w, buttonPoint(tables::mainid::Exit)); break;
+    case Ending::IconMenu:
+        click(&w, buttonPoint(tables::mainid::Minimise));
+        w.trayIcon()->contextMenu()->actions()[1]->trigger();
+        break;
+    case Ending::WindowManager: w.close(); break;
+    }
+}
 
 TEST_F(MainWindowTest, OpensShapedSizedInChineseOnTheDefaultConfiguration) {
     model.keyKind[5][0] = KindSingle;
@@ -307,6 +335,166 @@ TEST_F(MainWindowTest, MinimiseToTheNotificationAreaAndBack) {
     ASSERT_TRUE(w.trayIconShown());
     click(&w, buttonPoint(tables::mainid::Exit));
     EXPECT_FALSE(w.trayIconShown());
+}
+
+TEST_F(MainWindowTest, ASingleClickOrADoubleClickOnTheIconShowsTheWindow) {
+    trayAvailable = true;
+    CJX58Dlg& w = window();
+    for (QSystemTrayIcon::ActivationReason reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
+        click(&w, buttonPoint(tables::mainid::Minimise));
+        ASSERT_FALSE(w.isVisible());
+        emit w.trayIcon()->activated(QSystemTrayIcon::Context); // opening the menu shows nothing
+        EXPECT_FALSE(w.isVisible());
+        emit w.trayIcon()->activated(reason);
+        EXPECT_TRUE(w.isVisible()) << reason;
+        EXPECT_FALSE(w.trayIconShown()) << reason;
+    }
+}
+
+TEST_F(MainWindowTest, TheIconsMenuShowsOrClosesInTheCurrentLanguage) {
+    trayAvailable = true;
+    CJX58Dlg& w = window();
+    auto menuTexts = [&w] {
+        QStringList texts;
+        for (const QAction* action : w.trayIcon()->contextMenu()->actions()) texts << action->text();
+        return texts;
+    };
+    click(&w, buttonPoint(tables::mainid::Minimise));
+    EXPECT_EQ(menuTexts(), (QStringList{QString::fromUtf8("显示"), QString::fromUtf8("关闭")}));
+    w.trayIcon()->contextMenu()->actions()[0]->trigger();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.trayIconShown());
+
+    click(&w, buttonPoint(tables::mainid::Language));
+    click(&w, buttonPoint(tables::mainid::Minimise));
+    EXPECT_EQ(menuTexts(), (QStringList{"Show", "Close"}));
+    bool ended = false;
+    QObject::connect(&w, &QDialog::finished, [&ended] { ended = true; });
+    w.trayIcon()->contextMenu()->actions()[1]->trigger();
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(w.trayIconShown());
+}
+
+TEST_F(MainWindowTest, EndingWithUnsavedChangesAsksFirstWhicheverWayItEnds) {
+    trayAvailable = true;
+    for (Ending way : {Ending::ExitButton, Ending::IconMenu, Ending::WindowManager}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        questions.clear();
+        CJX58Dlg w(model, session, services);
+        ASSERT_TRUE(w.initDialog());
+        w.show();
+        bool ended = false;
+        QObject::connect(&w, &QDialog::finished, [&ended] { ended = true; });
+
+        end(w, way);
+        EXPECT_TRUE(ended) << "nothing changed: no question";
+        EXPECT_TRUE(questions.empty());
+
+        w.show();
+        ended = false;
+        model.keyKind[20][0] = KindSingle;
+        offerAnswer = SaveOffer::Cancel;
+        end(w, way);
+        EXPECT_FALSE(ended) << "Cancel keeps the program";
+        EXPECT_EQ(questions.size(), 1);
+        EXPECT_EQ(w.isVisible(), way != Ending::IconMenu) << "the window stays as it was";
+
+        w.restoreFromTray();
+        offerAnswer = SaveOffer::DontSave;
+        end(w, way);
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(questions.size(), 2);
+        EXPECT_EQ(saves, 0);
+        EXPECT_FALSE(w.trayIconShown());
+    }
+}
+
+TEST_F(MainWindowTest, SavingBeforeTheEndMustSucceedForTheProgramToEnd) {
+    CJX58Dlg& w = window();
+    bool ended = false;
+    QObject::connect(&w, &QDialog::finished, [&ended] { ended = true; });
+    click(&w, buttonPoint(tables::mainid::Language));
+    model.keyKind[33][1] = KindMouse;
+    offerAnswer = SaveOffer::Save;
+
+    chosenFile.clear(); // the file choice cancelled
+    click(&w, buttonPoint(tables::mainid::Exit));
+    EXPECT_FALSE(ended);
+    saveWorks = false;
+    chosenFile = "/nowhere/test.pro";
+    click(&w, buttonPoint(tables::mainid::Exit));
+    EXPECT_FALSE(ended);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("disk full"));
+    EXPECT_TRUE(w.isVisible());
+
+    saveWorks = true;
+    click(&w, buttonPoint(tables::mainid::Exit));
+    EXPECT_TRUE(ended);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->keyKind[33][1], KindMouse);
+    ASSERT_EQ(questions.size(), 3);
+    EXPECT_EQ(questions[0].toStdString(), texts::mainWindow::kSaveBeforeClosing.english);
+    EXPECT_EQ(questionLanguages[0], kLanguageEnglish);
+}
+
+TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
+    trayAvailable = true;
+    CJX58Dlg& w = window();
+    EXPECT_FALSE(w.hasUnsavedChanges());
+    session.readBack = [](ConfigurationModel& m) { m.keyKind[50][0] = KindFunction; };
+    struct Step {
+        const char* name;
+        int button;
+    } steps[] = {{"save", tables::mainid::Save},
+                 {"open", tables::mainid::Open},
+                 {"write", tables::mainid::WriteKeys},
+                 {"read", tables::mainid::ReadAll}};
+    for (const Step& s : steps) {
+        model.predefinedMacros.setItemAt(99, s.name);
+        EXPECT_TRUE(w.hasUnsavedChanges()) << s.name;
+        click(&w, buttonPoint(s.button));
+        EXPECT_FALSE(w.hasUnsavedChanges()) << s.name;
+    }
+    model.keyKind[60][1] = KindPower;
+    click(&w, buttonPoint(tables::mainid::Minimise)); // hiding never asks
+    EXPECT_TRUE(questions.empty());
+    w.restoreFromTray();
+
+    // What failed leaves the changes unsaved.
+    saveWorks = false;
+    session.succeed = false;
+    for (int button : {tables::mainid::Save, tables::mainid::WriteKeys}) {
+        click(&w, buttonPoint(button));
+        EXPECT_TRUE(w.hasUnsavedChanges()) << button;
+    }
+}
+
+// Qt's own dialogs (here the standard save dialog) speak the program's language, switched with it.
+TEST_F(MainWindowTest, QtsOwnDialogsSpeakTheProgramsLanguage) {
+    CJX58Dlg& w = window();
+    const DialogServices standard = DialogServices::standard();
+    auto saveDialogTexts = [&w, &standard] {
+        QStringList seen;
+        QTimer::singleShot(0, [&seen] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen << dialog->windowTitle();
+            // Without the mnemonic, which the dialog adds once it has looked at its folder.
+            for (const QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+                seen << button->text().remove(QRegularExpression("\\(&.\\)")).remove('&');
+            }
+            dialog->reject();
+        });
+        EXPECT_TRUE(standard.chooseSettingsFile(&w, true).isEmpty());
+        return seen;
+    };
+    const QStringList chinese{QString::fromUtf8("另存为"), QString::fromUtf8("保存"), QString::fromUtf8("取消")};
+    EXPECT_EQ(saveDialogTexts(), chinese);
+    click(&w, buttonPoint(tables::mainid::Language));
+    EXPECT_EQ(saveDialogTexts(), (QStringList{"Save As", "Save", "Cancel"}));
+    click(&w, buttonPoint(tables::mainid::Language));
+    EXPECT_EQ(saveDialogTexts(), chinese);
 }
 
 TEST_F(MainWindowTest, WithoutNotificationAreaMinimiseMinimises) {

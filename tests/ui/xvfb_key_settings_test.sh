@@ -67,7 +67,7 @@ grabbed() { [ "$(grab)" = grabbed ]; }
 free() { [ "$(grab)" = free ]; }
 
 state="$work/keyboard.state"
-XDG_DATA_HOME="$work/data" "$program" --simulate="$state" --lang en-US &
+XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" "$program" --simulate="$state" --lang en-US &
 app=$!
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
@@ -164,14 +164,8 @@ await test -s "$work/saved.pro" || fail "the configuration was not saved"
 # Write the keys to the simulated keyboard; it says OK!
 at_main 380 112
 await test -s "$state" || fail "nothing was written to the simulated keyboard"
-# The message box, not the progress window (372 x 252) of the same name.
-message() {
-    for w in $(xdotool search --onlyvisible --name '^Zelvik$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        if [ "$WIDTH" != 372 ] || [ "$HEIGHT" != 252 ]; then echo "$w"; return 0; fi
-    done
-    return 1
-}
+# The message box, titled with the program's name (the progress window has its own).
+message() { window_named Zelvik; }
 await message >/dev/null || fail "no message after writing"
 "$keys" $K_RETURN
 await test -z "$(message)" || fail "the message did not close"

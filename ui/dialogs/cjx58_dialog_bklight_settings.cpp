@@ -23,11 +23,10 @@ bool isAreaButton(int elementId) { return elementId >= id::area(1) && elementId 
 
 CJX58DialogBkLightSettings::CJX58DialogBkLightSettings(ConfigurationModel& model, DeviceSession& session,
                                                        DialogServices services, QWidget* parent)
-    : SkinWindow(model, tables::kBacklightElementCount, parent), session_(session), services_(std::move(services)) {
-    setWindowTitle("Zelvik");
-}
+    : SkinWindow(model, tables::kBacklightElementCount, parent), session_(session), services_(std::move(services)) {}
 
 void CJX58DialogBkLightSettings::begin() {
+    setWindowTitle(text(texts::backlight::kTitle));
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
         // The window has no pressed look: its buttons act on release.

@@ -29,8 +29,8 @@ public:
     CJX58DialogBkLightSettings(ConfigurationModel& model, DeviceSession& session, DialogServices services,
                                QWidget* parent = nullptr);
 
-    // Opening: shapes, sizes and centres the window, fills the elements and copies the model's key
-    // lights and area colours into the working copies.
+    // Opening: names the window in the model's language, shapes, sizes and centres it, fills the
+    // elements and copies the model's key lights and area colours into the working copies.
     void begin();
     // begin(), then the modal loop. Accepted after OK and write, Rejected after Cancel and close.
     int run();

@@ -64,7 +64,6 @@ CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate(ConfigurationModel& model, 
                                                      DialogServices services, QWidget* parent)
     : ProgressWindow(model, tables::kFirmwareElementCount, parent), session_(session),
       services_(std::move(services)) {
-    setWindowTitle("Zelvik");
     versionField_ = new QLineEdit(this);
     pathField_ = new QLineEdit(this);
     watchTimer_ = new QTimer(this);
@@ -75,6 +74,7 @@ CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate(ConfigurationModel& model, 
 CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() = default;
 
 void CJX58DialogFirmwareUpdate::begin() {
+    setWindowTitle(text(texts::firmware::kTitle));
     if (const CJX58App* app = CJX58App::instance()) {
         using namespace tables::picture;
         setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected),

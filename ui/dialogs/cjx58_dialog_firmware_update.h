@@ -33,8 +33,8 @@ public:
                               QWidget* parent = nullptr);
     ~CJX58DialogFirmwareUpdate() override;
 
-    // Opening: shapes, sizes and centres the window, fills the elements, places the version and
-    // path displays, progress 0.
+    // Opening: names the window in the model's language, shapes, sizes and centres it, fills the
+    // elements, places the version and path displays, progress 0.
     void begin();
     // begin(), then the modal loop.
     int run();

@@ -11,9 +11,7 @@
 namespace zelvik {
 
 CJX58DialogProgress::CJX58DialogProgress(ConfigurationModel& model, DeviceSession& session, QWidget* parent)
-    : ProgressWindow(model, tables::kProgressElementCount, parent), session_(session) {
-    setWindowTitle("Zelvik");
-}
+    : ProgressWindow(model, tables::kProgressElementCount, parent), session_(session) {}
 
 CJX58DialogProgress::~CJX58DialogProgress() {
     stopReceiving();
@@ -21,6 +19,7 @@ CJX58DialogProgress::~CJX58DialogProgress() {
 }
 
 bool CJX58DialogProgress::begin() {
+    setWindowTitle(text(texts::progress::kTitle));
     const CJX58App* app = CJX58App::instance();
     if (app) {
         using namespace tables::picture;

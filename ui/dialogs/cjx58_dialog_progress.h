@@ -22,8 +22,8 @@ public:
 
     void setJob(int job) { job_ = job; }
 
-    // Opening: fills the elements, sets the progress to 1 and starts the job. False, with the
-    // outcome Cancelled, when the code names no job.
+    // Opening: names the window in the model's language, fills the elements, sets the progress to
+    // 1 and starts the job. False, with the outcome Cancelled, when the code names no job.
     bool begin();
     // begin(), then the modal loop; the outcome.
     int run();

@@ -5,6 +5,7 @@
 #include "ui/dialogs/cjx58_dialog_bklight_settings.h"
 #include "ui/dialogs/cjx58_dialog_firmware_update.h"
 #include "ui/dialogs/cjx58_dialog_key_map_settings.h"
+#include "ui/dialogs/settings_file_folder.h"
 #include "ui/skin/ui_text.h"
 
 #include <QColorDialog>
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QSystemTrayIcon>
 
 #include <filesystem>
@@ -25,20 +27,24 @@ DialogServices DialogServices::standard() {
         if (text.isEmpty()) return;
         QString shown = text;
         shown.replace("\r\n", "\n");
-        QMessageBox box(QMessageBox::NoIcon, "Zelvik", shown, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::NoIcon, toQString(texts::kProgramName), shown, QMessageBox::Ok, parent);
         box.exec();
     };
     s.chooseSettingsFile = [](QWidget* parent, bool save) {
-        QFileDialog dialog(parent);
+        QSettings store(kSettingsOrganisation, kSettingsApplication);
+        QFileDialog dialog(parent, QString(), settingsFileFolder(store));
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setDefaultSuffix("pro");
-        dialog.setNameFilter("pro(*.pro);;All Files(*.*)");
+        dialog.setNameFilter(settingsFileFilters());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+        const QString chosen = QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+        rememberSettingsFileFolder(store, chosen);
+        return chosen;
     };
     s.chooseFirmwareFile = [](QWidget* parent) {
-        QFileDialog dialog(parent);
+        const QSettings store(kSettingsOrganisation, kSettingsApplication);
+        QFileDialog dialog(parent, QString(), settingsFileFolder(store));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
@@ -50,7 +56,7 @@ DialogServices DialogServices::standard() {
     s.offerSave = [](QWidget* parent, const QString& question, std::string_view language) {
         QString shown = question;
         shown.replace("\r\n", "\n");
-        QMessageBox box(QMessageBox::Question, "Zelvik", shown, QMessageBox::NoButton, parent);
+        QMessageBox box(QMessageBox::Question, toQString(texts::kProgramName), shown, QMessageBox::NoButton, parent);
         QPushButton* save = box.addButton(uiText(texts::firmware::kSave, language), QMessageBox::AcceptRole);
         QPushButton* skip =
             box.addButton(uiText(texts::firmware::kDontSave, language), QMessageBox::DestructiveRole);

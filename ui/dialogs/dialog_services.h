@@ -2,8 +2,9 @@
 // opening the help, the notification area), the settings file, and the windows the main window
 // opens. One set for all windows.
 //
-// The standard services use Qt's message box, colour picker and file dialogs, the desktop's URL
-// handler and the settings file; tests replace any of them (a picker that answers at once, a
+// The standard services use Qt's message box, colour picker and file dialogs (opened in the folder
+// of settings files last used, ui/dialogs/settings_file_folder.h), the desktop's URL handler and
+// the settings file; tests replace any of them (a picker that answers at once, a
 // message box that records its text, a settings file that is never written).
 #pragma once
 

@@ -6,6 +6,7 @@
 #include "res/zelvik_res.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/skin/cjx58_app.h"
+#include "ui/skin/qt_translations.h"
 #include "ui/skin/skin_style.h"
 
 #include <QCloseEvent>
@@ -13,10 +14,12 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSessionManager>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 
@@ -31,6 +34,14 @@ bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKe
 CJX58Dlg::CJX58Dlg(ConfigurationModel& model, DeviceSession& session, DialogServices services, QWidget* parent)
     : SkinWindow(model, tables::kMainElementCount, parent), session_(session), services_(std::move(services)) {
     setWindowIcon(QIcon(QPixmap::fromImage(res::programIcon(256))));
+    // The session ending: the last chance to save; cancelling the question cancels the logout
+    // where the session manager allows it.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!hasUnsavedChanges() || !manager.allowsInteraction()) return;
+        const bool end = mayEnd();
+        manager.release();
+        if (!end) manager.cancel();
+    });
 }
 
 CJX58Dlg::~CJX58Dlg() { removeTrayIcon(); }
@@ -55,6 +66,7 @@ bool CJX58Dlg::initDialog() {
         model_.language == kLanguageEnglish; // mirrors the language
     model_.currentLayer = 0;
     model_.resetToDefaults();
+    rememberSaved();
 
     infoBox_ = new QPlainTextEdit(this);
     const KeyRect& box = tables::kMainInfoBox;
@@ -86,7 +98,9 @@ int CJX58Dlg::run() {
 QString CJX58Dlg::titleText() const { return text(texts::mainWindow::kTitle); }
 
 void CJX58Dlg::applyLanguage() {
+    useQtTranslations(model_.language); // Qt's own dialogs speak the program's language
     if (windowTitle() != titleText()) setWindowTitle(titleText());
+    fillTrayMenu();
 }
 
 void CJX58Dlg::say(const QString& text) {
@@ -204,21 +218,38 @@ bool CJX58Dlg::requireKeyboard() {
 
 void CJX58Dlg::runJob(int job) {
     if (!requireKeyboard()) return;
-    CJX58DialogProgress::runAndReport(job, model_, session_, services_, this);
+    if (CJX58DialogProgress::runAndReport(job, model_, session_, services_, this) == CJX58DialogProgress::Succeeded)
+        rememberSaved(); // the keyboard holds what the window shows
 }
 
-void CJX58Dlg::useSettingsFile(bool save) {
+bool CJX58Dlg::useSettingsFile(bool save) {
     const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, save) : QString();
+    bool done = false;
     if (!path.isEmpty()) {
         std::string reason = "not available";
         const std::string file = path.toStdString();
-        const bool done = save ? services_.saveSettings && services_.saveSettings(model_, file, reason)
-                               : services_.loadSettings && services_.loadSettings(model_, file, reason);
-        if (!done)
+        done = save ? services_.saveSettings && services_.saveSettings(model_, file, reason)
+                    : services_.loadSettings && services_.loadSettings(model_, file, reason);
+        if (done)
+            rememberSaved();
+        else
             say(text(save ? texts::device::kSaveFailed : texts::device::kOpenFailed) +
                 QString::fromStdString(reason));
     }
     redraw();
+    return done;
+}
+
+void CJX58Dlg::rememberSaved() { saved_ = ConfigurationSnapshot(model_); }
+
+bool CJX58Dlg::mayEnd() {
+    if (!hasUnsavedChanges() || !services_.offerSave) return true;
+    switch (services_.offerSave(this, text(texts::mainWindow::kSaveBeforeClosing), model_.language)) {
+    case SaveOffer::DontSave: return true;
+    case SaveOffer::Save: return useSettingsFile(true);
+    case SaveOffer::Cancel: break;
+    }
+    return false;
 }
 
 void CJX58Dlg::onDeviceChange() {
@@ -251,16 +282,25 @@ void CJX58Dlg::minimise() {
     }
     if (!tray_) {
         tray_ = std::make_unique<QSystemTrayIcon>(windowIcon());
-        tray_->setToolTip("Zelvik");
-        auto* menu = new QMenu(this);
-        menu->addAction(text(texts::mainWindow::kTrayExit), this, &CJX58Dlg::exitProgram);
-        tray_->setContextMenu(menu);
+        tray_->setToolTip(toQString(texts::kProgramName));
+        trayMenu_ = new QMenu(this);
+        fillTrayMenu();
+        tray_->setContextMenu(trayMenu_);
+        // Panels speaking StatusNotifierItem report every click as a single activation, never as
+        // a double-click: both show the window.
         connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
         });
     }
     tray_->show();
     hide();
+}
+
+void CJX58Dlg::fillTrayMenu() {
+    if (!trayMenu_) return;
+    trayMenu_->clear();
+    trayMenu_->addAction(text(texts::mainWindow::kTrayShow), this, &CJX58Dlg::restoreFromTray);
+    trayMenu_->addAction(text(texts::mainWindow::kTrayExit), this, &CJX58Dlg::exitProgram);
 }
 
 void CJX58Dlg::restoreFromTray() {
@@ -275,6 +315,7 @@ void CJX58Dlg::removeTrayIcon() {
 }
 
 void CJX58Dlg::exitProgram() {
+    if (!mayEnd()) return;
     removeTrayIcon();
     done(QDialog::Accepted);
 }
@@ -292,6 +333,11 @@ void CJX58Dlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CJX58Dlg::closeEvent(QCloseEvent* event) {
+    // The window manager's close ends the program as exit does (a hidden window is not asked).
+    if (isVisible() && !mayEnd()) {
+        event->ignore();
+        return;
+    }
     removeTrayIcon();
     SkinWindow::closeEvent(event);
 }

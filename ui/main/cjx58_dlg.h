@@ -4,12 +4,17 @@
 // keys, backlight, read all, firmware update and the layer switch. A click on a key opens the key
 // settings for it.
 //
+// Ending the program (exit, the icon's menu, the window manager, the session's end) while the
+// configuration differs from what was last opened, saved, read from or written to the keyboard
+// asks whether to save it first; hiding in the notification area never asks.
+//
 // The keyboard may come and go while the window is open: a removal is reported and the window
 // stays with every edit; the device commands then say the keyboard is not connected, and the
 // keyboard is opened again when it returns.
 #pragma once
 
 #include "jobs/device_session.h"
+#include "model/configuration_snapshot.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/skin/skin_window.h"
 
@@ -19,6 +24,7 @@
 #include <memory>
 #include <string>
 
+class QMenu;
 class QPlainTextEdit;
 class QSocketNotifier;
 class QSystemTrayIcon;
@@ -48,13 +54,20 @@ public:
     // The title for the current language.
     QString titleText() const;
     bool trayIconShown() const;
+    // The notification icon once the window has hidden there (its menu: show, close), or nullptr.
+    QSystemTrayIcon* trayIcon() const { return tray_.get(); }
+    // Whether the configuration differs from what was last opened, saved, read or written.
+    bool hasUnsavedChanges() const { return !saved_.matches(model_); }
+    // Before the program ends: with unsaved changes asks Save / Don't Save / Cancel. True when it
+    // may end (no changes, Don't Save, or saved); false after Cancel or a save cancelled or failed.
+    bool mayEnd();
     // The help file the help command opens.
     static QString helpFilePath(const std::string& language);
 
 public slots:
     // A device arrived or left: check for the keyboard.
     void onDeviceChange();
-    // The notification icon was double-clicked: show the window again.
+    // Shows the window again and removes the notification icon.
     void restoreFromTray();
 
 protected:
@@ -72,9 +85,12 @@ private:
     void minimise();
     void exitProgram();
     void removeTrayIcon();
-    // Save (true) or Open: chooses a settings file and writes the model to it or reads it.
-    void useSettingsFile(bool save);
+    void fillTrayMenu();
+    // Save (true) or Open: chooses a settings file and writes the model to it or reads it. True when
+    // it was written or read.
+    bool useSettingsFile(bool save);
     void runJob(int job);
+    void rememberSaved();
     bool requireKeyboard();
     void say(const QString& text);
 
@@ -82,7 +98,9 @@ private:
     DialogServices services_;
     QPlainTextEdit* infoBox_ = nullptr;
     std::string infoText_;
+    ConfigurationSnapshot saved_; // the configuration last opened, saved, read or written
     std::unique_ptr<QSystemTrayIcon> tray_;
+    QMenu* trayMenu_ = nullptr;
     QSocketNotifier* changeNotifier_ = nullptr;
     bool keyboardLost_ = false;    // its removal has been reported
     bool accessExplained_ = false; // the missing permission has been reported
