@@ -8,6 +8,7 @@
 #include "ui/skin/cjx58_app.h"
 #include "ui/skin/qt_translations.h"
 #include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
