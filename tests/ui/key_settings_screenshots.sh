@@ -12,35 +12,12 @@ out=$(cd "$2" && pwd)
 program=$build/app/Zelvik
 keys=$build/tests/ui/zelvik-xtest-keys
 shot=$build/tests/ui/zelvik-screen-grab
-work=$(mktemp -d)
-xvfb=""
-app=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/xvfb_common.sh"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0}
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-await() {
-    for _ in $(seq 400); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
 
 K_RETURN=36 K_CTRL_L=37 K_SHIFT_L=50 K_A=38 K_B=56 K_C=54 K_H=43 K_E=26 K_L=46 K_O=32
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-await test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_xvfb
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
 dialog() { window_named "$TITLE"; }

@@ -16,45 +16,17 @@ program=$1
 zelvikctl=$2
 keys=$3
 logger=$4
-work=$(mktemp -d)
-xvfb=""
-app=""
-logger_pid=""
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null || true
-    if [ -n "$logger_pid" ]; then
-        kill "$logger_pid" 2>/dev/null || true
-        wait "$logger_pid" 2>/dev/null || true
-    fi
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-# Waits up to 20 s for a command to succeed.
-await() {
-    for _ in $(seq 400); do
-        if "$@"; then return 0; fi
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "$0")/xvfb_common.sh"
 
 # X key codes of the keys used.
 K_ESC=9 K_Q=24 K_W=25 K_RETURN=36 K_CTRL_L=37 K_A=38 K_B=56 K_3=12 K_SHIFT_R=62 K_KP_ENTER=104
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-await test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+start_xvfb
 
 # Another program's window, which takes the focus on SIGUSR1 and logs every key it gets.
 "$logger" "$work/other.log" >"$work/other.id" &
 logger_pid=$!
+helpers+=("$logger_pid")
 await test -s "$work/other.id" || fail "the other window did not appear"
 other_keys() { wc -l <"$work/other.log"; }
 focus_other() {

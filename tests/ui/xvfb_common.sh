@@ -1,0 +1,38 @@
+# Shared by the scripts that run the configurator with real windows in a private X server. Source
+# it after `set -euo pipefail`: it makes a scratch folder ($work), ends the program ($app), the
+# helpers listed in $helpers and the X server on exit, and offers fail, await and start_xvfb.
+work=$(mktemp -d)
+xvfb=""
+app=""
+helpers=()
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    local pid
+    for pid in "${helpers[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+# Waits up to 20 s for a command to succeed.
+await() {
+    for _ in $(seq 400); do
+        if "$@"; then return 0; fi
+        sleep 0.05
+    done
+    return 1
+}
+# Starts the X server (1600 x 1000) and points DISPLAY at it; Qt then takes X11.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    xvfb=$!
+    await test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=":$(cat "$work/display")"
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
