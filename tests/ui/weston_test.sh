@@ -2,13 +2,15 @@
 # Runs the configurator's main window and its backlight window on Qt's wayland platform under a
 # private headless Wayland compositor (weston, pixman renderer): both connect, are titled, are given
 # a size by the compositor and draw into a buffer, stay up, and print no warning (none about
-# placing windows in particular). The compositor has no input to inject, so nothing is driven.
-# With ZELVIK_WAYLAND_SHOTS=FOLDER set, a screenshot through the compositor goes into FOLDER.
-# Usage: weston_test.sh PROGRAM DIALOG_PREVIEW
+# placing windows in particular); a screenshot through the compositor shows none of the shape
+# colour of their corners. The compositor has no input to inject, so nothing is driven.
+# With ZELVIK_WAYLAND_SHOTS=FOLDER set, the screenshot is kept in FOLDER.
+# Usage: weston_test.sh PROGRAM DIALOG_PREVIEW COLOUR_COUNT
 set -euo pipefail
 
 program=$1
 preview=$2
+colour_count=$3
 work=$(mktemp -d)
 chmod 700 "$work"
 weston=""
@@ -76,8 +78,17 @@ for name in main backlight; do
     if grep -v '^\[ *[0-9]' "$work/$name.log" | grep -q .; then fail "$name printed warnings"; fi
 done
 
-if [ -n "${ZELVIK_WAYLAND_SHOTS:-}" ] && command -v weston-screenshooter >/dev/null; then
-    mkdir -p "$ZELVIK_WAYLAND_SHOTS"
-    (cd "$ZELVIK_WAYLAND_SHOTS" && weston-screenshooter) || fail "no screenshot"
+# The corners: both windows are shaped by pure blue (the main and the backlight window), which
+# nothing inside them shows.
+if command -v weston-screenshooter >/dev/null; then
+    mkdir -p "$work/shots"
+    (cd "$work/shots" && weston-screenshooter) || fail "no screenshot"
+    shot=$(ls "$work"/shots/*.png)
+    blue=$("$colour_count" "$shot" 0000FF) || fail "the screenshot cannot be read"
+    [ "$blue" = 0 ] || fail "$blue pixels of the shape colour on screen"
+    if [ -n "${ZELVIK_WAYLAND_SHOTS:-}" ]; then
+        mkdir -p "$ZELVIK_WAYLAND_SHOTS"
+        cp "$shot" "$ZELVIK_WAYLAND_SHOTS/"
+    fi
 fi
 echo "weston test passed"
