@@ -195,9 +195,8 @@ void CJX58DialogKeyMapSettings::showPagePictures(int page) {
     tooltipControl_ = 0;
     if (const CJX58App* app = CJX58App::instance()) {
         using tables::picture::keySettingsPicture;
-        normalPicture_ = app->image(keySettingsPicture(page, 0));
-        hoverPicture_ = app->image(keySettingsPicture(page, 1));
-        selectedPicture_ = app->image(keySettingsPicture(page, 2));
+        setPictures(app->image(keySettingsPicture(page, 0)), app->image(keySettingsPicture(page, 1)),
+                    app->image(keySettingsPicture(page, 2)));
     }
 }
 

@@ -29,7 +29,9 @@ KeyCapture::KeyCapture(QWidget* window) : window_(window), relay_(std::make_uniq
     // method that an edit would engage.
     if (QWidget* focus = window_->focusWidget()) focus->clearFocus();
     window_->setFocus(Qt::OtherFocusReason);
-    attemptsLeft_ = kGrabAttempts;
+    // Wayland has no keyboard grab (Qt's wayland windows refuse it at once): the window captures
+    // the keys while it has the focus.
+    attemptsLeft_ = QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ? 0 : kGrabAttempts;
     tryGrab();
     // Every key event of the window passes the application first: the one filter sees it whether
     // the display delivers it to the window or a test sends it to a widget.

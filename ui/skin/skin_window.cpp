@@ -16,14 +16,37 @@ namespace {
 
 QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
+// The picture with every pixel of the shape colour fully transparent (exactly that colour, so no
+// blend of it stays at the edge) and all others opaque.
+QImage keyedOut(const QImage& picture, QRgb shapeKey) {
+    if (picture.isNull()) return picture;
+    QImage out = picture.convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = qRgb(qRed(shapeKey), qGreen(shapeKey), qBlue(shapeKey));
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            line[x] = (line[x] | 0xFF000000u) == key ? 0u : (line[x] | 0xFF000000u);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 SkinWindow::SkinWindow(ConfigurationModel& model, size_t elementCount, QWidget* parent)
     : QDialog(parent), model_(model), elements_(elementCount) {
     setWindowFlags(parent ? (Qt::Dialog | Qt::FramelessWindowHint) : (Qt::Window | Qt::FramelessWindowHint));
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (onWayland()) {
+        // A compositor always exists there: the corners are drawn transparent, the mask only
+        // keeps the pointer out of them.
+        setAttribute(Qt::WA_TranslucentBackground);
+    } else {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 }
+
+bool SkinWindow::onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 const SkinElement* SkinWindow::elementById(int id) const {
     for (const SkinElement& e : elements_) {
@@ -52,16 +75,24 @@ ElementFilter SkinWindow::filter() const {
 }
 
 void SkinWindow::setSkin(const QImage& normal, const QImage& hover, const QImage& selected, QRgb shapeKey) {
-    normalPicture_ = normal;
-    hoverPicture_ = hover;
-    selectedPicture_ = selected;
+    shapeKey_ = shapeKey;
+    setPictures(normal, hover, selected);
     if (normal.isNull()) return;
     setFixedSize(normal.size());
     setMask(QBitmap::fromImage(normal.createMaskFromColor(shapeKey, Qt::MaskInColor)));
+    // A Wayland client cannot place its windows; the compositor does.
+    if (onWayland()) return;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         move(area.left() + (area.width() - normal.width()) / 2, area.top() + (area.height() - normal.height()) / 2);
     }
+}
+
+void SkinWindow::setPictures(const QImage& normal, const QImage& hover, const QImage& selected) {
+    const bool translucent = onWayland();
+    normalPicture_ = translucent ? keyedOut(normal, shapeKey_) : normal;
+    hoverPicture_ = translucent ? keyedOut(hover, shapeKey_) : hover;
+    selectedPicture_ = translucent ? keyedOut(selected, shapeKey_) : selected;
 }
 
 HitAnswer SkinWindow::hitTestAt(QPoint client) {
@@ -103,9 +134,10 @@ void SkinWindow::paintEvent(QPaintEvent*) {
 void SkinWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QDialog::mousePressEvent(event);
     if (hitTestAt(event->position().toPoint()) == HitAnswer::Caption) {
-        // Any free point moves the window: by the window manager where there is one (Wayland
-        // allows nothing else), else here in the mouse handlers.
+        // Any free point moves the window: by the window manager where there is one, else here in
+        // the mouse handlers. Wayland allows nothing but the compositor's move.
         if (windowHandle() && windowHandle()->startSystemMove()) return;
+        if (onWayland()) return;
         dragging_ = true;
         dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
     }

@@ -34,10 +34,17 @@ public:
     // flags (repainting elements whose flag changed when the window asks for it) and answers.
     HitAnswer hitTestAt(QPoint client);
 
+    // Qt's wayland platform: the windows are drawn translucent where the colour key is, are placed
+    // by the compositor and are moved only by it.
+    static bool onWayland();
+
 protected:
     // Sets the three pictures, shapes the window by the colour key of the normal picture, sizes
-    // it to that picture and centres it on the primary screen.
+    // it to that picture and centres it on the primary screen. Under Wayland the pictures are kept
+    // with the colour key transparent, and the compositor places the window.
     void setSkin(const QImage& normal, const QImage& hover, const QImage& selected, QRgb shapeKey);
+    // Replaces the three pictures of a window of the same shape (the shape colour of setSkin).
+    void setPictures(const QImage& normal, const QImage& hover, const QImage& selected);
     // Fills elements 0.. from the table; later elements keep their defaults.
     template <typename Entries>
     void fillElements(const Entries& entries) {
@@ -82,6 +89,7 @@ private:
     ElementFilter filter() const;
 
     QPoint pointer_;
+    QRgb shapeKey_ = 0;
     bool dragging_ = false;
     QPoint dragOffset_;
 };
