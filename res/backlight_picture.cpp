@@ -18,9 +18,9 @@ QString keyLabelOf(const tables::ElementEntry& key) {
 
 } // namespace
 
-QImage backlightPicture(State state) {
+QImage backlightPicture(State state, qreal dpr) {
     namespace layout = tables::layout;
-    QImage img = windowBody(tables::kBacklightSize, kShapeBlue, 16);
+    QImage img = windowBody(kBacklightBody, dpr);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     logo(p, layout::kBacklightLogo);
@@ -52,9 +52,9 @@ QImage backlightPicture(State state) {
 
 // Key labels are left out of the marker so the recoloured mask lets the background's labels show
 // through.
-QImage areaMaskSource(int area) {
+QImage areaMaskSource(int area, qreal dpr) {
     const KeyRect& region = tables::kBacklightMaskRegion;
-    QImage img(region.width(), region.height(), QImage::Format_RGB32);
+    QImage img = canvas(region.width(), region.height(), dpr);
     img.fill(Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -7,6 +7,9 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 namespace zelvik::res {
 
@@ -24,20 +27,80 @@ QFont uiFont(int pixelSize, bool bold) {
     return f;
 }
 
-QImage windowBody(tables::PictureSize size, QColor shapeKey, int radius) {
-    QImage img(size.width, size.height, QImage::Format_RGB32);
-    img.fill(shapeKey);
+QImage canvas(int width, int height, qreal dpr) {
+    if (!(dpr > 0)) dpr = 1;
+    QImage img(static_cast<int>(std::ceil(width * dpr - 1e-9)), static_cast<int>(std::ceil(height * dpr - 1e-9)),
+               QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    return img;
+}
+
+QRegion bodyShape(const WindowBody& body) {
+    const int width = body.size.width, height = body.size.height;
+    QImage coverage(width, height, QImage::Format_Alpha8);
+    coverage.fill(0);
+    {
+        QPainter p(&coverage);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        p.drawRoundedRect(QRect(0, 0, width, height), body.radius, body.radius);
+    }
+    // One band per run of rows with the same spans, as QRegion keeps them.
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> spans, bandSpans;
+    size_t bandStart = 0;
+    for (int y = 0; y < height; ++y) {
+        spans.clear();
+        const uchar* line = coverage.constScanLine(y);
+        for (int x = 0; x < width;) {
+            if (!line[x]) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < width && line[x]) ++x;
+            spans.emplace_back(from, x);
+        }
+        if (y > 0 && spans == bandSpans) {
+            for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
+            continue;
+        }
+        bandSpans = spans;
+        bandStart = rects.size();
+        for (const auto& [from, to] : spans) rects.emplace_back(from, y, to - from, 1);
+    }
+    QRegion shape;
+    shape.setRects(rects.data(), static_cast<int>(rects.size()));
+    return shape;
+}
+
+QImage windowBody(const WindowBody& body, qreal dpr) {
+    const int width = body.size.width, height = body.size.height;
+    QImage img = canvas(width, height, dpr);
+    img.fill(body.shapeKey);
+    dpr = img.devicePixelRatio();
+    // The frame: every pixel a logical pixel of the outline touches, filled directly, so rounding
+    // at a fractional ratio can only widen the body, never leave a key-coloured pixel inside.
+    const QRgb frame = kFrame.rgb();
+    for (const QRect& r : bodyShape(body)) {
+        const int left = static_cast<int>(std::floor(r.left() * dpr + 1e-9));
+        const int right = std::min(img.width(), static_cast<int>(std::ceil((r.right() + 1) * dpr - 1e-9)));
+        const int top = static_cast<int>(std::floor(r.top() * dpr + 1e-9));
+        const int bottom = std::min(img.height(), static_cast<int>(std::ceil((r.bottom() + 1) * dpr - 1e-9)));
+        for (int y = top; y < bottom; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            std::fill(line + left, line + right, frame);
+        }
+    }
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
-    p.setBrush(kFrame);
-    p.drawRoundedRect(QRect(0, 0, size.width, size.height), radius, radius);
-    QLinearGradient ground(0, 0, 0, size.height);
+    QLinearGradient ground(0, 0, 0, height);
     ground.setColorAt(0, kGroundTop);
     ground.setColorAt(1, kGroundBottom);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(ground);
-    p.drawRoundedRect(QRectF(1.5, 1.5, size.width - 3, size.height - 3), radius - 1.5, radius - 1.5);
+    p.drawRoundedRect(QRectF(1.5, 1.5, width - 3, height - 3), body.radius - 1.5, body.radius - 1.5);
     return img;
 }
 

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 
 namespace zelvik::res {
@@ -48,9 +49,29 @@ QFont uiFont(int pixelSize, bool bold = false);
 QFont fittingFont(const QString& s, int width, int maxSize, bool bold = false);
 
 // ---- Grounds ----
-// A fresh picture filled with the window's colour key, with the window body drawn as a rounded
-// rectangle. The outline is drawn without antialiasing so the shape edge has no mixed pixels.
-QImage windowBody(tables::PictureSize size, QColor shapeKey, int radius);
+// A fresh 32-bit picture of the given logical size for the device pixel ratio: its pixel size is
+// the logical size times the ratio, rounded up, and it carries the ratio, so a painter on it draws
+// in logical pixels.
+QImage canvas(int width, int height, qreal dpr);
+
+// A window's body: its size, its colour key and the radius of its rounded corners.
+struct WindowBody {
+    tables::PictureSize size;
+    QColor shapeKey;
+    int radius;
+};
+inline const WindowBody kMainBody{tables::kMainWindowSize, kShapeBlue, 16};
+inline const WindowBody kBacklightBody{tables::kBacklightSize, kShapeBlue, 16};
+inline const WindowBody kKeySettingsBody{tables::kKeySettingsSize, kShapeRed, 14};
+inline const WindowBody kSmallDialogBody{tables::kSmallDialogSize, kShapeRed, 14};
+
+// The body's outline in logical pixels: its rounded rectangle drawn without antialiasing at ratio 1,
+// so the outline has no mixed pixels.
+QRegion bodyShape(const WindowBody& body);
+// A fresh picture for the ratio: the colour key outside the body's outline, the body inside it.
+// Every pixel that any part of a logical pixel of the outline touches is the body's, so no
+// key-coloured pixel lies inside the outline at any ratio.
+QImage windowBody(const WindowBody& body, qreal dpr);
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QBrush& brush, const QColor& border = {});
 void panel(QPainter& p, const KeyRect& r, qreal radius = 8);
 void field(QPainter& p, const QRectF& r);

@@ -3,8 +3,8 @@
 
 namespace zelvik::res {
 
-QImage firmwarePicture(State state) {
-    QImage img = windowBody(tables::kSmallDialogSize, kShapeRed, 14);
+QImage firmwarePicture(State state, qreal dpr) {
+    QImage img = windowBody(kSmallDialogBody, dpr);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     smallDialogHeader(p);

@@ -48,8 +48,8 @@ void powerFigure(QPainter& p) {
 
 } // namespace
 
-QImage keySettingsPicture(int page, State state) {
-    QImage img = windowBody(tables::kKeySettingsSize, kShapeRed, 14);
+QImage keySettingsPicture(int page, State state, qreal dpr) {
+    QImage img = windowBody(kKeySettingsBody, dpr);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     panel(p, layout::kKeySettingsContentPanel);

@@ -4,9 +4,9 @@
 
 namespace zelvik::res {
 
-QImage mainWindowPicture(State state) {
+QImage mainWindowPicture(State state, qreal dpr) {
     namespace layout = tables::layout;
-    QImage img = windowBody(tables::kMainWindowSize, kShapeBlue, 16);
+    QImage img = windowBody(kMainBody, dpr);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);

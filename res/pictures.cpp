@@ -10,23 +10,51 @@
 
 namespace zelvik::res {
 
-QImage picture(int id) {
+namespace {
+
+// The body of the window a picture belongs to; nullptr for pictures of no window.
+const WindowBody* bodyOf(int id) {
     using namespace tables::picture;
-    if (id == MainNormal) return mainWindowPicture(State::Normal);
-    if (id == MainHover) return mainWindowPicture(State::Hover);
-    if (id == MainSelected) return mainWindowPicture(State::Pressed);
+    if (id >= MainNormal && id <= MainSelected) return &kMainBody;
+    if (id >= KeySettingsFirst && id <= KeySettingsLast) return &kKeySettingsBody;
+    if ((id >= FirmwareNormal && id <= FirmwareSelected) || (id >= ProgressNormal && id <= ProgressSelected))
+        return &kSmallDialogBody;
+    if (id >= BacklightNormal && id <= Spare133) return &kBacklightBody;
+    return nullptr;
+}
+
+} // namespace
+
+bool hasPicture(int id) {
+    using namespace tables::picture;
+    return bodyOf(id) || (id >= AreaMaskSource1 && id <= Spare137) || id == ScrollBarSkin;
+}
+
+QImage picture(int id, qreal dpr) {
+    using namespace tables::picture;
+    if (!(dpr > 0)) dpr = 1;
+    if (id == MainNormal) return mainWindowPicture(State::Normal, dpr);
+    if (id == MainHover) return mainWindowPicture(State::Hover, dpr);
+    if (id == MainSelected) return mainWindowPicture(State::Pressed, dpr);
     if (id >= KeySettingsFirst && id <= KeySettingsLast) {
         const int n = id - KeySettingsFirst;
-        return keySettingsPicture(n / 3 + 1, static_cast<State>(n % 3));
+        return keySettingsPicture(n / 3 + 1, static_cast<State>(n % 3), dpr);
     }
-    if (id >= FirmwareNormal && id <= FirmwareSelected) return firmwarePicture(static_cast<State>(id - FirmwareNormal));
-    if (id == BacklightNormal || id == Spare133) return backlightPicture(State::Normal);
-    if (id == BacklightHover) return backlightPicture(State::Hover);
-    if (id >= AreaMaskSource1 && id <= AreaMaskSource3) return areaMaskSource(id - AreaMaskSource1 + 1);
-    if (id == Spare137) return areaMaskSource(0);
-    if (id == ScrollBarSkin) return scrollBarSkin();
-    if (id >= ProgressNormal && id <= ProgressSelected) return progressPicture(static_cast<State>(id - ProgressNormal));
+    if (id >= FirmwareNormal && id <= FirmwareSelected)
+        return firmwarePicture(static_cast<State>(id - FirmwareNormal), dpr);
+    if (id == BacklightNormal || id == Spare133) return backlightPicture(State::Normal, dpr);
+    if (id == BacklightHover) return backlightPicture(State::Hover, dpr);
+    if (id >= AreaMaskSource1 && id <= AreaMaskSource3) return areaMaskSource(id - AreaMaskSource1 + 1, dpr);
+    if (id == Spare137) return areaMaskSource(0, dpr);
+    if (id == ScrollBarSkin) return scrollBarSkin(dpr);
+    if (id >= ProgressNormal && id <= ProgressSelected)
+        return progressPicture(static_cast<State>(id - ProgressNormal), dpr);
     return {};
+}
+
+QRegion pictureShape(int id) {
+    const WindowBody* body = bodyOf(id);
+    return body ? bodyShape(*body) : QRegion();
 }
 
 QImage programIcon(int size) {

@@ -8,8 +8,8 @@ void smallDialogHeader(QPainter& p) {
     rule(p, tables::layout::kSmallDialogHeaderAccent, kAccent);
 }
 
-QImage progressPicture(State state) {
-    QImage img = windowBody(tables::kSmallDialogSize, kShapeRed, 14);
+QImage progressPicture(State state, qreal dpr) {
+    QImage img = windowBody(kSmallDialogBody, dpr);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);
     smallDialogHeader(p);

@@ -5,9 +5,9 @@
 
 namespace zelvik::res {
 
-QImage scrollBarSkin() {
+QImage scrollBarSkin(qreal dpr) {
     const int c = tables::kScrollCell;
-    QImage img(9 * c, 3 * c, QImage::Format_RGB32);
+    QImage img = canvas(9 * c, 3 * c, dpr);
     img.fill(kField);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, true);

@@ -8,16 +8,17 @@
 
 namespace zelvik::res {
 
-QImage mainWindowPicture(State state);
-QImage progressPicture(State state);
-QImage firmwarePicture(State state);
-QImage backlightPicture(State state);
+// Every picture is drawn for a device pixel ratio `dpr` (see zelvik_res.h).
+QImage mainWindowPicture(State state, qreal dpr);
+QImage progressPicture(State state, qreal dpr);
+QImage firmwarePicture(State state, qreal dpr);
+QImage backlightPicture(State state, qreal dpr);
 // Area k's mask source (0: every key): marker-coloured key faces on black, with holes for the labels.
-QImage areaMaskSource(int area);
-QImage keySettingsPicture(int page, State state);
+QImage areaMaskSource(int area, qreal dpr);
+QImage keySettingsPicture(int page, State state, qreal dpr);
 // The scroll bar's skin: 9 x 3 cells (up, down, thumb, track of the vertical bar, then of the
 // horizontal one, and a spare), one row per state.
-QImage scrollBarSkin();
+QImage scrollBarSkin(qreal dpr);
 
 // The header rules of the progress and firmware windows.
 void smallDialogHeader(QPainter& p);

@@ -4,7 +4,8 @@
 #   cmake -DROOT=<source tree> -P check_includes.cmake
 #
 # hwi < model < jobs, xml < settings; model < forms < res < ui < app; forms < editor < ui; cli,
-# bench and fuzz use the platform-free core only. tests/<folder> keeps the rules of <folder> and
+# bench and fuzz use the platform-free core only, except bench/startup/, the start-up benchmark of
+# the whole program, which stands beside app/. tests/<folder> keeps the rules of <folder> and
 # may include the test helpers of the folders <folder> may include. Every violation is printed as
 # "FILE:LINE includes HEADER", then their number.
 cmake_minimum_required(VERSION 3.25)
@@ -26,6 +27,7 @@ set(below_ui "hwi;model;jobs;xml;settings;forms;res;editor")
 set(below_app "hwi;model;jobs;xml;settings;forms;res;editor;ui")
 set(below_cli "hwi;model;jobs;xml;settings")
 set(below_bench "hwi;model;jobs;xml;settings")
+set(below_bench_startup "hwi;model;jobs;xml;settings;forms;res;editor;ui;bench")
 set(below_fuzz "hwi;model;jobs;xml;settings")
 set(layers hwi model jobs xml settings forms res editor ui app cli bench fuzz)
 # Folders whose code never includes Qt.
@@ -86,7 +88,11 @@ foreach(folder IN LISTS layers)
       set(in_tests TRUE)
     endif()
     foreach(file IN LISTS sources)
-      check_file(${file} ${folder} ${in_tests})
+      set(rules ${folder})
+      if(file MATCHES "/bench/startup/")
+        set(rules bench_startup)
+      endif()
+      check_file(${file} ${rules} ${in_tests})
       math(EXPR files_read "${files_read} + 1")
     endforeach()
   endforeach()

@@ -86,7 +86,8 @@ TEST(StartUpTest, LoadsEveryPictureMakesMasksFontsAndStartsInChinese) {
 }
 
 TEST(StartUpTest, AMissingPictureIsReported) {
-    CJX58App::PictureSource source = [](int id) { return id == 122 || id == 138 ? QImage() : res::picture(id); };
+    CJX58App::PictureSource source;
+    source.has = [](int id) { return id != 122 && id != 138 && res::hasPicture(id); };
     {
         ConfigurationModel model;
         CJX58App app(source);

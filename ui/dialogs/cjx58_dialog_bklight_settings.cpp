@@ -27,12 +27,9 @@ CJX58DialogBkLightSettings::CJX58DialogBkLightSettings(ConfigurationModel& model
 
 void CJX58DialogBkLightSettings::begin() {
     setWindowTitle(text(texts::backlight::kTitle));
-    if (const CJX58App* app = CJX58App::instance()) {
-        using namespace tables::picture;
-        // The window has no pressed look: its buttons act on release.
-        setSkin(app->image(BacklightNormal), app->image(BacklightHover), app->image(BacklightNormal),
-                toQRgb(tables::kShapeBlue));
-    }
+    using namespace tables::picture;
+    // The window has no pressed look: its buttons act on release.
+    setSkin({BacklightNormal, BacklightHover, BacklightNormal}, toQRgb(tables::kShapeBlue));
     fillElements(tables::backlightElements());
     keyLight_ = model_.keyLight;
     colours_ = model_.areaColour;
@@ -60,24 +57,31 @@ QRect CJX58DialogBkLightSettings::swatchRect(int area) const {
 void CJX58DialogBkLightSettings::setAreaColour(int area, const Rgb& rgb) {
     const auto row = static_cast<size_t>(area);
     colours_[row] = rgb;
-    const CJX58App* app = CJX58App::instance();
-    const QImage& mask = app ? app->mask(area) : QImage();
-    if (mask.isNull()) {
-        tints_[row] = QImage();
-    } else {
-        // Which pixels belong to the area is read from the mask itself, not from the recoloured
-        // picture: an area may take the mask's ground colour as its own.
-        QImage tint = recolour(mask, drawnColour(rgb)).convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < mask.height(); ++y) {
-            const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-            auto* out = reinterpret_cast<QRgb*>(tint.scanLine(y));
-            for (int x = 0; x < mask.width(); ++x) {
-                if ((in[x] & 0xFFFFFF) == (kMaskGroundColour & 0xFFFFFF)) out[x] = 0;
-            }
-        }
-        tints_[row] = std::move(tint);
-    }
+    tints_[row] = QImage();
     update();
+}
+
+const QImage& CJX58DialogBkLightSettings::tint(int area) {
+    const auto row = static_cast<size_t>(area);
+    const qreal ratio = devicePixelRatioF();
+    if (!tints_[row].isNull() && tints_[row].devicePixelRatio() == ratio) return tints_[row];
+    QImage& mask = masks_[row];
+    if (mask.isNull() || mask.devicePixelRatio() != ratio) {
+        const CJX58App* app = CJX58App::instance();
+        mask = app ? app->mask(area, ratio) : QImage();
+    }
+    if (mask.isNull()) return tints_[row] = QImage();
+    // Which pixels belong to the area is read from the mask itself, not from the recoloured
+    // picture: an area may take the mask's ground colour as its own.
+    QImage tinted = recolour(mask, drawnColour(colours_[row])).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < mask.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(tinted.scanLine(y));
+        for (int x = 0; x < mask.width(); ++x) {
+            if ((in[x] & 0xFFFFFF) == (kMaskGroundColour & 0xFFFFFF)) out[x] = 0;
+        }
+    }
+    return tints_[row] = std::move(tinted);
 }
 
 bool CJX58DialogBkLightSettings::highlightsOnHover(const SkinElement& e) const { return e.id < id::FirstKey; }
@@ -87,7 +91,7 @@ void CJX58DialogBkLightSettings::paintExtras(QPainter& painter) {
     const QPoint origin(tables::kBacklightMaskRegion.left, tables::kBacklightMaskRegion.top);
     for (int area = kAreaCount; area >= 1; --area) {
         const auto row = static_cast<size_t>(area);
-        if (!tints_[row].isNull()) painter.drawImage(origin, tints_[row]);
+        if (const QImage& t = tint(area); !t.isNull()) painter.drawImage(origin, t);
         painter.fillRect(swatchRect(area), drawnColour(colours_[row]));
     }
     painter.restore();

@@ -50,6 +50,8 @@ protected:
 private:
     void pickColour(int area);
     void setAreaColour(int area, const Rgb& rgb);
+    // The area's tint at the window's device pixel ratio, made on first use.
+    const QImage& tint(int area);
     void keep();
     void writeToKeyboard();
 
@@ -57,7 +59,9 @@ private:
     DialogServices services_;
     SlotTable<int32_t> keyLight_{};
     AreaColours colours_{};
-    // Each area's mask picture in its drawn colour, transparent off the area's keys.
+    // Each area's mask picture, and the mask in the area's drawn colour, transparent off the
+    // area's keys; both at the window's device pixel ratio.
+    std::array<QImage, kAreaCount + 1> masks_;
     std::array<QImage, kAreaCount + 1> tints_;
 };
 

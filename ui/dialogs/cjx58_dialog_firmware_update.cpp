@@ -75,11 +75,8 @@ CJX58DialogFirmwareUpdate::~CJX58DialogFirmwareUpdate() = default;
 
 void CJX58DialogFirmwareUpdate::begin() {
     setWindowTitle(text(texts::firmware::kTitle));
-    if (const CJX58App* app = CJX58App::instance()) {
-        using namespace tables::picture;
-        setSkin(app->image(FirmwareNormal), app->image(FirmwareHover), app->image(FirmwareSelected),
-                toQRgb(tables::kShapeRed));
-    }
+    using namespace tables::picture;
+    setSkin({FirmwareNormal, FirmwareHover, FirmwareSelected}, toQRgb(tables::kShapeRed));
     fillElements(tables::firmwareElements());
     setProgress(0);
     receiveDeviceMessages();

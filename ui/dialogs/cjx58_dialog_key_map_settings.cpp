@@ -23,6 +23,11 @@ namespace zelvik {
 namespace {
 
 constexpr int kTooltipDelayMs = 100;
+
+SkinPictures pagePictures(int page) {
+    using tables::picture::keySettingsPicture;
+    return {keySettingsPicture(page, 0), keySettingsPicture(page, 1), keySettingsPicture(page, 2)};
+}
 // Where the tooltip appears, from the pointer.
 constexpr QPoint kTooltipOffset{12, 20};
 
@@ -76,11 +81,7 @@ QLineEdit* CJX58DialogKeyMapSettings::makeEdit(int id) {
 }
 
 void CJX58DialogKeyMapSettings::begin() {
-    if (const CJX58App* app = CJX58App::instance()) {
-        using tables::picture::keySettingsPicture;
-        setSkin(app->image(keySettingsPicture(1, 0)), app->image(keySettingsPicture(1, 1)),
-                app->image(keySettingsPicture(1, 2)), toQRgb(tables::kShapeRed));
-    }
+    setSkin(pagePictures(1), toQRgb(tables::kShapeRed));
 
     // Edits 1001 and 1002 take digits only; the editor bounds the values.
     const auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
@@ -119,8 +120,7 @@ void CJX58DialogKeyMapSettings::begin() {
 
     for (CSkinScrollBar** bar : {&entryBar_, &recordBar_}) {
         *bar = new CSkinScrollBar(Qt::Vertical, this);
-        if (const CJX58App* app = CJX58App::instance())
-            (*bar)->setSkin(app->image(tables::picture::ScrollBarSkin));
+        (*bar)->setSkinPicture(tables::picture::ScrollBarSkin);
         (*bar)->hide();
     }
     entryBar_->setObjectName("scrollBar1006");
@@ -193,11 +193,7 @@ void CJX58DialogKeyMapSettings::showPagePictures(int page) {
     shownPage_ = page;
     hideTooltip();
     tooltipControl_ = 0;
-    if (const CJX58App* app = CJX58App::instance()) {
-        using tables::picture::keySettingsPicture;
-        setPictures(app->image(keySettingsPicture(page, 0)), app->image(keySettingsPicture(page, 1)),
-                    app->image(keySettingsPicture(page, 2)));
-    }
+    setPictures(pagePictures(page));
 }
 
 void CJX58DialogKeyMapSettings::mirror() {

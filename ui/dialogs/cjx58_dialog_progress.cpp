@@ -20,12 +20,8 @@ CJX58DialogProgress::~CJX58DialogProgress() {
 
 bool CJX58DialogProgress::begin() {
     setWindowTitle(text(texts::progress::kTitle));
-    const CJX58App* app = CJX58App::instance();
-    if (app) {
-        using namespace tables::picture;
-        setSkin(app->image(ProgressNormal), app->image(ProgressHover), app->image(ProgressSelected),
-                toQRgb(tables::kShapeRed));
-    }
+    using namespace tables::picture;
+    setSkin({ProgressNormal, ProgressHover, ProgressSelected}, toQRgb(tables::kShapeRed));
     fillElements(tables::progressElements());
     setProgress(1);
     outcome_ = Cancelled;

@@ -54,7 +54,7 @@ void ProgressWindow::customEvent(QEvent* event) {
 
 void ProgressWindow::paintExtras(QPainter& painter) {
     const QRect r = barRect(barWidth());
-    if (r.width() > 0) painter.drawImage(r, selectedPicture_, r);
+    if (r.width() > 0) copyFromPicture(painter, Look::Selected, r);
 }
 
 } // namespace zelvik

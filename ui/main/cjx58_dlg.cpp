@@ -57,11 +57,8 @@ bool CJX58Dlg::initDialog() {
         return false;
     }
 
-    if (const CJX58App* app = CJX58App::instance()) {
-        using namespace tables::picture;
-        setSkin(app->image(MainNormal), app->image(MainHover), app->image(MainSelected),
-                toQRgb(tables::kShapeBlue));
-    }
+    using namespace tables::picture;
+    setSkin({MainNormal, MainHover, MainSelected}, toQRgb(tables::kShapeBlue));
     fillElements(tables::mainWindowElements());
     mutableElementById(tables::mainid::Language)->selected =
         model_.language == kLanguageEnglish; // mirrors the language

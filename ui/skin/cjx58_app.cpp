@@ -17,7 +17,6 @@ namespace zelvik {
 namespace {
 
 CJX58App* gInstance = nullptr;
-const QImage kNoImage;
 
 QFont ladderFont(int height) {
     QFont f;
@@ -30,8 +29,10 @@ QFont ladderFont(int height) {
 
 } // namespace
 
-CJX58App::CJX58App(PictureSource source)
-    : source_(source ? std::move(source) : PictureSource(&res::picture)), previous_(gInstance) {
+CJX58App::CJX58App(PictureSource source) : source_(std::move(source)), previous_(gInstance) {
+    if (!source_.has) source_.has = &res::hasPicture;
+    if (!source_.draw) source_.draw = [](int id, qreal ratio) { return res::picture(id, ratio); };
+    if (!source_.shape) source_.shape = &res::pictureShape;
     gInstance = this;
 }
 
@@ -75,41 +76,48 @@ void CJX58App::applyPlatformLook() {
 
 bool CJX58App::initInstance(ConfigurationModel& model) {
     missing_.clear();
+    available_.clear();
+    released_ = false;
     for (int id : tables::pictureLoadOrder()) {
-        QImage img = source_(id);
-        if (img.isNull()) {
+        if (source_.has(id)) {
+            available_.insert(id);
+        } else {
             missing_.push_back(id);
-            continue;
         }
-        images_[id] = img.convertToFormat(QImage::Format_RGB32);
     }
-    for (int area = 1; area <= 3; ++area) masks_[area] = makeMask(image(tables::picture::AreaMaskSource1 + area - 1));
-    spareMask_ = makeMask(image(tables::picture::Spare137));
-
     brush_ = QBrush(toQColor(tables::kDarkGround));
-    for (int i = 0; i < kFontCount; ++i) fonts_[static_cast<size_t>(i)] = ladderFont(i);
-
     buildCatalogue(model);
     return missing_.empty();
 }
 
 void CJX58App::release() {
-    images_.clear();
-    for (QImage& m : masks_) m = QImage();
-    spareMask_ = QImage();
+    released_ = true;
+    available_.clear();
 }
 
-const QImage& CJX58App::image(int id) const {
-    const auto it = images_.find(id);
-    return it == images_.end() ? kNoImage : it->second;
+QImage CJX58App::image(int id, qreal ratio) const {
+    if (released_ || !available_.count(id)) return {};
+    QImage img = source_.draw(id, ratio);
+    return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
 }
 
-const QImage& CJX58App::mask(int area) const {
-    return area >= 1 && area <= 3 ? masks_[static_cast<size_t>(area)] : kNoImage;
+QRegion CJX58App::shape(int id) const {
+    if (released_ || !available_.count(id)) return {};
+    return source_.shape(id);
+}
+
+QImage CJX58App::mask(int area, qreal ratio) const {
+    if (area < 1 || area > 3) return {};
+    return makeMask(image(tables::picture::AreaMaskSource1 + area - 1, ratio));
 }
 
 const QFont& CJX58App::font(int index) const {
-    return fonts_[static_cast<size_t>(std::clamp(index, 0, kFontCount - 1))];
+    const auto i = static_cast<size_t>(std::clamp(index, 0, kFontCount - 1));
+    if (!fontMade_[i]) {
+        fonts_[i] = ladderFont(static_cast<int>(i));
+        fontMade_[i] = true;
+    }
+    return fonts_[i];
 }
 
 } // namespace zelvik

@@ -1,16 +1,21 @@
 // CJX58App: the shared drawing resources of the configurator and its start-up order.
 //
 // Made once after the QApplication, before any window; every window reads its pictures, the area
-// masks, the dark brush and the font ladder from instance(). Nothing may be kept past release().
+// masks, the dark brush and the font ladder from instance(). Start-up only checks that the picture
+// library has every picture: a picture is drawn when a window asks for it, at that window's device
+// pixel ratio, and the window holds it for as long as it needs it, so nothing is drawn or held
+// for a window that never opens. Fonts are made on first use. Nothing may be kept past release().
 #pragma once
 
 #include <QBrush>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 
 #include <array>
+#include <bitset>
 #include <functional>
-#include <map>
+#include <set>
 #include <vector>
 
 namespace zelvik {
@@ -19,7 +24,12 @@ class ConfigurationModel;
 
 class CJX58App {
 public:
-    using PictureSource = std::function<QImage(int id)>;
+    // Where the pictures come from; an empty member takes the picture library ZelvikRES's.
+    struct PictureSource {
+        std::function<bool(int id)> has;                         // whether the library draws it
+        std::function<QImage(int id, qreal ratio)> draw;         // the picture at a pixel ratio
+        std::function<QRegion(int id)> shape;                    // a window picture's outline
+    };
 
     static constexpr int kFontCount = 20;
     static constexpr int kTextFont = 13;
@@ -37,20 +47,24 @@ public:
     // The one instance while it exists, else nullptr.
     static CJX58App* instance();
 
-    // Start-up steps: load the 38 pictures in their order, make the masks of 134-136 (and 137),
-    // make the brush and the fonts, build the function catalogue into the model (which starts the
-    // run in Chinese). False when a picture is missing: missingPictures() names them, and the
-    // program must end without opening a window.
+    // Start-up steps: check that the library has the 38 pictures, in their order, make the brush,
+    // build the function catalogue into the model (which starts the run in Chinese). False when a
+    // picture is missing: missingPictures() names them, and the program must end without opening
+    // a window.
     bool initInstance(ConfigurationModel& model);
     const std::vector<int>& missingPictures() const { return missing_; }
 
-    // Releases every picture and mask (the last start-up step). Safe to call twice.
+    // Ends the drawing resources (the last start-up step): every picture asked for afterwards is
+    // null. Safe to call twice.
     void release();
 
-    // A loaded picture; a null image for an id never loaded.
-    const QImage& image(int id) const;
-    // The mask of backlight area 1-3; a null image for any other index (0 means no image).
-    const QImage& mask(int area) const;
+    // Picture `id` drawn for the device pixel ratio (see res/zelvik_res.h): 32-bit RGB, carrying
+    // the ratio. A null image for an id the start-up did not find, and after release().
+    QImage image(int id, qreal ratio = 1.0) const;
+    // The outline of a window picture in logical pixels (empty as image() is null).
+    QRegion shape(int id) const;
+    // The mask of backlight area 1-3 at the ratio; a null image for any other index (0 means no image).
+    QImage mask(int area, qreal ratio = 1.0) const;
     // The dark ground of edit controls (tables::kDarkGround).
     const QBrush& brush() const { return brush_; }
     // Font i has a character height of i pixels (index clamped to 0..19; font 0 has the default height).
@@ -58,11 +72,11 @@ public:
 
 private:
     PictureSource source_;
-    std::map<int, QImage> images_;
-    std::array<QImage, 4> masks_{};
-    QImage spareMask_; // made from 137 and never used, as the start-up order has it
+    std::set<int> available_;
+    bool released_ = false;
     QBrush brush_;
-    std::array<QFont, kFontCount> fonts_{};
+    mutable std::array<QFont, kFontCount> fonts_{};
+    mutable std::bitset<kFontCount> fontMade_;
     std::vector<int> missing_;
     CJX58App* previous_; // an instance made while another exists (tests) hands back on destruction
 };

@@ -25,4 +25,9 @@ QImage makeMask(const QImage& source) {
     return mapPixels(source, [](QRgb p) { return p == kMarkerColour ? p : kMaskGroundColour; });
 }
 
+QRectF pixelRect(const QImage& image, const QRectF& logical) {
+    const qreal ratio = image.devicePixelRatio();
+    return QRectF(logical.topLeft() * ratio, logical.size() * ratio);
+}
+
 } // namespace zelvik

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRectF>
 
 namespace zelvik {
 
@@ -19,5 +20,9 @@ QImage recolour(const QImage& image, const QColor& colour);
 // A copy in which every pixel that is not the marker colour becomes the mask ground colour;
 // marker pixels stay. A null image gives a null image.
 QImage makeMask(const QImage& source);
+
+// The pixels of an image that a rectangle in its logical pixels covers (the image's device pixel
+// ratio times the rectangle): the source rectangle for QPainter::drawImage.
+QRectF pixelRect(const QImage& image, const QRectF& logical);
 
 } // namespace zelvik

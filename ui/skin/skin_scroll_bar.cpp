@@ -1,10 +1,14 @@
 #include "ui/skin/skin_scroll_bar.h"
 
+#include "ui/skin/cjx58_app.h"
+#include "ui/skin/image_ops.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace zelvik {
 
@@ -49,9 +53,18 @@ CSkinScrollBar::~CSkinScrollBar() = default;
 
 void CSkinScrollBar::setTimers(Timers* timers) { timers_ = timers ? timers : ownTimers_.get(); }
 
+void CSkinScrollBar::setSkinPicture(int id) {
+    skinPicture_ = id;
+    const CJX58App* app = CJX58App::instance();
+    setSkin(app ? app->image(id, devicePixelRatioF()) : QImage());
+    skinPicture_ = id;
+}
+
 void CSkinScrollBar::setSkin(const QImage& skin) {
+    skinPicture_ = 0;
     skin_ = skin;
-    cell_ = skin.width() / 9;
+    // The cells are square, nine to a row, in logical pixels.
+    cell_ = static_cast<int>(std::lround(skin.deviceIndependentSize().width())) / 9;
     if (vertical_) {
         resize(cell_, height());
     } else {
@@ -236,7 +249,8 @@ void CSkinScrollBar::leaveEvent(QEvent*) {
 
 void CSkinScrollBar::drawCell(QPainter& painter, int column, int row, const QRect& target) const {
     const QRect source(column * cell_, row * cell_, cell_, cell_);
-    painter.drawImage(target, skin_, source); // copies when the sizes match, stretches otherwise
+    // Copies when the sizes match, stretches otherwise.
+    painter.drawImage(QRectF(target), skin_, pixelRect(skin_, source));
 }
 
 void CSkinScrollBar::drawThumb(QPainter& painter, const QRect& target, int row) const {
@@ -249,9 +263,11 @@ void CSkinScrollBar::drawThumb(QPainter& painter, const QRect& target, int row) 
     auto copy = [&](int at, int from, int count) {
         if (count <= 0) return;
         if (vertical_) {
-            painter.drawImage(QRect(target.left(), target.top() + at, cell_, count), skin_, QRect(sx, sy + from, cell_, count));
+            painter.drawImage(QRectF(target.left(), target.top() + at, cell_, count), skin_,
+                              pixelRect(skin_, QRect(sx, sy + from, cell_, count)));
         } else {
-            painter.drawImage(QRect(target.left() + at, target.top(), count, cell_), skin_, QRect(sx + from, sy, count, cell_));
+            painter.drawImage(QRectF(target.left() + at, target.top(), count, cell_), skin_,
+                              pixelRect(skin_, QRect(sx + from, sy, count, cell_)));
         }
     };
     copy(0, 0, cap);
@@ -266,13 +282,14 @@ void CSkinScrollBar::tile(QPainter& painter, const QRect& target) const {
     painter.setClipRect(target);
     for (int y = target.top(); y < target.top() + target.height(); y += cell_) {
         for (int x = target.left(); x < target.left() + target.width(); x += cell_) {
-            painter.drawImage(QPoint(x, y), skin_, QRect(column * cell_, 0, cell_, cell_));
+            painter.drawImage(QRectF(x, y, cell_, cell_), skin_, pixelRect(skin_, QRect(column * cell_, 0, cell_, cell_)));
         }
     }
     painter.restore();
 }
 
 void CSkinScrollBar::paintEvent(QPaintEvent*) {
+    if (skinPicture_ > 0 && skin_.devicePixelRatio() != devicePixelRatioF()) setSkinPicture(skinPicture_);
     QPainter painter(this);
     if (skin_.isNull() || cell_ <= 0) return;
     const ScrollLayout layout = scrollLayout(state());

@@ -51,6 +51,9 @@ public:
     // Stores the skin; cell = width / 9; the bar's thickness becomes one cell, keeping its place
     // and length.
     void setSkin(const QImage& skin);
+    // The skin is the picture `id` of the shared resources (CJX58App), drawn at the bar's device
+    // pixel ratio when the bar first paints and again when the ratio changes.
+    void setSkinPicture(int id);
     int cell() const { return cell_; }
 
     // Both answer 1, as the platform's calls do.
@@ -98,6 +101,7 @@ private:
 
     bool vertical_;
     QImage skin_;
+    int skinPicture_ = 0; // 0: the skin was given as an image
     int cell_ = 0;
     int minimum_ = 0;
     int maximum_ = 0;

@@ -1,10 +1,11 @@
 #include "ui/skin/skin_window.h"
 
+#include "forms/window_tables.h"
 #include "ui/skin/cjx58_app.h"
+#include "ui/skin/image_ops.h"
 #include "ui/skin/skin_style.h"
 #include "ui/skin/ui_text.h"
 
-#include <QBitmap>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,25 +75,64 @@ ElementFilter SkinWindow::filter() const {
     return [this](const SkinElement& e) { return isActive(e); };
 }
 
-void SkinWindow::setSkin(const QImage& normal, const QImage& hover, const QImage& selected, QRgb shapeKey) {
+void SkinWindow::setSkin(SkinPictures pictures, QRgb shapeKey) {
     shapeKey_ = shapeKey;
-    setPictures(normal, hover, selected);
-    if (normal.isNull()) return;
-    setFixedSize(normal.size());
-    setMask(QBitmap::fromImage(normal.createMaskFromColor(shapeKey, Qt::MaskInColor)));
+    setPictures(pictures);
+    const CJX58App* app = CJX58App::instance();
+    const QRegion shape = app ? app->shape(pictures.normal) : QRegion();
+    if (shape.isEmpty()) return;
+    const tables::PictureSize size = tables::pictureSize(pictures.normal);
+    setFixedSize(size.width, size.height);
+    setMask(shape);
     // A Wayland client cannot place its windows; the compositor does.
     if (onWayland()) return;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
-        move(area.left() + (area.width() - normal.width()) / 2, area.top() + (area.height() - normal.height()) / 2);
+        move(area.left() + (area.width() - size.width) / 2, area.top() + (area.height() - size.height) / 2);
     }
 }
 
-void SkinWindow::setPictures(const QImage& normal, const QImage& hover, const QImage& selected) {
-    const bool translucent = onWayland();
-    normalPicture_ = translucent ? keyedOut(normal, shapeKey_) : normal;
-    hoverPicture_ = translucent ? keyedOut(hover, shapeKey_) : hover;
-    selectedPicture_ = translucent ? keyedOut(selected, shapeKey_) : selected;
+void SkinWindow::setPictures(SkinPictures pictures) {
+    pictureIds_ = pictures;
+    dropPictures();
+    update();
+}
+
+void SkinWindow::dropPictures() {
+    for (QImage& p : pictures_) p = QImage();
+    picturesRatio_ = 0;
+}
+
+const QImage& SkinWindow::picture(Look look) {
+    const qreal ratio = devicePixelRatioF();
+    if (ratio != picturesRatio_) {
+        dropPictures();
+        picturesRatio_ = ratio;
+    }
+    const std::array<int, 3> ids{pictureIds_.normal, pictureIds_.hover, pictureIds_.selected};
+    const auto index = static_cast<size_t>(look);
+    QImage& drawn = pictures_[index];
+    if (!drawn.isNull() || ids[index] <= 0) return drawn;
+    for (size_t other = 0; other < ids.size(); ++other) {
+        if (other != index && ids[other] == ids[index] && !pictures_[other].isNull()) return drawn = pictures_[other];
+    }
+    if (const CJX58App* app = CJX58App::instance()) {
+        drawn = app->image(ids[index], ratio);
+        if (onWayland()) drawn = keyedOut(drawn, shapeKey_);
+    }
+    return drawn;
+}
+
+void SkinWindow::copyFromPicture(QPainter& painter, Look look, const QRect& r) {
+    const QImage& source = picture(look);
+    if (!source.isNull()) painter.drawImage(QRectF(r), source, pixelRect(source, r));
+}
+
+void SkinWindow::hideEvent(QHideEvent* event) {
+    // A hidden window (in the notification area, or closed) holds no pictures; they are drawn again
+    // when it shows.
+    dropPictures();
+    QDialog::hideEvent(event);
 }
 
 HitAnswer SkinWindow::hitTestAt(QPoint client) {
@@ -117,14 +157,14 @@ void SkinWindow::drawCaption(QPainter& painter, const SkinElement& e) const {
 
 void SkinWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!normalPicture_.isNull()) painter.drawImage(0, 0, normalPicture_);
+    if (const QImage& normal = picture(Look::Normal); !normal.isNull()) painter.drawImage(0, 0, normal);
     for (const SkinElement& e : elements_) {
         if (e.id <= 0 || !isActive(e)) continue;
         const QRect r = toQRect(e.rect);
         if (e.selected) {
-            painter.drawImage(r, selectedPicture_, r);
+            copyFromPicture(painter, Look::Selected, r);
         } else if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) {
-            painter.drawImage(r, hoverPicture_, r);
+            copyFromPicture(painter, Look::Hover, r);
         }
         if ((e.label || e.row) && e.visible) drawCaption(painter, e);
     }

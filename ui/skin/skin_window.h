@@ -1,7 +1,11 @@
-// SkinWindow: the protocol every skinned window follows. A frameless dialog shaped by the colour
-// key of its background picture, centred on the primary screen, drawn from a normal, a hover and a
+// SkinWindow: the protocol every skinned window follows. A frameless dialog shaped by the outline
+// of its background picture, centred on the primary screen, drawn from a normal, a hover and a
 // selected picture with its SkinElements over them, dragged by any point that is not an element,
 // and acting on an element when the left button is released over it.
+//
+// The window draws each of its pictures when it first paints from it, at its own device pixel
+// ratio (again when the ratio changes, as on a move to another screen), and lets them go when it
+// is hidden. Rectangles, hit tests and the shape are in logical pixels at every ratio.
 #pragma once
 
 #include "forms/skin_element.h"
@@ -10,10 +14,19 @@
 #include <QDialog>
 #include <QImage>
 
+#include <array>
 #include <span>
 #include <vector>
 
 namespace zelvik {
+
+// The picture ids (tables::picture) a window is drawn from. A window without a separate look for a
+// state names the same picture twice; it is then drawn once.
+struct SkinPictures {
+    int normal = 0;
+    int hover = 0;
+    int selected = 0;
+};
 
 class SkinWindow : public QDialog {
     Q_OBJECT
@@ -39,12 +52,20 @@ public:
     static bool onWayland();
 
 protected:
-    // Sets the three pictures, shapes the window by the colour key of the normal picture, sizes
-    // it to that picture and centres it on the primary screen. Under Wayland the pictures are kept
-    // with the colour key transparent, and the compositor places the window.
-    void setSkin(const QImage& normal, const QImage& hover, const QImage& selected, QRgb shapeKey);
+    enum class Look { Normal, Hover, Selected };
+
+    // Sets the three pictures, shapes the window by the outline of the normal picture, sizes it to
+    // that picture and centres it on the primary screen; nothing is drawn yet. Under Wayland the
+    // pictures are drawn with the colour key `shapeKey` transparent, and the compositor places
+    // the window. Without the shared resources (CJX58App) the window stays unshaped and blank.
+    void setSkin(SkinPictures pictures, QRgb shapeKey);
     // Replaces the three pictures of a window of the same shape (the shape colour of setSkin).
-    void setPictures(const QImage& normal, const QImage& hover, const QImage& selected);
+    void setPictures(SkinPictures pictures);
+    // The picture of a look at the window's device pixel ratio, drawn on first use; a null image
+    // when the window has none.
+    const QImage& picture(Look look);
+    // Copies the logical rectangle r of a look's picture to the same place.
+    void copyFromPicture(QPainter& painter, Look look, const QRect& r);
     // Fills elements 0.. from the table; later elements keep their defaults.
     template <typename Entries>
     void fillElements(const Entries& entries) {
@@ -75,19 +96,21 @@ protected:
     void drawCaption(QPainter& painter, const SkinElement& e) const;
 
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
     ConfigurationModel& model_;
     std::vector<SkinElement> elements_;
-    QImage normalPicture_;
-    QImage hoverPicture_;
-    QImage selectedPicture_;
 
 private:
     ElementFilter filter() const;
+    void dropPictures();
 
+    SkinPictures pictureIds_;
+    std::array<QImage, 3> pictures_; // by Look, drawn at picturesRatio_
+    qreal picturesRatio_ = 0;
     QPoint pointer_;
     QRgb shapeKey_ = 0;
     bool dragging_ = false;
