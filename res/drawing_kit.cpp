@@ -6,7 +6,12 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -27,49 +32,86 @@ QFont uiFont(int pixelSize, bool bold) {
     return f;
 }
 
+namespace {
+
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+// A window picture is megabytes of memory, written whole at once and let go when its window
+// closes. It gets its own mapping: backed by huge pages it takes a handful of page faults instead
+// of one per 4 KiB (most of the time it takes to draw a picture at start-up), and unmapping gives
+// it back to the system at once, where the allocator would keep it. Smaller pictures, and systems
+// without huge pages, get plain memory.
+constexpr size_t kHugePage = size_t{2} << 20;
+
+struct Mapping {
+    void* start;
+    size_t length;
+};
+
+void unmap(void* info) {
+    auto* mapping = static_cast<Mapping*>(info);
+    ::munmap(mapping->start, mapping->length);
+    delete mapping;
+}
+
+QImage hugePageImage(int width, int height) {
+    const qsizetype bytesPerLine = qsizetype{width} * 4;
+    const size_t bytes = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(height);
+    if (bytes < kHugePage) return {};
+    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    // Map one huge page more than needed and cut the ends off, so the picture starts on a boundary.
+    void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED) return {};
+    const auto base = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t start = (base + kHugePage - 1) / kHugePage * kHugePage;
+    if (start > base) ::munmap(raw, start - base);
+    if (const size_t tail = base + length + kHugePage - (start + length); tail > 0)
+        ::munmap(reinterpret_cast<void*>(start + length), tail);
+    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    return QImage(reinterpret_cast<uchar*>(start), width, height, bytesPerLine, QImage::Format_RGB32, &unmap,
+                  new Mapping{reinterpret_cast<void*>(start), length});
+}
+#else
+QImage hugePageImage(int, int) { return {}; }
+#endif
+
+} // namespace
+
 QImage canvas(int width, int height, qreal dpr) {
     if (!(dpr > 0)) dpr = 1;
-    QImage img(static_cast<int>(std::ceil(width * dpr - 1e-9)), static_cast<int>(std::ceil(height * dpr - 1e-9)),
-               QImage::Format_RGB32);
+    const int w = static_cast<int>(std::ceil(width * dpr - 1e-9)), h = static_cast<int>(std::ceil(height * dpr - 1e-9));
+    QImage img = hugePageImage(w, h);
+    if (img.isNull()) img = QImage(w, h, QImage::Format_RGB32);
     img.setDevicePixelRatio(dpr);
     return img;
 }
 
 QRegion bodyShape(const WindowBody& body) {
     const int width = body.size.width, height = body.size.height;
-    QImage coverage(width, height, QImage::Format_Alpha8);
-    coverage.fill(0);
+    // Only the corners are round, and the four are mirror images: draw the rounded rectangle's
+    // top-left corner alone and read each row's inset from it.
+    const int side = std::min({width, height, 2 * body.radius + 2});
+    QImage corner(side, side, QImage::Format_Alpha8);
+    corner.fill(0);
     {
-        QPainter p(&coverage);
+        QPainter p(&corner);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
         p.drawRoundedRect(QRect(0, 0, width, height), body.radius, body.radius);
     }
-    // One band per run of rows with the same spans, as QRegion keeps them.
-    std::vector<QRect> rects;
-    std::vector<std::pair<int, int>> spans, bandSpans;
-    size_t bandStart = 0;
-    for (int y = 0; y < height; ++y) {
-        spans.clear();
-        const uchar* line = coverage.constScanLine(y);
-        for (int x = 0; x < width;) {
-            if (!line[x]) {
-                ++x;
-                continue;
-            }
-            const int from = x;
-            while (x < width && line[x]) ++x;
-            spans.emplace_back(from, x);
-        }
-        if (y > 0 && spans == bandSpans) {
-            for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(y);
-            continue;
-        }
-        bandSpans = spans;
-        bandStart = rects.size();
-        for (const auto& [from, to] : spans) rects.emplace_back(from, y, to - from, 1);
+    std::vector<int> inset; // per row from the top, while the row is cut
+    for (int y = 0; y < side / 2; ++y) {
+        const uchar* line = corner.constScanLine(y);
+        int x = 0;
+        while (x < side && !line[x]) ++x;
+        if (x == 0) break;
+        inset.push_back(x);
     }
+    const int rounded = static_cast<int>(inset.size());
+    std::vector<QRect> rects;
+    for (int y = 0; y < rounded; ++y) rects.emplace_back(inset[y], y, width - 2 * inset[y], 1);
+    if (height > 2 * rounded) rects.emplace_back(0, rounded, width, height - 2 * rounded);
+    for (int y = rounded - 1; y >= 0; --y) rects.emplace_back(inset[y], height - 1 - y, width - 2 * inset[y], 1);
     QRegion shape;
     shape.setRects(rects.data(), static_cast<int>(rects.size()));
     return shape;

@@ -151,7 +151,8 @@ int main(int argc, char** argv) {
     const std::string state = std::string(folder) + "/keyboard.state";
 
     const std::vector<std::string> bare = {argv[1]};
-    const std::vector<std::string> ours = {argv[2], "--simulate=" + state, "--lang", "en-US"};
+    // As a user starts it: no options but the simulated keyboard, so in Chinese.
+    const std::vector<std::string> ours = {argv[2], "--simulate=" + state};
 
     // One launch of each first, so that both find the font cache and the libraries warm.
     bool ok = launch(bare, false) && launch(ours, false);

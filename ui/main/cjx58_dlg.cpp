@@ -6,6 +6,7 @@
 #include "res/zelvik_res.h"
 #include "ui/dialogs/cjx58_dialog_progress.h"
 #include "ui/skin/cjx58_app.h"
+#include "ui/skin/program_icon.h"
 #include "ui/skin/qt_translations.h"
 #include "ui/skin/skin_style.h"
 #include "ui/skin/ui_text.h"
@@ -34,7 +35,7 @@ bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKe
 
 CJX58Dlg::CJX58Dlg(ConfigurationModel& model, DeviceSession& session, DialogServices services, QWidget* parent)
     : SkinWindow(model, tables::kMainElementCount, parent), session_(session), services_(std::move(services)) {
-    setWindowIcon(QIcon(QPixmap::fromImage(res::programIcon(256))));
+    setWindowIcon(programIcon());
     // The session ending: the last chance to save; cancelling the question cancels the logout
     // where the session manager allows it.
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {

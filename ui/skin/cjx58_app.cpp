@@ -101,6 +101,14 @@ QImage CJX58App::image(int id, qreal ratio) const {
     return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
 }
 
+std::future<QImage> CJX58App::imageLater(int id, qreal ratio) const {
+    if (released_ || !available_.count(id)) return std::async(std::launch::deferred, [] { return QImage(); });
+    return std::async(std::launch::async, [draw = source_.draw, id, ratio] {
+        QImage img = draw(id, ratio);
+        return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
+    });
+}
+
 QRegion CJX58App::shape(int id) const {
     if (released_ || !available_.count(id)) return {};
     return source_.shape(id);

@@ -15,6 +15,7 @@
 #include <array>
 #include <bitset>
 #include <functional>
+#include <future>
 #include <set>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
     // Picture `id` drawn for the device pixel ratio (see res/zelvik_res.h): 32-bit RGB, carrying
     // the ratio. A null image for an id the start-up did not find, and after release().
     QImage image(int id, qreal ratio = 1.0) const;
+    // image() drawn on a worker thread, for a picture a window will need soon: drawing it overlaps
+    // with making the window. Only the library's drawing runs there (painting on a QImage, text
+    // included, is safe outside the GUI thread).
+    std::future<QImage> imageLater(int id, qreal ratio) const;
     // The outline of a window picture in logical pixels (empty as image() is null).
     QRegion shape(int id) const;
     // The mask of backlight area 1-3 at the ratio; a null image for any other index (0 means no image).

@@ -81,6 +81,8 @@ void SkinWindow::setSkin(SkinPictures pictures, QRgb shapeKey) {
     const CJX58App* app = CJX58App::instance();
     const QRegion shape = app ? app->shape(pictures.normal) : QRegion();
     if (shape.isEmpty()) return;
+    preparingRatio_ = devicePixelRatioF();
+    preparing_ = app->imageLater(pictures.normal, preparingRatio_);
     const tables::PictureSize size = tables::pictureSize(pictures.normal);
     setFixedSize(size.width, size.height);
     setMask(shape);
@@ -101,18 +103,26 @@ void SkinWindow::setPictures(SkinPictures pictures) {
 void SkinWindow::dropPictures() {
     for (QImage& p : pictures_) p = QImage();
     picturesRatio_ = 0;
+    preparing_ = {};
 }
 
 const QImage& SkinWindow::picture(Look look) {
     const qreal ratio = devicePixelRatioF();
     if (ratio != picturesRatio_) {
-        dropPictures();
+        for (QImage& p : pictures_) p = QImage();
         picturesRatio_ = ratio;
     }
     const std::array<int, 3> ids{pictureIds_.normal, pictureIds_.hover, pictureIds_.selected};
     const auto index = static_cast<size_t>(look);
     QImage& drawn = pictures_[index];
     if (!drawn.isNull() || ids[index] <= 0) return drawn;
+    if (look == Look::Normal && preparing_.valid()) {
+        QImage prepared = preparing_.get();
+        if (preparingRatio_ == ratio && !prepared.isNull()) {
+            drawn = onWayland() ? keyedOut(prepared, shapeKey_) : std::move(prepared);
+            return drawn;
+        }
+    }
     for (size_t other = 0; other < ids.size(); ++other) {
         if (other != index && ids[other] == ids[index] && !pictures_[other].isNull()) return drawn = pictures_[other];
     }

@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include <array>
+#include <future>
 #include <span>
 #include <vector>
 
@@ -55,7 +56,8 @@ protected:
     enum class Look { Normal, Hover, Selected };
 
     // Sets the three pictures, shapes the window by the outline of the normal picture, sizes it to
-    // that picture and centres it on the primary screen; nothing is drawn yet. Under Wayland the
+    // that picture and centres it on the primary screen. The normal picture is drawn on a worker
+    // thread from here on, so that it is ready when the window first paints. Under Wayland the
     // pictures are drawn with the colour key `shapeKey` transparent, and the compositor places
     // the window. Without the shared resources (CJX58App) the window stays unshaped and blank.
     void setSkin(SkinPictures pictures, QRgb shapeKey);
@@ -111,6 +113,9 @@ private:
     SkinPictures pictureIds_;
     std::array<QImage, 3> pictures_; // by Look, drawn at picturesRatio_
     qreal picturesRatio_ = 0;
+    // The normal picture being drawn since the skin was set, for the ratio the window had then.
+    std::future<QImage> preparing_;
+    qreal preparingRatio_ = 0;
     QPoint pointer_;
     QRgb shapeKey_ = 0;
     bool dragging_ = false;
