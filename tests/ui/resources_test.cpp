@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace zelvik {
@@ -205,6 +206,106 @@ TEST(PicturesTest, FunctionButtonsOfAPageAllLookDifferent) {
                 }
             }
         }
+    }
+}
+
+} // namespace
+} // namespace zelvik
+
+namespace zelvik {
+namespace {
+
+// The device pixels of a picture drawn at `ratio` that the logical pixel (x, y) touches.
+QRect devicePixelsOf(int x, int y, qreal ratio) {
+    const int left = int(std::floor(x * ratio + 1e-9)), top = int(std::floor(y * ratio + 1e-9));
+    const int right = int(std::ceil((x + 1) * ratio - 1e-9)), bottom = int(std::ceil((y + 1) * ratio - 1e-9));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// Every window picture at the ratios of common screens: its size and ratio, and its colour key
+// exactly outside the outline the window is shaped by. At the rounded corners no device pixel of
+// a logical pixel inside the outline has the key colour (no fringe), and every device pixel that
+// only logical pixels outside it touch has exactly the key colour. At ratio 1 that makes the
+// outline the picture's own key-coloured pixels, as before.
+TEST(PicturesTest, EveryRatioKeepsTheKeyColourExactlyOutsideTheOutline) {
+    struct Window {
+        const char* name;
+        int id;
+        int radius;
+        QRgb key;
+    } windows[] = {{"main", 101, 16, qRgb(0, 0, 255)},        {"main selected", 103, 16, qRgb(0, 0, 255)},
+                   {"key settings", 112, 14, qRgb(255, 0, 0)}, {"firmware", 128, 14, qRgb(255, 0, 0)},
+                   {"backlight", 132, 16, qRgb(0, 0, 255)},    {"progress", 141, 14, qRgb(255, 0, 0)}};
+    for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        for (const Window& w : windows) {
+            SCOPED_TRACE(testing::Message() << w.name << " at " << ratio);
+            const tables::PictureSize size = tables::pictureSize(w.id);
+            const QImage img = res::picture(w.id, ratio);
+            ASSERT_EQ(img.devicePixelRatio(), ratio);
+            ASSERT_EQ(img.size(), QSize(int(std::ceil(size.width * ratio - 1e-9)), int(std::ceil(size.height * ratio - 1e-9))));
+            const QRegion shape = res::pictureShape(w.id);
+            ASSERT_EQ(shape.boundingRect(), QRect(0, 0, size.width, size.height));
+            EXPECT_TRUE(shape.contains(QPoint(size.width / 2, 0)));
+            EXPECT_TRUE(shape.contains(QPoint(0, size.height / 2)));
+
+            // Which device pixels logical pixels inside the outline touch, around the four corners.
+            const int c = w.radius + 2;
+            const QRect corners[] = {{0, 0, c, c}, {size.width - c, 0, c, c}, {0, size.height - c, c, c},
+                                     {size.width - c, size.height - c, c, c}};
+            int inside = 0, outside = 0, fringe = 0, unkeyed = 0;
+            QPoint firstWrong(-1, -1);
+            for (const QRect& corner : corners) {
+                QImage touched(img.size(), QImage::Format_Mono);
+                touched.fill(0);
+                for (int y = corner.top(); y <= corner.bottom(); ++y) {
+                    for (int x = corner.left(); x <= corner.right(); ++x) {
+                        if (!shape.contains(QPoint(x, y))) continue;
+                        const QRect d = devicePixelsOf(x, y, ratio) & img.rect();
+                        for (int dy = d.top(); dy <= d.bottom(); ++dy)
+                            for (int dx = d.left(); dx <= d.right(); ++dx) touched.setPixel(dx, dy, 1);
+                    }
+                }
+                const QRect area = QRect(devicePixelsOf(corner.left(), corner.top(), ratio).topLeft(),
+                                         devicePixelsOf(corner.right(), corner.bottom(), ratio).bottomRight()) &
+                                   img.rect();
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        const bool key = (img.pixel(x, y) | 0xFF000000u) == w.key;
+                        const bool in = touched.pixelIndex(x, y);
+                        (in ? inside : outside)++;
+                        if (in == key) {
+                            (in ? fringe : unkeyed)++;
+                            if (firstWrong.x() < 0) firstWrong = QPoint(x, y);
+                        }
+                    }
+                }
+            }
+            EXPECT_EQ(fringe, 0) << "key-coloured pixels inside the outline, the first at " << firstWrong.x() << ","
+                                 << firstWrong.y();
+            EXPECT_EQ(unkeyed, 0) << "pixels outside the outline without the key colour, the first at "
+                                  << firstWrong.x() << "," << firstWrong.y();
+            EXPECT_GT(outside, 0) << "the corners are round";
+            EXPECT_GT(inside, outside);
+        }
+    }
+}
+
+// A picture drawn at ratio 2 is drawn anew, not the ratio 1 picture enlarged: its text and
+// icons have detail within every 2 x 2 block, which an enlarged picture cannot have.
+TEST(PicturesTest, RatioTwoDrawsDetailAnEnlargedPictureLacks) {
+    for (const int id : {101, 112, 128}) {
+        SCOPED_TRACE(id);
+        const QImage one = res::picture(id, 1.0), two = res::picture(id, 2.0);
+        const QImage enlarged = one.scaled(one.size() * 2);
+        int detailed = 0;
+        for (int y = 0; y + 1 < two.height(); y += 2) {
+            for (int x = 0; x + 1 < two.width(); x += 2) {
+                const QRgb p = two.pixel(x, y);
+                if (two.pixel(x + 1, y) != p || two.pixel(x, y + 1) != p || two.pixel(x + 1, y + 1) != p) ++detailed;
+            }
+        }
+        EXPECT_GT(detailed, one.width() * one.height() / 100) << "blocks with detail";
+        EXPECT_NE(two, enlarged);
     }
 }
 

@@ -1,0 +1,226 @@
+// Windows draw their pictures when they first paint from them, at their own device pixel ratio,
+// and let them go when they are hidden; start-up draws none. The HiDpi tests run when the screen
+// has a ratio above 1 (ctest runs them with QT_SCALE_FACTOR=2) and skip otherwise.
+#include "forms/picture_layout.h"
+#include "forms/window_tables.h"
+#include "model/function_catalogue.h"
+#include "res/zelvik_res.h"
+#include "ui/dialogs/cjx58_dialog_key_map_settings.h"
+#include "ui/main/cjx58_dlg.h"
+#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_scroll_bar.h"
+#include "ui_test_support.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <mutex>
+
+namespace zelvik {
+namespace {
+
+using testing::FakeSession;
+using testing::mouseMove;
+
+QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+template <typename Table>
+KeyRect buttonRect(const Table& table, int id) {
+    for (const auto& e : table) {
+        if (e.id == id && e.kind == tables::ElementKind::Button) return e.rect;
+    }
+    return {0, 0, 0, 0};
+}
+
+// The picture library, counting what it draws (a window's first picture is drawn on a worker thread).
+class CountingPictures {
+public:
+    CJX58App::PictureSource source() {
+        CJX58App::PictureSource s;
+        s.draw = [this](int id, qreal ratio) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++drawn_[id];
+            }
+            return res::picture(id, ratio);
+        };
+        return s;
+    }
+    int drawn(int id) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return drawn_[id];
+    }
+    int total() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int n = 0;
+        for (const auto& [id, count] : drawn_) n += count;
+        return n;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<int, int> drawn_;
+};
+
+DialogServices quietServices() {
+    DialogServices services = DialogServices::standard();
+    services.message = [](QWidget*, const QString&) {};
+    services.trayAvailable = [] { return false; };
+    return services;
+}
+
+QImage shot(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+TEST(WindowPicturesTest, StartUpDrawsNothingAndAWindowOnlyWhatItShows) {
+    using namespace tables::picture;
+    CountingPictures pictures;
+    ConfigurationModel model;
+    CJX58App app(pictures.source());
+    ASSERT_TRUE(app.initInstance(model));
+    EXPECT_EQ(pictures.total(), 0) << "start-up only checks the library";
+
+    FakeSession session;
+    CJX58Dlg w(model, session, quietServices());
+    ASSERT_TRUE(w.initDialog());
+    w.show();
+    shot(w);
+    EXPECT_EQ(pictures.drawn(MainNormal), 1);
+    EXPECT_EQ(pictures.drawn(MainHover), 0) << "nothing under the pointer";
+    EXPECT_EQ(pictures.drawn(MainSelected), 0) << "nothing selected in a fresh Chinese start";
+    EXPECT_EQ(pictures.total(), 1) << "no other window's pictures";
+
+    mouseMove(&w, centreOf(buttonRect(tables::mainWindowElements(), tables::mainid::Save)));
+    model.keyKind[30][0] = KindSingle;
+    shot(w);
+    shot(w);
+    EXPECT_EQ(pictures.drawn(MainHover), 1);
+    EXPECT_EQ(pictures.drawn(MainSelected), 1);
+    EXPECT_EQ(pictures.drawn(MainNormal), 1) << "a window holds what it has drawn while it shows";
+
+    // Hidden (as in the notification area), it holds nothing; shown again, it draws again.
+    w.hide();
+    w.show();
+    shot(w);
+    EXPECT_EQ(pictures.drawn(MainNormal), 2);
+    EXPECT_EQ(pictures.drawn(MainSelected), 2);
+    w.hide();
+}
+
+TEST(WindowPicturesTest, TheTenthOpeningLooksLikeTheFirst) {
+    ConfigurationModel model;
+    buildCatalogue(model);
+    model.resetToDefaults();
+    model.currentKey = 30;
+    const DialogServices services = quietServices();
+    std::vector<QImage> shots;
+    for (int opening = 0; opening < 10; ++opening) {
+        CJX58DialogKeyMapSettings d(model, services);
+        d.begin();
+        d.show();
+        // The pointer over OK: the hover look is part of the picture too.
+        mouseMove(&d, centreOf(buttonRect(tables::keySettingsElements(), tables::keysettingsid::Ok)));
+        shots.push_back(shot(d));
+        d.reject();
+    }
+    for (size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i], shots[0]) << "opening " << i + 1;
+
+    FakeSession session;
+    CJX58Dlg main(model, session, quietServices());
+    ASSERT_TRUE(main.initDialog());
+    main.show();
+    const QImage first = shot(main);
+    for (int again = 0; again < 3; ++again) {
+        main.hide();
+        main.show();
+        EXPECT_EQ(shot(main), first);
+    }
+    main.hide();
+}
+
+// ---- At a device pixel ratio above 1 ----
+
+qreal screenRatio() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
+
+// The logical rectangle r in device pixels at the ratio.
+QRect devicePixels(const QRect& r, qreal ratio) {
+    return QRect(int(std::lround(r.left() * ratio)), int(std::lround(r.top() * ratio)),
+                 int(std::lround(r.width() * ratio)), int(std::lround(r.height() * ratio)));
+}
+
+TEST(HiDpiTest, TheMainWindowShowsItsPicturesAtTheScreensRatioWithALogicalShape) {
+    const qreal ratio = screenRatio();
+    if (ratio == 1) GTEST_SKIP() << "the screen has ratio 1; run with QT_SCALE_FACTOR=2";
+    using namespace tables::picture;
+    ConfigurationModel model;
+    FakeSession session;
+    CJX58Dlg w(model, session, quietServices());
+    ASSERT_TRUE(w.initDialog());
+    w.show();
+    EXPECT_EQ(w.devicePixelRatioF(), ratio);
+    EXPECT_EQ(w.size(), QSize(tables::kMainWindowSize.width, tables::kMainWindowSize.height)) << "logical size";
+    EXPECT_EQ(w.mask(), res::pictureShape(MainNormal)) << "logical shape";
+
+    const CJX58App* app = CJX58App::instance();
+    const QImage normal = app->image(MainNormal, ratio), hover = app->image(MainHover, ratio);
+    const QImage pressed = app->image(MainSelected, ratio);
+    ASSERT_EQ(normal.devicePixelRatio(), ratio);
+
+    // The pointer over Save, and key 30 assigned: hover and pressed looks in their places.
+    const QRect save = toQRect(buttonRect(tables::mainWindowElements(), tables::mainid::Save));
+    const QRect key = toQRect(KeyLayout::rect(30));
+    mouseMove(&w, save.center());
+    model.keyKind[30][0] = KindSingle;
+    const QImage seen = shot(w);
+    ASSERT_EQ(seen.size(), normal.size()) << "drawn in device pixels, not enlarged";
+    const QRect logo = devicePixels(QRect(tables::layout::kMainLogo.left, tables::layout::kMainLogo.top, 200, 48), ratio);
+    EXPECT_EQ(seen.copy(logo), normal.copy(logo)) << "the logo, pixel for pixel";
+    // Below the caption the window writes over it: the button's lit bottom edge.
+    const QRect saveArea = devicePixels(QRect(save.left() + 2, save.bottom() - 9, save.width() - 4, 9), ratio);
+    EXPECT_EQ(seen.copy(saveArea), hover.copy(saveArea)) << "Save under the pointer";
+    EXPECT_NE(seen.copy(saveArea), normal.copy(saveArea));
+    const QRect keyArea = devicePixels(key, ratio).adjusted(2, 2, -2, -2);
+    EXPECT_EQ(seen.copy(keyArea), pressed.copy(keyArea)) << "the assigned key";
+    EXPECT_NE(seen.copy(keyArea), normal.copy(keyArea));
+
+    // Hit tests stay logical: the key's logical centre is the key.
+    EXPECT_EQ(w.hitTestAt(key.center()), HitAnswer::Client);
+    w.hide();
+}
+
+TEST(HiDpiTest, TheKeySettingsWindowAndItsScrollBarsDrawAtTheScreensRatio) {
+    const qreal ratio = screenRatio();
+    if (ratio == 1) GTEST_SKIP() << "the screen has ratio 1; run with QT_SCALE_FACTOR=2";
+    ConfigurationModel model;
+    buildCatalogue(model);
+    model.resetToDefaults();
+    model.currentKey = 30;
+    CJX58DialogKeyMapSettings d(model, quietServices());
+    d.begin();
+    d.show();
+    EXPECT_EQ(d.size(), QSize(tables::kKeySettingsSize.width, tables::kKeySettingsSize.height));
+    EXPECT_EQ(d.mask(), res::pictureShape(tables::picture::keySettingsPicture(1, 0)));
+    const QImage page1 = CJX58App::instance()->image(tables::picture::keySettingsPicture(1, 0), ratio);
+    const QImage seen = shot(d);
+    ASSERT_EQ(seen.size(), page1.size());
+    // The rounded top-left corner, where no caption or child window lies.
+    const QRect corner = devicePixels(QRect(0, 0, 30, 30), ratio);
+    EXPECT_EQ(seen.copy(corner), page1.copy(corner));
+
+    auto* bar = d.findChild<CSkinScrollBar*>("scrollBar1006");
+    ASSERT_NE(bar, nullptr);
+    bar->show();
+    bar->setScrollInfo({0, 28, 9, 0, -1}, CSkinScrollBar::All, true);
+    const QImage skin = CJX58App::instance()->image(tables::picture::ScrollBarSkin, ratio);
+    const QImage barShot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int cell = int(std::lround(tables::kScrollCell * ratio));
+    EXPECT_EQ(bar->cell(), tables::kScrollCell) << "cells in logical pixels";
+    EXPECT_EQ(barShot.copy(0, 0, cell, cell), skin.copy(0, 0, cell, cell)) << "the up arrow at the screen's ratio";
+    d.reject();
+}
+
+} // namespace
+} // namespace zelvik
