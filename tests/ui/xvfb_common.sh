@@ -28,9 +28,10 @@ await() {
     done
     return 1
 }
-# Starts the X server (1600 x 1000) and points DISPLAY at it; Qt then takes X11.
+# Starts the X server (1600 x 1000, or the size given as WIDTHxHEIGHT) and points DISPLAY at it;
+# Qt then takes X11.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-1600x1000}x24" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
     xvfb=$!
     await test -s "$work/display" || fail "Xvfb did not start"
     export DISPLAY=":$(cat "$work/display")"
