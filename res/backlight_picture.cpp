@@ -18,10 +18,11 @@ QString keyLabelOf(const tables::ElementEntry& key) {
 
 } // namespace
 
-QImage backlightPicture(State state, qreal dpr) {
+void backlightPicture(Canvas& canvas, State state) {
     namespace layout = tables::layout;
-    QImage img = windowBody(kBacklightBody, dpr);
-    QPainter p(&img);
+    windowBody(kBacklightBody, canvas);
+    QPainter p(&canvas.image);
+    clipTo(p, canvas);
     p.setRenderHint(QPainter::Antialiasing, true);
     logo(p, layout::kBacklightLogo);
     rule(p, layout::kBacklightHeaderRule);
@@ -47,7 +48,6 @@ QImage backlightPicture(State state, qreal dpr) {
     p.drawPolygon(QPolygonF{
         {QPointF(c.x() - 5, c.y() - 11), QPointF(c.x() + 1, c.y() - 7), QPointF(c.x() - 5, c.y() - 3)}});
     p.restore();
-    return img;
 }
 
 // Key labels are left out of the marker so the recoloured mask lets the background's labels show

@@ -53,9 +53,16 @@ void unmap(void* info) {
     delete mapping;
 }
 
-QImage hugePageImage(int width, int height) {
+QImage mappedImage(int width, int height, bool sparse) {
     const qsizetype bytesPerLine = qsizetype{width} * 4;
     const size_t bytes = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(height);
+    if (sparse) {
+        // Only the pages a part is drawn on are ever taken.
+        void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory == MAP_FAILED) return {};
+        return QImage(static_cast<uchar*>(memory), width, height, bytesPerLine, QImage::Format_RGB32, &unmap,
+                      new Mapping{memory, bytes});
+    }
     if (bytes < kHugePage) return {};
     const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     // Map one huge page more than needed and cut the ends off, so the picture starts on a boundary.
@@ -71,18 +78,38 @@ QImage hugePageImage(int width, int height) {
                   new Mapping{reinterpret_cast<void*>(start), length});
 }
 #else
-QImage hugePageImage(int, int) { return {}; }
+QImage mappedImage(int, int, bool) { return {}; }
 #endif
 
 } // namespace
 
-QImage canvas(int width, int height, qreal dpr) {
+QSize canvasSize(int width, int height, qreal dpr) {
     if (!(dpr > 0)) dpr = 1;
-    const int w = static_cast<int>(std::ceil(width * dpr - 1e-9)), h = static_cast<int>(std::ceil(height * dpr - 1e-9));
-    QImage img = hugePageImage(w, h);
-    if (img.isNull()) img = QImage(w, h, QImage::Format_RGB32);
+    return QSize(static_cast<int>(std::ceil(width * dpr - 1e-9)), static_cast<int>(std::ceil(height * dpr - 1e-9)));
+}
+
+QImage canvas(int width, int height, qreal dpr, bool sparse) {
+    if (!(dpr > 0)) dpr = 1;
+    const QSize size = canvasSize(width, height, dpr);
+    QImage img = mappedImage(size.width(), size.height(), sparse);
+    if (img.isNull()) img = QImage(size, QImage::Format_RGB32);
     img.setDevicePixelRatio(dpr);
     return img;
+}
+
+QRect pixelsOf(const QImage& image, const QRect& logical) {
+    const qreal dpr = image.devicePixelRatio();
+    const int left = static_cast<int>(std::floor(logical.left() * dpr + 1e-9));
+    const int top = static_cast<int>(std::floor(logical.top() * dpr + 1e-9));
+    const int right = static_cast<int>(std::ceil((logical.right() + 1) * dpr - 1e-9));
+    const int bottom = static_cast<int>(std::ceil((logical.bottom() + 1) * dpr - 1e-9));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & image.rect();
+}
+
+void clipTo(QPainter& p, const Canvas& c) {
+    if (c.pixels == c.image.rect()) return;
+    const qreal dpr = c.image.devicePixelRatio();
+    p.setClipRect(QRectF(c.pixels.x() / dpr, c.pixels.y() / dpr, c.pixels.width() / dpr, c.pixels.height() / dpr));
 }
 
 QRegion bodyShape(const WindowBody& body) {
@@ -117,25 +144,25 @@ QRegion bodyShape(const WindowBody& body) {
     return shape;
 }
 
-QImage windowBody(const WindowBody& body, qreal dpr) {
+void windowBody(const WindowBody& body, Canvas& c) {
     const int width = body.size.width, height = body.size.height;
-    QImage img = canvas(width, height, dpr);
-    img.fill(body.shapeKey);
-    dpr = img.devicePixelRatio();
+    QImage& img = c.image;
+    auto fill = [&img](const QRect& pixels, QRgb colour) {
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            std::fill(line + pixels.left(), line + pixels.right() + 1, colour);
+        }
+    };
+    fill(c.pixels, QColor(body.shapeKey).rgb());
     // The frame: every pixel a logical pixel of the outline touches, filled directly, so rounding
     // at a fractional ratio can only widen the body, never leave a key-coloured pixel inside.
     const QRgb frame = kFrame.rgb();
     for (const QRect& r : bodyShape(body)) {
-        const int left = static_cast<int>(std::floor(r.left() * dpr + 1e-9));
-        const int right = std::min(img.width(), static_cast<int>(std::ceil((r.right() + 1) * dpr - 1e-9)));
-        const int top = static_cast<int>(std::floor(r.top() * dpr + 1e-9));
-        const int bottom = std::min(img.height(), static_cast<int>(std::ceil((r.bottom() + 1) * dpr - 1e-9)));
-        for (int y = top; y < bottom; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            std::fill(line + left, line + right, frame);
-        }
+        const QRect pixels = pixelsOf(img, r) & c.pixels;
+        if (!pixels.isEmpty()) fill(pixels, frame);
     }
     QPainter p(&img);
+    clipTo(p, c);
     p.setPen(Qt::NoPen);
     QLinearGradient ground(0, 0, 0, height);
     ground.setColorAt(0, kGroundTop);
@@ -143,7 +170,6 @@ QImage windowBody(const WindowBody& body, qreal dpr) {
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setBrush(ground);
     p.drawRoundedRect(QRectF(1.5, 1.5, width - 3, height - 3), body.radius - 1.5, body.radius - 1.5);
-    return img;
 }
 
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QBrush& brush, const QColor& border) {

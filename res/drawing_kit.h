@@ -51,8 +51,23 @@ QFont fittingFont(const QString& s, int width, int maxSize, bool bold = false);
 // ---- Grounds ----
 // A fresh 32-bit picture of the given logical size for the device pixel ratio: its pixel size is
 // the logical size times the ratio, rounded up, and it carries the ratio, so a painter on it draws
-// in logical pixels.
-QImage canvas(int width, int height, qreal dpr);
+// in logical pixels. A picture drawn whole at once gets memory that is fastest to fill (huge
+// pages); one drawn in parts (`sparse`) takes memory only where parts are drawn.
+QImage canvas(int width, int height, qreal dpr, bool sparse = false);
+// The pixel size of such a picture.
+QSize canvasSize(int width, int height, qreal dpr);
+
+// Where a window picture is drawn: the image of the whole picture and the pixels of it drawn now
+// (all, or the part a window needs). Nothing outside those pixels is touched, and each of them
+// comes out as when the whole picture is drawn.
+struct Canvas {
+    QImage& image;
+    QRect pixels;
+};
+// The pixels of an image that the logical rectangle touches.
+QRect pixelsOf(const QImage& image, const QRect& logical);
+// Limits a painter on the canvas's image to the canvas's pixels.
+void clipTo(QPainter& p, const Canvas& c);
 
 // A window's body: its size, its colour key and the radius of its rounded corners.
 struct WindowBody {
@@ -68,10 +83,10 @@ inline const WindowBody kSmallDialogBody{tables::kSmallDialogSize, kShapeRed, 14
 // The body's outline in logical pixels: its rounded rectangle drawn without antialiasing at ratio 1,
 // so the outline has no mixed pixels.
 QRegion bodyShape(const WindowBody& body);
-// A fresh picture for the ratio: the colour key outside the body's outline, the body inside it.
+// The ground of a window picture: the colour key outside the body's outline, the body inside it.
 // Every pixel that any part of a logical pixel of the outline touches is the body's, so no
 // key-coloured pixel lies inside the outline at any ratio.
-QImage windowBody(const WindowBody& body, qreal dpr);
+void windowBody(const WindowBody& body, Canvas& c);
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QBrush& brush, const QColor& border = {});
 void panel(QPainter& p, const KeyRect& r, qreal radius = 8);
 void field(QPainter& p, const QRectF& r);

@@ -3,16 +3,16 @@
 
 namespace zelvik::res {
 
-QImage firmwarePicture(State state, qreal dpr) {
-    QImage img = windowBody(kSmallDialogBody, dpr);
-    QPainter p(&img);
+void firmwarePicture(Canvas& canvas, State state) {
+    windowBody(kSmallDialogBody, canvas);
+    QPainter p(&canvas.image);
+    clipTo(p, canvas);
     p.setRenderHint(QPainter::Antialiasing, true);
     smallDialogHeader(p);
     editFrame(p, tables::kFirmwareVersionField, 3);
     editFrame(p, tables::kFirmwarePathField, 3);
     progressTrack(p, tables::kProgressBar, state == State::Pressed);
     drawButtons(p, tables::firmwareElements(), state);
-    return img;
 }
 
 } // namespace zelvik::res

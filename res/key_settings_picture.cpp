@@ -48,9 +48,10 @@ void powerFigure(QPainter& p) {
 
 } // namespace
 
-QImage keySettingsPicture(int page, State state, qreal dpr) {
-    QImage img = windowBody(kKeySettingsBody, dpr);
-    QPainter p(&img);
+void keySettingsPicture(Canvas& canvas, int page, State state) {
+    windowBody(kKeySettingsBody, canvas);
+    QPainter p(&canvas.image);
+    clipTo(p, canvas);
     p.setRenderHint(QPainter::Antialiasing, true);
     panel(p, layout::kKeySettingsContentPanel);
 
@@ -85,7 +86,6 @@ QImage keySettingsPicture(int page, State state, qreal dpr) {
         // The tab of the page is drawn as the open tab in every picture of the page.
         drawButton(p, e, state, e.id == tables::keysettingsid::tab(page));
     }
-    return img;
 }
 
 } // namespace zelvik::res

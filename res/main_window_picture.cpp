@@ -4,10 +4,11 @@
 
 namespace zelvik::res {
 
-QImage mainWindowPicture(State state, qreal dpr) {
+void mainWindowPicture(Canvas& canvas, State state) {
     namespace layout = tables::layout;
-    QImage img = windowBody(kMainBody, dpr);
-    QPainter p(&img);
+    windowBody(kMainBody, canvas);
+    QPainter p(&canvas.image);
+    clipTo(p, canvas);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
@@ -35,7 +36,6 @@ QImage mainWindowPicture(State state, qreal dpr) {
     rule(p, layout::kMainBrandAccent, kAccent);
 
     drawButtons(p, tables::mainWindowElements(), state);
-    return img;
 }
 
 } // namespace zelvik::res

@@ -30,26 +30,57 @@ bool hasPicture(int id) {
     return bodyOf(id) || (id >= AreaMaskSource1 && id <= Spare137) || id == ScrollBarSkin;
 }
 
+namespace {
+
+// Draws window picture `id` into the canvas.
+void drawWindowPicture(int id, Canvas& c) {
+    using namespace tables::picture;
+    if (id >= MainNormal && id <= MainSelected) return mainWindowPicture(c, static_cast<State>(id - MainNormal));
+    if (id >= KeySettingsFirst && id <= KeySettingsLast) {
+        const int n = id - KeySettingsFirst;
+        return keySettingsPicture(c, n / 3 + 1, static_cast<State>(n % 3));
+    }
+    if (id >= FirmwareNormal && id <= FirmwareSelected)
+        return firmwarePicture(c, static_cast<State>(id - FirmwareNormal));
+    if (id == BacklightHover) return backlightPicture(c, State::Hover);
+    if (id == BacklightNormal || id == Spare133) return backlightPicture(c, State::Normal);
+    if (id >= ProgressNormal && id <= ProgressSelected)
+        return progressPicture(c, static_cast<State>(id - ProgressNormal));
+}
+
+} // namespace
+
 QImage picture(int id, qreal dpr) {
     using namespace tables::picture;
     if (!(dpr > 0)) dpr = 1;
-    if (id == MainNormal) return mainWindowPicture(State::Normal, dpr);
-    if (id == MainHover) return mainWindowPicture(State::Hover, dpr);
-    if (id == MainSelected) return mainWindowPicture(State::Pressed, dpr);
-    if (id >= KeySettingsFirst && id <= KeySettingsLast) {
-        const int n = id - KeySettingsFirst;
-        return keySettingsPicture(n / 3 + 1, static_cast<State>(n % 3), dpr);
+    if (const WindowBody* body = bodyOf(id)) {
+        QImage img = canvas(body->size.width, body->size.height, dpr);
+        Canvas c{img, img.rect()};
+        drawWindowPicture(id, c);
+        return img;
     }
-    if (id >= FirmwareNormal && id <= FirmwareSelected)
-        return firmwarePicture(static_cast<State>(id - FirmwareNormal), dpr);
-    if (id == BacklightNormal || id == Spare133) return backlightPicture(State::Normal, dpr);
-    if (id == BacklightHover) return backlightPicture(State::Hover, dpr);
     if (id >= AreaMaskSource1 && id <= AreaMaskSource3) return areaMaskSource(id - AreaMaskSource1 + 1, dpr);
     if (id == Spare137) return areaMaskSource(0, dpr);
     if (id == ScrollBarSkin) return scrollBarSkin(dpr);
-    if (id >= ProgressNormal && id <= ProgressSelected)
-        return progressPicture(static_cast<State>(id - ProgressNormal), dpr);
     return {};
+}
+
+QImage blankPicture(int id, qreal dpr) {
+    if (!(dpr > 0)) dpr = 1;
+    const WindowBody* body = bodyOf(id);
+    return body ? canvas(body->size.width, body->size.height, dpr, true) : picture(id, dpr);
+}
+
+void drawPicturePart(QImage& into, int id, const QRect& part) {
+    const WindowBody* body = bodyOf(id);
+    const qreal dpr = into.devicePixelRatio();
+    if (!body || into.format() != QImage::Format_RGB32 ||
+        into.size() != canvasSize(body->size.width, body->size.height, dpr)) {
+        into = picture(id, dpr);
+        return;
+    }
+    Canvas c{into, pixelsOf(into, part)};
+    if (!c.pixels.isEmpty()) drawWindowPicture(id, c);
 }
 
 QRegion pictureShape(int id) {

@@ -8,15 +8,15 @@ void smallDialogHeader(QPainter& p) {
     rule(p, tables::layout::kSmallDialogHeaderAccent, kAccent);
 }
 
-QImage progressPicture(State state, qreal dpr) {
-    QImage img = windowBody(kSmallDialogBody, dpr);
-    QPainter p(&img);
+void progressPicture(Canvas& canvas, State state) {
+    windowBody(kSmallDialogBody, canvas);
+    QPainter p(&canvas.image);
+    clipTo(p, canvas);
     p.setRenderHint(QPainter::Antialiasing, true);
     smallDialogHeader(p);
     panel(p, tables::layout::kProgressPanel);
     progressTrack(p, tables::kProgressBar, state == State::Pressed);
     drawButtons(p, tables::progressElements(), state);
-    return img;
 }
 
 } // namespace zelvik::res

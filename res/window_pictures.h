@@ -8,14 +8,15 @@
 
 namespace zelvik::res {
 
-// Every picture is drawn for a device pixel ratio `dpr` (see zelvik_res.h).
-QImage mainWindowPicture(State state, qreal dpr);
-QImage progressPicture(State state, qreal dpr);
-QImage firmwarePicture(State state, qreal dpr);
-QImage backlightPicture(State state, qreal dpr);
+// A window picture is drawn into a canvas (the whole picture, or the part of it a window needs);
+// the other pictures whole, for a device pixel ratio `dpr` (see zelvik_res.h).
+void mainWindowPicture(Canvas& c, State state);
+void progressPicture(Canvas& c, State state);
+void firmwarePicture(Canvas& c, State state);
+void backlightPicture(Canvas& c, State state);
+void keySettingsPicture(Canvas& c, int page, State state);
 // Area k's mask source (0: every key): marker-coloured key faces on black, with holes for the labels.
 QImage areaMaskSource(int area, qreal dpr);
-QImage keySettingsPicture(int page, State state, qreal dpr);
 // The scroll bar's skin: 9 x 3 cells (up, down, thumb, track of the vertical bar, then of the
 // horizontal one, and a spare), one row per state.
 QImage scrollBarSkin(qreal dpr);

@@ -28,6 +28,15 @@ ZELVIKRES_API bool hasPicture(int id);
 // returned image.
 ZELVIKRES_API QImage picture(int id, qreal devicePixelRatio = 1.0);
 
+// A window picture of the id's size at the ratio, not drawn yet: drawPicturePart() draws the parts a
+// window needs, and only those take memory. Other pictures come drawn whole.
+ZELVIKRES_API QImage blankPicture(int id, qreal devicePixelRatio);
+
+// Draws the part (logical pixels) of picture `id` into a picture from blankPicture() or picture()
+// of the same id: exactly the pixels picture() has there. Pixels outside the part stay as they
+// are. A picture that is no window's, or an image of another size, is replaced by the whole picture.
+ZELVIKRES_API void drawPicturePart(QImage& into, int id, const QRect& part);
+
 // The outline of a window picture in logical pixels: every pixel that is not the colour key when
 // the picture is drawn at ratio 1. At any ratio, the picture has key-coloured pixels only outside
 // it, so a window shaped by it shows no key colour at its edge. Empty for pictures of no window.

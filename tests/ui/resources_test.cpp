@@ -290,6 +290,34 @@ TEST(PicturesTest, EveryRatioKeepsTheKeyColourExactlyOutsideTheOutline) {
     }
 }
 
+// A look drawn in parts has, in each part, exactly the pixels of the whole picture, at every ratio,
+// and parts drawn one after the other add up.
+TEST(PicturesTest, PartsHaveThePixelsOfTheWholePicture) {
+    const QRect parts[] = {{15, 95, 95, 35}, {37, 101, 46, 48}, {0, 0, 40, 40}, {1200, 600, 56, 70}};
+    for (const qreal ratio : {1.0, 1.25, 2.0}) {
+        for (const int id : {102, 103, 141}) {
+            SCOPED_TRACE(testing::Message() << id << " at " << ratio);
+            const QImage whole = res::picture(id, ratio);
+            QImage drawn = res::blankPicture(id, ratio);
+            ASSERT_EQ(drawn.size(), whole.size());
+            ASSERT_EQ(drawn.devicePixelRatio(), ratio);
+            QRect covered;
+            for (const QRect& part : parts) {
+                res::drawPicturePart(drawn, id, part);
+                const QRect pixels = QRect(QPoint(int(std::floor(part.left() * ratio + 1e-9)), int(std::floor(part.top() * ratio + 1e-9))),
+                                           QPoint(int(std::ceil((part.right() + 1) * ratio - 1e-9)) - 1,
+                                                  int(std::ceil((part.bottom() + 1) * ratio - 1e-9)) - 1)) &
+                                     whole.rect();
+                if (pixels.isEmpty()) continue; // outside the smaller pictures
+                covered = covered.isNull() ? pixels : covered;
+                EXPECT_EQ(drawn.copy(pixels), whole.copy(pixels)) << "part " << part.x() << "," << part.y();
+            }
+            // The first part is still there after the others.
+            EXPECT_EQ(drawn.copy(covered), whole.copy(covered));
+        }
+    }
+}
+
 // A picture drawn at ratio 2 is drawn anew, not the ratio 1 picture enlarged: its text and
 // icons have detail within every 2 x 2 block, which an enlarged picture cannot have.
 TEST(PicturesTest, RatioTwoDrawsDetailAnEnlargedPictureLacks) {

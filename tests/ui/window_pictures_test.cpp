@@ -36,7 +36,8 @@ KeyRect buttonRect(const Table& table, int id) {
     return {0, 0, 0, 0};
 }
 
-// The picture library, counting what it draws (a window's first picture is drawn on a worker thread).
+// The picture library, counting what it draws, whole or in parts (a window's first picture is drawn
+// on a worker thread).
 class CountingPictures {
 public:
     CJX58App::PictureSource source() {
@@ -48,11 +49,24 @@ public:
             }
             return res::picture(id, ratio);
         };
+        s.drawPart = [this](QImage& into, int id, const QRect& part) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ++drawn_[id];
+                parts_[id] += part;
+            }
+            res::drawPicturePart(into, id, part);
+        };
         return s;
     }
     int drawn(int id) {
         std::lock_guard<std::mutex> lock(mutex_);
         return drawn_[id];
+    }
+    // The area drawn of a picture drawn in parts.
+    QRegion parts(int id) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return parts_[id];
     }
     int total() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -64,6 +78,7 @@ public:
 private:
     std::mutex mutex_;
     std::map<int, int> drawn_;
+    std::map<int, QRegion> parts_;
 };
 
 DialogServices quietServices() {
@@ -93,13 +108,22 @@ TEST(WindowPicturesTest, StartUpDrawsNothingAndAWindowOnlyWhatItShows) {
     EXPECT_EQ(pictures.drawn(MainSelected), 0) << "nothing selected in a fresh Chinese start";
     EXPECT_EQ(pictures.total(), 1) << "no other window's pictures";
 
-    mouseMove(&w, centreOf(buttonRect(tables::mainWindowElements(), tables::mainid::Save)));
+    // The pointer over Save, and key 30 assigned: the hover and pressed looks are drawn under
+    // these two elements only, and the window shows them as the whole pictures have them.
+    const QRect save = toQRect(buttonRect(tables::mainWindowElements(), tables::mainid::Save));
+    const QRect key = toQRect(KeyLayout::rect(30));
+    mouseMove(&w, save.center());
     model.keyKind[30][0] = KindSingle;
-    shot(w);
+    const QImage seen = shot(w);
     shot(w);
     EXPECT_EQ(pictures.drawn(MainHover), 1);
     EXPECT_EQ(pictures.drawn(MainSelected), 1);
+    EXPECT_EQ(pictures.parts(MainHover), QRegion(save));
+    EXPECT_EQ(pictures.parts(MainSelected), QRegion(key));
     EXPECT_EQ(pictures.drawn(MainNormal), 1) << "a window holds what it has drawn while it shows";
+    const QRect lit(save.left(), save.bottom() - 9, save.width(), 9); // below Save's caption
+    EXPECT_EQ(seen.copy(lit), res::picture(MainHover).copy(lit));
+    EXPECT_EQ(seen.copy(key), res::picture(MainSelected).copy(key));
 
     // Hidden (as in the notification area), it holds nothing; shown again, it draws again.
     w.hide();

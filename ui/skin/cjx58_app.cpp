@@ -32,6 +32,8 @@ QFont ladderFont(int height) {
 CJX58App::CJX58App(PictureSource source) : source_(std::move(source)), previous_(gInstance) {
     if (!source_.has) source_.has = &res::hasPicture;
     if (!source_.draw) source_.draw = [](int id, qreal ratio) { return res::picture(id, ratio); };
+    if (!source_.blank) source_.blank = &res::blankPicture;
+    if (!source_.drawPart) source_.drawPart = &res::drawPicturePart;
     if (!source_.shape) source_.shape = &res::pictureShape;
     gInstance = this;
 }
@@ -107,6 +109,16 @@ std::future<QImage> CJX58App::imageLater(int id, qreal ratio) const {
         QImage img = draw(id, ratio);
         return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
     });
+}
+
+QImage CJX58App::blankImage(int id, qreal ratio) const {
+    if (released_ || !available_.count(id)) return {};
+    return source_.blank(id, ratio);
+}
+
+void CJX58App::drawImagePart(int id, QImage& into, const QRect& part) const {
+    if (released_ || !available_.count(id) || into.isNull()) return;
+    source_.drawPart(into, id, part);
 }
 
 QRegion CJX58App::shape(int id) const {

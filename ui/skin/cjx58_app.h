@@ -27,9 +27,11 @@ class CJX58App {
 public:
     // Where the pictures come from; an empty member takes the picture library ZelvikRES's.
     struct PictureSource {
-        std::function<bool(int id)> has;                         // whether the library draws it
-        std::function<QImage(int id, qreal ratio)> draw;         // the picture at a pixel ratio
-        std::function<QRegion(int id)> shape;                    // a window picture's outline
+        std::function<bool(int id)> has;                          // whether the library draws it
+        std::function<QImage(int id, qreal ratio)> draw;          // the picture at a pixel ratio
+        std::function<QImage(int id, qreal ratio)> blank;         // the picture, not drawn yet
+        std::function<void(QImage& into, int id, const QRect& part)> drawPart; // a part of it
+        std::function<QRegion(int id)> shape;                     // a window picture's outline
     };
 
     static constexpr int kFontCount = 20;
@@ -66,6 +68,11 @@ public:
     // with making the window. Only the library's drawing runs there (painting on a QImage, text
     // included, is safe outside the GUI thread).
     std::future<QImage> imageLater(int id, qreal ratio) const;
+    // For a look a window shows only here and there (hover, pressed): the picture not drawn yet,
+    // and the parts of it (logical pixels) the window needs, drawn into it on demand. Only drawn
+    // parts take memory.
+    QImage blankImage(int id, qreal ratio) const;
+    void drawImagePart(int id, QImage& into, const QRect& part) const;
     // The outline of a window picture in logical pixels (empty as image() is null).
     QRegion shape(int id) const;
     // The mask of backlight area 1-3 at the ratio; a null image for any other index (0 means no image).

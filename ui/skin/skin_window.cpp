@@ -102,39 +102,58 @@ void SkinWindow::setPictures(SkinPictures pictures) {
 
 void SkinWindow::dropPictures() {
     for (QImage& p : pictures_) p = QImage();
+    for (QRegion& r : drawnParts_) r = QRegion();
+    whole_ = {};
     picturesRatio_ = 0;
     preparing_ = {};
 }
 
-const QImage& SkinWindow::picture(Look look) {
+const QImage& SkinWindow::picture(Look look, const QRegion& needed) {
     const qreal ratio = devicePixelRatioF();
     if (ratio != picturesRatio_) {
         for (QImage& p : pictures_) p = QImage();
+        for (QRegion& r : drawnParts_) r = QRegion();
+        whole_ = {};
         picturesRatio_ = ratio;
     }
     const std::array<int, 3> ids{pictureIds_.normal, pictureIds_.hover, pictureIds_.selected};
     const auto index = static_cast<size_t>(look);
     QImage& drawn = pictures_[index];
-    if (!drawn.isNull() || ids[index] <= 0) return drawn;
-    if (look == Look::Normal && preparing_.valid()) {
-        QImage prepared = preparing_.get();
-        if (preparingRatio_ == ratio && !prepared.isNull()) {
-            drawn = onWayland() ? keyedOut(prepared, shapeKey_) : std::move(prepared);
-            return drawn;
+    const CJX58App* app = CJX58App::instance();
+    if (ids[index] <= 0 || !app) return drawn;
+    if (whole_[index]) return drawn;
+
+    // A look that names the picture of a look drawn whole shares it.
+    if (index != 0 && ids[index] == ids[0]) picture(Look::Normal);
+    for (size_t other = 0; other < ids.size(); ++other) {
+        if (other != index && ids[other] == ids[index] && whole_[other]) {
+            whole_[index] = true;
+            return drawn = pictures_[other];
         }
     }
-    for (size_t other = 0; other < ids.size(); ++other) {
-        if (other != index && ids[other] == ids[index] && !pictures_[other].isNull()) return drawn = pictures_[other];
-    }
-    if (const CJX58App* app = CJX58App::instance()) {
-        drawn = app->image(ids[index], ratio);
+    if (look == Look::Normal || onWayland()) {
+        // Drawn whole: the ground of every paint; under Wayland every picture, keyed out whole.
+        if (look == Look::Normal && preparing_.valid()) {
+            QImage prepared = preparing_.get();
+            if (preparingRatio_ == ratio) drawn = std::move(prepared);
+        }
+        if (drawn.isNull()) drawn = app->image(ids[index], ratio);
         if (onWayland()) drawn = keyedOut(drawn, shapeKey_);
+        whole_[index] = true;
+        return drawn;
+    }
+    if (drawn.isNull()) drawn = app->blankImage(ids[index], ratio);
+    const QRegion missing = needed - drawnParts_[index];
+    if (!missing.isEmpty()) {
+        const QRect part = missing.boundingRect();
+        app->drawImagePart(ids[index], drawn, part);
+        drawnParts_[index] += part;
     }
     return drawn;
 }
 
 void SkinWindow::copyFromPicture(QPainter& painter, Look look, const QRect& r) {
-    const QImage& source = picture(look);
+    const QImage& source = picture(look, r);
     if (!source.isNull()) painter.drawImage(QRectF(r), source, pixelRect(source, r));
 }
 
@@ -166,8 +185,21 @@ void SkinWindow::drawCaption(QPainter& painter, const SkinElement& e) const {
 }
 
 void SkinWindow::paintEvent(QPaintEvent*) {
+    // The parts of the hover and pressed looks this paint shows, drawn in one go each.
+    QRegion hover, pressed;
+    for (const SkinElement& e : elements_) {
+        if (e.id <= 0 || !isActive(e)) continue;
+        if (e.selected) {
+            pressed += toQRect(e.rect);
+        } else if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) {
+            hover += toQRect(e.rect);
+        }
+    }
+    const QImage& normal = picture(Look::Normal);
+    if (!pressed.isEmpty()) picture(Look::Selected, pressed);
+    if (!hover.isEmpty()) picture(Look::Hover, hover);
     QPainter painter(this);
-    if (const QImage& normal = picture(Look::Normal); !normal.isNull()) painter.drawImage(0, 0, normal);
+    if (!normal.isNull()) painter.drawImage(0, 0, normal);
     for (const SkinElement& e : elements_) {
         if (e.id <= 0 || !isActive(e)) continue;
         const QRect r = toQRect(e.rect);

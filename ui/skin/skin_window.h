@@ -5,7 +5,8 @@
 //
 // The window draws each of its pictures when it first paints from it, at its own device pixel
 // ratio (again when the ratio changes, as on a move to another screen), and lets them go when it
-// is hidden. Rectangles, hit tests and the shape are in logical pixels at every ratio.
+// is hidden. The hover and pressed looks are drawn only under the elements shown in them.
+// Rectangles, hit tests and the shape are in logical pixels at every ratio.
 #pragma once
 
 #include "forms/skin_element.h"
@@ -63,9 +64,10 @@ protected:
     void setSkin(SkinPictures pictures, QRgb shapeKey);
     // Replaces the three pictures of a window of the same shape (the shape colour of setSkin).
     void setPictures(SkinPictures pictures);
-    // The picture of a look at the window's device pixel ratio, drawn on first use; a null image
-    // when the window has none.
-    const QImage& picture(Look look);
+    // The picture of a look at the window's device pixel ratio, with at least the logical area
+    // `needed` drawn; a null image when the window has none. The normal look is drawn whole when
+    // first asked for; the hover and pressed looks only where they are needed.
+    const QImage& picture(Look look, const QRegion& needed = {});
     // Copies the logical rectangle r of a look's picture to the same place.
     void copyFromPicture(QPainter& painter, Look look, const QRect& r);
     // Fills elements 0.. from the table; later elements keep their defaults.
@@ -112,6 +114,8 @@ private:
 
     SkinPictures pictureIds_;
     std::array<QImage, 3> pictures_; // by Look, drawn at picturesRatio_
+    std::array<QRegion, 3> drawnParts_; // the logical area drawn of each, where it is drawn in parts
+    std::array<bool, 3> whole_{};      // drawn whole
     qreal picturesRatio_ = 0;
     // The normal picture being drawn since the skin was set, for the ratio the window had then.
     std::future<QImage> preparing_;
