@@ -64,7 +64,9 @@ QImage mappedImage(int width, int height, bool sparse) {
                       new Mapping{memory, bytes});
     }
     if (bytes < kHugePage) return {};
-    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    // Huge pages where whole ones fit, small ones for the rest: no memory is taken beyond the
+    // picture's own.
+    const size_t length = (bytes + 4095) / 4096 * 4096;
     // Map one huge page more than needed and cut the ends off, so the picture starts on a boundary.
     void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return {};

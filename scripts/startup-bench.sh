@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the optimised benchmarks and runs the start-up benchmark in a private X server: the
 # configurator against a bare Qt window, start time and resident memory, as ratios from one run.
-# Exits 1 when a goal is missed. An argument sets the number of launches of each (7 by default).
+# Exits 1 when a goal is missed. An argument sets the number of launches of each (7 by default);
+# ZELVIK_BENCH_RATIO=2 measures on a screen of device pixel ratio 2.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
