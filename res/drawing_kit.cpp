@@ -398,7 +398,14 @@ void keyLabel(QPainter& p, const QRectF& face, const QString& label, const QColo
 
 QRectF keyFace(const QRectF& r) { return r.adjusted(5, 4, -5, -7); }
 
+bool outsideClip(const QPainter& p, const QRectF& r) {
+    // A margin for what a look draws beyond its rectangle (borders, glows): only what lies well
+    // apart from the part being drawn is left out, so a part keeps the whole picture's pixels.
+    return p.hasClipping() && !p.clipBoundingRect().intersects(r.adjusted(-8, -8, 8, 8));
+}
+
 void keyCap(QPainter& p, const QRectF& r, const QString& label, State s) {
+    if (outsideClip(p, r)) return;
     const QRectF outer = r.adjusted(1, 1, -1, -1);
     QColor skirt, faceTop, faceBottom, labelColour, edge;
     switch (s) {
@@ -477,6 +484,7 @@ void fieldButton(QPainter& p, const QRectF& r, State s) {
 
 void drawButton(QPainter& p, const ElementEntry& e, State s, bool current) {
     const QRectF r = toQRectF(e.rect);
+    if (outsideClip(p, r)) return;
     switch (e.look) {
     case ButtonLook::Plain:
         pushButton(p, r, s, false);

@@ -104,6 +104,8 @@ void listFrame(QPainter& p, const KeyRect& r, int headerHeight);
 void progressTrack(QPainter& p, const KeyRect& r, bool filled);
 
 // ---- Buttons and keys ----
+// Whether r lies well outside the part of the picture being drawn (nothing to draw there).
+bool outsideClip(const QPainter& p, const QRectF& r);
 // The face of a key cap drawn in the rectangle r: where its label sits.
 QRectF keyFace(const QRectF& r);
 // A key label, on two lines when one line would need a tiny font ("PrtScreen" -> "Prt" / "Screen").

@@ -222,6 +222,10 @@ QRect devicePixelsOf(int x, int y, qreal ratio) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+QRect devicePixelsOfRect(const QRect& r, qreal ratio) {
+    return QRect(devicePixelsOf(r.left(), r.top(), ratio).topLeft(), devicePixelsOf(r.right(), r.bottom(), ratio).bottomRight());
+}
+
 // Every window picture at the ratios of common screens: its size and ratio, and its colour key
 // exactly outside the outline the window is shaped by. At the rounded corners no device pixel of
 // a logical pixel inside the outline has the key colour (no fringe), and every device pixel that
@@ -290,30 +294,42 @@ TEST(PicturesTest, EveryRatioKeepsTheKeyColourExactlyOutsideTheOutline) {
     }
 }
 
-// A look drawn in parts has, in each part, exactly the pixels of the whole picture, at every ratio,
-// and parts drawn one after the other add up.
+// A look drawn in parts has, under every element drawn as a part of its own, exactly the pixels of
+// the whole picture, at every ratio; parts drawn later leave earlier ones as they were.
 TEST(PicturesTest, PartsHaveThePixelsOfTheWholePicture) {
-    const QRect parts[] = {{15, 95, 95, 35}, {37, 101, 46, 48}, {0, 0, 40, 40}, {1200, 600, 56, 70}};
+    const auto main = tables::mainWindowElements();
+    struct Look {
+        int id;
+        std::vector<tables::ElementEntry> elements;
+    } looks[] = {{102, {main.begin(), main.end()}},
+                 {103, {main.begin(), main.end()}},
+                 {tables::picture::keySettingsPicture(2, 1), tables::keySettingsElements()},
+                 {tables::picture::keySettingsPicture(6, 2), tables::keySettingsElements()},
+                 {132, tables::backlightElements()},
+                 {130, tables::firmwareElements()},
+                 {141, tables::progressElements()}};
     for (const qreal ratio : {1.0, 1.25, 2.0}) {
-        for (const int id : {102, 103, 141}) {
-            SCOPED_TRACE(testing::Message() << id << " at " << ratio);
-            const QImage whole = res::picture(id, ratio);
-            QImage drawn = res::blankPicture(id, ratio);
+        for (const Look& look : looks) {
+            SCOPED_TRACE(testing::Message() << look.id << " at " << ratio);
+            const QImage whole = res::picture(look.id, ratio);
+            QImage drawn = res::blankPicture(look.id, ratio);
             ASSERT_EQ(drawn.size(), whole.size());
             ASSERT_EQ(drawn.devicePixelRatio(), ratio);
-            QRect covered;
-            for (const QRect& part : parts) {
-                res::drawPicturePart(drawn, id, part);
-                const QRect pixels = QRect(QPoint(int(std::floor(part.left() * ratio + 1e-9)), int(std::floor(part.top() * ratio + 1e-9))),
-                                           QPoint(int(std::ceil((part.right() + 1) * ratio - 1e-9)) - 1,
-                                                  int(std::ceil((part.bottom() + 1) * ratio - 1e-9)) - 1)) &
-                                     whole.rect();
-                if (pixels.isEmpty()) continue; // outside the smaller pictures
-                covered = covered.isNull() ? pixels : covered;
-                EXPECT_EQ(drawn.copy(pixels), whole.copy(pixels)) << "part " << part.x() << "," << part.y();
+            QRect first;
+            int parts = 0, differing = 0;
+            for (const auto& e : look.elements) {
+                if (e.id <= 0 || (e.kind != tables::ElementKind::Button && e.kind != tables::ElementKind::Row)) continue;
+                res::drawPicturePart(drawn, look.id, toQRect(e.rect));
+                const QRect pixels = devicePixelsOfRect(toQRect(e.rect), ratio) & whole.rect();
+                if (first.isNull()) first = pixels;
+                ++parts;
+                if (drawn.copy(pixels) != whole.copy(pixels)) {
+                    ADD_FAILURE() << "element " << e.id;
+                    if (++differing > 3) break;
+                }
             }
-            // The first part is still there after the others.
-            EXPECT_EQ(drawn.copy(covered), whole.copy(covered));
+            EXPECT_GT(parts, 0);
+            EXPECT_EQ(drawn.copy(first), whole.copy(first)) << "the first part, after all others";
         }
     }
 }
