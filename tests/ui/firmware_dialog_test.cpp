@@ -231,6 +231,7 @@ TEST_F(FirmwareDialogTest, OffersToSaveTheConfigurationOnceBeforeADownload) {
         update();
         EXPECT_EQ(offers, 1);
         EXPECT_EQ(QFileInfo::exists(saved), c.saved) << int(c.answer);
+        EXPECT_EQ(dlg->savedSettings(), c.saved) << int(c.answer);
         EXPECT_EQ(keyboard->firmware().records.size(), c.downloaded ? 10u : 0u) << int(c.answer);
         update();
         EXPECT_EQ(offers, c.downloaded ? 1 : 2) << "asked once a window, unless the download was called off";

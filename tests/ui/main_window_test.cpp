@@ -440,6 +440,10 @@ TEST_F(MainWindowTest, SavingBeforeTheEndMustSucceedForTheProgramToEnd) {
 
 TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
     trayAvailable = true;
+    bool firmwareWindowSaves = false;
+    services.firmwareUpdate = [&firmwareWindowSaves](QWidget*, ConfigurationModel&, DeviceSession&) {
+        return firmwareWindowSaves;
+    };
     CJX58Dlg& w = window();
     EXPECT_FALSE(w.hasUnsavedChanges());
     session.readBack = [](ConfigurationModel& m) { m.keyKind[50][0] = KindFunction; };
@@ -455,6 +459,13 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
         EXPECT_TRUE(w.hasUnsavedChanges()) << s.name;
         click(&w, buttonPoint(s.button));
         EXPECT_FALSE(w.hasUnsavedChanges()) << s.name;
+    }
+    // Saved when the firmware window offered it before a download; not saved there, still unsaved.
+    for (const bool savedThere : {false, true}) {
+        firmwareWindowSaves = savedThere;
+        model.predefinedMacros.setItemAt(99, "firmware");
+        click(&w, buttonPoint(tables::mainid::Firmware));
+        EXPECT_EQ(w.hasUnsavedChanges(), !savedThere);
     }
     model.keyKind[60][1] = KindPower;
     click(&w, buttonPoint(tables::mainid::Minimise)); // hiding never asks

@@ -147,6 +147,7 @@ bool CJX58DialogFirmwareUpdate::offerToSave() {
             say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
             return false;
         }
+        savedSettings_ = true;
         break;
     }
     }
@@ -279,9 +280,10 @@ void CJX58DialogFirmwareUpdate::stopWatching() {
     versionField_->setPlaceholderText(QString());
 }
 
-void runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {
+bool runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {
     CJX58DialogFirmwareUpdate dialog(model, session, std::move(services), parent);
     dialog.run();
+    return dialog.savedSettings();
 }
 
 } // namespace zelvik

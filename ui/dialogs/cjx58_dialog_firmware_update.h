@@ -40,6 +40,8 @@ public:
     int run();
 
     Activity activity() const { return activity_; }
+    // Whether the configuration was saved to a settings file when the window offered it.
+    bool savedSettings() const { return savedSettings_; }
     QString versionText() const;
     QString firmwarePath() const { return path_; }
     // After a successful download, until the keyboard's new version has been read.
@@ -78,14 +80,16 @@ private:
     Activity activity_ = Activity::Idle;
     bool versionAfterDownload_ = false;
     bool saveOffered_ = false;
+    bool savedSettings_ = false;
     bool watching_ = false;
     bool keyboardLeft_ = false;
     int readsAfterReturn_ = 0;
     std::shared_ptr<TaskResult> result_;
 };
 
-// Shows the firmware update window over `parent` and returns when it has closed.
-void runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session,
+// Shows the firmware update window over `parent` and returns when it has closed: true when the
+// configuration was saved to a settings file from it.
+bool runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session,
                        DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

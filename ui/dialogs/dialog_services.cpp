@@ -85,7 +85,7 @@ DialogServices DialogServices::standard() {
         runBacklightSettings(parent, model, session);
     };
     s.firmwareUpdate = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
-        runFirmwareUpdate(parent, model, session);
+        return runFirmwareUpdate(parent, model, session);
     };
     return s;
 }

@@ -49,7 +49,8 @@ struct DialogServices {
     // The windows the main window opens (the key settings for the model's currentKey).
     std::function<void(QWidget* parent, ConfigurationModel& model)> keySettings;
     std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> backlightSettings;
-    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> firmwareUpdate;
+    // True when the configuration was saved to a settings file from the window.
+    std::function<bool(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> firmwareUpdate;
 
     // Qt's dialogs and desktop services, the settings file, the key settings, backlight and firmware
     // windows.

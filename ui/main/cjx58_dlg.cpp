@@ -183,7 +183,8 @@ void CJX58Dlg::onCommand(int id) {
         break;
     case Firmware:
         if (!requireKeyboard()) break;
-        if (services_.firmwareUpdate) services_.firmwareUpdate(this, model_, session_);
+        // Saved before the download, the configuration is no longer unsaved work.
+        if (services_.firmwareUpdate && services_.firmwareUpdate(this, model_, session_)) rememberSaved();
         break;
     case Layer: {
         model_.currentLayer = 1 - model_.currentLayer;
