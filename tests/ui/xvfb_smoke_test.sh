@@ -15,7 +15,7 @@ XDG_DATA_HOME="$work/data" "$program" --simulate &
 app=$!
 
 main_window() {
-    for w in $(xdotool search --class Zelvik 2>/dev/null); do
+    for w in $(xdotool search --onlyvisible --class Zelvik 2>/dev/null); do
         case "$(xdotool getwindowname "$w")" in Zelvik\ *) echo "$w"; return 0 ;; esac
     done
     return 1
