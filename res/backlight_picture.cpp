@@ -20,10 +20,7 @@ QString keyLabelOf(const tables::ElementEntry& key) {
 
 void backlightPicture(Canvas& canvas, State state) {
     namespace layout = tables::layout;
-    windowBody(kBacklightBody, canvas);
-    QPainter p(&canvas.image);
-    clipTo(p, canvas);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    PicturePainter p(kBacklightBody, canvas);
     logo(p, layout::kBacklightLogo);
     rule(p, layout::kBacklightHeaderRule);
     rule(p, layout::kBacklightHeaderAccent, kAccent);

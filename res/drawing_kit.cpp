@@ -108,11 +108,16 @@ QRect pixelsOf(const QImage& image, const QRect& logical) {
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & image.rect();
 }
 
+namespace {
+
+// Limits a painter on the canvas's image to the canvas's pixels.
 void clipTo(QPainter& p, const Canvas& c) {
     if (c.pixels == c.image.rect()) return;
     const qreal dpr = c.image.devicePixelRatio();
     p.setClipRect(QRectF(c.pixels.x() / dpr, c.pixels.y() / dpr, c.pixels.width() / dpr, c.pixels.height() / dpr));
 }
+
+} // namespace
 
 QRegion bodyShape(const WindowBody& body) {
     const int width = body.size.width, height = body.size.height;
@@ -146,7 +151,7 @@ QRegion bodyShape(const WindowBody& body) {
     return shape;
 }
 
-void windowBody(const WindowBody& body, Canvas& c) {
+PicturePainter::PicturePainter(const WindowBody& body, Canvas& c) {
     const int width = body.size.width, height = body.size.height;
     QImage& img = c.image;
     auto fill = [&img](const QRect& pixels, QRgb colour) {
@@ -163,15 +168,20 @@ void windowBody(const WindowBody& body, Canvas& c) {
         const QRect pixels = pixelsOf(img, r) & c.pixels;
         if (!pixels.isEmpty()) fill(pixels, frame);
     }
-    QPainter p(&img);
-    clipTo(p, c);
-    p.setPen(Qt::NoPen);
-    QLinearGradient ground(0, 0, 0, height);
-    ground.setColorAt(0, kGroundTop);
-    ground.setColorAt(1, kGroundBottom);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.setBrush(ground);
-    p.drawRoundedRect(QRectF(1.5, 1.5, width - 3, height - 3), body.radius - 1.5, body.radius - 1.5);
+    {
+        QPainter p(&img);
+        clipTo(p, c);
+        p.setPen(Qt::NoPen);
+        QLinearGradient ground(0, 0, 0, height);
+        ground.setColorAt(0, kGroundTop);
+        ground.setColorAt(1, kGroundBottom);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setBrush(ground);
+        p.drawRoundedRect(QRectF(1.5, 1.5, width - 3, height - 3), body.radius - 1.5, body.radius - 1.5);
+    }
+    begin(&img);
+    clipTo(*this, c);
+    setRenderHint(QPainter::Antialiasing, true);
 }
 
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QBrush& brush, const QColor& border) {
@@ -398,11 +408,15 @@ void keyLabel(QPainter& p, const QRectF& face, const QString& label, const QColo
 
 QRectF keyFace(const QRectF& r) { return r.adjusted(5, 4, -5, -7); }
 
+namespace {
+
 bool outsideClip(const QPainter& p, const QRectF& r) {
     // A margin for what a look draws beyond its rectangle (borders, glows): only what lies well
     // apart from the part being drawn is left out, so a part keeps the whole picture's pixels.
     return p.hasClipping() && !p.clipBoundingRect().intersects(r.adjusted(-8, -8, 8, 8));
 }
+
+} // namespace
 
 void keyCap(QPainter& p, const QRectF& r, const QString& label, State s) {
     if (outsideClip(p, r)) return;

@@ -66,8 +66,6 @@ struct Canvas {
 };
 // The pixels of an image that the logical rectangle touches.
 QRect pixelsOf(const QImage& image, const QRect& logical);
-// Limits a painter on the canvas's image to the canvas's pixels.
-void clipTo(QPainter& p, const Canvas& c);
 
 // A window's body: its size, its colour key and the radius of its rounded corners.
 struct WindowBody {
@@ -83,10 +81,14 @@ inline const WindowBody kSmallDialogBody{tables::kSmallDialogSize, kShapeRed, 14
 // The body's outline in logical pixels: its rounded rectangle drawn without antialiasing at ratio 1,
 // so the outline has no mixed pixels.
 QRegion bodyShape(const WindowBody& body);
-// The ground of a window picture: the colour key outside the body's outline, the body inside it.
-// Every pixel that any part of a logical pixel of the outline touches is the body's, so no
+// Where a window picture starts: draws its ground into the canvas (the colour key outside the
+// body's outline, the body inside it) and paints the rest, antialiased and limited to the canvas's
+// pixels. Every pixel that any part of a logical pixel of the outline touches is the body's, so no
 // key-coloured pixel lies inside the outline at any ratio.
-void windowBody(const WindowBody& body, Canvas& c);
+class PicturePainter : public QPainter {
+public:
+    PicturePainter(const WindowBody& body, Canvas& canvas);
+};
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QBrush& brush, const QColor& border = {});
 void panel(QPainter& p, const KeyRect& r, qreal radius = 8);
 void field(QPainter& p, const QRectF& r);
@@ -104,8 +106,6 @@ void listFrame(QPainter& p, const KeyRect& r, int headerHeight);
 void progressTrack(QPainter& p, const KeyRect& r, bool filled);
 
 // ---- Buttons and keys ----
-// Whether r lies well outside the part of the picture being drawn (nothing to draw there).
-bool outsideClip(const QPainter& p, const QRectF& r);
 // The face of a key cap drawn in the rectangle r: where its label sits.
 QRectF keyFace(const QRectF& r);
 // A key label, on two lines when one line would need a tiny font ("PrtScreen" -> "Prt" / "Screen").

@@ -4,10 +4,7 @@
 namespace zelvik::res {
 
 void firmwarePicture(Canvas& canvas, State state) {
-    windowBody(kSmallDialogBody, canvas);
-    QPainter p(&canvas.image);
-    clipTo(p, canvas);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    PicturePainter p(kSmallDialogBody, canvas);
     smallDialogHeader(p);
     editFrame(p, tables::kFirmwareVersionField, 3);
     editFrame(p, tables::kFirmwarePathField, 3);

@@ -49,10 +49,7 @@ void powerFigure(QPainter& p) {
 } // namespace
 
 void keySettingsPicture(Canvas& canvas, int page, State state) {
-    windowBody(kKeySettingsBody, canvas);
-    QPainter p(&canvas.image);
-    clipTo(p, canvas);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    PicturePainter p(kKeySettingsBody, canvas);
     panel(p, layout::kKeySettingsContentPanel);
 
     switch (page) {

@@ -6,10 +6,7 @@ namespace zelvik::res {
 
 void mainWindowPicture(Canvas& canvas, State state) {
     namespace layout = tables::layout;
-    windowBody(kMainBody, canvas);
-    QPainter p(&canvas.image);
-    clipTo(p, canvas);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    PicturePainter p(kMainBody, canvas);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
     logo(p, layout::kMainLogo);

@@ -9,10 +9,7 @@ void smallDialogHeader(QPainter& p) {
 }
 
 void progressPicture(Canvas& canvas, State state) {
-    windowBody(kSmallDialogBody, canvas);
-    QPainter p(&canvas.image);
-    clipTo(p, canvas);
-    p.setRenderHint(QPainter::Antialiasing, true);
+    PicturePainter p(kSmallDialogBody, canvas);
     smallDialogHeader(p);
     panel(p, tables::layout::kProgressPanel);
     progressTrack(p, tables::kProgressBar, state == State::Pressed);

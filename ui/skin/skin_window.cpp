@@ -100,22 +100,23 @@ void SkinWindow::setPictures(SkinPictures pictures) {
     update();
 }
 
-void SkinWindow::dropPictures() {
-    for (QImage& p : pictures_) p = QImage();
-    for (QRegion& r : drawnParts_) r = QRegion();
+void SkinWindow::forgetDrawn(qreal ratio) {
+    pictures_ = {};
+    drawnParts_ = {};
     whole_ = {};
-    picturesRatio_ = 0;
+    picturesRatio_ = ratio;
+}
+
+void SkinWindow::dropPictures() {
+    forgetDrawn(0);
     preparing_ = {};
 }
 
 const QImage& SkinWindow::picture(Look look, const QRegion& needed) {
+    // Drawn for another ratio, the pictures are drawn again (the one drawn ahead is kept: it is
+    // taken only if it was drawn for this ratio).
     const qreal ratio = devicePixelRatioF();
-    if (ratio != picturesRatio_) {
-        for (QImage& p : pictures_) p = QImage();
-        for (QRegion& r : drawnParts_) r = QRegion();
-        whole_ = {};
-        picturesRatio_ = ratio;
-    }
+    if (ratio != picturesRatio_) forgetDrawn(ratio);
     const std::array<int, 3> ids{pictureIds_.normal, pictureIds_.hover, pictureIds_.selected};
     const auto index = static_cast<size_t>(look);
     QImage& drawn = pictures_[index];

@@ -110,6 +110,9 @@ protected:
 
 private:
     ElementFilter filter() const;
+    // Forgets every picture drawn, for pictures at `ratio` from now on.
+    void forgetDrawn(qreal ratio);
+    // Forgets them all, the one being drawn ahead too.
     void dropPictures();
 
     SkinPictures pictureIds_;
