@@ -10,8 +10,8 @@
 #include "jobs/program_options.h"
 #include "model/configuration_model.h"
 #include "model/texts.h"
-#include "ui/main/cjx58_dlg.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/main/main_window.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/ui_text.h"
 
 #include <QApplication>
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Zelvik");
     QApplication::setApplicationVersion(ZELVIK_VERSION);
-    zelvik::CJX58App::applyPlatformLook();
+    zelvik::SkinResources::applyPlatformLook();
     // The main window may hide in the notification area; only its own end ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     if (!options) return exitCode;
 
     zelvik::ConfigurationModel& model = zelvik::theModel();
-    zelvik::CJX58App app;
+    zelvik::SkinResources app;
     if (!app.initInstance(model)) {
         QStringList ids;
         for (int id : app.missingPictures()) ids << QString::number(id);
@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
 
     int result = 1;
     {
-        zelvik::HwiDeviceSession session(model.device, zelvik::DeviceMonitor::create());
-        zelvik::CJX58Dlg window(model, session, zelvik::DialogServices::standard());
+        zelvik::KeyboardSession session(model.device, zelvik::DeviceMonitor::create());
+        zelvik::MainWindow window(model, session, zelvik::DialogServices::standard());
         if (window.initDialog()) {
             window.run();
             result = 0;
@@ -109,6 +109,6 @@ int main(int argc, char** argv) {
         session.waitForJob();
     }
     app.release();
-    model.device->__closeDev();
+    model.device->close();
     return result;
 }

@@ -6,7 +6,7 @@
 // BM_WriteAndReadAll: writing that configuration and reading it back against a simulated keyboard
 // that takes 1 ms per report. The counter host_overhead is the time beyond (reports x 1 ms), as a
 // fraction: the host should add almost nothing to what the bus takes.
-#include "hwi/simulated_keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/device_jobs.h"
 #include "jobs/key_vectors.h"
 #include "model/function_catalogue.h"
@@ -81,7 +81,7 @@ void BM_WriteAndReadAll(benchmark::State& state) {
     auto keyboard = std::make_shared<SimulatedKeyboard>();
     keyboard->setReportLatency(std::chrono::milliseconds(1));
     model.device->useConnector(SimulatedKeyboard::connector(keyboard));
-    if (!model.device->__createDev()) {
+    if (!model.device->open()) {
         state.SkipWithError("the simulated keyboard did not open");
         return;
     }

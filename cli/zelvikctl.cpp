@@ -58,7 +58,7 @@ private:
 
     const Options& options_;
     ConfigurationModel model_;
-    HwiDeviceSession session_{model_.device, nullptr};
+    KeyboardSession session_{model_.device, nullptr};
 };
 
 // Draws a progress bar on a terminal; does nothing when standard error is not one.
@@ -191,8 +191,8 @@ int Session::detect() {
 
 int Session::version() {
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    std::vector<wchar_t> buffer(CJX58HWI::kVersionBufferLength, 0);
-    if (!model_.device->ReadKeyboardVersion(buffer.data())) {
+    std::vector<wchar_t> buffer(Keyboard::kVersionBufferLength, 0);
+    if (!model_.device->readVersion(buffer.data())) {
         complain(texts::device::kVersionFailed);
         return kExitDevice;
     }

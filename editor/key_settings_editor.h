@@ -1,6 +1,6 @@
 // KeySettingsEditor: everything the key settings window knows and decides, without a display.
 //
-// The window (ui/dialogs/cjx58_dialog_key_map_settings.h) paints from this state and forwards its
+// The window (ui/dialogs/key_settings_window.h) paints from this state and forwards its
 // input here: left and right clicks by element id, hook messages (WM_KEYHOOK_EVENT wParam/lParam),
 // the texts of its edits, scroll-bar actions and menu commands. What the editor needs from the
 // window in return (start or stop capturing keys, a message box, placing or ending an edit) goes
@@ -51,7 +51,7 @@ inline constexpr int LeftPress = 1135, LeftRelease = 1136, LeftClick = 1137, Rig
                      WheelDown = 1145, DeleteRow = 1147;
 } // namespace keyid
 
-// The scroll codes of a vertical scroll bar (CSkinScrollBar::scrolled uses the same numbers).
+// The scroll codes of a vertical scroll bar (SkinScrollBar::scrolled uses the same numbers).
 enum ScrollCode { LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4, ThumbTrack = 5 };
 
 class KeySettingsEditor {

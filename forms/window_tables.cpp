@@ -80,8 +80,8 @@ PictureSize pictureSize(int id) {
     if (id >= MainNormal && id <= MainSelected) return kMainWindowSize;
     if (id >= KeySettingsFirst && id <= KeySettingsLast) return kKeySettingsSize;
     if (id >= FirmwareNormal && id <= FirmwareSelected) return kSmallDialogSize;
-    if (id == BacklightNormal || id == BacklightHover || id == Spare133) return kBacklightSize;
-    if (id >= AreaMaskSource1 && id <= Spare137) {
+    if (id == BacklightNormal || id == BacklightHover || id == BacklightSelected) return kBacklightSize;
+    if (id >= AreaMaskSource1 && id <= AreaMaskAllKeys) {
         return {kBacklightMaskRegion.width(), kBacklightMaskRegion.height()};
     }
     if (id == ScrollBarSkin) return {9 * kScrollCell, 3 * kScrollCell};

@@ -1,6 +1,6 @@
 // Feeds arbitrary texts to the firmware check and download. A text the check refuses must send
 // nothing; one it accepts must send exactly its records, with progress rising and never above 150.
-#include "hwi/firmware_download.h"
+#include "hwi/protocol/firmware_download.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 namespace {
 
-class CountingTransport final : public CKeyboardUtil {
+class CountingTransport final : public KeyboardTransport {
 public:
     int reports = 0;
 

@@ -4,8 +4,8 @@
 // stable: decoding and encoding them once more gives the same bytes. (A decoded definition need not
 // give back the very bytes received: a continuous definition without codes, for one, is sent without
 // its interval.)
-#include "hwi/key_configuration_vector.h"
-#include "hwi/keyboard_define.h"
+#include "hwi/protocol/key_configuration_vector.h"
+#include "hwi/protocol/keyboard_protocol.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 namespace {
 
-class FuzzTransport final : public CKeyboardUtil {
+class FuzzTransport final : public KeyboardTransport {
 public:
     FuzzTransport(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
@@ -38,7 +38,7 @@ private:
     std::size_t position_ = 0;
 };
 
-std::vector<std::uint8_t> encode(const CKeyDefine& definition) {
+std::vector<std::uint8_t> encode(const KeyDefinition& definition) {
     const int size = definition.toDeviceBytes(nullptr, 0);
     if (size < 0) std::abort(); // decoded definitions always fit the records
     std::vector<std::uint8_t> records(static_cast<std::size_t>(size), 0);
@@ -46,11 +46,11 @@ std::vector<std::uint8_t> encode(const CKeyDefine& definition) {
     return records;
 }
 
-void checkRoundTrip(const CKeyDefine* definition) {
+void checkRoundTrip(const KeyDefinition* definition) {
     if (definition == nullptr) return;
     const std::vector<std::uint8_t> records = encode(*definition);
     if (records.empty()) return;
-    auto again = zelvik::makeKeyDefine(definition->kind(), definition->keyNumber(), definition->layerNumber());
+    auto again = zelvik::makeKeyDefinition(definition->kind(), definition->keyNumber(), definition->layerNumber());
     if (!again || !again->fromDeviceBytes(records.data(), zelvik::kRecordSize, static_cast<int>(records.size()))) {
         std::abort();
     }
@@ -61,7 +61,7 @@ void checkRoundTrip(const CKeyDefine* definition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzTransport transport(data, size);
-    CZelvik keyboard(transport);
+    KeyboardProtocol keyboard(transport);
     keyboard.readKeyTable(nullptr);
     for (int index = 0; index < zelvik::kSlotCount; ++index) checkRoundTrip(keyboard.definition(index));
     keyboard.writeKeyTable(nullptr);

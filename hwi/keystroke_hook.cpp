@@ -1,7 +1,7 @@
 #include "hwi/keystroke_hook.h"
 
-#include "hwi/evdev_capture.h"
-#include "hwi/virtual_key_map.h"
+#include "hwi/linux/evdev_capture.h"
+#include "hwi/linux/virtual_key_map.h"
 
 #include <linux/input-event-codes.h>
 
@@ -10,8 +10,8 @@
 namespace zelvik {
 namespace {
 
-// Who receives events. Guarded by its own mutex so that KeyBoardProc, running on a capture thread,
-// never posts to a target that UninstallHook has already let go.
+// Who receives events. Guarded by its own mutex so that keyboardProc, running on a capture thread,
+// never posts to a target that uninstallHook has already let go.
 struct Receiver {
     std::mutex mutex;
     bool installed = false;
@@ -105,11 +105,8 @@ bool hookCapturesSystemWide() {
     return c.source != nullptr;
 }
 
-} // namespace zelvik
 
-using namespace zelvik;
-
-void InstallHook(NotifyTarget* target) {
+void installHook(NotifyTarget* target) {
     Capture& c = capture();
     std::lock_guard captureLock(c.mutex);
     {
@@ -121,7 +118,7 @@ void InstallHook(NotifyTarget* target) {
     if (!c.source) c.source = c.factory ? c.factory() : defaultSource();
 }
 
-void UninstallHook() {
+void uninstallHook() {
     Capture& c = capture();
     std::lock_guard captureLock(c.mutex);
     {
@@ -134,7 +131,7 @@ void UninstallHook() {
     c.source.reset();
 }
 
-std::intptr_t KeyBoardProc(int /*code*/, std::uintptr_t message, const KeyboardHookEvent* event) {
+std::intptr_t keyboardProc(int /*code*/, std::uintptr_t message, const KeyboardHookEvent* event) {
     if (event == nullptr) return 0;
     Receiver& r = receiver();
     std::lock_guard lock(r.mutex);
@@ -143,3 +140,5 @@ std::intptr_t KeyBoardProc(int /*code*/, std::uintptr_t message, const KeyboardH
     notify(r.target, WM_KEYHOOK_EVENT, m.wParam, m.lParam);
     return 1;
 }
+
+} // namespace zelvik

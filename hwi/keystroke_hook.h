@@ -6,9 +6,9 @@
 //   lParam  bit 24 the extended-key flag (keypad Enter, right Ctrl, arrows, ...); all else 0
 // So a receiver that reads wParam as a signed 32-bit value sees key-ups as negative.
 //
-// Events reach KeyBoardProc from a capture source. InstallHook starts the system-wide one (an
+// Events reach keyboardProc from a capture source. installHook starts the system-wide one (an
 // exclusive grab of every keyboard device under /dev/input) when it can; where it cannot (no access
-// to /dev/input), the recording window captures keys itself and hands each to KeyBoardProc.
+// to /dev/input), the recording window captures keys itself and hands each to keyboardProc.
 #pragma once
 
 #include "hwi/export.h"
@@ -21,7 +21,7 @@
 
 namespace zelvik {
 
-// The low-level keyboard messages a capture source reports to KeyBoardProc.
+// The low-level keyboard messages a capture source reports to keyboardProc.
 inline constexpr std::uintptr_t kWmKeyDown = 0x100;
 inline constexpr std::uintptr_t kWmKeyUp = 0x101;
 inline constexpr std::uintptr_t kWmSysKeyDown = 0x104;
@@ -66,37 +66,37 @@ private:
     unsigned ctrlHeld_ = 0;
 };
 
-// A running source of key events that feeds KeyBoardProc. Destroying it stops it and releases
+// A running source of key events that feeds keyboardProc. Destroying it stops it and releases
 // whatever it grabbed.
 class ZELVIK_HWI_EXPORT KeyCaptureSource {
 public:
     virtual ~KeyCaptureSource();
 };
 
-// Makes the system-wide source when InstallHook needs one; may return nullptr (nothing to grab).
+// Makes the system-wide source when installHook needs one; may return nullptr (nothing to grab).
 using KeyCaptureFactory = std::function<std::unique_ptr<KeyCaptureSource>()>;
 
-// Replaces the factory InstallHook uses (default: grab every keyboard under /dev/input). An empty
+// Replaces the factory installHook uses (default: grab every keyboard under /dev/input). An empty
 // function restores the default. Tests use it to feed events through a pipe, or to capture nothing.
 ZELVIK_HWI_EXPORT void setKeyCaptureFactory(KeyCaptureFactory factory);
 
 // Whether the installed hook has a system-wide source running. When false while installed, the
-// recording window must capture keys itself and pass them to KeyBoardProc.
+// recording window must capture keys itself and pass them to keyboardProc.
 ZELVIK_HWI_EXPORT bool hookCapturesSystemWide();
-
-} // namespace zelvik
 
 // Makes `target` the receiver of WM_KEYHOOK_EVENT and starts system-wide capture when it can. Calling
 // it again while installed only changes the receiver. Nothing is returned: a hook that captures nothing
-// system-wide still takes events handed to KeyBoardProc.
-ZELVIK_HWI_EXPORT void InstallHook(zelvik::NotifyTarget* target);
+// system-wide still takes events handed to keyboardProc.
+ZELVIK_HWI_EXPORT void installHook(NotifyTarget* target);
 
 // Stops capture and forgets the receiver. Once it returns, nothing more is posted to the old target,
 // so the caller may destroy it. Harmless when no hook is installed.
-ZELVIK_HWI_EXPORT void UninstallHook();
+ZELVIK_HWI_EXPORT void uninstallHook();
 
 // One key event: while a hook is installed, posts WM_KEYHOOK_EVENT to its receiver (when it has one)
 // and returns 1, meaning the event is withheld from everything else. Without an installed hook, or
 // for event == nullptr, posts nothing and returns 0. `code` is not examined. `message` is one of
 // kWmKeyDown, kWmKeyUp, kWmSysKeyDown, kWmSysKeyUp; any other counts as a key down. Thread-safe.
-ZELVIK_HWI_EXPORT std::intptr_t KeyBoardProc(int code, std::uintptr_t message, const zelvik::KeyboardHookEvent* event);
+ZELVIK_HWI_EXPORT std::intptr_t keyboardProc(int code, std::uintptr_t message, const KeyboardHookEvent* event);
+
+} // namespace zelvik

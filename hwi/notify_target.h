@@ -24,7 +24,7 @@ inline constexpr std::uint32_t WM_DEVICE_JOB_DONE = WM_USER_BASE + 104;      // 
 // capture thread. An implementation must be thread-safe and must return promptly: it queues the
 // message and never waits for the receiver to handle it. Everywhere the library takes a
 // NotifyTarget*, nullptr means "post nothing"; the target is borrowed and must outlive the call (for
-// InstallHook: until UninstallHook has returned).
+// installHook: until uninstallHook has returned).
 class ZELVIK_HWI_EXPORT NotifyTarget {
 public:
     virtual ~NotifyTarget();

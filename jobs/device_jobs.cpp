@@ -29,7 +29,7 @@ void ReadAllResult::applyTo(ConfigurationModel& model) const {
     applyBacklightValues(model, backlight);
 }
 
-bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target,
+bool runWriteKeys(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target,
                   std::vector<KeyOverLimit>* overLimit) {
     // Every key is checked before the first report: a table the keyboard cannot hold whole is not
     // sent at all, so the keyboard keeps its previous one rather than a part of this one.
@@ -52,14 +52,14 @@ bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTa
     return ok;
 }
 
-bool runReadAll(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target, ReadAllResult& result) {
+bool runReadAll(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result) {
     // Keys read back as not set keep their code and sequence: start from the snapshot's tables.
     result.keyKind = snapshot.keyKind;
     result.keyCode = snapshot.keyCode;
     result.keySequence = snapshot.keySequence;
     result.backlight = backlightValues(snapshot);
 
-    if (!device.readKeyDefinationFromDev(target)) return false;
+    if (!device.readKeyConfigurationFromDev(target)) return false;
 
     ConfigurationModel decoded;
     decoded.keyNameByVk = snapshot.keyNameByVk;
@@ -80,7 +80,7 @@ bool runReadAll(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarg
     return true;
 }
 
-bool runWriteBacklight(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target) {
+bool runWriteBacklight(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target) {
     const std::array<int32_t, 9> values = backlightValues(snapshot);
     std::array<int, 9> light{};
     for (size_t i = 0; i < light.size(); ++i) light[i] = values[i];
@@ -116,7 +116,7 @@ private:
 
 DeviceWorker::~DeviceWorker() { wait(); }
 
-void DeviceWorker::start(DeviceJob job, const ConfigurationModel& model, CJX58HWI& device, NotifyTarget* target) {
+void DeviceWorker::start(DeviceJob job, const ConfigurationModel& model, Keyboard& device, NotifyTarget* target) {
     wait();
     auto snapshot = std::make_shared<const ConfigurationModel>(model);
     const bool hasTarget = target != nullptr;

@@ -9,7 +9,7 @@
 // code for other device tasks such as the firmware download).
 #pragma once
 
-#include "hwi/jx58hwi.h"
+#include "hwi/keyboard.h"
 #include "jobs/key_vectors.h"
 #include "model/configuration_model.h"
 
@@ -56,10 +56,10 @@ struct ReadAllResult {
 // of the data. They post progress but not the done message.
 // runWriteKeys checks every key before the first report: when any does not fit the keyboard's
 // records it sends nothing, stores those keys in `overLimit` (when given) and returns false.
-bool runWriteKeys(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target,
+bool runWriteKeys(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target,
                   std::vector<KeyOverLimit>* overLimit = nullptr);
-bool runReadAll(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target, ReadAllResult& result);
-bool runWriteBacklight(const ConfigurationModel& snapshot, CJX58HWI& device, NotifyTarget* target);
+bool runReadAll(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result);
+bool runWriteBacklight(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target);
 
 // Runs device work on one worker thread, one task at a time.
 class DeviceWorker {
@@ -75,7 +75,7 @@ public:
 
     // Starts a job on a snapshot of `model`, first waiting for a task still running. Messages go to
     // `target` (may be null) until the job ends or abandon() is called. `device` must outlive the job.
-    void start(DeviceJob job, const ConfigurationModel& model, CJX58HWI& device, NotifyTarget* target);
+    void start(DeviceJob job, const ConfigurationModel& model, Keyboard& device, NotifyTarget* target);
     // Starts another kind of device task, under the same rules.
     void startTask(Task task, NotifyTarget* target);
 

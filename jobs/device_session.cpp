@@ -1,34 +1,34 @@
 #include "jobs/device_session.h"
 
 #include "hwi/device_monitor.h"
-#include "hwi/jx58hwi.h"
+#include "hwi/keyboard.h"
 #include "model/configuration_model.h"
 
 namespace zelvik {
 
-HwiDeviceSession::HwiDeviceSession(std::shared_ptr<CJX58HWI> device, std::unique_ptr<DeviceMonitor> monitor)
+KeyboardSession::KeyboardSession(std::shared_ptr<Keyboard> device, std::unique_ptr<DeviceMonitor> monitor)
     : device_(std::move(device)), monitor_(std::move(monitor)) {}
 
-HwiDeviceSession::~HwiDeviceSession() { worker_.wait(); }
+KeyboardSession::~KeyboardSession() { worker_.wait(); }
 
-DeviceSession::Presence HwiDeviceSession::open() {
-    device_->__createDev();
+DeviceSession::Presence KeyboardSession::open() {
+    device_->open();
     switch (device_->deviceAccess()) {
     case DeviceAccess::Opened: return Presence::Present;
-    case DeviceAccess::PermissionDenied: device_->__closeDev(); return Presence::NoAccess;
-    case DeviceAccess::OpenFailed: device_->__closeDev(); return Presence::OpenFailed;
+    case DeviceAccess::PermissionDenied: device_->close(); return Presence::NoAccess;
+    case DeviceAccess::OpenFailed: device_->close(); return Presence::OpenFailed;
     case DeviceAccess::NotFound: return Presence::Absent;
     }
     return Presence::Absent;
 }
 
-bool HwiDeviceSession::detect() { return device_->DetectDevice(); }
+bool KeyboardSession::detect() { return device_->detect(); }
 
-void HwiDeviceSession::close() { device_->__closeDev(); }
+void KeyboardSession::close() { device_->close(); }
 
-bool HwiDeviceSession::isOpen() const { return device_->isOpen(); }
+bool KeyboardSession::isOpen() const { return device_->isOpen(); }
 
-bool HwiDeviceSession::startJob(int job, const ConfigurationModel& model, std::shared_ptr<NotifyTarget> target) {
+bool KeyboardSession::startJob(int job, const ConfigurationModel& model, std::shared_ptr<NotifyTarget> target) {
     if (!isDeviceJob(job)) return false;
     worker_.wait(); // the previous job's target may be dropped only once it can post no more
     target_ = std::move(target);
@@ -37,7 +37,7 @@ bool HwiDeviceSession::startJob(int job, const ConfigurationModel& model, std::s
     return true;
 }
 
-bool HwiDeviceSession::finishJob(ConfigurationModel& model, std::uintptr_t doneParam) {
+bool KeyboardSession::finishJob(ConfigurationModel& model, std::uintptr_t doneParam) {
     if (doneParam != kJobSucceeded) return false;
     if (job_ == static_cast<int>(DeviceJob::ReadAll)) {
         std::optional<ReadAllResult> result = worker_.takeReadResult();
@@ -47,15 +47,15 @@ bool HwiDeviceSession::finishJob(ConfigurationModel& model, std::uintptr_t doneP
     return true;
 }
 
-std::string HwiDeviceSession::jobFailureReason(std::string_view language) const {
+std::string KeyboardSession::jobFailureReason(std::string_view language) const {
     return describeKeysOverLimit(worker_.keysOverLimit(), language);
 }
 
-void HwiDeviceSession::abandonJob() { worker_.abandon(); }
+void KeyboardSession::abandonJob() { worker_.abandon(); }
 
-void HwiDeviceSession::waitForJob() { worker_.wait(); }
+void KeyboardSession::waitForJob() { worker_.wait(); }
 
-bool HwiDeviceSession::startTask(DeviceWorker::Task task, std::shared_ptr<NotifyTarget> target) {
+bool KeyboardSession::startTask(DeviceWorker::Task task, std::shared_ptr<NotifyTarget> target) {
     if (!task) return false;
     worker_.wait(); // as for a job: the previous target may be dropped only once it can post no more
     target_ = std::move(target);
@@ -64,9 +64,9 @@ bool HwiDeviceSession::startTask(DeviceWorker::Task task, std::shared_ptr<Notify
     return true;
 }
 
-int HwiDeviceSession::changeNotifier() { return monitor_ ? monitor_->descriptor() : -1; }
+int KeyboardSession::changeNotifier() { return monitor_ ? monitor_->descriptor() : -1; }
 
 // Without a monitor the caller learnt of a change some other way: take it as one.
-bool HwiDeviceSession::takeChange() { return !monitor_ || !monitor_->takeChanges().empty(); }
+bool KeyboardSession::takeChange() { return !monitor_ || !monitor_->takeChanges().empty(); }
 
 } // namespace zelvik

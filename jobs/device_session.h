@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-class CJX58HWI;
+class Keyboard;
 
 namespace zelvik {
 
@@ -74,10 +74,10 @@ public:
 
 // The session on the keyboard library: the model's device object, one device worker and, when
 // udev gives one, a device monitor.
-class HwiDeviceSession : public DeviceSession {
+class KeyboardSession : public DeviceSession {
 public:
-    HwiDeviceSession(std::shared_ptr<CJX58HWI> device, std::unique_ptr<DeviceMonitor> monitor);
-    ~HwiDeviceSession() override;
+    KeyboardSession(std::shared_ptr<Keyboard> device, std::unique_ptr<DeviceMonitor> monitor);
+    ~KeyboardSession() override;
 
     Presence open() override;
     bool detect() override;
@@ -96,7 +96,7 @@ public:
     DeviceWorker& worker() { return worker_; }
 
 private:
-    std::shared_ptr<CJX58HWI> device_;
+    std::shared_ptr<Keyboard> device_;
     std::unique_ptr<DeviceMonitor> monitor_;
     std::shared_ptr<NotifyTarget> target_;
     int job_ = 0;

@@ -37,7 +37,7 @@ std::string withLine(std::string_view pattern, int line) {
 
 } // namespace
 
-FirmwareResult runFirmwareDownload(const std::filesystem::path& path, CJX58HWI& device, NotifyTarget* progress) {
+FirmwareResult runFirmwareDownload(const std::filesystem::path& path, Keyboard& device, NotifyTarget* progress) {
     FirmwareResult result;
     std::string text;
     try {
@@ -69,7 +69,7 @@ FirmwareResult runFirmwareDownload(const std::filesystem::path& path, CJX58HWI& 
         result.outcome = FirmwareFailed;
         return result;
     }
-    const bool sent = device.WriteFirmwareToKeyboard(text.data(), static_cast<int>(text.size()), progress);
+    const bool sent = device.writeFirmware(text.data(), static_cast<int>(text.size()), progress);
     result.outcome = sent ? FirmwareDownloaded : FirmwareFailed;
     return result;
 }

@@ -2,8 +2,8 @@
 // keyboard with progress on the 150 scale. Shared by the firmware window and zelvikctl.
 #pragma once
 
-#include "hwi/firmware_download.h"
-#include "hwi/jx58hwi.h"
+#include "hwi/protocol/firmware_download.h"
+#include "hwi/keyboard.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -28,7 +28,7 @@ struct FirmwareResult {
 
 // Reads `path`, checks the image, and when it is sound downloads it through `device`, posting
 // progress to `progress` (may be null). The keyboard is not touched unless the whole image is sound.
-FirmwareResult runFirmwareDownload(const std::filesystem::path& path, CJX58HWI& device, NotifyTarget* progress);
+FirmwareResult runFirmwareDownload(const std::filesystem::path& path, Keyboard& device, NotifyTarget* progress);
 
 // Why an image was refused, in the language ("which line, what is wrong"); empty when it is sound.
 std::string describeFirmwareProblem(const FirmwareCheck& check, std::string_view language);

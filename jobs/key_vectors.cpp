@@ -1,6 +1,6 @@
 #include "jobs/key_vectors.h"
 
-#include "hwi/key_define.h"
+#include "hwi/protocol/key_definition.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "model/utf8_text.h"
@@ -198,18 +198,18 @@ std::optional<KeyOverLimit> vectorOverLimit(std::span<const int32_t> v) {
     switch (at(v, 0)) {
     case kDefinitionPlain:
         over.size = at(v, 1);
-        over.limit = CNormalKeyDefine::kMaxCodes;
+        over.limit = PlainKeyDefinition::kMaxCodes;
         break;
     case kDefinitionContinuous:
         over.size = at(v, 2);
-        over.limit = CContinousKeyDefine::kMaxCodes;
+        over.limit = ContinuousKeyDefinition::kMaxCodes;
         break;
     case kDefinitionMacro: {
         // Without recorded delays one data byte per step; with them four per step but the last.
         const int64_t steps = at(v, 3);
         const int64_t bytes = at(v, 2) != 0 ? steps : (steps > 0 ? 4 * steps - 3 : 0);
         over.size = static_cast<int32_t>(std::min<int64_t>(bytes, std::numeric_limits<int32_t>::max()));
-        over.limit = CMacroKeyDefine::kMaxDataBytes;
+        over.limit = MacroKeyDefinition::kMaxDataBytes;
         break;
     }
     default: return std::nullopt;

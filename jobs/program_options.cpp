@@ -48,9 +48,9 @@ void printTrace(ReportDirection direction, std::span<const std::uint8_t> report,
 
 } // namespace
 
-std::optional<FaultSpec> parseFaultSpec(const std::string& text) {
-    if (text == "silent") return FaultSpec{FaultSpec::Kind::Silent, 0};
-    if (text == "absent") return FaultSpec{FaultSpec::Kind::Absent, 0};
+std::optional<FaultPlan> parseFaultPlan(const std::string& text) {
+    if (text == "silent") return FaultPlan{FaultPlan::Kind::Silent, 0};
+    if (text == "absent") return FaultPlan{FaultPlan::Kind::Absent, 0};
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) return std::nullopt;
     const std::string what = text.substr(0, colon);
@@ -58,9 +58,9 @@ std::optional<FaultSpec> parseFaultSpec(const std::string& text) {
     int n = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
     if (ec != std::errc() || end != number.data() + number.size() || n < 1) return std::nullopt;
-    if (what == "write") return FaultSpec{FaultSpec::Kind::FailWrite, n};
-    if (what == "read") return FaultSpec{FaultSpec::Kind::FailRead, n};
-    if (what == "late") return FaultSpec{FaultSpec::Kind::Late, n};
+    if (what == "write") return FaultPlan{FaultPlan::Kind::FailWrite, n};
+    if (what == "read") return FaultPlan{FaultPlan::Kind::FailRead, n};
+    if (what == "late") return FaultPlan{FaultPlan::Kind::Late, n};
     return std::nullopt;
 }
 
@@ -93,7 +93,7 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
                                                         "write:N, read:N, late:N, silent or absent", value,
                                                         error)) {
             if (!error.empty()) return std::nullopt;
-            const std::optional<FaultSpec> fault = parseFaultSpec(value);
+            const std::optional<FaultPlan> fault = parseFaultPlan(value);
             if (!fault) {
                 error = "bad fault '" + value + "': use write:N, read:N, late:N, silent or absent";
                 return std::nullopt;
@@ -115,7 +115,7 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
             break; // the command
         }
     }
-    if (options.fault.kind != FaultSpec::Kind::None && !options.simulate) {
+    if (options.fault.kind != FaultPlan::Kind::None && !options.simulate) {
         error = "--simulate-fault needs --simulate";
         return std::nullopt;
     }
@@ -154,7 +154,7 @@ std::string languageFromEnvironment() {
     return std::string(kLanguageEnglish);
 }
 
-bool setUpDevice(CJX58HWI& device, const ProgramOptions& options, const SimulatedPace& pace) {
+bool setUpDevice(Keyboard& device, const ProgramOptions& options, const SimulatedPace& pace) {
     bool stateFileTaken = true;
     if (options.simulate) {
         auto keyboard = std::make_shared<SimulatedKeyboard>();
@@ -162,12 +162,12 @@ bool setUpDevice(CJX58HWI& device, const ProgramOptions& options, const Simulate
         keyboard->setStorePauseMs(pace.storePauseMs);
         if (!options.stateFile.empty()) stateFileTaken = keyboard->attachStateFile(options.stateFile);
         switch (options.fault.kind) {
-        case FaultSpec::Kind::FailWrite: keyboard->failWrite(options.fault.index); break;
-        case FaultSpec::Kind::FailRead: keyboard->failRead(options.fault.index); break;
-        case FaultSpec::Kind::Late: keyboard->answerLate(options.fault.index); break;
-        case FaultSpec::Kind::Silent: keyboard->setSilent(true); break;
-        case FaultSpec::Kind::Absent: keyboard->unplug(); break;
-        case FaultSpec::Kind::None: break;
+        case FaultPlan::Kind::FailWrite: keyboard->failWrite(options.fault.index); break;
+        case FaultPlan::Kind::FailRead: keyboard->failRead(options.fault.index); break;
+        case FaultPlan::Kind::Late: keyboard->answerLate(options.fault.index); break;
+        case FaultPlan::Kind::Silent: keyboard->setSilent(true); break;
+        case FaultPlan::Kind::Absent: keyboard->unplug(); break;
+        case FaultPlan::Kind::None: break;
         }
         device.useConnector(SimulatedKeyboard::connector(keyboard));
     }

@@ -5,7 +5,7 @@
 //   --lang LANGUAGE          zh-CN or en-US (also zh, en, any case; --lang=LANGUAGE too)
 //   --help, -h, --version
 // and, where the program offers them (zelvikctl):
-//   --simulate-fault=SPEC    make the simulated keyboard fail: write:N, read:N, late:N, silent, absent
+//   --simulate-fault=FAULT    make the simulated keyboard fail: write:N, read:N, late:N, silent, absent
 //   --trace                  print every report to standard error
 //   COMMAND [ARGS]           a command and its file arguments after the options
 //
@@ -13,8 +13,8 @@
 // are usage errors, each with a message that says which.
 #pragma once
 
-#include "hwi/jx58hwi.h"
-#include "hwi/simulated_keyboard.h"
+#include "hwi/keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 
 #include <chrono>
 #include <cstddef>
@@ -28,13 +28,13 @@
 namespace zelvik {
 
 // How the simulated keyboard is told to fail, for scripts that test their error paths.
-struct FaultSpec {
+struct FaultPlan {
     enum class Kind { None, FailWrite, FailRead, Late, Silent, Absent } kind = Kind::None;
     int index = 0; // the n-th report (from 1) for FailWrite and FailRead, the n-th request for Late
 };
 
 // "write:N", "read:N", "late:N", "silent" or "absent"; nothing when the text is none of these.
-std::optional<FaultSpec> parseFaultSpec(const std::string& text);
+std::optional<FaultPlan> parseFaultPlan(const std::string& text);
 
 // A command a program takes after its options, and how many arguments it needs.
 struct ProgramCommand {
@@ -44,14 +44,14 @@ struct ProgramCommand {
 
 // What one program accepts beyond the options both take.
 struct ProgramSyntax {
-    bool faultsAndTrace = false;              // --simulate-fault=SPEC and --trace
+    bool faultsAndTrace = false;              // --simulate-fault=FAULT and --trace
     std::span<const ProgramCommand> commands; // none: the program takes no command
 };
 
 struct ProgramOptions {
     bool simulate = false;
     std::string stateFile; // with simulate: where the simulated keyboard keeps its memory; may be empty
-    FaultSpec fault;
+    FaultPlan fault;
     bool trace = false;
     std::string language; // "zh-CN" or "en-US"
     bool help = false;    // --help or -h: nothing else was read
@@ -81,6 +81,6 @@ struct SimulatedPace {
 // its memory in the state file when one is named and the fault injected; with --trace, the report
 // trace on standard error. Returns false when the named state file exists but is not a simulated
 // keyboard's: the simulated keyboard is then in use without a state file.
-bool setUpDevice(CJX58HWI& device, const ProgramOptions& options, const SimulatedPace& pace = {});
+bool setUpDevice(Keyboard& device, const ProgramOptions& options, const SimulatedPace& pace = {});
 
 } // namespace zelvik

@@ -12,7 +12,7 @@
 // valid indices. The operations below check their arguments.
 #pragma once
 
-#include "hwi/jx58hwi.h"
+#include "hwi/keyboard.h"
 #include "model/item_list.h"
 #include "model/key_layout.h"
 #include "model/language.h"
@@ -89,7 +89,7 @@ public:
     std::array<std::array<int32_t, 3>, kAreaCount + 1> areaColour{};
 
     // The keyboard, made with the model (closed until the main window opens it).
-    std::shared_ptr<CJX58HWI> device = std::make_shared<CJX58HWI>();
+    std::shared_ptr<Keyboard> device = std::make_shared<Keyboard>();
     // Where a running device job or firmware download posts its progress; set by the window that
     // shows it. Borrowed.
     NotifyTarget* notifyWindow = nullptr;

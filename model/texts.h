@@ -278,7 +278,7 @@ inline constexpr std::string_view kConfiguratorStateFileIgnored =
     " is not a simulated keyboard's state file; starting afresh without it";
 
 inline constexpr std::string_view kZelvikctlUsage =
-    "usage: zelvikctl [--simulate[=STATE_FILE]] [--simulate-fault=SPEC] [--trace] [--lang en-US|zh-CN]\n"
+    "usage: zelvikctl [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--trace] [--lang en-US|zh-CN]\n"
     "                 COMMAND [ARGS]\n"
     "\n"
     "commands:\n"
@@ -292,7 +292,7 @@ inline constexpr std::string_view kZelvikctlUsage =
     "\n"
     "options:\n"
     "  --simulate[=FILE]     use the simulated keyboard; with FILE it keeps its contents there\n"
-    "  --simulate-fault=SPEC make the simulated keyboard fail: write:N (the N-th report sent fails),\n"
+    "  --simulate-fault=FAULT make the simulated keyboard fail: write:N (the N-th report sent fails),\n"
     "                        read:N (the N-th read fails), late:N (the answer to the N-th request comes\n"
     "                        after the read has timed out), silent (never answers), absent (no keyboard)\n"
     "  --trace               print every report to standard error (\"> \" sent, \"< \" received)\n"

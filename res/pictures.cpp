@@ -19,7 +19,7 @@ const WindowBody* bodyOf(int id) {
     if (id >= KeySettingsFirst && id <= KeySettingsLast) return &kKeySettingsBody;
     if ((id >= FirmwareNormal && id <= FirmwareSelected) || (id >= ProgressNormal && id <= ProgressSelected))
         return &kSmallDialogBody;
-    if (id >= BacklightNormal && id <= Spare133) return &kBacklightBody;
+    if (id >= BacklightNormal && id <= BacklightSelected) return &kBacklightBody;
     return nullptr;
 }
 
@@ -27,7 +27,7 @@ const WindowBody* bodyOf(int id) {
 
 bool hasPicture(int id) {
     using namespace tables::picture;
-    return bodyOf(id) || (id >= AreaMaskSource1 && id <= Spare137) || id == ScrollBarSkin;
+    return bodyOf(id) || (id >= AreaMaskSource1 && id <= AreaMaskAllKeys) || id == ScrollBarSkin;
 }
 
 namespace {
@@ -43,7 +43,7 @@ void drawWindowPicture(int id, Canvas& c) {
     if (id >= FirmwareNormal && id <= FirmwareSelected)
         return firmwarePicture(c, static_cast<State>(id - FirmwareNormal));
     if (id == BacklightHover) return backlightPicture(c, State::Hover);
-    if (id == BacklightNormal || id == Spare133) return backlightPicture(c, State::Normal);
+    if (id == BacklightNormal || id == BacklightSelected) return backlightPicture(c, State::Normal);
     if (id >= ProgressNormal && id <= ProgressSelected)
         return progressPicture(c, static_cast<State>(id - ProgressNormal));
 }
@@ -60,7 +60,7 @@ QImage picture(int id, qreal dpr) {
         return img;
     }
     if (id >= AreaMaskSource1 && id <= AreaMaskSource3) return areaMaskSource(id - AreaMaskSource1 + 1, dpr);
-    if (id == Spare137) return areaMaskSource(0, dpr);
+    if (id == AreaMaskAllKeys) return areaMaskSource(0, dpr);
     if (id == ScrollBarSkin) return scrollBarSkin(dpr);
     return {};
 }

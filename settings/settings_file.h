@@ -33,7 +33,7 @@
 #pragma once
 
 #include "model/configuration_model.h"
-#include "hwi/atomic_file.h"
+#include "base/atomic_file.h"
 #include "xml/xml_document.h"
 
 #include <cstdint>

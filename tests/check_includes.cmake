@@ -1,37 +1,83 @@
-# The layers only point down: fails when a folder includes a header of a folder above it, when a
-# folder below res/ includes Qt, or when anything includes app/.
+# The layers only point down: fails when a folder includes a header of a folder it may not
+# include, when a Qt-free folder includes Qt, or when anything includes app/. The table below is
+# the one statement of the layer rules; README.md shows it word for word between its
+# "layer rules" markers, and this check fails when the two differ.
 #
-#   cmake -DROOT=<source tree> -P check_includes.cmake
+#   cmake -DROOT=<source tree> [-DREADME=<README.md>] -P check_includes.cmake
 #
-# hwi < model < jobs, xml < settings; model < forms < res < ui < app; forms < editor < ui; cli,
-# bench and fuzz use the platform-free core only, except bench/startup/, the start-up benchmark of
-# the whole program, which stands beside app/. tests/<folder> keeps the rules of <folder> and
-# may include the test helpers of the folders <folder> may include. Every violation is printed as
-# "FILE:LINE includes HEADER", then their number.
+# tests/<folder> keeps the rules of <folder> and may include the test helpers of the folders
+# <folder> may include. bench/startup/, the start-up benchmark of the whole program, stands beside
+# app/. Every violation is printed as "FILE:LINE includes HEADER", then their number.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
   message(FATAL_ERROR "include_layers: give -DROOT=<source tree>")
 endif()
 
-# The folders each folder may include besides itself. app/ is in no list: nothing includes it.
-set(below_hwi "")
-set(below_model "hwi")
-set(below_jobs "hwi;model")
-set(below_xml "hwi")
-set(below_settings "hwi;model;xml")
-set(below_forms "hwi;model")
-set(below_res "hwi;model;forms")
-set(below_editor "hwi;model;jobs;settings;forms")
-set(below_ui "hwi;model;jobs;xml;settings;forms;res;editor")
-set(below_app "hwi;model;jobs;xml;settings;forms;res;editor;ui")
-set(below_cli "hwi;model;jobs;xml;settings")
-set(below_bench "hwi;model;jobs;xml;settings")
-set(below_bench_startup "hwi;model;jobs;xml;settings;forms;res;editor;ui;bench")
-set(below_fuzz "hwi;model;jobs;xml;settings")
-set(layers hwi model jobs xml settings forms res editor ui app cli bench fuzz)
-# Folders whose code never includes Qt.
-set(qt_free hwi model jobs xml settings forms editor cli bench fuzz)
+# folder | the folders it may include besides itself | Qt-free
+set(rules
+  "base|-|yes"
+  "hwi|base|yes"
+  "model|base|yes"
+  "xml|base|yes"
+  "settings|base model xml|yes"
+  "jobs|base hwi model|yes"
+  "forms|base model|yes"
+  "editor|base hwi model jobs forms|yes"
+  "res|base model forms|no"
+  "ui|base hwi model xml settings jobs forms editor res|no"
+  "app|base hwi model xml settings jobs forms editor res ui|no"
+  "cli|base hwi model xml settings jobs|yes"
+  "bench|base hwi model xml settings jobs|yes"
+  "bench/startup|base hwi model xml settings jobs forms editor res ui bench|no"
+  "fuzz|base hwi model xml settings jobs forms editor|yes"
+)
+
+set(layers "")
+set(qt_free "")
+set(rules_text "")
+foreach(rule IN LISTS rules)
+  string(REPLACE "|" ";" fields "${rule}")
+  list(GET fields 0 folder)
+  list(GET fields 1 below)
+  list(GET fields 2 free)
+  string(REPLACE "/" "_" key "${folder}")
+  if(below STREQUAL "-")
+    set(below_${key} "")
+    set(shown_below "nothing")
+  else()
+    string(REPLACE " " ";" below_${key} "${below}")
+    string(REPLACE " " ", " shown_below "${below}")
+  endif()
+  if(NOT folder STREQUAL "bench/startup")
+    list(APPEND layers ${folder})
+  endif()
+  if(free STREQUAL "yes")
+    list(APPEND qt_free ${folder})
+    set(shown_free ", no Qt")
+  else()
+    set(shown_free "")
+  endif()
+  string(APPEND rules_text "| `${folder}/` | ${shown_below}${shown_free} |\n")
+endforeach()
+
+if(README)
+  file(READ ${README} readme)
+  string(FIND "${readme}" "<!-- layer rules -->\n" begin)
+  string(FIND "${readme}" "<!-- end of layer rules -->" finish)
+  if(begin LESS 0 OR finish LESS begin)
+    message(FATAL_ERROR "include_layers: ${README} has no layer rules between its markers")
+  endif()
+  math(EXPR begin "${begin} + 21")
+  math(EXPR length "${finish} - ${begin}")
+  string(SUBSTRING "${readme}" ${begin} ${length} shown)
+  set(header "| Folder | May include besides itself |\n|---|---|\n")
+  if(NOT shown STREQUAL "${header}${rules_text}")
+    message(FATAL_ERROR "include_layers: the layer rules in ${README} differ from the check's; they are:\n${header}${rules_text}")
+  endif()
+  message("include_layers: ${README} shows the check's rules")
+  return()
+endif()
 
 set(violations 0)
 set(files_read 0)

@@ -1,6 +1,6 @@
 #include "xml/text_encoding.h"
 
-#include "hwi/windows1252.h"
+#include "base/windows1252.h"
 
 #include <iconv.h>
 

@@ -101,13 +101,13 @@ private:
             current_ = modal;
             opened_.insert(modal->metaObject()->className());
             actions_.clear();
-            if (isA(modal, "zelvik::CJX58DialogKeyMapSettings")) {
+            if (isA(modal, "zelvik::KeySettingsWindow")) {
                 const auto table = tables::keySettingsElements();
                 for (int page = 2; page <= 7; ++page) actions_.push_back(centreOf(table, tables::keysettingsid::tab(page)));
                 actions_.push_back(centreOf(table, tables::keysettingsid::Cancel));
-            } else if (isA(modal, "zelvik::CJX58DialogBkLightSettings")) {
+            } else if (isA(modal, "zelvik::BacklightWindow")) {
                 actions_.push_back(centreOf(tables::backlightElements(), tables::backlightid::Cancel));
-            } else if (isA(modal, "zelvik::CJX58DialogFirmwareUpdate")) {
+            } else if (isA(modal, "zelvik::FirmwareWindow")) {
                 // Give its version read time to end before leaving.
                 for (int i = 0; i < 20; ++i) actions_.push_back({-1, -1});
                 actions_.push_back(centreOf(tables::firmwareElements(), tables::firmwareid::Cancel));
@@ -118,7 +118,7 @@ private:
             box->accept();
             return;
         }
-        if (isA(modal, "zelvik::CJX58DialogProgress")) return; // it closes itself when the job ends
+        if (isA(modal, "zelvik::ProgressDialog")) return; // it closes itself when the job ends
         if (actions_.empty()) {
             if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
             return;
@@ -128,8 +128,8 @@ private:
         if (at.x() >= 0) click(modal, at);
     }
 
-    static constexpr const char* kWindows[] = {"zelvik::CJX58DialogKeyMapSettings", "zelvik::CJX58DialogBkLightSettings",
-                                               "zelvik::CJX58DialogFirmwareUpdate", "zelvik::CJX58DialogProgress",
+    static constexpr const char* kWindows[] = {"zelvik::KeySettingsWindow", "zelvik::BacklightWindow",
+                                               "zelvik::FirmwareWindow", "zelvik::ProgressDialog",
                                                "QMessageBox"};
 
     QWidget* main_;

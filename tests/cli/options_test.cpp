@@ -17,7 +17,7 @@ TEST(ZelvikctlOptions, GoodCommandLines) {
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->simulate);
     EXPECT_EQ(o->stateFile, "state.bin");
-    EXPECT_EQ(o->fault.kind, FaultSpec::Kind::FailWrite);
+    EXPECT_EQ(o->fault.kind, FaultPlan::Kind::FailWrite);
     EXPECT_EQ(o->fault.index, 3);
     EXPECT_TRUE(o->trace);
     EXPECT_EQ(o->language, "zh-CN");
@@ -27,7 +27,7 @@ TEST(ZelvikctlOptions, GoodCommandLines) {
     o = parse({"--simulate", "--lang=en-US", "detect"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->stateFile.empty());
-    EXPECT_EQ(o->fault.kind, FaultSpec::Kind::None);
+    EXPECT_EQ(o->fault.kind, FaultPlan::Kind::None);
     EXPECT_FALSE(o->trace);
 
     o = parse({"show", "--odd-but-a-file-name.pro"}, error);

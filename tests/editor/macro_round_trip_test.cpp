@@ -2,7 +2,7 @@
 // clock, edited, assigned with OK, written to the simulated keyboard and read back, it holds the
 // same key codes in the same order, the same delays to the millisecond and the same cycles.
 #include "editor/key_settings_editor.h"
-#include "hwi/simulated_keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/device_jobs.h"
 #include "jobs/key_vectors.h"
 #include "tests/editor/editor_test_support.h"
@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         model.device->useConnector(SimulatedKeyboard::connector(keyboard));
-        ASSERT_TRUE(model.device->__createDev());
+        ASSERT_TRUE(model.device->open());
     }
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
 };

@@ -71,7 +71,7 @@ TEST_F(SkinProtocolTest, ClickGoesToTheFirstHittableElement) {
     EXPECT_EQ(skinHitTest(elements, 20, 30, 200, 100, nullptr, none), HitAnswer::Caption);
 }
 
-TEST(SkinElementTest, FromSpecKeepsTheTableAndDefaults) {
+TEST(SkinElementTest, FromEntryKeepsTheTableAndDefaults) {
     const SkinElement none = SkinElement::fromEntry(tables::ElementEntry{});
     EXPECT_EQ(none.id, -1);
     EXPECT_EQ(none.rect, (KeyRect{-1, -1, -1, -1}));

@@ -1,5 +1,5 @@
 #include "hwi/device_monitor.h"
-#include "hwi/zelvik_util.h"
+#include "hwi/hidapi/hidapi_transport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "hwi/firmware_download.h"
-#include "hwi/jx58hwi.h"
-#include "hwi/simulated_keyboard.h"
+#include "hwi/protocol/firmware_download.h"
+#include "hwi/keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 
 #include "hwi_test_support.h"
 
@@ -41,12 +41,12 @@ std::string image(int lines, const std::string& lineEnd = "\r\n") {
 
 struct Download {
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
-    CJX58HWI device{SimulatedKeyboard::connector(keyboard)};
+    Keyboard device{SimulatedKeyboard::connector(keyboard)};
     RecordingTarget progress;
 
-    Download() { EXPECT_TRUE(device.__createDev()); }
+    Download() { EXPECT_TRUE(device.open()); }
     bool run(const std::string& text) {
-        return device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(text.size()), &progress);
+        return device.writeFirmware(text.c_str(), static_cast<int>(text.size()), &progress);
     }
 };
 
@@ -144,10 +144,10 @@ TEST(Firmware, TextEndsAtItsZeroByteOrItsLength) {
     Download d;
     // The length stops the text after the first line and its line end.
     const std::size_t firstLine = dataLine(0).size() + 2;
-    EXPECT_TRUE(d.device.WriteFirmwareToKeyboard(text.c_str(), static_cast<int>(firstLine), nullptr));
+    EXPECT_TRUE(d.device.writeFirmware(text.c_str(), static_cast<int>(firstLine), nullptr));
     EXPECT_EQ(d.keyboard->firmware().records.size(), 1u);
-    EXPECT_FALSE(d.device.WriteFirmwareToKeyboard(text.c_str(), 0, nullptr));
-    EXPECT_FALSE(d.device.WriteFirmwareToKeyboard(nullptr, 10, nullptr));
+    EXPECT_FALSE(d.device.writeFirmware(text.c_str(), 0, nullptr));
+    EXPECT_FALSE(d.device.writeFirmware(nullptr, 10, nullptr));
 }
 
 TEST(Firmware, FailedWriteEndsTheDownload) {

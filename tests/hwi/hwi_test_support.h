@@ -1,7 +1,7 @@
 // Small fixtures shared by the hardware-interface tests.
 #pragma once
 
-#include "hwi/keyboard_util.h"
+#include "hwi/protocol/keyboard_transport.h"
 #include "hwi/notify_target.h"
 
 #include <chrono>
@@ -58,7 +58,7 @@ private:
 // one). Running out of answers is a read time-out. Records every report written. `waiting` holds
 // reports already queued before the exchange (left over from an earlier one): a read that does not
 // wait takes only those; a read that waits takes them first, then the answers.
-class ScriptedTransport final : public CKeyboardUtil {
+class ScriptedTransport final : public KeyboardTransport {
 public:
     std::deque<std::vector<std::uint8_t>> waiting;
     std::deque<std::vector<std::uint8_t>> answers;

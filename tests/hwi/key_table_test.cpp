@@ -1,7 +1,7 @@
 // The key table and backlight exchanges, against the simulated keyboard and against scripted answers.
-#include "hwi/firmware_download.h"
-#include "hwi/jx58hwi.h"
-#include "hwi/simulated_keyboard.h"
+#include "hwi/protocol/firmware_download.h"
+#include "hwi/keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 
 #include "hwi_test_support.h"
 
@@ -22,7 +22,7 @@ using test::ScriptedTransport;
 // A device interface on a fresh simulated keyboard; records every report through the trace hook.
 struct SimulatedSetup {
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
-    CJX58HWI device{SimulatedKeyboard::connector(keyboard)};
+    Keyboard device{SimulatedKeyboard::connector(keyboard)};
     std::vector<std::vector<std::uint8_t>> sent;
     int received = 0;
 
@@ -31,7 +31,7 @@ struct SimulatedSetup {
             if (direction == ReportDirection::Sent && ok) sent.emplace_back(report.begin(), report.end());
             if (direction == ReportDirection::Received && ok) ++received;
         });
-        EXPECT_TRUE(device.__createDev());
+        EXPECT_TRUE(device.open());
     }
 
     bool set(int layerIndex, int key, const std::vector<int>& v) {
@@ -142,10 +142,10 @@ TEST(KeyTable, FullTableWrittenAndReadBackGivesTheSameVectors) {
     ASSERT_TRUE(s.device.writeKeyConfigurationToDev(nullptr));
 
     // A second program run: a new device interface on the same keyboard.
-    CJX58HWI reader(SimulatedKeyboard::connector(s.keyboard));
-    ASSERT_TRUE(reader.__createDev());
+    Keyboard reader(SimulatedKeyboard::connector(s.keyboard));
+    ASSERT_TRUE(reader.open());
     RecordingTarget progress;
-    ASSERT_TRUE(reader.readKeyDefinationFromDev(&progress));
+    ASSERT_TRUE(reader.readKeyConfigurationFromDev(&progress));
     EXPECT_EQ(progress.wParams(WM_DEVICE_PROGRESS).size(), 216u);
     for (int slot = 0; slot < 216; ++slot) {
         std::vector<int> v(1024, -1);
@@ -191,7 +191,7 @@ TEST(KeyTable, FailedReadAtAnyReportGivesFalse) {
     for (int n = 1; n <= answers; ++n) {
         ASSERT_TRUE(s.device.prepare());
         s.keyboard->failRead(n);
-        EXPECT_FALSE(s.device.readKeyDefinationFromDev(nullptr)) << n;
+        EXPECT_FALSE(s.device.readKeyConfigurationFromDev(nullptr)) << n;
         // Slots received before the failure keep what arrived; the macro is whole or absent.
         const std::vector<int> first = s.get(0, 1);
         EXPECT_EQ(first, n > 1 ? std::vector<int>({0, 1, 4}) : std::vector<int>({0, 0})) << n;
@@ -199,17 +199,17 @@ TEST(KeyTable, FailedReadAtAnyReportGivesFalse) {
         EXPECT_EQ(macro, n > 1 + 5 ? bareMacro(255) : std::vector<int>({0, 0})) << n;
     }
     s.keyboard->clearFaults();
-    EXPECT_TRUE(s.device.readKeyDefinationFromDev(nullptr));
+    EXPECT_TRUE(s.device.readKeyConfigurationFromDev(nullptr));
 }
 
 TEST(KeyTable, ReadBackKeepsSlotsTheKeyboardDoesNotSend) {
     ScriptedTransport transport;
-    CZelvik keyboard(transport);
-    keyboard.store(0, std::make_unique<CNormalKeyDefine>(1, 1, std::vector{9}));
+    KeyboardProtocol keyboard(transport);
+    keyboard.store(0, std::make_unique<PlainKeyDefinition>(1, 1, std::vector{9}));
     transport.answers = {payload("F6")};
     EXPECT_TRUE(keyboard.readKeyTable(nullptr));
     ASSERT_NE(keyboard.definition(0), nullptr);
-    EXPECT_EQ(vectorFromKeyDefine(keyboard.definition(0)), (std::vector{0, 1, 9}));
+    EXPECT_EQ(vectorFromKeyDefinition(keyboard.definition(0)), (std::vector{0, 1, 9}));
     EXPECT_EQ(transport.written.size(), 1u);
     EXPECT_EQ(transport.written[0][2], 0xF2);
 }
@@ -281,25 +281,25 @@ TEST(KeyTable, ReadBackSkipsWhatHasNoPlaceAndEndsOnEveryBadAnswer) {
 
     for (const Case& c : cases) {
         ScriptedTransport transport;
-        CZelvik keyboard(transport);
-        keyboard.store(0, std::make_unique<CNormalKeyDefine>(1, 1, std::vector{9}));
-        keyboard.store(1, std::make_unique<CNormalKeyDefine>(2, 1, std::vector{9}));
+        KeyboardProtocol keyboard(transport);
+        keyboard.store(0, std::make_unique<PlainKeyDefinition>(1, 1, std::vector{9}));
+        keyboard.store(1, std::make_unique<PlainKeyDefinition>(2, 1, std::vector{9}));
         transport.answers.assign(c.answers.begin(), c.answers.end());
         EXPECT_EQ(keyboard.readKeyTable(nullptr), c.result) << c.name;
-        EXPECT_EQ(vectorFromKeyDefine(keyboard.definition(0)), c.slot0) << c.name;
-        EXPECT_EQ(vectorFromKeyDefine(keyboard.definition(1)), c.slot1) << c.name;
+        EXPECT_EQ(vectorFromKeyDefinition(keyboard.definition(0)), c.slot0) << c.name;
+        EXPECT_EQ(vectorFromKeyDefinition(keyboard.definition(1)), c.slot1) << c.name;
     }
 }
 
 TEST(KeyTable, KeyboardThatNeverEndsItsAnswerEndsTheReadInFailure) {
     ScriptedTransport transport;
     transport.endless = payload("00 F0 01 01 00 01 04");
-    CZelvik keyboard(transport);
+    KeyboardProtocol keyboard(transport);
     EXPECT_FALSE(keyboard.readKeyTable(nullptr));
 
     ScriptedTransport lights;
     lights.endless = payload("00 E0 01 02 03");
-    CZelvik keyboard2(lights);
+    KeyboardProtocol keyboard2(lights);
     EXPECT_FALSE(keyboard2.readLightRecord());
 }
 
@@ -307,23 +307,23 @@ TEST(KeyTable, GarbageAnswersEndEveryReadInFailure) {
     SimulatedSetup s;
     for (std::uint32_t seed = 1; seed <= 20; ++seed) {
         s.keyboard->setGarbage(true, seed);
-        EXPECT_FALSE(s.device.readKeyDefinationFromDev(nullptr)) << seed;
+        EXPECT_FALSE(s.device.readKeyConfigurationFromDev(nullptr)) << seed;
         EXPECT_FALSE(s.device.readKeyLightFromDev()) << seed;
         // A whole report of garbage cannot be told from a version text; a failed read leaves the
         // buffer as it was.
         std::vector<wchar_t> version(62, L'#');
-        if (!s.device.ReadKeyboardVersion(version.data())) {
+        if (!s.device.readVersion(version.data())) {
             EXPECT_EQ(version, std::vector<wchar_t>(62, L'#')) << seed;
         }
         // Whatever reached the table can be sent back as it is.
         for (int slot = 0; slot < 216; ++slot) {
             const std::vector<int> v = s.get(slot / 108, slot % 108 + 1);
-            EXPECT_NE(keyDefineFromVector(slot / 108 + 1, slot % 108 + 1, v.data(), static_cast<int>(v.size())), nullptr)
+            EXPECT_NE(keyDefinitionFromVector(slot / 108 + 1, slot % 108 + 1, v.data(), static_cast<int>(v.size())), nullptr)
                 << seed << "/" << slot;
         }
     }
     s.keyboard->clearFaults();
-    ASSERT_TRUE(s.device.readKeyDefinationFromDev(nullptr));
+    ASSERT_TRUE(s.device.readKeyConfigurationFromDev(nullptr));
     for (int slot = 0; slot < 216; ++slot) EXPECT_EQ(s.get(slot / 108, slot % 108 + 1), (std::vector<int>{0, 0})) << slot;
 }
 
@@ -337,33 +337,33 @@ TEST(KeyTable, EveryExchangeDropsLeftoverInputBeforeItsRequest) {
     struct Case {
         const char* name;
         std::deque<std::vector<std::uint8_t>> answers;
-        std::function<bool(CZelvik&, ScriptedTransport&)> run;
+        std::function<bool(KeyboardProtocol&, ScriptedTransport&)> run;
     };
     const Case cases[] = {
         {"key table read", {payload("00 F0 01 01 00 01 04"), payload("F6")},
-         [](CZelvik& k, ScriptedTransport&) {
-             return k.readKeyTable(nullptr) && vectorFromKeyDefine(k.definition(0)) == std::vector<int>{0, 1, 4};
+         [](KeyboardProtocol& k, ScriptedTransport&) {
+             return k.readKeyTable(nullptr) && vectorFromKeyDefinition(k.definition(0)) == std::vector<int>{0, 1, 4};
          }},
         {"backlight read", {payload("00 E0 01 02 03 04 05 06 07 08 09"), payload("00 E6")},
-         [](CZelvik& k, ScriptedTransport&) {
+         [](KeyboardProtocol& k, ScriptedTransport&) {
              return k.readLightRecord() && k.lightRecord() == LightRecord{1, 2, 3, 4, 5, 6, 7, 8, 9};
          }},
         {"version", {payload("00 F9 56 31")},
-         [](CZelvik&, ScriptedTransport& t) {
+         [](KeyboardProtocol&, ScriptedTransport& t) {
              std::vector<wchar_t> text(62, L'#');
              return t.readVersion(text.data()) && std::wstring(text.data()) == L"V1";
          }},
-        {"key table write", {}, [](CZelvik& k, ScriptedTransport&) { return k.writeKeyTable(nullptr); }},
-        {"backlight write", {}, [](CZelvik& k, ScriptedTransport&) { return k.writeLightRecord(); }},
+        {"key table write", {}, [](KeyboardProtocol& k, ScriptedTransport&) { return k.writeKeyTable(nullptr); }},
+        {"backlight write", {}, [](KeyboardProtocol& k, ScriptedTransport&) { return k.writeLightRecord(); }},
         {"firmware", {},
-         [](CZelvik&, ScriptedTransport& t) {
+         [](KeyboardProtocol&, ScriptedTransport& t) {
              const std::string image = ":0400000001020304F2\r\n:00000001FF\r\n";
              return downloadFirmware(t, image.data(), image.size(), nullptr);
          }},
     };
     for (const Case& c : cases) {
         ScriptedTransport transport;
-        CZelvik keyboard(transport);
+        KeyboardProtocol keyboard(transport);
         transport.waiting = leftover;
         transport.answers = c.answers;
         EXPECT_TRUE(c.run(keyboard, transport)) << c.name;
@@ -378,14 +378,14 @@ TEST(KeyTable, EveryExchangeDropsLeftoverInputBeforeItsRequest) {
 TEST(KeyTable, AnAnswerThatCameAfterATimedOutReadIsNotTakenForTheNextOnes) {
     struct Case {
         const char* name;
-        std::function<bool(CJX58HWI&)> late;
+        std::function<bool(Keyboard&)> late;
     };
     const Case cases[] = {
-        {"key table", [](CJX58HWI& d) { return d.readKeyDefinationFromDev(nullptr); }},
-        {"backlight", [](CJX58HWI& d) { return d.readKeyLightFromDev(); }},
-        {"version", [](CJX58HWI& d) {
+        {"key table", [](Keyboard& d) { return d.readKeyConfigurationFromDev(nullptr); }},
+        {"backlight", [](Keyboard& d) { return d.readKeyLightFromDev(); }},
+        {"version", [](Keyboard& d) {
              std::vector<wchar_t> text(62);
-             return d.ReadKeyboardVersion(text.data());
+             return d.readVersion(text.data());
          }},
     };
     const std::vector<int> plain = {0, 1, 4}, macro = bareMacro(255), continuous = {1, 300, 2, 10, 11};
@@ -404,10 +404,10 @@ TEST(KeyTable, AnAnswerThatCameAfterATimedOutReadIsNotTakenForTheNextOnes) {
         EXPECT_GT(s.keyboard->unreadAnswers(), 0) << c.name;
 
         std::vector<wchar_t> version(62, 0);
-        ASSERT_TRUE(s.device.ReadKeyboardVersion(version.data())) << c.name;
+        ASSERT_TRUE(s.device.readVersion(version.data())) << c.name;
         EXPECT_EQ(std::wstring(version.data()), L"ZELVIK K108 V1.00 (simulated)") << c.name;
         RecordingTarget progress;
-        ASSERT_TRUE(s.device.readKeyDefinationFromDev(&progress)) << c.name;
+        ASSERT_TRUE(s.device.readKeyConfigurationFromDev(&progress)) << c.name;
         EXPECT_EQ(progress.wParams(WM_DEVICE_PROGRESS).size(), 216u) << c.name;
         EXPECT_EQ(s.get(0, 1), plain) << c.name;
         EXPECT_EQ(s.get(0, 2), macro) << c.name;
@@ -475,7 +475,7 @@ TEST(Backlight, FailedReportMakesTheWriteFalse) {
 
 TEST(Backlight, ReadKeepsTheLastRecordOfSeveral) {
     ScriptedTransport transport;
-    CZelvik keyboard(transport);
+    KeyboardProtocol keyboard(transport);
     transport.answers = {payload("00 E0 01 01 01 01 01 01 01 01 01"), payload("00 33"),
                          payload("00 E0 02 03 04 05 06 07 08 09 0A"), payload("00 E6")};
     EXPECT_TRUE(keyboard.readLightRecord());
@@ -483,7 +483,7 @@ TEST(Backlight, ReadKeepsTheLastRecordOfSeveral) {
     EXPECT_EQ(transport.written.at(0)[2], 0xE2);
 
     ScriptedTransport silent;
-    CZelvik keyboard2(silent);
+    KeyboardProtocol keyboard2(silent);
     EXPECT_FALSE(keyboard2.readLightRecord());
 }
 

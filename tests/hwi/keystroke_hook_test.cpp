@@ -1,6 +1,6 @@
-#include "hwi/evdev_capture.h"
-#include "hwi/jx58hwi.h"
-#include "hwi/virtual_key_map.h"
+#include "hwi/linux/evdev_capture.h"
+#include "hwi/keyboard.h"
+#include "hwi/linux/virtual_key_map.h"
 
 #include "hwi_test_support.h"
 
@@ -26,16 +26,16 @@ class HookTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setKeyCaptureFactory([] { return std::unique_ptr<KeyCaptureSource>(); });
-        InstallHook(&target);
+        installHook(&target);
     }
     void TearDown() override {
-        UninstallHook();
+        uninstallHook();
         setKeyCaptureFactory({});
     }
-    // Feeds evdev events through the translator and KeyBoardProc, as a capture source does.
+    // Feeds evdev events through the translator and keyboardProc, as a capture source does.
     void key(int code, int value) {
         if (auto t = translator.translate(code, value)) {
-            EXPECT_EQ(KeyBoardProc(0, t->message, &t->event), 1);
+            EXPECT_EQ(keyboardProc(0, t->message, &t->event), 1);
         }
     }
 
@@ -73,12 +73,12 @@ TEST_F(HookTest, KeyEventsBecomeKeyHookMessages) {
     };
     for (const Case& c : cases) {
         RecordingTarget fresh;
-        InstallHook(&fresh); // only changes the receiver
+        installHook(&fresh); // only changes the receiver
         translator = KeyEventTranslator();
         for (auto [code, value] : c.events) key(code, value);
         EXPECT_EQ(fresh.posted(), c.posted) << c.name;
     }
-    InstallHook(&target);
+    installHook(&target);
 }
 
 TEST_F(HookTest, ReceiverTestingForNegativeWParamSeesKeyUps) {
@@ -89,13 +89,13 @@ TEST_F(HookTest, ReceiverTestingForNegativeWParamSeesKeyUps) {
 }
 
 TEST_F(HookTest, NothingIsPostedOrWithheldOnceTheHookIsRemoved) {
-    UninstallHook();
+    uninstallHook();
     const KeyboardHookEvent event{0x41, KEY_A, 0, 0};
-    EXPECT_EQ(KeyBoardProc(0, kWmKeyDown, &event), 0);
+    EXPECT_EQ(keyboardProc(0, kWmKeyDown, &event), 0);
     EXPECT_TRUE(target.posted().empty());
-    EXPECT_EQ(KeyBoardProc(0, kWmKeyDown, nullptr), 0);
-    InstallHook(&target);
-    EXPECT_EQ(KeyBoardProc(0, kWmKeyDown, &event), 1);
+    EXPECT_EQ(keyboardProc(0, kWmKeyDown, nullptr), 0);
+    installHook(&target);
+    EXPECT_EQ(keyboardProc(0, kWmKeyDown, &event), 1);
     EXPECT_EQ(target.posted().size(), 1u);
     EXPECT_FALSE(hookCapturesSystemWide());
 }
@@ -107,7 +107,7 @@ TEST(EvdevCapture, EventsFromADescriptorReachTheHookReceiver) {
     ASSERT_EQ(pipe(fds), 0);
     setKeyCaptureFactory([read = fds[0]] { return std::unique_ptr<KeyCaptureSource>(EvdevCapture::start({read}, false)); });
     RecordingTarget target;
-    InstallHook(&target);
+    installHook(&target);
     EXPECT_TRUE(hookCapturesSystemWide());
 
     auto event = [](int type, int code, int value) {
@@ -130,7 +130,7 @@ TEST(EvdevCapture, EventsFromADescriptorReachTheHookReceiver) {
         at += piece;
     }
     ASSERT_TRUE(target.waitFor(3));
-    UninstallHook();
+    uninstallHook();
     setKeyCaptureFactory({});
     close(fds[1]);
 

@@ -1,6 +1,6 @@
 // The simulated keyboard's own behaviour: what it stores, answers and checks, and its state file.
-#include "hwi/jx58hwi.h"
-#include "hwi/simulated_keyboard.h"
+#include "hwi/keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 
 #include "hwi_test_support.h"
 
@@ -17,7 +17,7 @@ using test::payload;
 // Talks to the keyboard report by report, as the library does.
 struct RawLink {
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
-    std::unique_ptr<CKeyboardUtil> transport = SimulatedKeyboard::openTransport(keyboard);
+    std::unique_ptr<KeyboardTransport> transport = SimulatedKeyboard::openTransport(keyboard);
 
     bool send(const std::vector<std::uint8_t>& payloadBytes) {
         DeviceReport report{};
@@ -109,8 +109,8 @@ TEST_F(StateFileTest, KeyboardKeepsItsTableAndBacklightBetweenRuns) {
     {
         auto keyboard = std::make_shared<SimulatedKeyboard>();
         ASSERT_TRUE(keyboard->attachStateFile(file)); // no file yet: a fresh keyboard
-        CJX58HWI device(SimulatedKeyboard::connector(keyboard));
-        ASSERT_TRUE(device.__createDev());
+        Keyboard device(SimulatedKeyboard::connector(keyboard));
+        ASSERT_TRUE(device.open());
         ASSERT_TRUE(device.setKeyConfiguration(1, 77, macro.data(), static_cast<int>(macro.size())));
         ASSERT_TRUE(device.writeKeyConfigurationToDev(nullptr));
         const int area[9] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
@@ -118,9 +118,9 @@ TEST_F(StateFileTest, KeyboardKeepsItsTableAndBacklightBetweenRuns) {
     }
     auto keyboard = std::make_shared<SimulatedKeyboard>();
     ASSERT_TRUE(keyboard->attachStateFile(file));
-    CJX58HWI device(SimulatedKeyboard::connector(keyboard));
-    ASSERT_TRUE(device.__createDev());
-    ASSERT_TRUE(device.readKeyDefinationFromDev(nullptr));
+    Keyboard device(SimulatedKeyboard::connector(keyboard));
+    ASSERT_TRUE(device.open());
+    ASSERT_TRUE(device.readKeyConfigurationFromDev(nullptr));
     ASSERT_TRUE(device.readKeyLightFromDev());
     std::vector<int> v(64, -1);
     ASSERT_TRUE(device.getKeyConfiguration(1, 77, v.data(), 64));
@@ -139,14 +139,14 @@ TEST_F(StateFileTest, UnreadAnswersWaitForTheNextRun) {
         auto keyboard = std::make_shared<SimulatedKeyboard>();
         ASSERT_TRUE(keyboard->attachStateFile(file));
         keyboard->setVersionText("FIRST");
-        std::unique_ptr<CKeyboardUtil> transport = SimulatedKeyboard::openTransport(keyboard);
+        std::unique_ptr<KeyboardTransport> transport = SimulatedKeyboard::openTransport(keyboard);
         DeviceReport request = makeRequest(command::RequestVersion);
         ASSERT_TRUE(transport->writeReport(request.data(), kReportSize));
     }
     auto keyboard = std::make_shared<SimulatedKeyboard>();
     ASSERT_TRUE(keyboard->attachStateFile(file));
     EXPECT_EQ(keyboard->unreadAnswers(), 1);
-    std::unique_ptr<CKeyboardUtil> transport = SimulatedKeyboard::openTransport(keyboard);
+    std::unique_ptr<KeyboardTransport> transport = SimulatedKeyboard::openTransport(keyboard);
     Payload answer{};
     int length = kPayloadSize;
     ASSERT_TRUE(transport->readReport(answer.data(), length, kProtocolTimeLimit));

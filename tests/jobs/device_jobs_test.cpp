@@ -1,6 +1,6 @@
 #include "jobs/device_jobs.h"
 
-#include "hwi/simulated_keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/key_vectors.h"
 #include "model/function_catalogue.h"
 #include "tests/hwi/hwi_test_support.h"
@@ -30,7 +30,7 @@ protected:
         buildCatalogue(model);
         model.resetToDefaults();
         model.device->useConnector(SimulatedKeyboard::connector(keyboard));
-        ASSERT_TRUE(model.device->__createDev());
+        ASSERT_TRUE(model.device->open());
     }
 
     void assign(int slot, int layer, int32_t kind, const std::vector<std::string>& items, int32_t cycles = 1,

@@ -2,7 +2,7 @@
 // the model only through finishJob.
 #include "jobs/device_session.h"
 
-#include "hwi/simulated_keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 #include "model/function_catalogue.h"
 #include "tests/hwi/hwi_test_support.h"
 
@@ -49,9 +49,9 @@ TEST(DeviceSessionTest, OpeningTellsAMissingKeyboardFromALockedOne) {
          DeviceSession::Presence::OpenFailed},
     };
     for (const Case& c : cases) {
-        auto device = std::make_shared<CJX58HWI>();
+        auto device = std::make_shared<Keyboard>();
         device->useConnector(c.connector());
-        HwiDeviceSession session(device, nullptr);
+        KeyboardSession session(device, nullptr);
         EXPECT_EQ(session.open(), c.presence) << c.what;
         EXPECT_EQ(session.isOpen(), c.presence == DeviceSession::Presence::Present) << c.what;
         EXPECT_EQ(session.detect(), c.presence != DeviceSession::Presence::Absent) << c.what;
@@ -77,7 +77,7 @@ protected:
 
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
     ConfigurationModel model;
-    HwiDeviceSession session{model.device, nullptr};
+    KeyboardSession session{model.device, nullptr};
 };
 
 TEST_F(DeviceSessionJobTest, AReadReachesTheModelOnlyWhenFinished) {

@@ -71,7 +71,7 @@ TEST(ProgramOptions, FaultsAndTraceWhereTheProgramOffersThem) {
     std::optional<ProgramOptions> o =
         parse({"--simulate", "--simulate-fault", "read:218", "--trace", "read", "x.pro"}, error, syntax);
     ASSERT_TRUE(o) << error;
-    EXPECT_EQ(o->fault.kind, FaultSpec::Kind::FailRead);
+    EXPECT_EQ(o->fault.kind, FaultPlan::Kind::FailRead);
     EXPECT_EQ(o->fault.index, 218);
     EXPECT_TRUE(o->trace);
     EXPECT_EQ(o->command, "read");
@@ -82,14 +82,14 @@ TEST(ProgramOptions, FaultsAndTraceWhereTheProgramOffersThem) {
     EXPECT_NE(error.find("--simulate-fault needs"), std::string::npos) << error;
 }
 
-TEST(ProgramOptions, FaultSpecs) {
-    struct Case { const char* text; bool ok; FaultSpec::Kind kind; int index; };
+TEST(ProgramOptions, FaultPlans) {
+    struct Case { const char* text; bool ok; FaultPlan::Kind kind; int index; };
     const Case cases[] = {
-        {"write:1", true, FaultSpec::Kind::FailWrite, 1},
-        {"read:218", true, FaultSpec::Kind::FailRead, 218},
-        {"silent", true, FaultSpec::Kind::Silent, 0},
-        {"absent", true, FaultSpec::Kind::Absent, 0},
-        {"late:2", true, FaultSpec::Kind::Late, 2},
+        {"write:1", true, FaultPlan::Kind::FailWrite, 1},
+        {"read:218", true, FaultPlan::Kind::FailRead, 218},
+        {"silent", true, FaultPlan::Kind::Silent, 0},
+        {"absent", true, FaultPlan::Kind::Absent, 0},
+        {"late:2", true, FaultPlan::Kind::Late, 2},
         {"late:0", false, {}, 0},
         {"write:", false, {}, 0},
         {"write:-1", false, {}, 0},
@@ -97,7 +97,7 @@ TEST(ProgramOptions, FaultSpecs) {
         {"read", false, {}, 0},
     };
     for (const Case& c : cases) {
-        const std::optional<FaultSpec> f = parseFaultSpec(c.text);
+        const std::optional<FaultPlan> f = parseFaultPlan(c.text);
         ASSERT_EQ(f.has_value(), c.ok) << c.text;
         if (f) {
             EXPECT_EQ(f->kind, c.kind);
@@ -115,20 +115,20 @@ TEST(ProgramOptions, SetUpPutsTheDeviceOnTheSimulatedKeyboard) {
 
     ProgramOptions options;
     options.simulate = true;
-    CJX58HWI device;
+    Keyboard device;
     EXPECT_TRUE(setUpDevice(device, options));
-    EXPECT_TRUE(device.DetectDevice());
+    EXPECT_TRUE(device.detect());
 
     options.stateFile = foreign.string();
-    CJX58HWI refused;
+    Keyboard refused;
     EXPECT_FALSE(setUpDevice(refused, options)) << "a file that is not a state file is refused";
-    EXPECT_TRUE(refused.DetectDevice()) << "the simulated keyboard is used all the same";
+    EXPECT_TRUE(refused.detect()) << "the simulated keyboard is used all the same";
 
-    options.fault.kind = FaultSpec::Kind::Absent;
+    options.fault.kind = FaultPlan::Kind::Absent;
     options.stateFile.clear();
-    CJX58HWI unplugged;
+    Keyboard unplugged;
     EXPECT_TRUE(setUpDevice(unplugged, options));
-    EXPECT_FALSE(unplugged.DetectDevice());
+    EXPECT_FALSE(unplugged.detect());
     std::filesystem::remove_all(folder);
 }
 

@@ -1,7 +1,7 @@
 #include "forms/window_tables.h"
 #include "simulated_session.h"
-#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/dialogs/backlight_window.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
 #include "ui_test_support.h"
 
@@ -10,7 +10,7 @@
 namespace zelvik {
 namespace {
 
-using Rgb = CJX58DialogBkLightSettings::Rgb;
+using Rgb = BacklightWindow::Rgb;
 using testing::click;
 
 QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
@@ -35,7 +35,7 @@ protected:
     void reopen() {
         pickedFrom.clear();
         messages.clear();
-        dlg = std::make_unique<CJX58DialogBkLightSettings>(model, session, services);
+        dlg = std::make_unique<BacklightWindow>(model, session, services);
         dlg->begin();
     }
 
@@ -48,7 +48,7 @@ protected:
 
     // A point of the window that lies on a key of the area (a marker pixel of its mask source).
     static QPoint pointOfArea(int area) {
-        const QImage& mask = CJX58App::instance()->mask(area);
+        const QImage& mask = SkinResources::instance()->mask(area);
         for (int y = mask.height() / 2; y < mask.height(); ++y) {
             for (int x = 0; x < mask.width(); ++x) {
                 if (mask.pixel(x, y) == kMarkerColour) {
@@ -60,11 +60,11 @@ protected:
     }
 
     DialogServices services;
-    CJX58DialogBkLightSettings::AreaColours before{};
+    BacklightWindow::AreaColours before{};
     QStringList messages;
     QColor answer{200, 100, 50};
     std::vector<Rgb> pickedFrom;
-    std::unique_ptr<CJX58DialogBkLightSettings> dlg;
+    std::unique_ptr<BacklightWindow> dlg;
 };
 
 TEST_F(BacklightDialogTest, KeysAndAreaButtonsOpenThePickerOnTheirAreasColour) {

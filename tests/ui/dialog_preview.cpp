@@ -5,12 +5,12 @@
 //
 // --firmware makes Open choose FILE without asking; --latency-us slows every report down so that
 // a download can be watched.
-#include "hwi/simulated_keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/device_session.h"
 #include "model/configuration_model.h"
-#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
-#include "ui/dialogs/cjx58_dialog_firmware_update.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/dialogs/backlight_window.h"
+#include "ui/dialogs/firmware_window.h"
+#include "ui/skin/skin_resources.h"
 
 #include <QApplication>
 
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     }
 
     zelvik::ConfigurationModel model;
-    zelvik::CJX58App app;
+    zelvik::SkinResources app;
     if (!app.initInstance(model)) return 1;
     model.resetToDefaults();
     if (english) model.language = std::string(zelvik::kLanguageEnglish);
@@ -50,15 +50,15 @@ int main(int argc, char** argv) {
     auto keyboard = std::make_shared<zelvik::SimulatedKeyboard>();
     keyboard->setReportLatency(std::chrono::microseconds(latencyUs));
     model.device->useConnector(zelvik::SimulatedKeyboard::connector(keyboard));
-    zelvik::HwiDeviceSession session(model.device, nullptr);
+    zelvik::KeyboardSession session(model.device, nullptr);
     session.open();
 
     zelvik::DialogServices services = zelvik::DialogServices::standard();
     if (!firmware.isEmpty()) services.chooseFirmwareFile = [firmware](QWidget*) { return firmware; };
     if (which == "backlight") {
-        zelvik::CJX58DialogBkLightSettings dialog(model, session, services);
+        zelvik::BacklightWindow dialog(model, session, services);
         return dialog.run();
     }
-    zelvik::CJX58DialogFirmwareUpdate dialog(model, session, services);
+    zelvik::FirmwareWindow dialog(model, session, services);
     return dialog.run();
 }

@@ -1,6 +1,6 @@
 #include "forms/window_tables.h"
 #include "simulated_session.h"
-#include "ui/dialogs/cjx58_dialog_firmware_update.h"
+#include "ui/dialogs/firmware_window.h"
 #include "ui/skin/device_message.h"
 #include "ui_test_support.h"
 
@@ -42,16 +42,16 @@ QByteArray hexImage(int lines, int badLine = 0) {
 }
 
 // Records every progress value the window takes, in order.
-class RecordingFirmwareDialog : public CJX58DialogFirmwareUpdate {
+class RecordingFirmwareDialog : public FirmwareWindow {
 public:
-    using CJX58DialogFirmwareUpdate::CJX58DialogFirmwareUpdate;
+    using FirmwareWindow::FirmwareWindow;
     std::vector<int> steps;
 
 protected:
     void customEvent(QEvent* event) override {
         const bool progress = event->type() == DeviceMessageEvent::kType &&
                               static_cast<DeviceMessageEvent*>(event)->message == WM_DEVICE_PROGRESS;
-        CJX58DialogFirmwareUpdate::customEvent(event);
+        FirmwareWindow::customEvent(event);
         if (progress) steps.push_back(this->progress());
     }
 };
@@ -96,11 +96,11 @@ protected:
     // Update, then wait for the outcome.
     void update() {
         clickElement(92);
-        EXPECT_TRUE(waitFor([this] { return dlg->activity() == CJX58DialogFirmwareUpdate::Activity::Idle; }));
+        EXPECT_TRUE(waitFor([this] { return dlg->activity() == FirmwareWindow::Activity::Idle; }));
     }
     void getVersion() {
         clickElement(90);
-        EXPECT_TRUE(waitFor([this] { return dlg->activity() == CJX58DialogFirmwareUpdate::Activity::Idle; }));
+        EXPECT_TRUE(waitFor([this] { return dlg->activity() == FirmwareWindow::Activity::Idle; }));
     }
 
     QTemporaryDir folder;
@@ -192,7 +192,7 @@ TEST_F(FirmwareDialogTest, WhileADownloadRunsTheOtherCommandsAndClosingWait) {
     choose(writeImage(hexImage(40)));
     dlg->show();
     clickElement(92);
-    ASSERT_EQ(dlg->activity(), CJX58DialogFirmwareUpdate::Activity::Downloading);
+    ASSERT_EQ(dlg->activity(), FirmwareWindow::Activity::Downloading);
     // Nothing has been delivered yet: the outcome cannot have arrived before these clicks.
     clickElement(92);
     clickElement(90);
@@ -202,7 +202,7 @@ TEST_F(FirmwareDialogTest, WhileADownloadRunsTheOtherCommandsAndClosingWait) {
     const QString running = "A firmware download is running. Please wait until it has finished.";
     EXPECT_EQ(messages, QStringList(5, running));
     EXPECT_TRUE(dlg->isVisible());
-    ASSERT_TRUE(waitFor([this] { return dlg->activity() == CJX58DialogFirmwareUpdate::Activity::Idle; }));
+    ASSERT_TRUE(waitFor([this] { return dlg->activity() == FirmwareWindow::Activity::Idle; }));
     EXPECT_EQ(keyboard->firmware().records.size(), 40u) << "one download, nothing else on the keyboard";
     EXPECT_EQ(keyboard->answersRead(), 0) << "no version read";
     clickElement(93);
@@ -253,7 +253,7 @@ TEST_F(FirmwareDialogTest, AfterADownloadTheNewVersionIsShownOnceTheKeyboardIsBa
         keyboard->setVersionText("V2.00");
 
         dlg->watchKeyboard(); // still the keyboard from before the download
-        EXPECT_EQ(dlg->activity(), CJX58DialogFirmwareUpdate::Activity::Idle);
+        EXPECT_EQ(dlg->activity(), FirmwareWindow::Activity::Idle);
         keyboard->unplug();
         if (seenAway) dlg->watchKeyboard();
         else session.close();

@@ -1,7 +1,7 @@
 // Test main for the window tests: one QApplication and one set of start-up resources for the
 // whole program, on the offscreen platform unless a display is asked for.
 #include "model/configuration_model.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_resources.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     zelvik::ConfigurationModel scratch;
-    zelvik::CJX58App resources;
+    zelvik::SkinResources resources;
     if (!resources.initInstance(scratch)) return 1;
     return RUN_ALL_TESTS();
 }

@@ -3,10 +3,10 @@
 // window itself (no keyboard devices here, so the hook never captures system-wide).
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
-#include "ui/dialogs/cjx58_dialog_key_map_settings.h"
+#include "ui/dialogs/key_settings_window.h"
 #include "ui/dialogs/key_capture.h"
-#include "ui/main/cjx58_dlg.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/main/main_window.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_scroll_bar.h"
 #include "ui_test_support.h"
 
@@ -66,7 +66,7 @@ void typeKey(QWidget* to, Qt::Key key) {
     QApplication::sendEvent(to, &press);
 }
 
-std::string rowText(const CJX58DialogKeyMapSettings& d, int id) {
+std::string rowText(const KeySettingsWindow& d, int id) {
     const SkinElement* e = d.elementById(id);
     return e ? e->caption.in(d.model().language) : std::string();
 }
@@ -81,10 +81,10 @@ protected:
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
     }
 
-    CJX58DialogKeyMapSettings& dialog() {
+    KeySettingsWindow& dialog() {
         if (!dlg) {
             dlg =
-                std::make_unique<CJX58DialogKeyMapSettings>(model, services, nullptr, [this] { return now; });
+                std::make_unique<KeySettingsWindow>(model, services, nullptr, [this] { return now; });
             dlg->begin();
             dlg->show();
             dlg->activateWindow();
@@ -96,7 +96,7 @@ protected:
     void settle() { QApplication::processEvents(); }
     // New entry on page 2 named `name` (the rename edit is typed into and committed with Return).
     void newMacro(const QString& name) {
-        CJX58DialogKeyMapSettings& d = dialog();
+        KeySettingsWindow& d = dialog();
         click(&d, controlPoint(keyid::MacroNew));
         QLineEdit* rename = d.lineEdit(keyid::RenameEdit);
         rename->selectAll();
@@ -108,7 +108,7 @@ protected:
     DialogServices services;
     QStringList messages;
     std::chrono::steady_clock::duration now{};
-    std::unique_ptr<CJX58DialogKeyMapSettings> dlg;
+    std::unique_ptr<KeySettingsWindow> dlg;
 };
 
 TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssignment) {
@@ -117,7 +117,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     testing::FakeSession session;
     DialogServices services = DialogServices::standard();
     services.message = [](QWidget*, const QString&) {};
-    CJX58Dlg main(model, session, services);
+    MainWindow main(model, session, services);
     ASSERT_TRUE(main.initDialog());
     main.show();
 
@@ -125,7 +125,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     bool sawDialog = false;
     // Inside the dialog's own loop: the multimedia page, Play/Pause, OK.
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<CJX58DialogKeyMapSettings*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<KeySettingsWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         sawDialog = true;
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8("按键设置面板"));
@@ -145,7 +145,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
 
     // Cancel leaves it as it is.
     QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<CJX58DialogKeyMapSettings*>(QApplication::activeModalWidget());
+        auto* d = qobject_cast<KeySettingsWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->editor().page(), 4) << "opens on the page of the key's kind";
         click(d, controlPoint(403));
@@ -156,7 +156,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
 }
 
 TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChildWindows) {
-    CJX58DialogKeyMapSettings& d = dialog();
+    KeySettingsWindow& d = dialog();
     EXPECT_EQ(d.size(), QSize(tables::kKeySettingsSize.width, tables::kKeySettingsSize.height));
     EXPECT_FALSE(d.mask().contains(QPoint(0, 0))) << "colour-keyed corner";
     EXPECT_TRUE(d.mask().contains(QPoint(290, 200)));
@@ -213,7 +213,7 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
         // The page's own picture: the tabs' top edge shows which tab is open.
         mouseMove(&d, QPoint(290, 340));
         const QImage shot = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage picture = CJX58App::instance()->image(tables::picture::keySettingsPicture(p.page, 0));
+        const QImage picture = SkinResources::instance()->image(tables::picture::keySettingsPicture(p.page, 0));
         const QRect tabEdge(18, 48, 546, 7);
         EXPECT_EQ(shot.copy(tabEdge), picture.copy(tabEdge).convertToFormat(QImage::Format_RGB32));
     }
@@ -229,7 +229,7 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
 }
 
 TEST_F(KeySettingsDialogTest, AnEmptySpotDragsTheWindowWhileNothingRuns) {
-    CJX58DialogKeyMapSettings& d = dialog();
+    KeySettingsWindow& d = dialog();
     const QPoint before = d.pos();
     testing::mousePress(&d, QPoint(290, 340));
     mouseMove(&d, QPoint(320, 360), Qt::LeftButton);
@@ -259,7 +259,7 @@ TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage
         SCOPED_TRACE(::testing::Message() << c.language << " " << c.id);
         model.language = c.language;
         dlg.reset();
-        CJX58DialogKeyMapSettings& d = dialog();
+        KeySettingsWindow& d = dialog();
         click(&d, tabPoint(c.page));
         mouseMove(&d, QPoint(5, 360)); // off every control
         mouseMove(&d, controlPoint(c.id));
@@ -279,7 +279,7 @@ TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage
 
 TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusLoss) {
     model.language = "en-US";
-    CJX58DialogKeyMapSettings& d = dialog();
+    KeySettingsWindow& d = dialog();
     click(&d, tabPoint(2));
     click(&d, controlPoint(keyid::MacroNew));
     QLineEdit* rename = d.lineEdit(keyid::RenameEdit);
@@ -307,7 +307,7 @@ TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusL
 }
 
 TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
-    CJX58DialogKeyMapSettings& d = dialog();
+    KeySettingsWindow& d = dialog();
     click(&d, tabPoint(2));
     newMacro("m");
     QLineEdit* loop = d.lineEdit(keyid::LoopEdit);
@@ -339,7 +339,7 @@ TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
 // counts as held, and nothing closes the window until a click stops the recording.
 TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) {
     model.language = "en-US";
-    CJX58DialogKeyMapSettings& d = dialog();
+    KeySettingsWindow& d = dialog();
     click(&d, tabPoint(2));
     newMacro("typing");
     click(&d, controlPoint(keyid::MacroRecord));
@@ -394,7 +394,7 @@ TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) 
 }
 
 TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
-    CJX58DialogKeyMapSettings& d = dialog();
+    KeySettingsWindow& d = dialog();
     // A click is where the button comes up: pressed on a tab, released on an empty spot, it only
     // stops the capture.
     click(&d, controlPoint(keyid::SingleRecord));
@@ -420,11 +420,11 @@ TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
 }
 
 TEST_F(KeySettingsDialogTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
-    CJX58DialogKeyMapSettings& d = dialog();
+    KeySettingsWindow& d = dialog();
     click(&d, tabPoint(2));
     for (int i = 1; i <= 11; ++i)
         newMacro(QString("m%1").arg(i));
-    CSkinScrollBar* entries = d.scrollBar(keyid::EntryScrollBar);
+    SkinScrollBar* entries = d.scrollBar(keyid::EntryScrollBar);
     EXPECT_EQ(entries->scrollInfo().maximum, 11 + 9 - 1);
     EXPECT_EQ(entries->scrollInfo().page, 9);
 
@@ -445,7 +445,7 @@ TEST_F(KeySettingsDialogTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
         pressKey(&d, key);
     settle();
     click(&d, QPoint(290, 340));
-    CSkinScrollBar* record = d.scrollBar(keyid::RecordScrollBar);
+    SkinScrollBar* record = d.scrollBar(keyid::RecordScrollBar);
     ASSERT_EQ(d.editor().macroRecord().count(), 23);
     const QPoint down(record->width() / 2, record->height() - record->cell() / 2);
     testing::mousePress(record, down);
@@ -470,7 +470,7 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
         SCOPED_TRACE(c.language);
         model.language = c.language;
         dlg.reset();
-        CJX58DialogKeyMapSettings& d = dialog();
+        KeySettingsWindow& d = dialog();
         click(&d, tabPoint(2));
         newMacro("m");
         click(&d, controlPoint(keyid::MacroRecord));
@@ -504,7 +504,7 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
     // Another language has no menu texts: no menu at all.
     model.language = "fr-FR";
     dlg.reset();
-    CJX58DialogKeyMapSettings& d = dialog();
+    KeySettingsWindow& d = dialog();
     click(&d, tabPoint(2));
     click(&d, controlPoint(keyid::MacroNew));
     typeKey(d.lineEdit(keyid::RenameEdit), Qt::Key_Return);

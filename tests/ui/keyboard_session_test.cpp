@@ -1,12 +1,12 @@
 // The main window on the keyboard library with the simulated keyboard, and on real settings files.
 #include "forms/window_tables.h"
-#include "hwi/simulated_keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "settings/settings_file.h"
 #include "tests/model/model_test_support.h"
-#include "ui/dialogs/cjx58_dialog_progress.h"
-#include "ui/main/cjx58_dlg.h"
+#include "ui/dialogs/progress_dialog.h"
+#include "ui/main/main_window.h"
 #include "ui_test_support.h"
 
 #include <QFile>
@@ -37,11 +37,11 @@ protected:
     void SetUp() override {
         buildCatalogue(model);
         model.device->useConnector(SimulatedKeyboard::connector(keyboard));
-        session = std::make_unique<HwiDeviceSession>(model.device, nullptr);
+        session = std::make_unique<KeyboardSession>(model.device, nullptr);
         DialogServices services = DialogServices::standard();
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
         services.chooseSettingsFile = [this](QWidget*, bool) { return chosenFile; };
-        window = std::make_unique<CJX58Dlg>(model, *session, services);
+        window = std::make_unique<MainWindow>(model, *session, services);
         ASSERT_TRUE(window->initDialog());
         window->show();
     }
@@ -71,8 +71,8 @@ protected:
 
     ConfigurationModel model;
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
-    std::unique_ptr<HwiDeviceSession> session;
-    std::unique_ptr<CJX58Dlg> window;
+    std::unique_ptr<KeyboardSession> session;
+    std::unique_ptr<MainWindow> window;
     QStringList messages;
     QString chosenFile;
 };
@@ -107,7 +107,7 @@ TEST_F(KeyboardSessionTest, CancelledReadChangesNothingAndTheNextJobWaitsForIt) 
     model.keyKind[5][0] = KindPower;
     keyboard->setReportLatency(std::chrono::milliseconds(3)); // the read takes a while
     QTimer::singleShot(30, window.get(), [this] {
-        auto* progress = window->findChild<CJX58DialogProgress*>();
+        auto* progress = window->findChild<ProgressDialog*>();
         ASSERT_NE(progress, nullptr);
         click(progress, QPoint(282, 215)); // Cancel
     });

@@ -1,9 +1,9 @@
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
-#include "ui/dialogs/cjx58_dialog_progress.h"
-#include "ui/main/cjx58_dlg.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/dialogs/progress_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/skin/skin_resources.h"
 #include "ui_test_support.h"
 
 #include <QAbstractButton>
@@ -67,9 +67,9 @@ protected:
         };
     }
 
-    CJX58Dlg& window() {
+    MainWindow& window() {
         if (!dlg) {
-            dlg = std::make_unique<CJX58Dlg>(model, session, services);
+            dlg = std::make_unique<MainWindow>(model, session, services);
             EXPECT_TRUE(dlg->initDialog());
             dlg->show();
         }
@@ -80,7 +80,7 @@ protected:
     ConfigurationModel model;
     FakeSession session;
     DialogServices services;
-    std::unique_ptr<CJX58Dlg> dlg;
+    std::unique_ptr<MainWindow> dlg;
     QStringList messages;
     QString chosenFile = "/nowhere/test.pro";
     int saves = 0, opens = 0;
@@ -97,7 +97,7 @@ protected:
 // The ways the program ends: its exit button, the notification icon's Close, the window manager.
 enum class Ending { ExitButton, IconMenu, WindowManager };
 
-void end(CJX58Dlg& w, Ending way) {
+void end(MainWindow& w, Ending way) {
     switch (way) {
     case Ending::ExitButton: click(&w, buttonPoint(tables::mainid::Exit)); break;
     case Ending::IconMenu:
@@ -111,7 +111,7 @@ void end(CJX58Dlg& w, Ending way) {
 TEST_F(MainWindowTest, OpensShapedSizedInChineseOnTheDefaultConfiguration) {
     model.keyKind[5][0] = KindSingle;
     model.currentLayer = 1;
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     EXPECT_EQ(w.size(), QSize(tables::kMainWindowSize.width, tables::kMainWindowSize.height));
     const QRegion shape = w.mask();
     EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "colour-keyed corner";
@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
     for (const Case& c : cases) {
         session.presence = c.presence;
         messages.clear();
-        CJX58Dlg w(model, session, services);
+        MainWindow w(model, session, services);
         EXPECT_FALSE(w.initDialog());
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(c.says)) << messages[0].toStdString();
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
 }
 
 TEST_F(MainWindowTest, LanguageButtonSwitchesAndTwiceReturnsToChinese) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     click(&w, buttonPoint(tables::mainid::Language));
     EXPECT_EQ(model.language, "en-US");
     EXPECT_TRUE(w.elements()[0].selected);
@@ -155,7 +155,7 @@ TEST_F(MainWindowTest, LanguageButtonSwitchesAndTwiceReturnsToChinese) {
 }
 
 TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     model.keyKind[30][0] = KindSingle; // only on the upper layer
     model.keyKind[31][1] = KindMacro;  // only on the lower layer
     w.grab(); // painting shows whatever the model holds now
@@ -170,8 +170,8 @@ TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
 
     // The pixels agree: the selected picture under key 31, the normal one under key 30.
     const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage selected = CJX58App::instance()->image(tables::picture::MainSelected);
-    const QImage normal = CJX58App::instance()->image(tables::picture::MainNormal);
+    const QImage selected = SkinResources::instance()->image(tables::picture::MainSelected);
+    const QImage normal = SkinResources::instance()->image(tables::picture::MainNormal);
     const QPoint p31 = keyPoint(31) + QPoint(0, 10), p30 = keyPoint(30) + QPoint(0, 10);
     EXPECT_EQ(shot.pixel(p31), selected.pixel(p31));
     EXPECT_EQ(shot.pixel(p30), normal.pixel(p30));
@@ -182,7 +182,7 @@ TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
 }
 
 TEST_F(MainWindowTest, HoveringAKeyShowsBothLayersInTheInformationBox) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     model.keyKind[43][0] = KindSingle;
     model.keyCode[43][0] = 43;
     model.keyKind[43][1] = KindCombo;
@@ -203,7 +203,7 @@ TEST_F(MainWindowTest, HoveringAKeyShowsBothLayersInTheInformationBox) {
 }
 
 TEST_F(MainWindowTest, ClearResetsAndAKeyClickSetsTheCurrentKey) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     model.keyKind[12][1] = KindPower;
     model.predefinedMacros.setItemAt(9, "New Macro 1");
     click(&w, QPoint(275, 105)); // the caption of Clear
@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, ClearResetsAndAKeyClickSetsTheCurrentKey) {
 }
 
 TEST_F(MainWindowTest, GapBetweenKeysDoesNothingAndDragsTheWindow) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     const QPoint gap(97, 240); // between "~" and "1"
     ASSERT_EQ(KeyLayout::slotAt(gap.x(), gap.y()), 0);
     model.keyKind[1][0] = KindSingle;
@@ -234,7 +234,7 @@ TEST_F(MainWindowTest, GapBetweenKeysDoesNothingAndDragsTheWindow) {
 }
 
 TEST_F(MainWindowTest, SaveAndOpenGoThroughTheFileChoiceAndReportFailures) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     model.keyKind[20][0] = KindSingle;
     click(&w, buttonPoint(tables::mainid::Save));
     EXPECT_EQ(saves, 1);
@@ -258,7 +258,7 @@ TEST_F(MainWindowTest, SaveAndOpenGoThroughTheFileChoiceAndReportFailures) {
 }
 
 TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     session.readBack = [](ConfigurationModel& m) { m.keyKind[50][0] = KindFunction; };
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
@@ -277,7 +277,7 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
 }
 
 TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     model.keyKind[40][0] = KindMacro;
     session.presence = DeviceSession::Presence::Absent;
     w.onDeviceChange();
@@ -311,7 +311,7 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
 }
 
 TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguage) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     click(&w, buttonPoint(tables::mainid::Help));
     click(&w, buttonPoint(tables::mainid::Language));
     click(&w, buttonPoint(tables::mainid::Help));
@@ -322,7 +322,7 @@ TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguage) {
 
 TEST_F(MainWindowTest, MinimiseToTheNotificationAreaAndBack) {
     trayAvailable = true;
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     click(&w, buttonPoint(tables::mainid::Minimise));
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(w.trayIconShown());
@@ -339,7 +339,7 @@ TEST_F(MainWindowTest, MinimiseToTheNotificationAreaAndBack) {
 
 TEST_F(MainWindowTest, ASingleClickOrADoubleClickOnTheIconShowsTheWindow) {
     trayAvailable = true;
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     for (QSystemTrayIcon::ActivationReason reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
         click(&w, buttonPoint(tables::mainid::Minimise));
         ASSERT_FALSE(w.isVisible());
@@ -353,7 +353,7 @@ TEST_F(MainWindowTest, ASingleClickOrADoubleClickOnTheIconShowsTheWindow) {
 
 TEST_F(MainWindowTest, TheIconsMenuShowsOrClosesInTheCurrentLanguage) {
     trayAvailable = true;
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     auto menuTexts = [&w] {
         QStringList texts;
         for (const QAction* action : w.trayIcon()->contextMenu()->actions()) texts << action->text();
@@ -380,7 +380,7 @@ TEST_F(MainWindowTest, EndingWithUnsavedChangesAsksFirstWhicheverWayItEnds) {
     for (Ending way : {Ending::ExitButton, Ending::IconMenu, Ending::WindowManager}) {
         SCOPED_TRACE(static_cast<int>(way));
         questions.clear();
-        CJX58Dlg w(model, session, services);
+        MainWindow w(model, session, services);
         ASSERT_TRUE(w.initDialog());
         w.show();
         bool ended = false;
@@ -410,7 +410,7 @@ TEST_F(MainWindowTest, EndingWithUnsavedChangesAsksFirstWhicheverWayItEnds) {
 }
 
 TEST_F(MainWindowTest, SavingBeforeTheEndMustSucceedForTheProgramToEnd) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     bool ended = false;
     QObject::connect(&w, &QDialog::finished, [&ended] { ended = true; });
     click(&w, buttonPoint(tables::mainid::Language));
@@ -444,7 +444,7 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
     services.firmwareUpdate = [&firmwareWindowSaves](QWidget*, ConfigurationModel&, DeviceSession&) {
         return firmwareWindowSaves;
     };
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     EXPECT_FALSE(w.hasUnsavedChanges());
     session.readBack = [](ConfigurationModel& m) { m.keyKind[50][0] = KindFunction; };
     struct Step {
@@ -483,7 +483,7 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
 
 // Qt's own dialogs (here the standard save dialog) speak the program's language, switched with it.
 TEST_F(MainWindowTest, QtsOwnDialogsSpeakTheProgramsLanguage) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     const DialogServices standard = DialogServices::standard();
     auto saveDialogTexts = [&w, &standard] {
         QStringList seen;
@@ -509,7 +509,7 @@ TEST_F(MainWindowTest, QtsOwnDialogsSpeakTheProgramsLanguage) {
 }
 
 TEST_F(MainWindowTest, WithoutNotificationAreaMinimiseMinimises) {
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     click(&w, buttonPoint(tables::mainid::Minimise));
     EXPECT_FALSE(w.trayIconShown());
     EXPECT_TRUE(w.isMinimized());
@@ -517,7 +517,7 @@ TEST_F(MainWindowTest, WithoutNotificationAreaMinimiseMinimises) {
 
 TEST_F(MainWindowTest, HidingInTheNotificationAreaKeepsTheRunGoingUntilExit) {
     trayAvailable = true;
-    CJX58Dlg& w = window();
+    MainWindow& w = window();
     bool stillRunning = false;
     QTimer::singleShot(0, &w, [&] { click(&w, buttonPoint(tables::mainid::Minimise)); });
     QTimer::singleShot(20, &w, [&] {

@@ -1,7 +1,7 @@
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
-#include "ui/dialogs/cjx58_dialog_progress.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/dialogs/progress_dialog.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/device_message.h"
 #include "ui_test_support.h"
 
@@ -17,7 +17,7 @@ using testing::waitFor;
 class ProgressDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { buildCatalogue(model); }
-    void post(CJX58DialogProgress& dlg, int message, uintptr_t w) {
+    void post(ProgressDialog& dlg, int message, uintptr_t w) {
         QApplication::sendEvent(&dlg, std::make_unique<DeviceMessageEvent>(message, w, 0).get());
     }
     ConfigurationModel model;
@@ -27,7 +27,7 @@ protected:
 TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack) {
     session.holdDone = true;
     session.progress = {};
-    CJX58DialogProgress dlg(model, session);
+    ProgressDialog dlg(model, session);
     dlg.setJob(testing::kWriteKeys);
     ASSERT_TRUE(dlg.begin());
     EXPECT_EQ(dlg.progress(), 1);
@@ -38,8 +38,8 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
         uintptr_t w;
         int percent, bar;
     } cases[] = {{75, 50, 145}, {150, 100, 290}, {215, 143, 290}, {0, 0, 0}};
-    const QImage selected = CJX58App::instance()->image(tables::picture::ProgressSelected);
-    const QImage normal = CJX58App::instance()->image(tables::picture::ProgressNormal);
+    const QImage selected = SkinResources::instance()->image(tables::picture::ProgressSelected);
+    const QImage normal = SkinResources::instance()->image(tables::picture::ProgressNormal);
     for (const Case& c : cases) {
         post(dlg, WM_DEVICE_PROGRESS, c.w);
         EXPECT_EQ(dlg.progress(), c.percent) << c.w;
@@ -59,9 +59,9 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
 TEST_F(ProgressDialogTest, DoneMessageClosesWithTheJobsOutcome) {
     for (bool succeed : {true, false}) {
         session.succeed = succeed;
-        CJX58DialogProgress dlg(model, session);
+        ProgressDialog dlg(model, session);
         dlg.setJob(testing::kReadAll);
-        EXPECT_EQ(dlg.run(), succeed ? CJX58DialogProgress::Succeeded : CJX58DialogProgress::Failed);
+        EXPECT_EQ(dlg.run(), succeed ? ProgressDialog::Succeeded : ProgressDialog::Failed);
     }
     EXPECT_EQ(session.finished, 2);
 }
@@ -69,15 +69,15 @@ TEST_F(ProgressDialogTest, DoneMessageClosesWithTheJobsOutcome) {
 TEST_F(ProgressDialogTest, CancelClosesAtOnceAndDropsTheJobsResult) {
     session.holdDone = true;
     for (int button : {tables::progressid::Cancel, tables::progressid::Close}) {
-        CJX58DialogProgress dlg(model, session);
+        ProgressDialog dlg(model, session);
         dlg.setJob(testing::kReadAll);
         ASSERT_TRUE(dlg.begin());
         dlg.show();
         const KeyRect r = dlg.elementById(button)->rect;
         // Cancel's caption lies over its button: clicking the caption cancels too.
         click(&dlg, QPoint((r.left + r.right) / 2, r.bottom - 3));
-        EXPECT_EQ(dlg.outcome(), CJX58DialogProgress::Cancelled);
-        EXPECT_EQ(dlg.result(), CJX58DialogProgress::Cancelled);
+        EXPECT_EQ(dlg.outcome(), ProgressDialog::Cancelled);
+        EXPECT_EQ(dlg.result(), ProgressDialog::Cancelled);
         EXPECT_EQ(dlg.progress(), 0);
         EXPECT_FALSE(dlg.isVisible());
     }
@@ -87,9 +87,9 @@ TEST_F(ProgressDialogTest, CancelClosesAtOnceAndDropsTheJobsResult) {
 
 TEST_F(ProgressDialogTest, UnknownJobStartsNothing) {
     for (int job : {0, 2, 5}) {
-        CJX58DialogProgress dlg(model, session);
+        ProgressDialog dlg(model, session);
         dlg.setJob(job);
-        EXPECT_EQ(dlg.run(), CJX58DialogProgress::Cancelled);
+        EXPECT_EQ(dlg.run(), ProgressDialog::Cancelled);
     }
     EXPECT_TRUE(session.jobs.empty());
 }
@@ -97,11 +97,11 @@ TEST_F(ProgressDialogTest, UnknownJobStartsNothing) {
 TEST_F(ProgressDialogTest, MessagesAfterTheWindowIsGoneAreDropped) {
     session.gate = false; // the job posts only after the dialog was cancelled and destroyed
     {
-        CJX58DialogProgress dlg(model, session);
+        ProgressDialog dlg(model, session);
         dlg.setJob(testing::kWriteBacklight);
         ASSERT_TRUE(dlg.begin());
         click(&dlg, QPoint(280, 215));
-        EXPECT_EQ(dlg.outcome(), CJX58DialogProgress::Cancelled);
+        EXPECT_EQ(dlg.outcome(), ProgressDialog::Cancelled);
     }
     session.gate = true;
     session.waitForJob();

@@ -1,7 +1,7 @@
 #include "forms/window_tables.h"
 #include "model/configuration_model.h"
 #include "res/zelvik_res.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ TEST(ImageOpsTest, RecolourPaintsOnlyMarkerPixels) {
 }
 
 TEST(StartUpTest, LoadsEveryPictureMakesMasksFontsAndStartsInChinese) {
-    const CJX58App* app = CJX58App::instance();
+    const SkinResources* app = SkinResources::instance();
     ASSERT_NE(app, nullptr);
     for (int id : tables::pictureLoadOrder()) {
         const tables::PictureSize size = tables::pictureSize(id);
@@ -81,17 +81,17 @@ TEST(StartUpTest, LoadsEveryPictureMakesMasksFontsAndStartsInChinese) {
     // A second start-up on a model last used in English: the run starts in Chinese.
     ConfigurationModel model;
     model.language = "en-US";
-    CJX58App second;
+    SkinResources second;
     EXPECT_TRUE(second.initInstance(model));
     EXPECT_EQ(model.language, "zh-CN");
 }
 
 TEST(StartUpTest, AMissingPictureIsReported) {
-    CJX58App::PictureSource source;
+    SkinResources::PictureSource source;
     source.has = [](int id) { return id != 122 && id != 138 && res::hasPicture(id); };
     {
         ConfigurationModel model;
-        CJX58App app(source);
+        SkinResources app(source);
         EXPECT_FALSE(app.initInstance(model));
         EXPECT_EQ(app.missingPictures(), (std::vector<int>{122, 138}));
         EXPECT_TRUE(app.image(122).isNull());

@@ -1,5 +1,5 @@
 #include "forms/window_tables.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_scroll_bar.h"
 #include "ui_test_support.h"
 
@@ -18,9 +18,9 @@ using testing::mousePress;
 using testing::mouseRelease;
 
 // A clock the test moves by hand; due timers fire in time order.
-class ManualTimers : public CSkinScrollBar::Timers {
+class ManualTimers : public SkinScrollBar::Timers {
 public:
-    explicit ManualTimers(CSkinScrollBar& bar) : bar_(bar) {}
+    explicit ManualTimers(SkinScrollBar& bar) : bar_(bar) {}
     void start(int id, int period) override { running_[id] = {period, now_ + period}; }
     void stop(int id) override { running_.erase(id); }
     void advance(int ms) {
@@ -45,7 +45,7 @@ public:
     bool running(int id) const { return running_.count(id) > 0; }
 
 private:
-    CSkinScrollBar& bar_;
+    SkinScrollBar& bar_;
     int now_ = 0;
     std::map<int, std::pair<int, int>> running_; // id -> period, due
 };
@@ -56,12 +56,12 @@ class ScrollBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         bar.setGeometry(0, 0, 50, 126);
-        bar.setSkin(CJX58App::instance()->image(tables::picture::ScrollBarSkin));
+        bar.setSkin(SkinResources::instance()->image(tables::picture::ScrollBarSkin));
         bar.setTimers(&clock);
-        bar.setScrollInfo({0, 28, 9, 0, -1}, CSkinScrollBar::All, true);
-        QObject::connect(&bar, &CSkinScrollBar::scrolled, [this](int code, int position) {
+        bar.setScrollInfo({0, 28, 9, 0, -1}, SkinScrollBar::All, true);
+        QObject::connect(&bar, &SkinScrollBar::scrolled, [this](int code, int position) {
             events.push_back({clock.now(), code, position});
-            CSkinScrollBar::ScrollInfo info = bar.scrollInfo();
+            SkinScrollBar::ScrollInfo info = bar.scrollInfo();
             const int last = info.maximum - info.page + 1;
             switch (code) {
             case ScrollLineUp: info.position = std::max(0, info.position - 1); break;
@@ -71,7 +71,7 @@ protected:
             case ScrollThumbTrack: info.position = position; break;
             default: break;
             }
-            bar.setScrollInfo(info, CSkinScrollBar::Position, true);
+            bar.setScrollInfo(info, SkinScrollBar::Position, true);
         });
     }
 
@@ -87,7 +87,7 @@ protected:
         return t;
     }
 
-    CSkinScrollBar bar{Qt::Vertical};
+    SkinScrollBar bar{Qt::Vertical};
     ManualTimers clock{bar};
     std::vector<Event> events;
 };
@@ -101,7 +101,7 @@ TEST_F(ScrollBarTest, SkinSetsTheThickness) {
 
 TEST_F(ScrollBarTest, HoldingTheDownArrowRepeatsAfter500ThenEvery100UntilTheMaximum) {
     // The owner lets the position reach the maximum itself here, as the repeat's stop rule asks.
-    bar.setScrollInfo({0, 5, 1, 0, -1}, CSkinScrollBar::All, false);
+    bar.setScrollInfo({0, 5, 1, 0, -1}, SkinScrollBar::All, false);
     mousePress(&bar, QPoint(8, 120));
     EXPECT_EQ(timesOf(ScrollLineDown), std::vector<int>{0});
     clock.advance(499);
@@ -111,7 +111,7 @@ TEST_F(ScrollBarTest, HoldingTheDownArrowRepeatsAfter500ThenEvery100UntilTheMaxi
     clock.advance(1000);
     EXPECT_EQ(timesOf(ScrollLineDown), (std::vector<int>{0, 500, 600, 700, 800}));
     EXPECT_EQ(bar.scrollInfo().position, 5);
-    EXPECT_FALSE(clock.running(CSkinScrollBar::kRepeatTimer)) << "stopped at the maximum";
+    EXPECT_FALSE(clock.running(SkinScrollBar::kRepeatTimer)) << "stopped at the maximum";
     mouseRelease(&bar, QPoint(8, 120));
     EXPECT_EQ(bar.pressedPart(), ScrollNone);
 }
@@ -119,11 +119,11 @@ TEST_F(ScrollBarTest, HoldingTheDownArrowRepeatsAfter500ThenEvery100UntilTheMaxi
 TEST_F(ScrollBarTest, ReleaseStopsTheRepeat) {
     mousePress(&bar, QPoint(8, 5));  // up arrow at position 0: one notification, no movement
     mouseRelease(&bar, QPoint(8, 5));
-    EXPECT_FALSE(clock.running(CSkinScrollBar::kDelayTimer));
+    EXPECT_FALSE(clock.running(SkinScrollBar::kDelayTimer));
     mousePress(&bar, QPoint(8, 120));
     clock.advance(650);
     mouseRelease(&bar, QPoint(8, 120));
-    EXPECT_FALSE(clock.running(CSkinScrollBar::kRepeatTimer));
+    EXPECT_FALSE(clock.running(SkinScrollBar::kRepeatTimer));
     EXPECT_FALSE(bar.isRepeating());
     clock.advance(1000);
     EXPECT_EQ(timesOf(ScrollLineDown), (std::vector<int>{0, 500, 600}));
@@ -136,7 +136,7 @@ TEST_F(ScrollBarTest, PageDownRepeatStopsWhenTheThumbArrivesUnderThePointer) {
     // Position 0 -> 9 -> 18: the thumb then covers y 100 and the repeat ends.
     EXPECT_EQ(timesOf(ScrollPageDown), (std::vector<int>{0, 500}));
     EXPECT_EQ(bar.scrollInfo().position, 18);
-    EXPECT_FALSE(clock.running(CSkinScrollBar::kRepeatTimer));
+    EXPECT_FALSE(clock.running(SkinScrollBar::kRepeatTimer));
 }
 
 TEST_F(ScrollBarTest, PressedPartPausesWhileThePointerIsOutside) {
@@ -176,7 +176,7 @@ TEST_F(ScrollBarTest, HotPartFollowsThePointerAndDoubleClickDoesNothing) {
 }
 
 TEST_F(ScrollBarTest, AdjustRangeClampsThePosition) {
-    bar.setScrollInfo({0, 28, 9, 20, -1}, CSkinScrollBar::All, false);
+    bar.setScrollInfo({0, 28, 9, 20, -1}, SkinScrollBar::All, false);
     bar.adjustRange(-1);
     EXPECT_EQ(bar.scrollInfo().maximum, 27);
     EXPECT_EQ(bar.scrollInfo().position, 19);
@@ -188,8 +188,8 @@ TEST_F(ScrollBarTest, AdjustRangeClampsThePosition) {
 }
 
 TEST_F(ScrollBarTest, PaintsTheSkinCells) {
-    bar.setScrollInfo({0, 28, 9, 10, -1}, CSkinScrollBar::All, false); // thumb [48, 77)
-    const QImage skin = CJX58App::instance()->image(tables::picture::ScrollBarSkin);
+    bar.setScrollInfo({0, 28, 9, 10, -1}, SkinScrollBar::All, false); // thumb [48, 77)
+    const QImage skin = SkinResources::instance()->image(tables::picture::ScrollBarSkin);
     const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int c = tables::kScrollCell;
     EXPECT_EQ(shot.copy(0, 0, c, c), skin.copy(0, 0, c, c)) << "up arrow, normal";

@@ -2,7 +2,7 @@
 // simulated keyboard, and desktop services that record what a window says and asks.
 #pragma once
 
-#include "hwi/simulated_keyboard.h"
+#include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/device_session.h"
 #include "model/configuration_model.h"
 #include "model/function_catalogue.h"
@@ -24,7 +24,7 @@ struct SimulatedSession {
 
     ConfigurationModel model;
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
-    HwiDeviceSession session{model.device, nullptr};
+    KeyboardSession session{model.device, nullptr};
 };
 
 // Services whose message boxes are recorded; every other service is left for the test to set.

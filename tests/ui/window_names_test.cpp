@@ -1,8 +1,8 @@
 #include "model/function_catalogue.h"
 #include "model/texts.h"
-#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
-#include "ui/dialogs/cjx58_dialog_firmware_update.h"
-#include "ui/dialogs/cjx58_dialog_progress.h"
+#include "ui/dialogs/backlight_window.h"
+#include "ui/dialogs/firmware_window.h"
+#include "ui/dialogs/progress_dialog.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui_test_support.h"
 
@@ -31,13 +31,13 @@ TEST(WindowNamesTest, EveryDialogIsTitledWithItsOwnNameInTheModelsLanguage) {
                  {"en-US", "BackLight Settings", "Firmware Update", "Progress"}};
     for (const Case& c : cases) {
         model.language = c.language;
-        CJX58DialogBkLightSettings backlight(model, session, DialogServices{});
+        BacklightWindow backlight(model, session, DialogServices{});
         backlight.begin();
         EXPECT_EQ(backlight.windowTitle(), QString::fromUtf8(c.backlight));
-        CJX58DialogFirmwareUpdate firmware(model, session, DialogServices{});
+        FirmwareWindow firmware(model, session, DialogServices{});
         firmware.begin();
         EXPECT_EQ(firmware.windowTitle(), QString::fromUtf8(c.firmware));
-        CJX58DialogProgress progress(model, session);
+        ProgressDialog progress(model, session);
         progress.setJob(testing::kWriteKeys);
         ASSERT_TRUE(progress.begin());
         EXPECT_EQ(progress.windowTitle(), QString::fromUtf8(c.progress));

@@ -5,9 +5,9 @@
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
 #include "res/zelvik_res.h"
-#include "ui/dialogs/cjx58_dialog_key_map_settings.h"
-#include "ui/main/cjx58_dlg.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/dialogs/key_settings_window.h"
+#include "ui/main/main_window.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/skin_scroll_bar.h"
 #include "ui_test_support.h"
 
@@ -40,8 +40,8 @@ KeyRect buttonRect(const Table& table, int id) {
 // on a worker thread).
 class CountingPictures {
 public:
-    CJX58App::PictureSource source() {
-        CJX58App::PictureSource s;
+    SkinResources::PictureSource source() {
+        SkinResources::PictureSource s;
         s.draw = [this](int id, qreal ratio) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
@@ -94,12 +94,12 @@ TEST(WindowPicturesTest, StartUpDrawsNothingAndAWindowOnlyWhatItShows) {
     using namespace tables::picture;
     CountingPictures pictures;
     ConfigurationModel model;
-    CJX58App app(pictures.source());
+    SkinResources app(pictures.source());
     ASSERT_TRUE(app.initInstance(model));
     EXPECT_EQ(pictures.total(), 0) << "start-up only checks the library";
 
     FakeSession session;
-    CJX58Dlg w(model, session, quietServices());
+    MainWindow w(model, session, quietServices());
     ASSERT_TRUE(w.initDialog());
     w.show();
     shot(w);
@@ -142,7 +142,7 @@ TEST(WindowPicturesTest, TheTenthOpeningLooksLikeTheFirst) {
     const DialogServices services = quietServices();
     std::vector<QImage> shots;
     for (int opening = 0; opening < 10; ++opening) {
-        CJX58DialogKeyMapSettings d(model, services);
+        KeySettingsWindow d(model, services);
         d.begin();
         d.show();
         // The pointer over OK: the hover look is part of the picture too.
@@ -153,7 +153,7 @@ TEST(WindowPicturesTest, TheTenthOpeningLooksLikeTheFirst) {
     for (size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i], shots[0]) << "opening " << i + 1;
 
     FakeSession session;
-    CJX58Dlg main(model, session, quietServices());
+    MainWindow main(model, session, quietServices());
     ASSERT_TRUE(main.initDialog());
     main.show();
     const QImage first = shot(main);
@@ -181,14 +181,14 @@ TEST(HiDpiTest, TheMainWindowShowsItsPicturesAtTheScreensRatioWithALogicalShape)
     using namespace tables::picture;
     ConfigurationModel model;
     FakeSession session;
-    CJX58Dlg w(model, session, quietServices());
+    MainWindow w(model, session, quietServices());
     ASSERT_TRUE(w.initDialog());
     w.show();
     EXPECT_EQ(w.devicePixelRatioF(), ratio);
     EXPECT_EQ(w.size(), QSize(tables::kMainWindowSize.width, tables::kMainWindowSize.height)) << "logical size";
     EXPECT_EQ(w.mask(), res::pictureShape(MainNormal)) << "logical shape";
 
-    const CJX58App* app = CJX58App::instance();
+    const SkinResources* app = SkinResources::instance();
     const QImage normal = app->image(MainNormal, ratio), hover = app->image(MainHover, ratio);
     const QImage pressed = app->image(MainSelected, ratio);
     ASSERT_EQ(normal.devicePixelRatio(), ratio);
@@ -222,23 +222,23 @@ TEST(HiDpiTest, TheKeySettingsWindowAndItsScrollBarsDrawAtTheScreensRatio) {
     buildCatalogue(model);
     model.resetToDefaults();
     model.currentKey = 30;
-    CJX58DialogKeyMapSettings d(model, quietServices());
+    KeySettingsWindow d(model, quietServices());
     d.begin();
     d.show();
     EXPECT_EQ(d.size(), QSize(tables::kKeySettingsSize.width, tables::kKeySettingsSize.height));
     EXPECT_EQ(d.mask(), res::pictureShape(tables::picture::keySettingsPicture(1, 0)));
-    const QImage page1 = CJX58App::instance()->image(tables::picture::keySettingsPicture(1, 0), ratio);
+    const QImage page1 = SkinResources::instance()->image(tables::picture::keySettingsPicture(1, 0), ratio);
     const QImage seen = shot(d);
     ASSERT_EQ(seen.size(), page1.size());
     // The rounded top-left corner, where no caption or child window lies.
     const QRect corner = devicePixels(QRect(0, 0, 30, 30), ratio);
     EXPECT_EQ(seen.copy(corner), page1.copy(corner));
 
-    auto* bar = d.findChild<CSkinScrollBar*>("scrollBar1006");
+    auto* bar = d.findChild<SkinScrollBar*>("scrollBar1006");
     ASSERT_NE(bar, nullptr);
     bar->show();
-    bar->setScrollInfo({0, 28, 9, 0, -1}, CSkinScrollBar::All, true);
-    const QImage skin = CJX58App::instance()->image(tables::picture::ScrollBarSkin, ratio);
+    bar->setScrollInfo({0, 28, 9, 0, -1}, SkinScrollBar::All, true);
+    const QImage skin = SkinResources::instance()->image(tables::picture::ScrollBarSkin, ratio);
     const QImage barShot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int cell = int(std::lround(tables::kScrollCell * ratio));
     EXPECT_EQ(bar->cell(), tables::kScrollCell) << "cells in logical pixels";

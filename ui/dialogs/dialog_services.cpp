@@ -2,9 +2,9 @@
 
 #include "model/texts.h"
 #include "settings/settings_file.h"
-#include "ui/dialogs/cjx58_dialog_bklight_settings.h"
-#include "ui/dialogs/cjx58_dialog_firmware_update.h"
-#include "ui/dialogs/cjx58_dialog_key_map_settings.h"
+#include "ui/dialogs/backlight_window.h"
+#include "ui/dialogs/firmware_window.h"
+#include "ui/dialogs/key_settings_window.h"
 #include "ui/dialogs/settings_file_folder.h"
 #include "ui/skin/ui_text.h"
 

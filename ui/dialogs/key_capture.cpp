@@ -21,7 +21,7 @@ constexpr int kGrabAttempts = 20;
 } // namespace
 
 KeyCapture::KeyCapture(QWidget* window) : window_(window), relay_(std::make_unique<MessageRelay>(window)) {
-    InstallHook(relay_.get());
+    installHook(relay_.get());
     systemWide_ = hookCapturesSystemWide();
     if (systemWide_) return;
 
@@ -71,7 +71,7 @@ void KeyCapture::release() {
         // Without this the display server still sends the next key to us.
         QGuiApplication::sync();
     }
-    UninstallHook();
+    uninstallHook();
     relay_->detach();
 }
 
@@ -104,7 +104,7 @@ void KeyCapture::feed(const QKeyEvent& event) {
     if (!code) return;
     const int value = event.type() == QEvent::KeyRelease ? 0 : event.isAutoRepeat() ? 2 : 1;
     if (const auto translated = translator_.translate(*code, value)) {
-        KeyBoardProc(0, translated->message, &translated->event);
+        keyboardProc(0, translated->message, &translated->event);
     }
 }
 

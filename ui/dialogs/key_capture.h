@@ -5,7 +5,7 @@
 // cannot (no access to /dev/input), the window captures keys itself: it grabs the keyboard of the
 // display (on X11 an exclusive grab, so no other program gets a key), takes every key event that
 // reaches the window before any of its widgets sees it, and hands it through one KeyEventTranslator
-// to KeyBoardProc, so the window receives the same messages as from the device grab. Under Wayland,
+// to keyboardProc, so the window receives the same messages as from the device grab. Under Wayland,
 // which has no global grab, the grab fails and the focused window still captures its own keys. A grab
 // refused because another program holds one for a moment (a menu, a screenshot tool) is tried again
 // for a short while.

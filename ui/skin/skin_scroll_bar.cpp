@@ -1,6 +1,6 @@
 #include "ui/skin/skin_scroll_bar.h"
 
-#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
 
 #include <QMouseEvent>
@@ -13,9 +13,9 @@
 namespace zelvik {
 
 // The bar's own clock: Qt timers mapped to the repeat's ids.
-class CSkinScrollBar::QtTimers : public QObject, public CSkinScrollBar::Timers {
+class SkinScrollBar::QtTimers : public QObject, public SkinScrollBar::Timers {
 public:
-    explicit QtTimers(CSkinScrollBar* bar) : bar_(bar) {}
+    explicit QtTimers(SkinScrollBar* bar) : bar_(bar) {}
     void start(int id, int periodMs) override {
         stop(id);
         running_[id] = startTimer(periodMs);
@@ -38,29 +38,29 @@ protected:
     }
 
 private:
-    CSkinScrollBar* bar_;
+    SkinScrollBar* bar_;
     std::map<int, int> running_;
 };
 
-CSkinScrollBar::CSkinScrollBar(Qt::Orientation orientation, QWidget* parent)
+SkinScrollBar::SkinScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QWidget(parent), vertical_(orientation == Qt::Vertical), ownTimers_(std::make_unique<QtTimers>(this)),
       timers_(ownTimers_.get()) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CSkinScrollBar::~CSkinScrollBar() = default;
+SkinScrollBar::~SkinScrollBar() = default;
 
-void CSkinScrollBar::setTimers(Timers* timers) { timers_ = timers ? timers : ownTimers_.get(); }
+void SkinScrollBar::setTimers(Timers* timers) { timers_ = timers ? timers : ownTimers_.get(); }
 
-void CSkinScrollBar::setSkinPicture(int id) {
+void SkinScrollBar::setSkinPicture(int id) {
     skinPicture_ = id;
-    const CJX58App* app = CJX58App::instance();
+    const SkinResources* app = SkinResources::instance();
     setSkin(app ? app->image(id, devicePixelRatioF()) : QImage());
     skinPicture_ = id;
 }
 
-void CSkinScrollBar::setSkin(const QImage& skin) {
+void SkinScrollBar::setSkin(const QImage& skin) {
     skinPicture_ = 0;
     skin_ = skin;
     // The cells are square, nine to a row, in logical pixels.
@@ -73,7 +73,7 @@ void CSkinScrollBar::setSkin(const QImage& skin) {
     update();
 }
 
-ScrollState CSkinScrollBar::state() const {
+ScrollState SkinScrollBar::state() const {
     ScrollState s;
     s.length = vertical_ ? height() : width(); // the length follows every size change
     s.cell = cell_;
@@ -86,7 +86,7 @@ ScrollState CSkinScrollBar::state() const {
     return s;
 }
 
-int CSkinScrollBar::setScrollInfo(const ScrollInfo& info, unsigned mask, bool redraw) {
+int SkinScrollBar::setScrollInfo(const ScrollInfo& info, unsigned mask, bool redraw) {
     if (mask & Range) {
         minimum_ = info.minimum;
         maximum_ = info.maximum;
@@ -98,7 +98,7 @@ int CSkinScrollBar::setScrollInfo(const ScrollInfo& info, unsigned mask, bool re
     return 1;
 }
 
-int CSkinScrollBar::scrollInfo(ScrollInfo& info, unsigned mask) const {
+int SkinScrollBar::scrollInfo(ScrollInfo& info, unsigned mask) const {
     if (mask & Range) {
         info.minimum = minimum_;
         info.maximum = maximum_;
@@ -109,13 +109,13 @@ int CSkinScrollBar::scrollInfo(ScrollInfo& info, unsigned mask) const {
     return 1;
 }
 
-CSkinScrollBar::ScrollInfo CSkinScrollBar::scrollInfo() const {
+SkinScrollBar::ScrollInfo SkinScrollBar::scrollInfo() const {
     ScrollInfo info;
     scrollInfo(info, All);
     return info;
 }
 
-void CSkinScrollBar::adjustRange(int delta) {
+void SkinScrollBar::adjustRange(int delta) {
     ScrollInfo info = scrollInfo();
     info.maximum += delta;
     if (info.maximum < 0) info.maximum = info.page - 1;
@@ -124,17 +124,17 @@ void CSkinScrollBar::adjustRange(int delta) {
     setScrollInfo(info, All, true);
 }
 
-QRect CSkinScrollBar::partRect(const AxisSpan& span) const {
+QRect SkinScrollBar::partRect(const AxisSpan& span) const {
     return vertical_ ? QRect(0, span.begin, cell_, span.size()) : QRect(span.begin, 0, span.size(), cell_);
 }
 
-bool CSkinScrollBar::pointerInPart(QPoint p, int part) const {
+bool SkinScrollBar::pointerInPart(QPoint p, int part) const {
     return partRect(scrollPartSpan(scrollLayout(state()), part)).contains(p);
 }
 
-void CSkinScrollBar::notify(int code, int position) { emit scrolled(code, position); }
+void SkinScrollBar::notify(int code, int position) { emit scrolled(code, position); }
 
-void CSkinScrollBar::onTimer(int id) {
+void SkinScrollBar::onTimer(int id) {
     if (id == kDelayTimer) {
         repeating_ = true;
         timers_->stop(kDelayTimer);
@@ -168,7 +168,7 @@ void CSkinScrollBar::onTimer(int id) {
     }
 }
 
-void CSkinScrollBar::mousePressEvent(QMouseEvent* event) {
+void SkinScrollBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     pointer_ = event->position().toPoint();
     const int part = scrollHitTest(state(), along(pointer_));
@@ -188,7 +188,7 @@ void CSkinScrollBar::mousePressEvent(QMouseEvent* event) {
     update();
 }
 
-void CSkinScrollBar::mouseMoveEvent(QMouseEvent* event) {
+void SkinScrollBar::mouseMoveEvent(QMouseEvent* event) {
     pointer_ = event->position().toPoint();
     if (dragging_) {
         const int position = scrollDragPosition(state(), along(pointer_) - dragStartAlong_, dragStartPosition_);
@@ -209,7 +209,7 @@ void CSkinScrollBar::mouseMoveEvent(QMouseEvent* event) {
     hover(pointer_);
 }
 
-void CSkinScrollBar::hover(QPoint p) {
+void SkinScrollBar::hover(QPoint p) {
     const int part = scrollHitTest(state(), along(p));
     if (part != hotPart_) {
         hotPart_ = part;
@@ -217,7 +217,7 @@ void CSkinScrollBar::hover(QPoint p) {
     }
 }
 
-void CSkinScrollBar::mouseReleaseEvent(QMouseEvent* event) {
+void SkinScrollBar::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     pointer_ = event->position().toPoint();
     if (dragging_) {
@@ -236,24 +236,24 @@ void CSkinScrollBar::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void CSkinScrollBar::mouseDoubleClickEvent(QMouseEvent*) {
+void SkinScrollBar::mouseDoubleClickEvent(QMouseEvent*) {
     // Swallowed: a double-click does nothing (and is not a second press).
 }
 
-void CSkinScrollBar::leaveEvent(QEvent*) {
+void SkinScrollBar::leaveEvent(QEvent*) {
     if (pressedPart_ == ScrollNone && !dragging_) hover(QPoint(-1, -1));
 }
 
 
 // ---- Painting ----
 
-void CSkinScrollBar::drawCell(QPainter& painter, int column, int row, const QRect& target) const {
+void SkinScrollBar::drawCell(QPainter& painter, int column, int row, const QRect& target) const {
     const QRect source(column * cell_, row * cell_, cell_, cell_);
     // Copies when the sizes match, stretches otherwise.
     painter.drawImage(QRectF(target), skin_, pixelRect(skin_, source));
 }
 
-void CSkinScrollBar::drawThumb(QPainter& painter, const QRect& target, int row) const {
+void SkinScrollBar::drawThumb(QPainter& painter, const QRect& target, int row) const {
     const int column = vertical_ ? 2 : 6;
     const int sx = column * cell_;
     const int sy = row * cell_;
@@ -275,7 +275,7 @@ void CSkinScrollBar::drawThumb(QPainter& painter, const QRect& target, int row) 
     copy(n - cap, cell_ - cap, cap);
 }
 
-void CSkinScrollBar::tile(QPainter& painter, const QRect& target) const {
+void SkinScrollBar::tile(QPainter& painter, const QRect& target) const {
     if (target.isEmpty()) return;
     const int column = vertical_ ? 3 : 7;
     painter.save();
@@ -288,7 +288,7 @@ void CSkinScrollBar::tile(QPainter& painter, const QRect& target) const {
     painter.restore();
 }
 
-void CSkinScrollBar::paintEvent(QPaintEvent*) {
+void SkinScrollBar::paintEvent(QPaintEvent*) {
     if (skinPicture_ > 0 && skin_.devicePixelRatio() != devicePixelRatioF()) setSkinPicture(skinPicture_);
     QPainter painter(this);
     if (skin_.isNull() || cell_ <= 0) return;

@@ -1,4 +1,4 @@
-// CSkinScrollBar: the skinned scroll bar of the key settings dialog's lists.
+// SkinScrollBar: the skinned scroll bar of the key settings dialog's lists.
 //
 // It keeps its own scroll state (minimum, maximum, page, position) and draws itself from a skin
 // of 9 x 3 square cells (rows normal, hot, pressed; columns up, down, thumb, track for a vertical
@@ -18,7 +18,7 @@
 
 namespace zelvik {
 
-class CSkinScrollBar : public QWidget {
+class SkinScrollBar : public QWidget {
     Q_OBJECT
 
 public:
@@ -45,13 +45,13 @@ public:
         int trackPosition = -1;
     };
 
-    explicit CSkinScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
-    ~CSkinScrollBar() override;
+    explicit SkinScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+    ~SkinScrollBar() override;
 
     // Stores the skin; cell = width / 9; the bar's thickness becomes one cell, keeping its place
     // and length.
     void setSkin(const QImage& skin);
-    // The skin is the picture `id` of the shared resources (CJX58App), drawn at the bar's device
+    // The skin is the picture `id` of the shared resources (SkinResources), drawn at the bar's device
     // pixel ratio when the bar first paints and again when the ratio changes.
     void setSkinPicture(int id);
     int cell() const { return cell_; }

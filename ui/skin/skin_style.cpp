@@ -1,6 +1,6 @@
 #include "ui/skin/skin_style.h"
 
-#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_resources.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -13,7 +13,7 @@ QString displayColours() {
 }
 
 void styleDisplay(QWidget* display, const char* widgetClass, const char* extraStyle) {
-    if (const CJX58App* app = CJX58App::instance()) display->setFont(app->font(CJX58App::kTextFont));
+    if (const SkinResources* app = SkinResources::instance()) display->setFont(app->font(SkinResources::kTextFont));
     display->setFocusPolicy(Qt::NoFocus); // a display: never takes the focus, never shows a caret
     display->setStyleSheet(QString("%1 { %2%3 }").arg(widgetClass, displayColours(), extraStyle));
     QPalette palette = display->palette();

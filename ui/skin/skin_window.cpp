@@ -1,7 +1,7 @@
 #include "ui/skin/skin_window.h"
 
 #include "forms/window_tables.h"
-#include "ui/skin/cjx58_app.h"
+#include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
 #include "ui/skin/skin_style.h"
 #include "ui/skin/ui_text.h"
@@ -78,7 +78,7 @@ ElementFilter SkinWindow::filter() const {
 void SkinWindow::setSkin(SkinPictures pictures, QRgb shapeKey) {
     shapeKey_ = shapeKey;
     setPictures(pictures);
-    const CJX58App* app = CJX58App::instance();
+    const SkinResources* app = SkinResources::instance();
     const QRegion shape = app ? app->shape(pictures.normal) : QRegion();
     if (shape.isEmpty()) return;
     preparingRatio_ = devicePixelRatioF();
@@ -120,7 +120,7 @@ const QImage& SkinWindow::picture(Look look, const QRegion& needed) {
     const std::array<int, 3> ids{pictureIds_.normal, pictureIds_.hover, pictureIds_.selected};
     const auto index = static_cast<size_t>(look);
     QImage& drawn = pictures_[index];
-    const CJX58App* app = CJX58App::instance();
+    const SkinResources* app = SkinResources::instance();
     if (ids[index] <= 0 || !app) return drawn;
     if (whole_[index]) return drawn;
 
@@ -178,7 +178,7 @@ HitAnswer SkinWindow::hitTestAt(QPoint client) {
 
 void SkinWindow::drawCaption(QPainter& painter, const SkinElement& e) const {
     const tables::Rgb c = e.selected ? e.selectedTextColour : e.textColour;
-    const CJX58App* app = CJX58App::instance();
+    const SkinResources* app = SkinResources::instance();
     painter.setFont(app ? app->font(e.fontIndex) : font());
     painter.setPen(toQColor(c));
     const int align = (e.alignment == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop | Qt::TextWordWrap;

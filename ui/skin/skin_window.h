@@ -60,7 +60,7 @@ protected:
     // that picture and centres it on the primary screen. The normal picture is drawn on a worker
     // thread from here on, so that it is ready when the window first paints. Under Wayland the
     // pictures are drawn with the colour key `shapeKey` transparent, and the compositor places
-    // the window. Without the shared resources (CJX58App) the window stays unshaped and blank.
+    // the window. Without the shared resources (SkinResources) the window stays unshaped and blank.
     void setSkin(SkinPictures pictures, QRgb shapeKey);
     // Replaces the three pictures of a window of the same shape (the shape colour of setSkin).
     void setPictures(SkinPictures pictures);

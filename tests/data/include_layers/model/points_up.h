@@ -1,3 +1,3 @@
-// Include check fixture: the model may include hwi/, never ui/.
-#include "hwi/jx58hwi.h"
+// Include check fixture: the model knows neither the keyboard library nor the windows.
+#include "hwi/keyboard.h"
 #include "ui/skin/skin_window.h"

@@ -1,0 +1,72 @@
+// BacklightWindow: the colours of the keyboard's three backlight areas (main block,
+// navigation block, numeric keypad).
+//
+// The keyboard picture shows every area in its colour and each area button a swatch of it. A click
+// on an area button, or on any key of an area, opens the colour picker on that area's colour.
+// Default restores the default colours; OK keeps the colours in the configuration; the write button
+// keeps them and writes them to the keyboard under the progress dialog, then says "OK!" when the
+// keyboard took them and that the transfer failed when it did not; Cancel and the close button
+// leave the configuration as it was. The window edits working copies until then.
+#pragma once
+
+#include "jobs/device_session.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/skin/skin_window.h"
+
+#include <array>
+#include <cstdint>
+
+namespace zelvik {
+
+class BacklightWindow : public SkinWindow {
+    Q_OBJECT
+
+public:
+    using Rgb = std::array<int32_t, 3>;
+    // Rows 1 to 3 are the areas; row 0 belongs to none.
+    using AreaColours = std::array<Rgb, kAreaCount + 1>;
+
+    BacklightWindow(ConfigurationModel& model, DeviceSession& session, DialogServices services,
+                               QWidget* parent = nullptr);
+
+    // Opening: names the window in the model's language, shapes, sizes and centres it, fills the
+    // elements and copies the model's key lights and area colours into the working copies.
+    void begin();
+    // begin(), then the modal loop. Accepted after OK and write, Rejected after Cancel and close.
+    int run();
+
+    const AreaColours& workingColours() const { return colours_; }
+    // The colour an area and its swatch are drawn in: the area's own, except that pure blue, the
+    // window's colour key, is drawn as (0, 1, 255).
+    static QColor drawnColour(const Rgb& rgb);
+    // The swatch of an area: its button shrunk by 12 pixels left and right and 5 top and bottom.
+    QRect swatchRect(int area) const;
+
+protected:
+    void onCommand(int id) override;
+    bool highlightsOnHover(const SkinElement& e) const override;
+    void paintExtras(QPainter& painter) override;
+
+private:
+    void pickColour(int area);
+    void setAreaColour(int area, const Rgb& rgb);
+    // The area's tint at the window's device pixel ratio, made on first use.
+    const QImage& tint(int area);
+    void keep();
+    void writeToKeyboard();
+
+    DeviceSession& session_;
+    DialogServices services_;
+    SlotTable<int32_t> keyLight_{};
+    AreaColours colours_{};
+    // Each area's mask picture, and the mask in the area's drawn colour, transparent off the
+    // area's keys; both at the window's device pixel ratio.
+    std::array<QImage, kAreaCount + 1> masks_;
+    std::array<QImage, kAreaCount + 1> tints_;
+};
+
+// Shows the backlight settings over `parent` and returns when it has closed.
+void runBacklightSettings(QWidget* parent, ConfigurationModel& model, DeviceSession& session,
+                          DialogServices services = DialogServices::standard());
+
+} // namespace zelvik

@@ -1,0 +1,63 @@
+#include "ui/dialogs/device_progress_window.h"
+
+#include "forms/window_tables.h"
+#include "ui/skin/device_message.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace zelvik {
+namespace {
+
+constexpr int kProgressScale = 150; // WM_DEVICE_PROGRESS of a whole transfer
+
+QRect barRect(int width) {
+    const KeyRect& bar = tables::kProgressBar;
+    return QRect(bar.left, bar.top, width, bar.height());
+}
+
+} // namespace
+
+DeviceProgressWindow::DeviceProgressWindow(ConfigurationModel& model, size_t elementCount, QWidget* parent)
+    : SkinWindow(model, elementCount, parent), relay_(std::make_shared<MessageRelay>(this)) {}
+
+DeviceProgressWindow::~DeviceProgressWindow() { stopReceiving(); }
+
+void DeviceProgressWindow::receiveDeviceMessages() { model_.notifyWindow = relay_.get(); }
+
+void DeviceProgressWindow::stopReceiving() {
+    if (model_.notifyWindow == relay_.get()) model_.notifyWindow = nullptr;
+    relay_->detach();
+}
+
+std::shared_ptr<NotifyTarget> DeviceProgressWindow::relay() const { return relay_; }
+
+int DeviceProgressWindow::barWidth() const {
+    return std::clamp(progress_, 0, 100) * tables::kProgressBar.width() / 100;
+}
+
+void DeviceProgressWindow::setProgress(int percent) {
+    progress_ = percent;
+    update(barRect(tables::kProgressBar.width()));
+}
+
+void DeviceProgressWindow::setProgressFromReport(std::uintptr_t wParam) {
+    setProgress(static_cast<int>(std::min<std::uintptr_t>(wParam, 1u << 20) * 100 / kProgressScale));
+}
+
+void DeviceProgressWindow::customEvent(QEvent* event) {
+    if (event->type() != DeviceMessageEvent::kType) return SkinWindow::customEvent(event);
+    const auto* m = static_cast<const DeviceMessageEvent*>(event);
+    deviceMessage(m->message, m->wParam);
+}
+
+void DeviceProgressWindow::paintExtras(QPainter& painter) {
+    const QRect r = barRect(barWidth());
+    if (r.width() <= 0) return;
+    // The whole bar at once: it grows over the same pressed picture to its end.
+    picture(Look::Selected, barRect(tables::kProgressBar.width()));
+    copyFromPicture(painter, Look::Selected, r);
+}
+
+} // namespace zelvik

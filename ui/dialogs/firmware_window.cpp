@@ -1,0 +1,289 @@
+#include "ui/dialogs/firmware_window.h"
+
+#include "forms/window_tables.h"
+#include "jobs/device_jobs.h"
+#include "jobs/firmware_job.h"
+#include "model/texts.h"
+#include "ui/skin/skin_resources.h"
+#include "ui/skin/device_message.h"
+#include "ui/skin/skin_style.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <array>
+#include <cwchar>
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+namespace zelvik {
+namespace {
+
+namespace id = tables::firmwareid;
+
+constexpr int kWatchPeriodMs = 1000;
+// Reads of the version after the keyboard came back before the window gives up and says so.
+constexpr int kReadsAfterReturn = 3;
+
+void placeDisplay(QLineEdit* field, const KeyRect& r) {
+    field->setGeometry(r.left, r.top, r.width(), r.height());
+    styleDisplay(field, "QLineEdit", " border: none; padding: 0px;");
+    field->setReadOnly(true);
+    field->setFrame(false);
+    field->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+// Whether the file holds an image the download would send; read here only to decide whether the
+// question about saving is worth asking.
+bool soundImage(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = file.readAll();
+    return checkFirmwareText(text.constData(), static_cast<size_t>(text.size())).ok();
+}
+
+std::filesystem::path toPath(const QString& text) {
+    const std::string utf8 = text.toStdString();
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+} // namespace
+
+// What a task brings back besides its outcome; written on the worker before its done message.
+struct FirmwareWindow::TaskResult {
+    std::mutex mutex;
+    FirmwareResult firmware;
+    QString version;
+};
+
+FirmwareWindow::FirmwareWindow(ConfigurationModel& model, DeviceSession& session,
+                                                     DialogServices services, QWidget* parent)
+    : DeviceProgressWindow(model, tables::kFirmwareElementCount, parent), session_(session),
+      services_(std::move(services)) {
+    versionField_ = new QLineEdit(this);
+    pathField_ = new QLineEdit(this);
+    watchTimer_ = new QTimer(this);
+    watchTimer_->setInterval(kWatchPeriodMs);
+    connect(watchTimer_, &QTimer::timeout, this, &FirmwareWindow::watchKeyboard);
+}
+
+FirmwareWindow::~FirmwareWindow() = default;
+
+void FirmwareWindow::begin() {
+    setWindowTitle(text(texts::firmware::kTitle));
+    using namespace tables::picture;
+    setSkin({FirmwareNormal, FirmwareHover, FirmwareSelected}, toQRgb(tables::kShapeRed));
+    fillElements(tables::firmwareElements());
+    setProgress(0);
+    receiveDeviceMessages();
+    placeDisplay(versionField_, tables::kFirmwareVersionField);
+    placeDisplay(pathField_, tables::kFirmwarePathField);
+}
+
+int FirmwareWindow::run() {
+    begin();
+    return exec();
+}
+
+QString FirmwareWindow::versionText() const { return versionField_->text(); }
+
+void FirmwareWindow::say(const QString& text) {
+    if (!text.isEmpty() && services_.message) services_.message(this, text);
+}
+
+bool FirmwareWindow::refuseWhileDownloading() {
+    if (activity_ != Activity::Downloading) return false;
+    say(text(texts::firmware::kRunning));
+    return true;
+}
+
+void FirmwareWindow::onCommand(int elementId) {
+    switch (elementId) {
+    case id::GetVersion:
+        if (refuseWhileDownloading() || activity_ != Activity::Idle) break; // a read is under way already
+        readVersion(false);
+        break;
+    case id::Open: chooseFile(); break;
+    case id::Update: startDownload(); break;
+    case id::Close:
+    case id::Cancel: reject(); break;
+    default: break;
+    }
+}
+
+void FirmwareWindow::reject() {
+    // Escape, the window manager's close and the two buttons all come here.
+    if (refuseWhileDownloading()) return;
+    stopWatching();
+    setProgress(0);
+    DeviceProgressWindow::reject();
+}
+
+void FirmwareWindow::chooseFile() {
+    const QString chosen = services_.chooseFirmwareFile ? services_.chooseFirmwareFile(this) : QString();
+    if (!chosen.isEmpty()) path_ = chosen;
+    pathField_->setText(path_);
+    pathField_->setToolTip(path_);
+    pathField_->setCursorPosition(static_cast<int>(path_.size())); // the file name, at the end, stays in view
+}
+
+bool FirmwareWindow::offerToSave() {
+    // Asked once per window; a file that cannot be read or holds a damaged image is refused at
+    // once, before the keyboard is touched, and is not worth the question.
+    if (saveOffered_ || !services_.offerSave || !soundImage(path_)) return true;
+    switch (services_.offerSave(this, text(texts::firmware::kSaveFirst), model_.language)) {
+    case SaveOffer::Cancel: return false;
+    case SaveOffer::DontSave: break;
+    case SaveOffer::Save: {
+        const QString file =
+            services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
+        if (file.isEmpty()) return false;
+        std::string reason = "not available";
+        if (!services_.saveSettings || !services_.saveSettings(model_, file.toStdString(), reason)) {
+            say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
+            return false;
+        }
+        savedSettings_ = true;
+        break;
+    }
+    }
+    saveOffered_ = true;
+    return true;
+}
+
+void FirmwareWindow::startDownload() {
+    if (refuseWhileDownloading() || activity_ != Activity::Idle) return;
+    if (!offerToSave()) return;
+    model_.firmwarePath = path_.toStdString();
+    result_ = std::make_shared<TaskResult>();
+    std::shared_ptr<TaskResult> result = result_;
+    const std::filesystem::path path = toPath(path_);
+    const bool started = session_.startTask(
+        [result, path, device = model_.device](NotifyTarget* progress) -> uintptr_t {
+            FirmwareResult outcome = runFirmwareDownload(path, *device, progress);
+            const uintptr_t code = outcome.outcome;
+            std::lock_guard lock(result->mutex);
+            result->firmware = std::move(outcome);
+            return code;
+        },
+        relay());
+    stopWatching();
+    if (!started) {
+        say(text(texts::device::kFirmwareFailed));
+        return;
+    }
+    activity_ = Activity::Downloading;
+    setProgress(1);
+}
+
+void FirmwareWindow::readVersion(bool afterDownload) {
+    result_ = std::make_shared<TaskResult>();
+    std::shared_ptr<TaskResult> result = result_;
+    versionAfterDownload_ = afterDownload;
+    activity_ = Activity::ReadingVersion;
+    const bool started = session_.startTask(
+        [result, device = model_.device](NotifyTarget*) -> uintptr_t {
+            std::array<wchar_t, Keyboard::kVersionBufferLength> buffer{};
+            const bool ok = device->readVersion(buffer.data());
+            if (ok) {
+                const size_t length = std::wcslen(buffer.data()); // the buffer ends in zeros
+                std::lock_guard lock(result->mutex);
+                result->version = QString::fromWCharArray(buffer.data(), static_cast<qsizetype>(length));
+            }
+            return ok ? kJobSucceeded : kJobFailed;
+        },
+        relay());
+    if (!started) versionEnded(false);
+}
+
+void FirmwareWindow::deviceMessage(std::uint32_t message, std::uintptr_t wParam) {
+    if (message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
+        setProgressFromReport(wParam);
+    } else if (message == WM_DEVICE_JOB_DONE) {
+        if (activity_ == Activity::Downloading) {
+            downloadEnded(wParam);
+        } else if (activity_ == Activity::ReadingVersion) {
+            versionEnded(wParam == kJobSucceeded);
+        }
+    }
+}
+
+void FirmwareWindow::downloadEnded(uintptr_t outcome) {
+    activity_ = Activity::Idle; // the bar keeps its state
+    FirmwareResult result;
+    {
+        std::lock_guard lock(result_->mutex);
+        result = result_->firmware;
+    }
+    switch (outcome) {
+    case FirmwareDownloaded:
+        // The keyboard starts its new firmware once it is plugged in again: watch for that.
+        versionField_->clear();
+        versionField_->setPlaceholderText(text(texts::firmware::kPlugInAgain));
+        watching_ = true;
+        keyboardLeft_ = false;
+        readsAfterReturn_ = 0;
+        watchTimer_->start();
+        say(text(texts::device::kFirmwareDownloaded));
+        break;
+    case FirmwareOpenFailed: say(text(texts::device::kFirmwareOpenFailed)); break;
+    default: {
+        // Refused, failed part-way or too big to hold: never left unreported.
+        QString failed = text(texts::device::kFirmwareFailed);
+        if (!result.check.ok()) {
+            failed += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, model_.language));
+        }
+        say(failed);
+        break;
+    }
+    }
+}
+
+void FirmwareWindow::versionEnded(bool ok) {
+    activity_ = Activity::Idle;
+    QString version;
+    if (result_) {
+        std::lock_guard lock(result_->mutex);
+        version = result_->version;
+    }
+    if (ok) {
+        versionField_->setText(version);
+        versionField_->setCursorPosition(0); // a text longer than the display shows its start
+        versionField_->setToolTip(version);
+        if (versionAfterDownload_) stopWatching();
+        return;
+    }
+    if (versionAfterDownload_ && ++readsAfterReturn_ < kReadsAfterReturn) return; // it may need a moment
+    if (versionAfterDownload_) stopWatching();
+    say(text(texts::device::kVersionFailed));
+}
+
+void FirmwareWindow::watchKeyboard() {
+    if (!watching_ || activity_ != Activity::Idle) return;
+    const bool present = session_.detect();
+    // Gone now, or closed by the main window when it saw the keyboard go.
+    if (!present || !session_.isOpen()) keyboardLeft_ = true;
+    if (!present || !keyboardLeft_) return;
+    // Back after a removal: the handle from before is dead, open the keyboard afresh.
+    session_.close();
+    if (session_.open() != DeviceSession::Presence::Present) return;
+    readVersion(true);
+}
+
+void FirmwareWindow::stopWatching() {
+    watching_ = false;
+    watchTimer_->stop();
+    versionField_->setPlaceholderText(QString());
+}
+
+bool runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {
+    FirmwareWindow dialog(model, session, std::move(services), parent);
+    dialog.run();
+    return dialog.savedSettings();
+}
+
+} // namespace zelvik

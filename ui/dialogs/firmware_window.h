@@ -1,0 +1,95 @@
+// FirmwareWindow: reading the keyboard's version text and downloading a firmware image
+// (Intel HEX text) into it.
+//
+// Get Version and the download run on the program's device worker and report back by posted
+// messages; the bar follows the download on the 150 scale. The image is checked whole before the
+// first record goes out: a damaged file is refused with the line and what is wrong in it, and the
+// keyboard is not touched. While a download runs, Update, Get Version and closing the window only
+// say that it is running, so the keyboard never has two users and the window never ends under a
+// download. Before downloading a sound image the window offers, once, to save the configuration to
+// a settings file (a new firmware may clear what the keyboard holds); after a successful download
+// it watches for the keyboard to be plugged in again, then reads and shows its new version.
+#pragma once
+
+#include "jobs/device_session.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/device_progress_window.h"
+
+#include <memory>
+
+class QLineEdit;
+class QTimer;
+
+namespace zelvik {
+
+class FirmwareWindow : public DeviceProgressWindow {
+    Q_OBJECT
+
+public:
+    // What the window is waiting for from the device worker.
+    enum class Activity { Idle, ReadingVersion, Downloading };
+
+    FirmwareWindow(ConfigurationModel& model, DeviceSession& session, DialogServices services,
+                              QWidget* parent = nullptr);
+    ~FirmwareWindow() override;
+
+    // Opening: names the window in the model's language, shapes, sizes and centres it, fills the
+    // elements, places the version and path displays, progress 0.
+    void begin();
+    // begin(), then the modal loop.
+    int run();
+
+    Activity activity() const { return activity_; }
+    // Whether the configuration was saved to a settings file when the window offered it.
+    bool savedSettings() const { return savedSettings_; }
+    QString versionText() const;
+    QString firmwarePath() const { return path_; }
+    // After a successful download, until the keyboard's new version has been read.
+    bool watchingKeyboard() const { return watching_; }
+    // One look for the keyboard while watching (a timer calls it every second): once it has been
+    // away and is back, it is opened afresh and its version read and shown.
+    void watchKeyboard();
+
+public slots:
+    void reject() override;
+
+protected:
+    void onCommand(int id) override;
+    void deviceMessage(std::uint32_t message, std::uintptr_t wParam) override;
+
+private:
+    struct TaskResult;
+
+    void chooseFile();
+    void startDownload();
+    bool offerToSave();
+    void readVersion(bool afterDownload);
+    void downloadEnded(uintptr_t outcome);
+    void versionEnded(bool ok);
+    void stopWatching();
+    // Says that a download is running; true when one is (the command must wait).
+    bool refuseWhileDownloading();
+    void say(const QString& text);
+
+    DeviceSession& session_;
+    DialogServices services_;
+    QLineEdit* versionField_ = nullptr;
+    QLineEdit* pathField_ = nullptr;
+    QTimer* watchTimer_ = nullptr;
+    QString path_;
+    Activity activity_ = Activity::Idle;
+    bool versionAfterDownload_ = false;
+    bool saveOffered_ = false;
+    bool savedSettings_ = false;
+    bool watching_ = false;
+    bool keyboardLeft_ = false;
+    int readsAfterReturn_ = 0;
+    std::shared_ptr<TaskResult> result_;
+};
+
+// Shows the firmware update window over `parent` and returns when it has closed: true when the
+// configuration was saved to a settings file from it.
+bool runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session,
+                       DialogServices services = DialogServices::standard());
+
+} // namespace zelvik

@@ -1,0 +1,508 @@
+#include "ui/dialogs/key_settings_window.h"
+
+#include "forms/window_tables.h"
+#include "hwi/notify_target.h"
+#include "ui/dialogs/key_capture.h"
+#include "ui/skin/skin_resources.h"
+#include "ui/skin/device_message.h"
+#include "ui/skin/skin_scroll_bar.h"
+#include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace zelvik {
+namespace {
+
+constexpr int kTooltipDelayMs = 100;
+
+SkinPictures pagePictures(int page) {
+    using tables::picture::keySettingsPicture;
+    return {keySettingsPicture(page, 0), keySettingsPicture(page, 1), keySettingsPicture(page, 2)};
+}
+// Where the tooltip appears, from the pointer.
+constexpr QPoint kTooltipOffset{12, 20};
+
+// The edits look like the displays: the dark ground and the accent text, without a frame.
+QString editStyle(const char* widgetClass) {
+    return QString("%1 { %2 border: none; padding: 0px; }").arg(widgetClass, displayColours());
+}
+
+bool isFunctionButton(int id) {
+    using namespace keyid;
+    return (id >= FirstMedia && id <= LastMedia) || (id >= FirstFunction && id <= LastFunction) ||
+           (id >= FirstPower && id <= LastPower);
+}
+
+QRect toQRect(const KeyRect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+bool isReturn(const QKeyEvent& e) {
+    return e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+KeySettingsWindow::KeySettingsWindow(ConfigurationModel& model, DialogServices services,
+                                                     QWidget* parent, KeySettingsEditor::Clock clock)
+    : SkinWindow(model, tables::kKeySettingsElementCount, parent), services_(std::move(services)),
+      editor_(model, *this, std::move(clock)) {
+    setModal(true);
+    tooltipTimer_ = new QTimer(this);
+    tooltipTimer_->setSingleShot(true);
+    tooltipTimer_->setInterval(kTooltipDelayMs);
+    connect(tooltipTimer_, &QTimer::timeout, this, &KeySettingsWindow::showTooltip);
+}
+
+KeySettingsWindow::~KeySettingsWindow() {
+    // The capture ends before the window it grabbed for goes away.
+    capture_.reset();
+}
+
+QLineEdit* KeySettingsWindow::makeEdit(int id) {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString("edit%1").arg(id));
+    edit->setStyleSheet(editStyle("QLineEdit"));
+    edit->setFrame(false);
+    edit->setContextMenuPolicy(Qt::NoContextMenu);
+    if (const SkinResources* app = SkinResources::instance()) edit->setFont(app->font(SkinResources::kTextFont));
+    edit->installEventFilter(this);
+    edit->hide();
+    return edit;
+}
+
+void KeySettingsWindow::begin() {
+    setSkin(pagePictures(1), toQRgb(tables::kShapeRed));
+
+    // Edits 1001 and 1002 take digits only; the editor bounds the values.
+    const auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
+    loopEdit_ = makeEdit(keyid::LoopEdit);
+    loopEdit_->setValidator(digits);
+    connect(loopEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString shown = toQString(editor_.loopEditChanged(text.toStdString()));
+        if (shown != text) loopEdit_->setText(shown);
+        mirror();
+    });
+    delayEdit_ = makeEdit(keyid::DelayValueEdit);
+    delayEdit_->setValidator(digits);
+    connect(delayEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        editor_.setDelayEditText(text.toStdString());
+        mirror();
+    });
+    renameEdit_ = makeEdit(keyid::RenameEdit);
+    renameEdit_->setAlignment(Qt::AlignCenter);
+    connect(renameEdit_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { editor_.setRenameText(text.toStdString()); });
+
+    recordEdit_ = new QPlainTextEdit(this);
+    recordEdit_->setObjectName("edit1005");
+    recordEdit_->setReadOnly(true);
+    recordEdit_->setFocusPolicy(Qt::NoFocus);
+    recordEdit_->setTextInteractionFlags(Qt::NoTextInteraction); // never shows a caret
+    recordEdit_->setFrameShape(QFrame::NoFrame);
+    recordEdit_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    recordEdit_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    recordEdit_->setContextMenuPolicy(Qt::NoContextMenu);
+    recordEdit_->setStyleSheet(editStyle("QPlainTextEdit"));
+    recordEdit_->document()->setDocumentMargin(2);
+    recordEdit_->viewport()->setCursor(Qt::ArrowCursor);
+    if (const SkinResources* app = SkinResources::instance()) recordEdit_->setFont(app->font(SkinResources::kTextFont));
+    recordEdit_->hide();
+
+    for (SkinScrollBar** bar : {&entryBar_, &recordBar_}) {
+        *bar = new SkinScrollBar(Qt::Vertical, this);
+        (*bar)->setSkinPicture(tables::picture::ScrollBarSkin);
+        (*bar)->hide();
+    }
+    entryBar_->setObjectName("scrollBar1006");
+    recordBar_->setObjectName("scrollBar1007");
+    connect(entryBar_, &SkinScrollBar::scrolled, this, [this](int code, int position) {
+        editor_.scroll(keyid::EntryScrollBar, code, position);
+        mirror();
+    });
+    connect(recordBar_, &SkinScrollBar::scrolled, this, [this](int code, int position) {
+        editor_.scroll(keyid::RecordScrollBar, code, position);
+        mirror();
+    });
+
+    tooltip_ = new QLabel(this, Qt::ToolTip);
+    tooltip_->setObjectName("tooltip");
+    tooltip_->setStyleSheet(QString("QLabel { color: %1; background: %2; border: 1px solid %3; padding: 1px 3px; }")
+                                .arg(cssColour(tables::kTooltipText), cssColour(tables::kTooltipGround),
+                                     cssColour(tables::kTooltipFrame)));
+    if (const SkinResources* app = SkinResources::instance()) tooltip_->setFont(app->font(12));
+    tooltip_->hide();
+
+    editor_.open();
+    mirror();
+}
+
+int KeySettingsWindow::run() {
+    begin();
+    return exec();
+}
+
+QLineEdit* KeySettingsWindow::lineEdit(int id) const {
+    switch (id) {
+    case keyid::LoopEdit:
+        return loopEdit_;
+    case keyid::DelayValueEdit:
+        return delayEdit_;
+    case keyid::RenameEdit:
+        return renameEdit_;
+    default:
+        return nullptr;
+    }
+}
+
+SkinScrollBar* KeySettingsWindow::scrollBar(int id) const {
+    if (id == keyid::EntryScrollBar) return entryBar_;
+    if (id == keyid::RecordScrollBar) return recordBar_;
+    return nullptr;
+}
+
+QString KeySettingsWindow::tooltipText() const {
+    return tooltip_ ? tooltip_->text() : QString();
+}
+
+bool KeySettingsWindow::tooltipShown() const {
+    return tooltip_ && tooltip_->isVisible();
+}
+
+bool KeySettingsWindow::isActive(const SkinElement& e) const {
+    return editor_.isActive(e);
+}
+
+bool KeySettingsWindow::busy() const {
+    return editor_.recording() != KeySettingsEditor::Recording::None || editor_.renameActive() ||
+           editor_.intervalEditActive();
+}
+
+// ---- Painting from the editor ----
+
+void KeySettingsWindow::showPagePictures(int page) {
+    shownPage_ = page;
+    hideTooltip();
+    tooltipControl_ = 0;
+    setPictures(pagePictures(page));
+}
+
+void KeySettingsWindow::mirror() {
+    if (closing_) return;
+    const std::vector<SkinElement>& controls = editor_.controls();
+    for (size_t i = 0; i < elements_.size() && i < controls.size(); ++i) {
+        const bool hover = elements_[i].hover; // the window's own: the editor never sees the pointer
+        elements_[i] = controls[i];
+        elements_[i].hover = hover;
+    }
+    if (editor_.page() != shownPage_) showPagePictures(editor_.page());
+    mirrorChildren();
+    // What lies under the record edit (the combination's rows) is shown by the edit, not drawn.
+    if (recordEdit_ && !recordEdit_->isHidden()) {
+        for (SkinElement& e : elements_) {
+            if (e.row && toQRect(e.rect).intersects(recordEdit_->geometry())) e.visible = false;
+        }
+    }
+    const QString title = toQString(editor_.title());
+    if (windowTitle() != title) setWindowTitle(title);
+    update();
+
+    if (editor_.result() != KeySettingsEditor::Result::Open) {
+        done(editor_.result() == KeySettingsEditor::Result::Accepted ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+void KeySettingsWindow::mirrorChildren() {
+    if (!loopEdit_) return;
+    auto place = [](QWidget* w, const KeySettingsEditor::ChildState& s) {
+        if (!s.rect.isEmpty() && w->geometry() != toQRect(s.rect)) w->setGeometry(toQRect(s.rect));
+        w->setEnabled(s.enabled);
+        w->setVisible(s.shown);
+    };
+
+    place(loopEdit_, editor_.child(keyid::LoopEdit));
+    // Refilled from the record list unless it already says the same number (the user may be typing).
+    const QString loop = toQString(editor_.editText(keyid::LoopEdit));
+    if (loopEdit_->text() != loop &&
+        (loopEdit_->text().isEmpty() || loopEdit_->text().toLongLong() != loop.toLongLong())) {
+        loopEdit_->setText(loop);
+    }
+
+    KeySettingsEditor::ChildState delay = editor_.child(keyid::DelayValueEdit);
+    delay.enabled = delay.enabled || editor_.intervalEditActive();
+    place(delayEdit_, delay);
+
+    if (!editor_.renameActive() && renameEdit_->isVisibleTo(this)) endRename();
+
+    place(recordEdit_, editor_.child(keyid::RecordEdit));
+    const QString record = toQString(editor_.editText(keyid::RecordEdit));
+    if (recordEdit_->toPlainText() != record) recordEdit_->setPlainText(record);
+
+    for (const int id : {keyid::EntryScrollBar, keyid::RecordScrollBar}) {
+        SkinScrollBar* bar = scrollBar(id);
+        const KeySettingsEditor::ChildState s = editor_.child(id);
+        if (!s.rect.isEmpty()) {
+            // The bar is one skin cell thick, whatever width its place has.
+            const QRect r(s.rect.left, s.rect.top, bar->cell() > 0 ? bar->cell() : s.rect.width(),
+                          s.rect.height());
+            if (bar->geometry() != r) bar->setGeometry(r);
+        }
+        const KeySettingsEditor::ScrollRange range = editor_.scrollRange(id);
+        const SkinScrollBar::ScrollInfo now = bar->scrollInfo();
+        if (now.minimum != range.minimum || now.maximum != range.maximum || now.page != range.page ||
+            now.position != range.position) {
+            SkinScrollBar::ScrollInfo info;
+            info.minimum = range.minimum;
+            info.maximum = range.maximum;
+            info.page = range.page;
+            info.position = range.position;
+            bar->setScrollInfo(info, SkinScrollBar::Range | SkinScrollBar::Page | SkinScrollBar::Position,
+                               true);
+        }
+        bar->setEnabled(s.enabled || s.shown);
+        bar->setVisible(s.shown);
+    }
+}
+
+// ---- Input ----
+
+// Clicks reach the editor from mouseReleaseEvent, empty spots included.
+void KeySettingsWindow::onCommand(int id) {
+    leftClick(id);
+}
+
+void KeySettingsWindow::leftClick(int id) {
+    hideTooltip();
+    editor_.click(id);
+    mirror();
+}
+
+void KeySettingsWindow::rightClick(int id, const QPoint& globalPosition) {
+    hideTooltip();
+    const bool menu = editor_.rightClick(id);
+    mirror();
+    if (!menu || closing_) return;
+
+    QMenu popup(this);
+    for (const KeySettingsEditor::MenuItem& item : editor_.mouseMenu()) {
+        if (item.items.empty()) {
+            popup.addAction(toQString(item.text))->setData(item.command);
+            continue;
+        }
+        QMenu* sub = popup.addMenu(toQString(item.text));
+        for (const KeySettingsEditor::MenuItem& subItem : item.items) {
+            sub->addAction(toQString(subItem.text))->setData(subItem.command);
+        }
+    }
+    if (popup.isEmpty()) return; // a language without menu texts: no menu
+    QAction* chosen = menuRunner_ ? menuRunner_(popup, globalPosition) : popup.exec(globalPosition);
+    if (closing_ || !chosen) return;
+    if (const int command = chosen->data().toInt(); command > 0) {
+        editor_.menuCommand(command);
+        mirror();
+    }
+}
+
+void KeySettingsWindow::mousePressEvent(QMouseEvent* event) {
+    hideTooltip();
+    dragPress_ = false;
+    if (event->button() != Qt::LeftButton) return SkinWindow::mousePressEvent(event);
+    // An empty spot drags the window, except while a capture, recording, rename or delay edit runs:
+    // then every click ends it, wherever it is released.
+    if (hitTestAt(event->position().toPoint()) == HitAnswer::Caption && !busy()) {
+        dragPress_ = true;
+        SkinWindow::mousePressEvent(event);
+    }
+}
+
+void KeySettingsWindow::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const auto active = [this](const SkinElement& e) { return isActive(e); };
+    if (event->button() == Qt::RightButton) {
+        hitTestAt(p);
+        rightClick(skinClickedId(elements_, p.x(), p.y(), active), event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || dragPress_) {
+        dragPress_ = false;
+        SkinWindow::mouseReleaseEvent(event);
+        return;
+    }
+    // A click is where the button comes up, on a control or on an empty spot (id 0).
+    leftClick(skinClickedId(elements_, p.x(), p.y(), active));
+}
+
+void KeySettingsWindow::keyPressEvent(QKeyEvent* event) {
+    // While a capture runs its filter takes every key before this; nothing here closes the window
+    // then in any case.
+    if (capture_ || editor_.recording() != KeySettingsEditor::Recording::None) {
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape || isReturn(*event)) {
+        event->accept();
+        reject();
+        return;
+    }
+    SkinWindow::keyPressEvent(event);
+}
+
+bool KeySettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == renameEdit_ && event->type() == QEvent::FocusOut && !hidingRename_ &&
+        editor_.renameActive()) {
+        editor_.commitRename();
+        mirror();
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress &&
+        (watched == loopEdit_ || watched == delayEdit_ || watched == renameEdit_) &&
+        isReturn(*static_cast<QKeyEvent*>(event))) {
+        // Return in an edit never closes the window; in the rename edit it commits the name.
+        if (watched == renameEdit_ && editor_.renameActive()) {
+            editor_.commitRename();
+            mirror();
+        }
+        return true;
+    }
+    return SkinWindow::eventFilter(watched, event);
+}
+
+bool KeySettingsWindow::event(QEvent* event) {
+    if (event->type() == DeviceMessageEvent::kType) {
+        const auto* message = static_cast<const DeviceMessageEvent*>(event);
+        if (message->message == WM_KEYHOOK_EVENT && !closing_) {
+            editor_.keyHookEvent(message->wParam, message->lParam);
+            mirror();
+        }
+        return true;
+    }
+    return SkinWindow::event(event);
+}
+
+void KeySettingsWindow::done(int result) {
+    if (!closing_) {
+        closing_ = true;
+        hideTooltip();
+        // Escape, Return and the window manager close without the editor: it only stops what runs.
+        if (editor_.result() == KeySettingsEditor::Result::Open) editor_.abandon();
+        capture_.reset();
+    }
+    SkinWindow::done(result);
+}
+
+// ---- Tooltip ----
+
+void KeySettingsWindow::afterHitTest() {
+    const QPoint p = pointerPosition();
+    int over = 0;
+    for (const SkinElement& e : elements_) {
+        if (isFunctionButton(e.id) && isActive(e) && e.contains(p.x(), p.y())) {
+            over = e.id;
+            break;
+        }
+    }
+    if (over == tooltipControl_) return;
+    hideTooltip();
+    tooltipControl_ = over;
+    if (over != 0) tooltipTimer_->start();
+}
+
+void KeySettingsWindow::showTooltip() {
+    const SkinElement* control = elementById(tooltipControl_);
+    if (!control || !tooltip_ || closing_) return;
+    const QString text = toQString(control->tooltip.in(model_.language));
+    if (text.isEmpty()) return;
+    tooltip_->setText(text);
+    tooltip_->adjustSize();
+    tooltip_->move(mapToGlobal(pointerPosition() + kTooltipOffset));
+    tooltip_->show();
+}
+
+void KeySettingsWindow::hideTooltip() {
+    if (tooltipTimer_) tooltipTimer_->stop();
+    if (tooltip_) tooltip_->hide();
+}
+
+void KeySettingsWindow::leaveEvent(QEvent* event) {
+    hideTooltip();
+    tooltipControl_ = 0;
+    SkinWindow::leaveEvent(event);
+}
+
+// ---- Host ----
+
+void KeySettingsWindow::startCapture() {
+    capture_.reset(); // one source at a time
+    capture_ = std::make_unique<KeyCapture>(this);
+}
+
+void KeySettingsWindow::stopCapture() {
+    capture_.reset();
+}
+
+void KeySettingsWindow::showMessage(const std::string& text) {
+    // Shown once the editor's input has returned: a message box runs a loop of its own, which must
+    // not hand the editor further input while it is inside one.
+    pendingMessages_.push_back(text);
+    if (pendingMessages_.size() > 1) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            while (!pendingMessages_.empty()) {
+                const std::string next = pendingMessages_.front();
+                if (services_.message) services_.message(this, toQString(next));
+                pendingMessages_.erase(pendingMessages_.begin());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void KeySettingsWindow::beginRename(const KeyRect& rect, const std::string& text) {
+    renameEdit_->setGeometry(toQRect(rect));
+    renameEdit_->setText(toQString(text));
+    renameEdit_->setEnabled(true);
+    renameEdit_->show();
+    renameEdit_->raise();
+    renameEdit_->setFocus(Qt::OtherFocusReason);
+    renameEdit_->selectAll();
+}
+
+void KeySettingsWindow::endRename() {
+    // Hiding takes the focus away: that is the end of the rename, not a commit of its own. The
+    // focus goes to the window, not on along the chain to the loop count, where the next digit
+    // typed would change the cycles.
+    hidingRename_ = true;
+    if (renameEdit_->hasFocus()) setFocus(Qt::OtherFocusReason);
+    renameEdit_->hide();
+    renameEdit_->setEnabled(false);
+    hidingRename_ = false;
+}
+
+void KeySettingsWindow::beginDelayEdit(const std::string& digits) {
+    delayEdit_->setText(toQString(digits));
+    delayEdit_->setEnabled(true);
+    delayEdit_->setFocus(Qt::OtherFocusReason);
+    delayEdit_->selectAll();
+}
+
+void KeySettingsWindow::endDelayEdit() {
+    if (delayEdit_->hasFocus()) setFocus(Qt::OtherFocusReason);
+    delayEdit_->clear();
+    delayEdit_->setEnabled(false);
+}
+
+void runKeyMapSettings(QWidget* parent, ConfigurationModel& model, DialogServices services) {
+    KeySettingsWindow dialog(model, std::move(services), parent);
+    dialog.run();
+}
+
+} // namespace zelvik

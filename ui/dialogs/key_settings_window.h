@@ -1,0 +1,127 @@
+// KeySettingsWindow: what one key does on one layer, in seven pages (single key or
+// combination, macro, emulation, multimedia, mouse, keyboard function, power).
+//
+// Everything the window knows and decides lives in its KeySettingsEditor; the window paints the
+// editor's state (page pictures, the controls' selected, visible and caption states, the child
+// windows), hit-tests only the controls of the page shown, and forwards its input: left clicks by
+// control id (0 for an empty spot), right clicks, the edits' texts, the scroll bars, the mouse-action
+// menu's commands and, while a capture or recording runs, every key (KeyCapture). While one runs no
+// key closes the window; otherwise Escape and Return outside the edits close it like Cancel.
+//
+// Over the function buttons a tooltip (blue on yellow) names the function after 100 ms.
+#pragma once
+
+#include "editor/key_settings_editor.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/skin/skin_window.h"
+
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QTimer;
+
+namespace zelvik {
+
+class SkinScrollBar;
+class KeyCapture;
+
+class KeySettingsWindow : public SkinWindow, private KeySettingsEditor::Host {
+    Q_OBJECT
+
+public:
+    // Shows the mouse-action menu at a global position and returns the chosen action, or nullptr.
+    // Tests replace it to read the menu without a nested loop.
+    using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPosition)>;
+
+    KeySettingsWindow(ConfigurationModel& model, DialogServices services, QWidget* parent = nullptr,
+                              KeySettingsEditor::Clock clock = KeySettingsEditor::steadyClock());
+    ~KeySettingsWindow() override;
+
+    // Opening for the model's currentKey and currentLayer: shapes, sizes and centres the window,
+    // builds the child windows and shows the page the key's kind belongs to.
+    void begin();
+    // begin(), then the modal loop. Accepted after OK, Rejected after Cancel, Close and Escape.
+    int run();
+
+    const KeySettingsEditor& editor() const { return editor_; }
+    void setMenuRunner(MenuRunner runner) { menuRunner_ = std::move(runner); }
+
+    // The child windows, by their ids (1001, 1002, 1003, 1005; 1006, 1007).
+    QLineEdit* lineEdit(int id) const;
+    QPlainTextEdit* recordEdit() const { return recordEdit_; }
+    SkinScrollBar* scrollBar(int id) const;
+    // The tooltip: its text, and whether it is shown.
+    QString tooltipText() const;
+    bool tooltipShown() const;
+    // The running capture, or nullptr.
+    const KeyCapture* capture() const { return capture_.get(); }
+
+    void done(int result) override;
+
+protected:
+    void onCommand(int id) override;
+    bool isActive(const SkinElement& e) const override;
+    void afterHitTest() override;
+
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    // KeySettingsEditor::Host
+    void startCapture() override;
+    void stopCapture() override;
+    void showMessage(const std::string& text) override;
+    void beginRename(const KeyRect& rect, const std::string& text) override;
+    void endRename() override;
+    void beginDelayEdit(const std::string& digits) override;
+    void endDelayEdit() override;
+
+    QLineEdit* makeEdit(int id);
+    // Brings every drawn state and child window in line with the editor, and closes the window when
+    // the editor has ended.
+    void mirror();
+    void mirrorChildren();
+    void showPagePictures(int page);
+    void leftClick(int id);
+    void rightClick(int id, const QPoint& globalPosition);
+    void hideTooltip();
+    void showTooltip();
+    bool busy() const;
+
+    DialogServices services_;
+    // Declared before the editor: an editor destroyed while a capture runs stops it through the host.
+    std::unique_ptr<KeyCapture> capture_;
+    KeySettingsEditor editor_;
+    MenuRunner menuRunner_;
+    QLineEdit* loopEdit_ = nullptr;        // 1001
+    QLineEdit* delayEdit_ = nullptr;       // 1002
+    QLineEdit* renameEdit_ = nullptr;      // 1003
+    QPlainTextEdit* recordEdit_ = nullptr; // 1005
+    SkinScrollBar* entryBar_ = nullptr;   // 1006
+    SkinScrollBar* recordBar_ = nullptr;  // 1007
+    QLabel* tooltip_ = nullptr;
+    QTimer* tooltipTimer_ = nullptr;
+    int tooltipControl_ = 0; // the function button the tooltip is for
+    int shownPage_ = 0;
+    bool dragPress_ = false; // the left button went down on an empty spot and drags the window
+    bool closing_ = false;
+    bool hidingRename_ = false;
+    std::vector<std::string> pendingMessages_;
+};
+
+// Runs the key settings for the model's currentKey and currentLayer over `parent`, modally.
+void runKeyMapSettings(QWidget* parent, ConfigurationModel& model,
+                       DialogServices services = DialogServices::standard());
+
+} // namespace zelvik

@@ -1,0 +1,84 @@
+#include "ui/dialogs/progress_dialog.h"
+
+#include "forms/window_tables.h"
+#include "model/texts.h"
+#include "ui/skin/skin_resources.h"
+#include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
+
+#include <string>
+
+namespace zelvik {
+
+ProgressDialog::ProgressDialog(ConfigurationModel& model, DeviceSession& session, QWidget* parent)
+    : DeviceProgressWindow(model, tables::kProgressElementCount, parent), session_(session) {}
+
+ProgressDialog::~ProgressDialog() {
+    stopReceiving();
+    if (running_) session_.abandonJob();
+}
+
+bool ProgressDialog::begin() {
+    setWindowTitle(text(texts::progress::kTitle));
+    using namespace tables::picture;
+    setSkin({ProgressNormal, ProgressHover, ProgressSelected}, toQRgb(tables::kShapeRed));
+    fillElements(tables::progressElements());
+    setProgress(1);
+    outcome_ = Cancelled;
+    receiveDeviceMessages();
+    if (!isDeviceJob(job_)) return false;
+    running_ = session_.startJob(job_, model_, relay());
+    return running_;
+}
+
+int ProgressDialog::run() {
+    if (!begin()) return Cancelled;
+    return exec();
+}
+
+ProgressDialog::Outcome ProgressDialog::runAndReport(int job, ConfigurationModel& model,
+                                                               DeviceSession& session,
+                                                               const DialogServices& services,
+                                                               QWidget* parent) {
+    ProgressDialog progress(model, session, parent);
+    progress.setJob(job);
+    const auto outcome = static_cast<Outcome>(progress.run());
+    if (!services.message) return outcome;
+    if (outcome == Succeeded) services.message(parent, uiText(texts::device::kDone, model.language));
+    if (outcome == Failed) {
+        // A write refused for keys the keyboard cannot hold names them; anything else was the keyboard.
+        const std::string reason = session.jobFailureReason(model.language);
+        services.message(parent, reason.empty() ? uiText(texts::device::kTransferFailed, model.language)
+                                                : toQString(reason));
+    }
+    return outcome;
+}
+
+void ProgressDialog::end(Outcome outcome) {
+    outcome_ = outcome;
+    stopReceiving();
+    if (running_ && outcome == Cancelled) session_.abandonJob(); // a cancelled read changes nothing
+    running_ = false;
+    done(outcome);
+}
+
+void ProgressDialog::onCommand(int id) {
+    if (id == tables::progressid::Close || id == tables::progressid::Cancel) reject();
+}
+
+void ProgressDialog::reject() {
+    setProgress(0);
+    end(Cancelled);
+}
+
+void ProgressDialog::deviceMessage(std::uint32_t message, std::uintptr_t wParam) {
+    if (!running_) return;
+    if (message == WM_DEVICE_PROGRESS) {
+        setProgressFromReport(wParam);
+    } else if (message == WM_DEVICE_JOB_DONE) {
+        running_ = false;
+        end(session_.finishJob(model_, wParam) ? Succeeded : Failed);
+    }
+}
+
+} // namespace zelvik

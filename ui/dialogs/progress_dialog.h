@@ -1,0 +1,57 @@
+// ProgressDialog: the small modal window every device job runs under. It starts the job when
+// it opens, grows its bar with the job's progress messages and closes on the job's done message.
+// Cancel and the close button close it at once; the job then runs to its end unseen and its
+// result is dropped (a cancelled read changes nothing).
+#pragma once
+
+#include "jobs/device_session.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/dialogs/device_progress_window.h"
+
+namespace zelvik {
+
+class ProgressDialog : public DeviceProgressWindow {
+    Q_OBJECT
+
+public:
+    // The dialog's result.
+    enum Outcome : int { Succeeded = 1, Cancelled = 2, Failed = 3 };
+
+    ProgressDialog(ConfigurationModel& model, DeviceSession& session, QWidget* parent = nullptr);
+    ~ProgressDialog() override;
+
+    void setJob(int job) { job_ = job; }
+
+    // Opening: names the window in the model's language, fills the elements, sets the progress to
+    // 1 and starts the job. False, with the outcome Cancelled, when the code names no job.
+    bool begin();
+    // begin(), then the modal loop; the outcome.
+    int run();
+
+    Outcome outcome() const { return outcome_; }
+
+    // Runs the job under the window over `parent`, then says through `services` how it ended:
+    // "OK!" when the keyboard took or gave all of the data; when it failed, the keys the keyboard
+    // cannot hold if that was why nothing was written, else that the transfer failed; nothing when
+    // the user cancelled. The outcome.
+    static Outcome runAndReport(int job, ConfigurationModel& model, DeviceSession& session,
+                                const DialogServices& services, QWidget* parent);
+
+public slots:
+    // Escape and closing the window cancel, as the Cancel button does.
+    void reject() override;
+
+protected:
+    void onCommand(int id) override;
+    void deviceMessage(std::uint32_t message, std::uintptr_t wParam) override;
+
+private:
+    void end(Outcome outcome);
+
+    DeviceSession& session_;
+    int job_ = 0;
+    bool running_ = false; // the job started and its done message has not come
+    Outcome outcome_ = Cancelled;
+};
+
+} // namespace zelvik

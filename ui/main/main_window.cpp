@@ -1,0 +1,355 @@
+#include "ui/main/main_window.h"
+
+#include "forms/window_tables.h"
+#include "model/function_catalogue.h"
+#include "model/texts.h"
+#include "res/zelvik_res.h"
+#include "ui/dialogs/progress_dialog.h"
+#include "ui/skin/skin_resources.h"
+#include "ui/skin/program_icon.h"
+#include "ui/skin/qt_translations.h"
+#include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QSystemTrayIcon>
+
+namespace zelvik {
+namespace {
+
+
+bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
+
+} // namespace
+
+MainWindow::MainWindow(ConfigurationModel& model, DeviceSession& session, DialogServices services, QWidget* parent)
+    : SkinWindow(model, tables::kMainElementCount, parent), session_(session), services_(std::move(services)) {
+    setWindowIcon(programIcon());
+    // The session ending: the last chance to save; cancelling the question cancels the logout
+    // where the session manager allows it.
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!hasUnsavedChanges() || !manager.allowsInteraction()) return;
+        const bool end = mayEnd();
+        manager.release();
+        if (!end) manager.cancel();
+    });
+}
+
+MainWindow::~MainWindow() { removeTrayIcon(); }
+
+bool MainWindow::initDialog() {
+    switch (session_.open()) {
+    case DeviceSession::Presence::Present: break;
+    case DeviceSession::Presence::Absent:
+    case DeviceSession::Presence::OpenFailed: say(text(texts::device::kNotConnected)); return false;
+    case DeviceSession::Presence::NoAccess:
+        say(text(texts::device::kNoAccess));
+        return false;
+    }
+
+    using namespace tables::picture;
+    setSkin({MainNormal, MainHover, MainSelected}, toQRgb(tables::kShapeBlue));
+    fillElements(tables::mainWindowElements());
+    mutableElementById(tables::mainid::Language)->selected =
+        model_.language == kLanguageEnglish; // mirrors the language
+    model_.currentLayer = 0;
+    model_.resetToDefaults();
+    rememberSaved();
+
+    infoBox_ = new QPlainTextEdit(this);
+    const KeyRect& box = tables::kMainInfoBox;
+    infoBox_->setGeometry(box.left, box.top, box.width(), box.height());
+    styleDisplay(infoBox_, "QPlainTextEdit");
+    infoBox_->setReadOnly(true);
+    infoBox_->setTextInteractionFlags(Qt::NoTextInteraction); // never shows a caret
+    infoBox_->setFrameShape(QFrame::NoFrame);
+    infoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    infoBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    infoBox_->viewport()->setCursor(Qt::ArrowCursor);
+
+    if (const int fd = session_.changeNotifier(); fd >= 0) {
+        changeNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+        connect(changeNotifier_, &QSocketNotifier::activated, this, &MainWindow::onDeviceChange);
+    }
+    applyLanguage();
+    updateSelection();
+    return true;
+}
+
+int MainWindow::run() {
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::exit);
+    show();
+    return loop.exec();
+}
+
+QString MainWindow::titleText() const { return text(texts::mainWindow::kTitle); }
+
+void MainWindow::applyLanguage() {
+    useQtTranslations(model_.language); // Qt's own dialogs speak the program's language
+    if (windowTitle() != titleText()) setWindowTitle(titleText());
+    fillTrayMenu();
+}
+
+void MainWindow::say(const QString& text) {
+    if (services_.message) services_.message(this, text);
+}
+
+std::string MainWindow::composeInfoText(int slot) const {
+    const std::string& language = model_.language;
+    auto layerText = [&](int layer) {
+        return kindName(model_, model_.keyKind[slot][layer], language) + " " + model_.describeAssignment(slot, layer);
+    };
+    std::string info(texts::mainWindow::kTitle.in(language));
+    info += "\r\n\r\n";
+    info += texts::mainWindow::kInfoUpperLayer.in(language);
+    info += layerText(0) + "\r\n";
+    info += texts::mainWindow::kInfoLowerLayer.in(language);
+    info += layerText(1) + "\r\n";
+    return info;
+}
+
+void MainWindow::updateInfoBox(int slot) {
+    if (!infoBox_ || !KeyLayout::isValidSlot(slot)) return;
+    std::string text = composeInfoText(slot);
+    if (text == infoText_) return;
+    infoText_ = std::move(text);
+    QString shown = QString::fromStdString(infoText_);
+    shown.replace("\r\n", "\n");
+    infoBox_->setPlainText(shown);
+}
+
+void MainWindow::afterHitTest() {
+    const QPoint p = pointerPosition();
+    for (const SkinElement& e : elements_) {
+        if (isKeyElement(e) && e.contains(p.x(), p.y())) {
+            updateInfoBox(e.code);
+            return;
+        }
+    }
+}
+
+void MainWindow::updateSelection() {
+    for (SkinElement& e : elements_) {
+        if (isKeyElement(e) && KeyLayout::isValidSlot(e.code)) e.selected = model_.keyKind[e.code][model_.currentLayer] > 0;
+    }
+}
+
+void MainWindow::redraw() {
+    applyLanguage();
+    updateSelection();
+    afterHitTest(); // the text of the key under the pointer follows language, layer and edits
+    update();
+}
+
+void MainWindow::onCommand(int id) {
+    using namespace tables::mainid;
+    switch (id) {
+    case Language: {
+        SkinElement& button = *mutableElementById(Language);
+        model_.language = std::string(button.selected ? kLanguageChinese : kLanguageEnglish);
+        button.selected = !button.selected;
+        redraw();
+        break;
+    }
+    case Help: services_.openUrl(QUrl::fromLocalFile(helpFilePath(model_.language))); break;
+    case Minimise: minimise(); break;
+    case Exit: exitProgram(); break;
+    case Save: useSettingsFile(true); break;
+    case Open: useSettingsFile(false); break;
+    case Clear:
+        model_.resetToDefaults();
+        redraw();
+        break;
+    case WriteKeys: runJob(static_cast<int>(DeviceJob::WriteKeys)); break;
+    case Backlight:
+        if (services_.backlightSettings) services_.backlightSettings(this, model_, session_);
+        redraw();
+        break;
+    case ReadAll:
+        runJob(static_cast<int>(DeviceJob::ReadAll));
+        redraw();
+        break;
+    case Firmware:
+        if (!requireKeyboard()) break;
+        // Saved before the download, the configuration is no longer unsaved work.
+        if (services_.firmwareUpdate && services_.firmwareUpdate(this, model_, session_)) rememberSaved();
+        break;
+    case Layer: {
+        model_.currentLayer = 1 - model_.currentLayer;
+        SkinElement& button = *mutableElementById(Layer);
+        button.selected = !button.selected;
+        redraw();
+        break;
+    }
+    default:
+        if (const SkinElement* key = elementById(id); key && isKeyElement(*key)) {
+            model_.currentKey = key->code;
+            if (services_.keySettings) services_.keySettings(this, model_);
+            redraw();
+        }
+        break;
+    }
+}
+
+bool MainWindow::requireKeyboard() {
+    if (session_.isOpen()) return true;
+    switch (session_.open()) {
+    case DeviceSession::Presence::Present: keyboardLost_ = false; return true;
+    case DeviceSession::Presence::NoAccess:
+        say(text(texts::device::kNoAccess));
+        return false;
+    case DeviceSession::Presence::Absent:
+    case DeviceSession::Presence::OpenFailed: say(text(texts::device::kNotConnected)); return false;
+    }
+    return false;
+}
+
+void MainWindow::runJob(int job) {
+    if (!requireKeyboard()) return;
+    if (ProgressDialog::runAndReport(job, model_, session_, services_, this) == ProgressDialog::Succeeded)
+        rememberSaved(); // the keyboard holds what the window shows
+}
+
+bool MainWindow::useSettingsFile(bool save) {
+    const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, save) : QString();
+    bool done = false;
+    if (!path.isEmpty()) {
+        std::string reason = "not available";
+        const std::string file = path.toStdString();
+        done = save ? services_.saveSettings && services_.saveSettings(model_, file, reason)
+                    : services_.loadSettings && services_.loadSettings(model_, file, reason);
+        if (done)
+            rememberSaved();
+        else
+            say(text(save ? texts::device::kSaveFailed : texts::device::kOpenFailed) +
+                QString::fromStdString(reason));
+    }
+    redraw();
+    return done;
+}
+
+void MainWindow::rememberSaved() { saved_ = ConfigurationSnapshot(model_); }
+
+bool MainWindow::mayEnd() {
+    if (!hasUnsavedChanges() || !services_.offerSave) return true;
+    switch (services_.offerSave(this, text(texts::mainWindow::kSaveBeforeClosing), model_.language)) {
+    case SaveOffer::DontSave: return true;
+    case SaveOffer::Save: return useSettingsFile(true);
+    case SaveOffer::Cancel: break;
+    }
+    return false;
+}
+
+void MainWindow::onDeviceChange() {
+    if (!session_.takeChange()) return;
+    if (session_.detect()) {
+        // Back (or newly attached): open it again; a keyboard we may not open is explained once.
+        if (!session_.isOpen() && session_.open() == DeviceSession::Presence::NoAccess && !accessExplained_) {
+            accessExplained_ = true;
+            say(text(texts::device::kNoAccess));
+        }
+        if (session_.isOpen()) {
+            keyboardLost_ = false;
+            accessExplained_ = false;
+        }
+        return;
+    }
+    if (session_.isOpen() || !keyboardLost_) {
+        // Gone: say so once and keep the window with every edit.
+        session_.close();
+        keyboardLost_ = true;
+        say(text(texts::device::kConnectionLost));
+    }
+}
+
+void MainWindow::minimise() {
+    const bool tray = services_.trayAvailable ? services_.trayAvailable() : false;
+    if (!tray) {
+        showMinimized();
+        return;
+    }
+    if (!tray_) {
+        tray_ = std::make_unique<QSystemTrayIcon>(windowIcon());
+        tray_->setToolTip(toQString(texts::kProgramName));
+        trayMenu_ = new QMenu(this);
+        fillTrayMenu();
+        tray_->setContextMenu(trayMenu_);
+        // Panels speaking StatusNotifierItem report every click as a single activation, never as
+        // a double-click: both show the window.
+        connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
+        });
+    }
+    tray_->show();
+    hide();
+}
+
+void MainWindow::fillTrayMenu() {
+    if (!trayMenu_) return;
+    trayMenu_->clear();
+    trayMenu_->addAction(text(texts::mainWindow::kTrayShow), this, &MainWindow::restoreFromTray);
+    trayMenu_->addAction(text(texts::mainWindow::kTrayExit), this, &MainWindow::exitProgram);
+}
+
+void MainWindow::restoreFromTray() {
+    showNormal();
+    removeTrayIcon();
+}
+
+bool MainWindow::trayIconShown() const { return tray_ && tray_->isVisible(); }
+
+void MainWindow::removeTrayIcon() {
+    if (tray_) tray_->hide();
+}
+
+void MainWindow::exitProgram() {
+    if (!mayEnd()) return;
+    removeTrayIcon();
+    done(QDialog::Accepted);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    // Keys assigned on the shown layer are drawn selected, whoever changed the model.
+    updateSelection();
+    SkinWindow::paintEvent(event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Escape and Return would end the main window like a dialog; the program ends only by exit.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
+    SkinWindow::keyPressEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The window manager's close ends the program as exit does (a hidden window is not asked).
+    if (isVisible() && !mayEnd()) {
+        event->ignore();
+        return;
+    }
+    removeTrayIcon();
+    SkinWindow::closeEvent(event);
+}
+
+QString MainWindow::helpFilePath(const std::string& language) {
+    const QString file = QString("guide.%1.html").arg(QString::fromStdString(language == kLanguageEnglish ? "en-US" : "zh-CN"));
+    const QDir dir(QCoreApplication::applicationDirPath());
+    const QStringList candidates{dir.filePath("help/" + file), dir.filePath("../share/zelvik/help/" + file)};
+    for (const QString& path : candidates) {
+        if (QFileInfo::exists(path)) return QDir::cleanPath(path);
+    }
+    return QDir::cleanPath(candidates.last());
+}
+
+} // namespace zelvik

@@ -1,0 +1,109 @@
+// MainWindow: the main window. The keyboard picture with the keys assigned on the shown layer drawn
+// selected, the information box describing the key under the pointer on both layers, and the
+// toolbar: language, help, minimise to the notification area, exit, Save, Open, Clear, write
+// keys, backlight, read all, firmware update and the layer switch. A click on a key opens the key
+// settings for it.
+//
+// Ending the program (exit, the icon's menu, the window manager, the session's end) while the
+// configuration differs from what was last opened, saved, read from or written to the keyboard
+// asks whether to save it first; hiding in the notification area never asks.
+//
+// The keyboard may come and go while the window is open: a removal is reported and the window
+// stays with every edit; the device commands then say the keyboard is not connected, and the
+// keyboard is opened again when it returns.
+#pragma once
+
+#include "jobs/device_session.h"
+#include "model/configuration_snapshot.h"
+#include "ui/dialogs/dialog_services.h"
+#include "ui/skin/skin_window.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QMenu;
+class QPlainTextEdit;
+class QSocketNotifier;
+class QSystemTrayIcon;
+
+namespace zelvik {
+
+class MainWindow : public SkinWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(ConfigurationModel& model, DeviceSession& session, DialogServices services,
+             QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Opening: opens the keyboard, shapes, sizes and centres the window, fills the elements, shows
+    // layer 0 of the default configuration. False when the keyboard cannot be opened (after
+    // saying why); the run then ends without showing the window.
+    bool initDialog();
+    // Shows the window and runs until it ends (exit, the icon's menu); its result. Unlike
+    // QDialog::exec() it goes on while the window hides in the notification area.
+    int run();
+
+    // The information box's text, exactly as composed (lines end in "\r\n").
+    const std::string& infoText() const { return infoText_; }
+    // The information text for a slot in the current language.
+    std::string composeInfoText(int slot) const;
+    // The title for the current language.
+    QString titleText() const;
+    bool trayIconShown() const;
+    // The notification icon once the window has hidden there (its menu: show, close), or nullptr.
+    QSystemTrayIcon* trayIcon() const { return tray_.get(); }
+    // Whether the configuration differs from what was last opened, saved, read or written.
+    bool hasUnsavedChanges() const { return !saved_.matches(model_); }
+    // Before the program ends: with unsaved changes asks Save / Don't Save / Cancel. True when it
+    // may end (no changes, Don't Save, or saved); false after Cancel or a save cancelled or failed.
+    bool mayEnd();
+    // The help file the help command opens.
+    static QString helpFilePath(const std::string& language);
+
+public slots:
+    // A device arrived or left: check for the keyboard.
+    void onDeviceChange();
+    // Shows the window again and removes the notification icon.
+    void restoreFromTray();
+
+protected:
+    void onCommand(int id) override;
+    void afterHitTest() override;
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void redraw();
+    void updateSelection();
+    void updateInfoBox(int slot);
+    void applyLanguage();
+    void minimise();
+    void exitProgram();
+    void removeTrayIcon();
+    void fillTrayMenu();
+    // Save (true) or Open: chooses a settings file and writes the model to it or reads it. True when
+    // it was written or read.
+    bool useSettingsFile(bool save);
+    void runJob(int job);
+    void rememberSaved();
+    bool requireKeyboard();
+    void say(const QString& text);
+
+    DeviceSession& session_;
+    DialogServices services_;
+    QPlainTextEdit* infoBox_ = nullptr;
+    std::string infoText_;
+    ConfigurationSnapshot saved_; // the configuration last opened, saved, read or written
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    QMenu* trayMenu_ = nullptr;
+    QSocketNotifier* changeNotifier_ = nullptr;
+    bool keyboardLost_ = false;    // its removal has been reported
+    bool accessExplained_ = false; // the missing permission has been reported
+};
+
+} // namespace zelvik

@@ -1,0 +1,143 @@
+#include "ui/skin/skin_resources.h"
+
+#include "forms/window_tables.h"
+#include "model/configuration_model.h"
+#include "model/function_catalogue.h"
+#include "res/zelvik_res.h"
+#include "ui/skin/image_ops.h"
+#include "ui/skin/skin_style.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include <algorithm>
+
+namespace zelvik {
+namespace {
+
+SkinResources* gInstance = nullptr;
+
+QFont ladderFont(int height) {
+    QFont f;
+    // Faces that hold Latin and Chinese glyphs alike, so both languages look the same size.
+    f.setFamilies({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Source Han Sans SC", "Microsoft YaHei",
+                   "PingFang SC", "DejaVu Sans"});
+    if (height > 0) f.setPixelSize(height);
+    return f;
+}
+
+} // namespace
+
+SkinResources::SkinResources(PictureSource source) : source_(std::move(source)), previous_(gInstance) {
+    if (!source_.has) source_.has = &res::hasPicture;
+    if (!source_.draw) source_.draw = [](int id, qreal ratio) { return res::picture(id, ratio); };
+    if (!source_.blank) source_.blank = &res::blankPicture;
+    if (!source_.drawPart) source_.drawPart = &res::drawPicturePart;
+    if (!source_.shape) source_.shape = &res::pictureShape;
+    gInstance = this;
+}
+
+SkinResources::~SkinResources() {
+    release();
+    if (gInstance == this) gInstance = previous_;
+}
+
+SkinResources* SkinResources::instance() { return gInstance; }
+
+void SkinResources::applyPlatformLook() {
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QPalette p;
+    const QColor ground(32, 32, 36), base = toQColor(tables::kDarkGround), text(220, 220, 224),
+                 accent = toQColor(tables::kAccentOrange);
+    p.setColor(QPalette::Window, ground);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(28, 28, 32));
+    p.setColor(QPalette::ToolTipBase, QColor(48, 48, 54));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, toQColor(tables::kDimText));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(48, 48, 54));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, accent);
+    p.setColor(QPalette::Link, accent);
+    p.setColor(QPalette::Highlight, accent);
+    p.setColor(QPalette::HighlightedText, QColor(20, 12, 4));
+    p.setColor(QPalette::Light, QColor(70, 70, 78));
+    p.setColor(QPalette::Midlight, QColor(58, 58, 64));
+    p.setColor(QPalette::Mid, QColor(40, 40, 46));
+    p.setColor(QPalette::Dark, QColor(18, 18, 20));
+    p.setColor(QPalette::Shadow, QColor(0, 0, 0));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, QColor(110, 110, 116));
+    }
+    QApplication::setPalette(p);
+    QApplication::setFont(ladderFont(SkinResources::kTextFont));
+}
+
+bool SkinResources::initInstance(ConfigurationModel& model) {
+    missing_.clear();
+    available_.clear();
+    released_ = false;
+    for (int id : tables::pictureLoadOrder()) {
+        if (source_.has(id)) {
+            available_.insert(id);
+        } else {
+            missing_.push_back(id);
+        }
+    }
+    brush_ = QBrush(toQColor(tables::kDarkGround));
+    buildCatalogue(model);
+    return missing_.empty();
+}
+
+void SkinResources::release() {
+    released_ = true;
+    available_.clear();
+}
+
+QImage SkinResources::image(int id, qreal ratio) const {
+    if (released_ || !available_.count(id)) return {};
+    QImage img = source_.draw(id, ratio);
+    return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
+}
+
+std::future<QImage> SkinResources::imageLater(int id, qreal ratio) const {
+    if (released_ || !available_.count(id)) return std::async(std::launch::deferred, [] { return QImage(); });
+    return std::async(std::launch::async, [draw = source_.draw, id, ratio] {
+        QImage img = draw(id, ratio);
+        return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
+    });
+}
+
+QImage SkinResources::blankImage(int id, qreal ratio) const {
+    if (released_ || !available_.count(id)) return {};
+    return source_.blank(id, ratio);
+}
+
+void SkinResources::drawImagePart(int id, QImage& into, const QRect& part) const {
+    if (released_ || !available_.count(id) || into.isNull()) return;
+    source_.drawPart(into, id, part);
+}
+
+QRegion SkinResources::shape(int id) const {
+    if (released_ || !available_.count(id)) return {};
+    return source_.shape(id);
+}
+
+QImage SkinResources::mask(int area, qreal ratio) const {
+    if (area < 1 || area > 3) return {};
+    return makeMask(image(tables::picture::AreaMaskSource1 + area - 1, ratio));
+}
+
+const QFont& SkinResources::font(int index) const {
+    const auto i = static_cast<size_t>(std::clamp(index, 0, kFontCount - 1));
+    if (!fontMade_[i]) {
+        fonts_[i] = ladderFont(static_cast<int>(i));
+        fontMade_[i] = true;
+    }
+    return fonts_[i];
+}
+
+} // namespace zelvik

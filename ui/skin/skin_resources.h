@@ -1,0 +1,96 @@
+// SkinResources: the shared drawing resources of the configurator and its start-up order.
+//
+// Made once after the QApplication, before any window; every window reads its pictures, the area
+// masks, the dark brush and the font ladder from instance(). Start-up only checks that the picture
+// library has every picture: a picture is drawn when a window asks for it, at that window's device
+// pixel ratio, and the window holds it for as long as it needs it, so nothing is drawn or held
+// for a window that never opens. Fonts are made on first use. Nothing may be kept past release().
+#pragma once
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QRegion>
+
+#include <array>
+#include <bitset>
+#include <functional>
+#include <future>
+#include <set>
+#include <vector>
+
+namespace zelvik {
+
+class ConfigurationModel;
+
+class SkinResources {
+public:
+    // Where the pictures come from; an empty member takes the picture library ZelvikRES's.
+    struct PictureSource {
+        std::function<bool(int id)> has;                          // whether the library draws it
+        std::function<QImage(int id, qreal ratio)> draw;          // the picture at a pixel ratio
+        std::function<QImage(int id, qreal ratio)> blank;         // the picture, not drawn yet
+        std::function<void(QImage& into, int id, const QRect& part)> drawPart; // a part of it
+        std::function<QRegion(int id)> shape;                     // a window picture's outline
+    };
+
+    static constexpr int kFontCount = 20;
+    static constexpr int kTextFont = 13;
+
+    // The pictures come from the given source; by default the picture library ZelvikRES.
+    explicit SkinResources(PictureSource source = {});
+    ~SkinResources();
+    SkinResources(const SkinResources&) = delete;
+    SkinResources& operator=(const SkinResources&) = delete;
+
+    // The dark, orange-accented look for the platform's own dialogs (message boxes, file dialogs,
+    // menus), so they match the skinned windows. Call once after the QApplication exists.
+    static void applyPlatformLook();
+
+    // The one instance while it exists, else nullptr.
+    static SkinResources* instance();
+
+    // Start-up steps: check that the library has the 38 pictures, in their order, make the brush,
+    // build the function catalogue into the model (which starts the run in Chinese). False when a
+    // picture is missing: missingPictures() names them, and the program must end without opening
+    // a window.
+    bool initInstance(ConfigurationModel& model);
+    const std::vector<int>& missingPictures() const { return missing_; }
+
+    // Ends the drawing resources (the last start-up step): every picture asked for afterwards is
+    // null. Safe to call twice.
+    void release();
+
+    // Picture `id` drawn for the device pixel ratio (see res/zelvik_res.h): 32-bit RGB, carrying
+    // the ratio. A null image for an id the start-up did not find, and after release().
+    QImage image(int id, qreal ratio = 1.0) const;
+    // image() drawn on a worker thread, for a picture a window will need soon: drawing it overlaps
+    // with making the window. Only the library's drawing runs there (painting on a QImage, text
+    // included, is safe outside the GUI thread).
+    std::future<QImage> imageLater(int id, qreal ratio) const;
+    // For a look a window shows only here and there (hover, pressed): the picture not drawn yet,
+    // and the parts of it (logical pixels) the window needs, drawn into it on demand. Only drawn
+    // parts take memory.
+    QImage blankImage(int id, qreal ratio) const;
+    void drawImagePart(int id, QImage& into, const QRect& part) const;
+    // The outline of a window picture in logical pixels (empty as image() is null).
+    QRegion shape(int id) const;
+    // The mask of backlight area 1-3 at the ratio; a null image for any other index (0 means no image).
+    QImage mask(int area, qreal ratio = 1.0) const;
+    // The dark ground of edit controls (tables::kDarkGround).
+    const QBrush& brush() const { return brush_; }
+    // Font i has a character height of i pixels (index clamped to 0..19; font 0 has the default height).
+    const QFont& font(int index) const;
+
+private:
+    PictureSource source_;
+    std::set<int> available_;
+    bool released_ = false;
+    QBrush brush_;
+    mutable std::array<QFont, kFontCount> fonts_{};
+    mutable std::bitset<kFontCount> fontMade_;
+    std::vector<int> missing_;
+    SkinResources* previous_; // an instance made while another exists (tests) hands back on destruction
+};
+
+} // namespace zelvik
