@@ -8,7 +8,6 @@
 #include "hwi/device_monitor.h"
 #include "jobs/device_session.h"
 #include "jobs/program_options.h"
-#include "model/configuration_model.h"
 #include "model/texts.h"
 #include "ui/main/main_window.h"
 #include "ui/skin/skin_resources.h"
@@ -80,9 +79,8 @@ int main(int argc, char** argv) {
     const std::optional<zelvik::ProgramOptions> options = parseOptions(QApplication::arguments(), exitCode);
     if (!options) return exitCode;
 
-    zelvik::ConfigurationModel& model = zelvik::theModel();
     zelvik::SkinResources app;
-    if (!app.initInstance(model)) {
+    if (!app.initInstance()) {
         QStringList ids;
         for (int id : app.missingPictures()) ids << QString::number(id);
         const zelvik::BilingualText& lacks = zelvik::texts::mainWindow::kMissingPictures;
@@ -90,18 +88,18 @@ int main(int argc, char** argv) {
                               (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
         return 1;
     }
-    model.language = options->language;
     // Slow enough to watch the progress bars, as a real keyboard would be.
     const zelvik::SimulatedPace pace{std::chrono::milliseconds(1), 600};
-    if (!zelvik::setUpDevice(*model.device, *options, pace)) {
+    auto keyboard = std::make_shared<zelvik::Keyboard>();
+    if (!zelvik::setUpDevice(*keyboard, *options, pace)) {
         print(stderr, "Zelvik: " + options->stateFile +
                           std::string(zelvik::texts::kConfiguratorStateFileIgnored) + "\n");
     }
 
     int result = 1;
     {
-        zelvik::KeyboardSession session(model.device, zelvik::DeviceMonitor::create());
-        zelvik::MainWindow window(model, session, zelvik::DialogServices::standard());
+        zelvik::KeyboardSession session(keyboard, zelvik::DeviceMonitor::create());
+        zelvik::MainWindow window(session, zelvik::DialogServices::standard(), options->language);
         if (window.initDialog()) {
             window.run();
             result = 0;
@@ -109,6 +107,6 @@ int main(int argc, char** argv) {
         session.waitForJob();
     }
     app.release();
-    model.device->close();
+    keyboard->close();
     return result;
 }

@@ -21,9 +21,8 @@
 namespace zelvik {
 namespace {
 
-ConfigurationModel fullyAssigned() {
-    ConfigurationModel model;
-    buildCatalogue(model);
+Configuration fullyAssigned() {
+    Configuration model;
     model.resetToDefaults();
     const char* keys[] = {"A", "S", "D", "F", "Left SHIFT", "Left CONTROL", "SPACEBAR", "ENTER"};
     for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -47,9 +46,9 @@ ConfigurationModel fullyAssigned() {
 }
 
 void BM_BuildVectors(benchmark::State& state) {
-    const ConfigurationModel model = fullyAssigned();
+    const Configuration model = fullyAssigned();
     for (auto _ : state) {
-        const ItemCodeIndex codes(model);
+        const ItemCodeIndex codes;
         size_t total = 0;
         for (int layer = 0; layer < kLayerCount; ++layer) {
             for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) total += keyVector(model, codes, slot, layer).size();
@@ -61,15 +60,15 @@ void BM_BuildVectors(benchmark::State& state) {
 BENCHMARK(BM_BuildVectors)->Unit(benchmark::kMicrosecond);
 
 void BM_DecodeVectors(benchmark::State& state) {
-    const ConfigurationModel model = fullyAssigned();
-    const ItemCodeIndex codes(model);
+    const Configuration model = fullyAssigned();
+    const ItemCodeIndex codes;
     std::vector<std::vector<int32_t>> vectors;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) vectors.push_back(keyVector(model, codes, slot, layer));
     }
     for (auto _ : state) {
         size_t items = 0;
-        for (const std::vector<int32_t>& v : vectors) items += static_cast<size_t>(decodeKeyVector(model, v).sequence.count());
+        for (const std::vector<int32_t>& v : vectors) items += static_cast<size_t>(decodeKeyVector(v).sequence.count());
         benchmark::DoNotOptimize(items);
     }
     state.SetItemsProcessed(state.iterations() * 216);
@@ -77,11 +76,12 @@ void BM_DecodeVectors(benchmark::State& state) {
 BENCHMARK(BM_DecodeVectors)->Unit(benchmark::kMicrosecond);
 
 void BM_WriteAndReadAll(benchmark::State& state) {
-    ConfigurationModel model = fullyAssigned();
+    Configuration model = fullyAssigned();
+    auto device = std::make_shared<Keyboard>();
     auto keyboard = std::make_shared<SimulatedKeyboard>();
     keyboard->setReportLatency(std::chrono::milliseconds(1));
-    model.device->useConnector(SimulatedKeyboard::connector(keyboard));
-    if (!model.device->open()) {
+    device->useConnector(SimulatedKeyboard::connector(keyboard));
+    if (!device->open()) {
         state.SkipWithError("the simulated keyboard did not open");
         return;
     }
@@ -90,8 +90,8 @@ void BM_WriteAndReadAll(benchmark::State& state) {
         const int before = keyboard->reportsReceived() + keyboard->answersRead();
         const auto start = std::chrono::steady_clock::now();
         DeviceWorker worker;
-        worker.start(DeviceJob::WriteKeys, model, *model.device, nullptr);
-        worker.start(DeviceJob::ReadAll, model, *model.device, nullptr);
+        worker.start(DeviceJob::WriteKeys, model, *device, nullptr);
+        worker.start(DeviceJob::ReadAll, model, *device, nullptr);
         worker.wait();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const int reports = keyboard->reportsReceived() + keyboard->answersRead() - before;

@@ -57,8 +57,8 @@ ItemList macro(int rows, int seed, int32_t viewSize) {
 }
 
 // scale 1 is the largest file the editors make; scale 2 has twice its rows.
-ConfigurationModel largeConfiguration(int scale) {
-    ConfigurationModel m;
+Configuration largeConfiguration(int scale) {
+    Configuration m;
     m.resetToDefaults();
     for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
         for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -76,7 +76,7 @@ ConfigurationModel largeConfiguration(int scale) {
 }
 
 struct Fixture {
-    ConfigurationModel model;
+    Configuration model;
     fs::path file;  // written by us
     std::string bytes;
 };
@@ -120,7 +120,7 @@ void pugiList(pugi::xml_node parent, const ItemList& list) {
 }
 
 // The same tree as the settings writer's, one element per line.
-void pugiBuild(const ConfigurationModel& m, pugi::xml_document& doc) {
+void pugiBuild(const Configuration& m, pugi::xml_document& doc) {
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
@@ -163,7 +163,7 @@ void ourParse(benchmark::State& state) {
 void ourRead(benchmark::State& state) {
     const Fixture& f = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        ConfigurationModel m;
+        Configuration m;
         if (!readSettingsFile(m, f.file).ok()) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(m.keySequence[1][0].count());
     }

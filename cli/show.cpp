@@ -42,7 +42,7 @@ size_t displayWidth(std::string_view text) {
     return width;
 }
 
-std::string formatConfiguration(const ConfigurationModel& model, std::string_view language) {
+std::string formatConfiguration(const Configuration& model, std::string_view language) {
     using namespace texts::cli;
     const auto t = [language](const BilingualText& text) { return text.in(language); };
     const BilingualText* const layerNames[] = {&texts::kUpperLayer, &texts::kLowerLayer};
@@ -68,14 +68,14 @@ std::string formatConfiguration(const ConfigurationModel& model, std::string_vie
             std::string slotText = std::to_string(slot);
             std::string label(KeyLayout::label(slot));
             if (label.empty()) label = "-";
-            std::string kindText = kindName(model, kind, language);
+            std::string kindText = functionCatalogue().kindName(kind, language);
             if (kindText.empty()) kindText = std::to_string(kind);
             const KeyOverLimit* over = overLimitOf(slot, layer);
             // Slots have at most three digits: the first of the four columns is free for the mark.
             std::string slotColumn = std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText;
             if (over != nullptr) slotColumn[0] = '!';
             out += padded(slotColumn, 6) + padded(label, 12) + padded(t(*layerNames[layer]), 9) +
-                   padded(kindText, 12) + model.describeAssignment(slot, layer);
+                   padded(kindText, 12) + describeAssignment(model, slot, layer);
             if (over != nullptr) out += " [" + describeKeyOverLimit(*over, language) + "]";
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += '\n';

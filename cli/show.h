@@ -1,7 +1,7 @@
 // The text of "zelvikctl show": every assigned key of both layers, then the backlight colours.
 #pragma once
 
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 
 #include <string>
 #include <string_view>
@@ -11,7 +11,7 @@ namespace zelvik::cli {
 // One line per assigned key (layer by layer, slots in order): slot, label, layer, kind and the
 // key's description, in columns; then the three area colours. Texts in `language`. A key the
 // keyboard cannot hold is marked "!" before its slot, with its size and limit after its description.
-std::string formatConfiguration(const ConfigurationModel& model, std::string_view language);
+std::string formatConfiguration(const Configuration& model, std::string_view language);
 
 // Columns a text takes on a terminal: wide (East Asian) characters count two.
 size_t displayWidth(std::string_view text);

@@ -57,8 +57,9 @@ private:
     int show();
 
     const Options& options_;
-    ConfigurationModel model_;
-    KeyboardSession session_{model_.device, nullptr};
+    Configuration configuration_;
+    std::shared_ptr<Keyboard> keyboard_ = std::make_shared<Keyboard>();
+    KeyboardSession session_{keyboard_, nullptr};
 };
 
 // Draws a progress bar on a terminal; does nothing when standard error is not one.
@@ -120,10 +121,6 @@ std::string toUtf8(const wchar_t* text, size_t capacity) {
 }
 
 int Session::run() {
-    buildCatalogue(model_);
-    model_.language = options_.language;
-    model_.resetToDefaults();
-
     if (options_.command == "show") return show();
     if (!setUpDevice()) return kExitUsage;
     if (options_.command == "detect") return detect();
@@ -136,7 +133,7 @@ int Session::run() {
 }
 
 bool Session::setUpDevice() {
-    if (zelvik::setUpDevice(*model_.device, options_)) return true;
+    if (zelvik::setUpDevice(*keyboard_, options_)) return true;
     std::cerr << "zelvikctl: " << options_.stateFile << ": " << text(texts::cli::kNoStateFile)
               << options_.stateFile << '\n';
     return false;
@@ -153,7 +150,7 @@ int Session::openKeyboard() {
 }
 
 int Session::readSettings(const std::string& file) {
-    const SettingsFileResult result = readSettingsFile(model_, file);
+    const SettingsFileResult result = readSettingsFile(configuration_, file);
     return result.ok() ? kExitOk : fileError(file, result.reason);
 }
 
@@ -165,10 +162,10 @@ int Session::runJob(DeviceJob job, int progressScale) {
         if (message == WM_DEVICE_JOB_DONE) outcome = wParam;
         bar->post(message, wParam, lParam);
     });
-    session_.startJob(static_cast<int>(job), model_, target);
+    session_.startJob(static_cast<int>(job), configuration_, target);
     session_.waitForJob();
     bar->finish();
-    if (!session_.finishJob(model_, outcome)) {
+    if (!session_.finishJob(configuration_, outcome)) {
         // Keys the keyboard cannot hold are a problem of the file, not of the keyboard: nothing was sent.
         if (const std::string reason = session_.jobFailureReason(options_.language); !reason.empty()) {
             return fileError(options_.arguments[0], reason);
@@ -192,7 +189,7 @@ int Session::detect() {
 int Session::version() {
     if (const int status = openKeyboard(); status != kExitOk) return status;
     std::vector<wchar_t> buffer(Keyboard::kVersionBufferLength, 0);
-    if (!model_.device->readVersion(buffer.data())) {
+    if (!keyboard_->readVersion(buffer.data())) {
         complain(texts::device::kVersionFailed);
         return kExitDevice;
     }
@@ -213,7 +210,7 @@ int Session::read() {
     const std::string& file = options_.arguments[0];
     if (const int status = openKeyboard(); status != kExitOk) return status;
     if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
-    const SettingsFileResult saved = writeSettingsFile(model_, file);
+    const SettingsFileResult saved = writeSettingsFile(configuration_, file);
     if (!saved.ok()) return fileError(file, saved.reason);
     say(texts::device::kDone);
     return kExitOk;
@@ -225,8 +222,8 @@ int Session::flash() {
     auto bar = std::make_shared<ProgressBar>(kFirmwareProgressScale, isatty(STDERR_FILENO) && !options_.trace);
     FirmwareResult result;
     session_.startTask(
-        [&](NotifyTarget* progress) -> std::uintptr_t {
-            result = runFirmwareDownload(file, *model_.device, progress);
+        [&](Keyboard& keyboard, NotifyTarget* progress) -> std::uintptr_t {
+            result = runFirmwareDownload(file, keyboard, progress);
             return result.outcome;
         },
         bar);
@@ -253,7 +250,7 @@ int Session::flash() {
 
 int Session::show() {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
-    std::cout << formatConfiguration(model_, options_.language);
+    std::cout << formatConfiguration(configuration_, options_.language);
     return kExitOk;
 }
 

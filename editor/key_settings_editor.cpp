@@ -67,8 +67,9 @@ KeySettingsEditor::Clock KeySettingsEditor::steadyClock() {
     return [] { return std::chrono::steady_clock::now().time_since_epoch(); };
 }
 
-KeySettingsEditor::KeySettingsEditor(ConfigurationModel& model, Host& host, Clock clock)
-    : model_(model), host_(host), clock_(std::move(clock)) {
+KeySettingsEditor::KeySettingsEditor(Configuration& configuration, Key key, std::string language, Host& host,
+                                     Clock clock)
+    : configuration_(configuration), key_(key), language_(std::move(language)), host_(host), clock_(std::move(clock)) {
     if (!clock_) clock_ = steadyClock();
     buildControls();
 }
@@ -163,9 +164,9 @@ void KeySettingsEditor::open() {
     scrollPosition_ = {};
 
     const std::array<std::pair<const ItemList*, ItemList*>, 3> copies{{
-        {&model_.predefinedCombos, &comboList_},
-        {&model_.predefinedMacros, &macroList_},
-        {&model_.predefinedEmulations, &emulationList_},
+        {&configuration_.predefinedCombos, &comboList_},
+        {&configuration_.predefinedMacros, &macroList_},
+        {&configuration_.predefinedEmulations, &emulationList_},
     }};
     for (int page = 1; page <= 3; ++page) {
         const PageLists lists = listsOf(page);
@@ -174,25 +175,25 @@ void KeySettingsEditor::open() {
         loadRecord(page);
     }
 
-    const int key = model_.currentKey;
-    const int layer = model_.currentLayer;
+    const int key = key_.slot;
+    const int layer = key_.layer;
     const bool validKey = key >= 0 && key < KeyLayout::rowCount && layer >= 0 && layer < kLayerCount;
-    const int32_t kind = validKey ? model_.keyKind[key][layer] : KindNotSet;
+    const int32_t kind = validKey ? configuration_.keyKind[key][layer] : KindNotSet;
     int page = 1;
     switch (kind) {
     case KindSingle:
-        capturedKey_ = model_.vkOfCode(model_.keyCode[key][layer]);
+        capturedKey_ = functionCatalogue().vkOfCode(configuration_.keyCode[key][layer]);
         break;
     case KindCombo:
         singleMode_ = false;
-        adoptKeySequence(1, model_.keySequence[key][layer]);
+        adoptKeySequence(1, configuration_.keySequence[key][layer]);
         break;
     case KindMacro:
-        adoptKeySequence(2, model_.keySequence[key][layer]);
+        adoptKeySequence(2, configuration_.keySequence[key][layer]);
         page = 2;
         break;
     case KindEmulation:
-        adoptKeySequence(3, model_.keySequence[key][layer]);
+        adoptKeySequence(3, configuration_.keySequence[key][layer]);
         page = 3;
         break;
     case KindMultimedia:
@@ -200,7 +201,7 @@ void KeySettingsEditor::open() {
     case KindFunction:
     case KindPower:
         page = kind - 1;
-        selectedCode_[static_cast<size_t>(page - 4)] = model_.keyCode[key][layer];
+        selectedCode_[static_cast<size_t>(page - 4)] = configuration_.keyCode[key][layer];
         break;
     default:
         break; // Not set and damaged kinds: the single key page as it is
@@ -309,51 +310,51 @@ void KeySettingsEditor::stopRunningCapture() {
 
 void KeySettingsEditor::accept() {
     result_ = Result::Accepted;
-    const int key = model_.currentKey;
-    const int layer = model_.currentLayer;
+    const int key = key_.slot;
+    const int layer = key_.layer;
     if (key < 0 || key >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return;
-    int32_t& kind = model_.keyKind[key][layer];
+    int32_t& kind = configuration_.keyKind[key][layer];
     kind = KindNotSet;
     switch (page_) {
     case 1:
         if (singleMode_) {
             if (capturedKey_ >= 0) {
-                const int32_t hardware = model_.hwCodeByVk[static_cast<size_t>(capturedKey_ & 511)];
+                const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(capturedKey_ & 511)];
                 if (hardware > 0) {
-                    model_.keyCode[key][layer] = hardware;
+                    configuration_.keyCode[key][layer] = hardware;
                     kind = KindSingle;
                 }
             }
         } else if (!comboRecord_.empty()) {
-            model_.keySequence[key][layer].assign(comboRecord_);
+            configuration_.keySequence[key][layer].assign(comboRecord_);
             kind = KindCombo;
         }
-        model_.predefinedCombos.assign(comboList_);
+        configuration_.predefinedCombos.assign(comboList_);
         break;
     case 2:
         if (!macroRecord_.empty()) {
-            model_.keySequence[key][layer].assign(macroRecord_);
+            configuration_.keySequence[key][layer].assign(macroRecord_);
             kind = KindMacro;
         }
-        model_.predefinedMacros.assign(macroList_);
+        configuration_.predefinedMacros.assign(macroList_);
         break;
     case 3:
         if (!emulationRecord_.empty()) {
-            model_.keySequence[key][layer].assign(emulationRecord_);
+            configuration_.keySequence[key][layer].assign(emulationRecord_);
             kind = KindEmulation;
         }
-        model_.predefinedEmulations.assign(emulationList_);
+        configuration_.predefinedEmulations.assign(emulationList_);
         break;
     default: {
         const FunctionPage& fp = kFunctionPages[static_cast<size_t>(page_ - 4)];
         const int code = selectedCode_[static_cast<size_t>(page_ - 4)];
         if (code <= 0) break;
-        model_.keyCode[key][layer] = code;
+        configuration_.keyCode[key][layer] = code;
         kind = fp.kind;
         // The layer-shift key only works when the key is it on both layers.
         if (kind == KindFunction && code == kLayerShiftCode) {
-            model_.keyCode[key][1 - layer] = code;
-            model_.keyKind[key][1 - layer] = KindFunction;
+            configuration_.keyCode[key][1 - layer] = code;
+            configuration_.keyKind[key][1 - layer] = KindFunction;
         }
         break;
     }
@@ -405,7 +406,7 @@ void KeySettingsEditor::syncControls() {
     }
 
     if (SkinElement* e = find(keyid::CapturedKeyLabel)) {
-        setRowText(*e, capturedKey_ < 0 ? std::string(kMissingName) : eventName(model_, capturedKey_, false));
+        setRowText(*e, capturedKey_ < 0 ? std::string(kMissingName) : functionCatalogue().eventName(capturedKey_, false));
     }
 
     for (int page = 1; page <= 3; ++page) {
@@ -499,7 +500,7 @@ KeySettingsEditor::ScrollRange KeySettingsEditor::scrollRange(int scrollBarId) c
 
 std::string KeySettingsEditor::title() const {
     const SkinElement* e = control(keyid::Title);
-    return e ? e->caption.in(model_.language) : std::string();
+    return e ? e->caption.in(language_) : std::string();
 }
 
 } // namespace zelvik

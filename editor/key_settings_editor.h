@@ -7,8 +7,8 @@
 // through the Host interface. The window closes when result() is no longer Open after an input.
 // Time comes from an injected monotonic clock, so delays are exact in tests.
 //
-// The editor works on copies: the key's assignment on the current layer and the predefined list of
-// the page shown reach the model only on OK. Pages, ids and rectangles are those of the window
+// The editor works on copies: the key's assignment on its layer and the predefined list of the page
+// shown reach the configuration only on OK. Pages, ids and rectangles are those of the window
 // table (forms/window_tables.h).
 //
 // Rules worth knowing when reading the state:
@@ -28,7 +28,7 @@
 
 #include "forms/skin_element.h"
 #include "forms/window_tables.h"
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 
 #include <array>
 #include <bitset>
@@ -99,12 +99,21 @@ public:
         int position = 0;
     };
 
-    KeySettingsEditor(ConfigurationModel& model, Host& host, Clock clock = steadyClock());
+    // The key being edited: slot 0..108 on layer 0 or 1 (a slot or layer outside opens as not set
+    // and OK stores nothing).
+    struct Key {
+        int slot = 0;
+        int layer = 0;
+    };
+
+    // Edits `key` of `configuration`, which must outlive the editor, speaking `language`.
+    KeySettingsEditor(Configuration& configuration, Key key, std::string language, Host& host,
+                      Clock clock = steadyClock());
     ~KeySettingsEditor();
     KeySettingsEditor(const KeySettingsEditor&) = delete;
     KeySettingsEditor& operator=(const KeySettingsEditor&) = delete;
 
-    // Opening for the model's currentKey and currentLayer: fills the control table, copies the
+    // Opening for the key: fills the control table, copies the
     // predefined lists, picks the page from the key's kind and switches to it.
     void open();
 
@@ -175,7 +184,11 @@ public:
     // n. On page 1 both follow the combination list; on pages 4..7 the range is empty (all 0).
     ScrollRange scrollRange(int scrollBarId) const;
 
-    // The title label's text in the current language (the window's title).
+    const Key& key() const { return key_; }
+    const std::string& language() const { return language_; }
+    // Speaks another language from now on (names New proposes, messages, the title and the menu).
+    void setLanguage(std::string language) { language_ = std::move(language); }
+    // The title label's text in the editor's language (the window's title).
     std::string title() const;
     // The mouse-action menu in the current language (texts::keySettings); empty for a language
     // other than "zh-CN" and "en-US" (sequence::editorSpeaks).
@@ -229,7 +242,9 @@ private:
     void endDelayEdit();
     int resolveShift() const;
 
-    ConfigurationModel& model_;
+    Configuration& configuration_;
+    Key key_;
+    std::string language_;
     Host& host_;
     Clock clock_;
     std::vector<SkinElement> controls_;

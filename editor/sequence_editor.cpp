@@ -98,7 +98,7 @@ void KeySettingsEditor::adoptKeySequence(int page, const ItemList& keySequence) 
     }
     // Not a predefined entry (a key read from the keyboard, or an entry since changed): keep the
     // key's own events as a new entry, so that OK does not replace them by another entry's.
-    appendRow(entries, sequence::proposedName(page, model_.language, entries));
+    appendRow(entries, sequence::proposedName(page, language_, entries));
     ItemList own(keySequence);
     own.setViewSize(lists.rows);
     own.setViewStart(0);
@@ -184,7 +184,7 @@ void KeySettingsEditor::newEntry(int page) {
     appendRow(*lists.entries, std::string());
     loadRecord(page);
     // In another language nothing is proposed and the edit keeps what it showed last.
-    std::string proposal = sequence::proposedName(page, model_.language, *lists.entries);
+    std::string proposal = sequence::proposedName(page, language_, *lists.entries);
     if (!proposal.empty()) renameText_ = std::move(proposal);
     startRename(page, lists.entries->cursor(), renameText_);
 }
@@ -257,12 +257,12 @@ void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam
     std::string message;
     if (recording_ == Recording::SingleKey) {
         if (!up && code != lastEventCode_) {
-            const int32_t hardware = model_.hwCodeByVk[static_cast<size_t>(code & 511)];
+            const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(code & 511)];
             capturedKey_ = hardware >= 0 && hardware < kCatalogueSize
-                               ? model_.vkByHwCode[static_cast<size_t>(hardware)]
+                               ? functionCatalogue().vkByHwCode[static_cast<size_t>(hardware)]
                                : -1;
             if (capturedKey_ != code) {
-                message = withNumbers(texts::keySettings::kCapturedKeyCodes.in(model_.language),
+                message = withNumbers(texts::keySettings::kCapturedKeyCodes.in(language_),
                                       {code, hardware, capturedKey_});
             }
         }
@@ -280,7 +280,7 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
     switch (recording_) {
     case Recording::Combo:
         if (!up && code != lastEventCode_ && comboRecord_.count() < sequence::kMaxComboRows) {
-            appendRow(comboRecord_, eventName(model_, code, false));
+            appendRow(comboRecord_, functionCatalogue().eventName(code, false));
         }
         break;
     case Recording::Macro: {
@@ -293,7 +293,7 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
             appendRow(macroRecord_, sequence::delayText(*elapsedMs));
         }
         if (macroRecord_.count() < sequence::macroRowLimit(automatic)) {
-            appendRow(macroRecord_, eventName(model_, code, true));
+            appendRow(macroRecord_, functionCatalogue().eventName(code, true));
         }
         break;
     }
@@ -301,7 +301,7 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
         if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
         keyDownTable_.flip(static_cast<size_t>(vk));
         if (!up && emulationRecord_.count() < sequence::kMaxEmulationRows && code != lastEventCode_) {
-            appendRow(emulationRecord_, eventName(model_, code, false));
+            appendRow(emulationRecord_, functionCatalogue().eventName(code, false));
         }
         break;
     default:
@@ -404,7 +404,7 @@ void KeySettingsEditor::menuCommand(int command) {
     } else {
         const bool beforeDelay = macroRecord_.itemAt(row).starts_with('<');
         const std::vector<std::string> rows = sequence::mouseInsertion(
-            action, model_.codeDisplayName(action.hardwareCode), automatic, beforeDelay);
+            action, functionCatalogue().codeDisplayName(action.hardwareCode), automatic, beforeDelay);
         for (size_t i = 0; i < rows.size(); ++i)
             macroRecord_.insertAt(row + static_cast<int>(i), rows[i]);
     }
@@ -465,10 +465,10 @@ void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
 }
 
 std::vector<KeySettingsEditor::MenuItem> KeySettingsEditor::mouseMenu() const {
-    if (!sequence::editorSpeaks(model_.language)) return {};
+    if (!sequence::editorSpeaks(language_)) return {};
     using namespace texts::keySettings;
     const auto item = [this](const BilingualText& text, int command) {
-        return MenuItem{std::string(text.in(model_.language)), command, {}};
+        return MenuItem{std::string(text.in(language_)), command, {}};
     };
     const auto buttonMenu = [&](const BilingualText& title, int first) {
         MenuItem menu = item(title, 0);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+using namespace zelvik;
+
 namespace {
 
 class CountingTransport final : public KeyboardTransport {

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace zelvik;
+
 namespace {
 
 class FuzzTransport final : public KeyboardTransport {

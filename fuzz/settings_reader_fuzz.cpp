@@ -19,7 +19,7 @@ bool sameList(const zelvik::ItemList& a, const zelvik::ItemList& b) {
 
 // Row 0 of the slot and area tables belongs to no key or area: a file may fill it, but it is
 // never written, so the comparison after a round trip starts at row 1.
-bool sameConfiguration(const zelvik::ConfigurationModel& a, const zelvik::ConfigurationModel& b, int firstRow) {
+bool sameConfiguration(const zelvik::Configuration& a, const zelvik::Configuration& b, int firstRow) {
     if (!sameList(a.predefinedCombos, b.predefinedCombos) || !sameList(a.predefinedMacros, b.predefinedMacros) ||
         !sameList(a.predefinedEmulations, b.predefinedEmulations))
         return false;
@@ -38,9 +38,9 @@ bool sameConfiguration(const zelvik::ConfigurationModel& a, const zelvik::Config
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelvik::XmlDocument doc;
     doc.loadBytes(std::string_view(reinterpret_cast<const char*>(data), size));
-    zelvik::ConfigurationModel model;
+    zelvik::Configuration model;
     model.resetToDefaults();
-    const zelvik::ConfigurationModel before = model;
+    const zelvik::Configuration before = model;
     if (!zelvik::readSettingsDocument(model, doc).ok()) {
         if (!sameConfiguration(model, before, 0)) __builtin_trap(); // refused files change nothing
         return 0;
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes = written.fileBytes();
     zelvik::XmlDocument reread;
     reread.loadBytes(bytes);
-    zelvik::ConfigurationModel again;
+    zelvik::Configuration again;
     if (!zelvik::readSettingsDocument(again, reread).ok() || !sameConfiguration(again, model, 1)) __builtin_trap();
     return 0;
 }

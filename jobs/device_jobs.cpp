@@ -22,14 +22,14 @@ bool isDeviceJob(int32_t code) {
            code == static_cast<int32_t>(DeviceJob::WriteBacklight);
 }
 
-void ReadAllResult::applyTo(ConfigurationModel& model) const {
+void ReadAllResult::applyTo(Configuration& model) const {
     model.keyKind = keyKind;
     model.keyCode = keyCode;
     model.keySequence = keySequence;
     applyBacklightValues(model, backlight);
 }
 
-bool runWriteKeys(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target,
+bool runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTarget* target,
                   std::vector<KeyOverLimit>* overLimit) {
     // Every key is checked before the first report: a table the keyboard cannot hold whole is not
     // sent at all, so the keyboard keeps its previous one rather than a part of this one.
@@ -39,7 +39,7 @@ bool runWriteKeys(const ConfigurationModel& snapshot, Keyboard& device, NotifyTa
         return false;
     }
     bool ok = device.prepare();
-    const ItemCodeIndex codes(snapshot);
+    const ItemCodeIndex codes;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
             std::vector<int32_t> v = keyVector(snapshot, codes, slot, layer);
@@ -52,7 +52,7 @@ bool runWriteKeys(const ConfigurationModel& snapshot, Keyboard& device, NotifyTa
     return ok;
 }
 
-bool runReadAll(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result) {
+bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result) {
     // Keys read back as not set keep their code and sequence: start from the snapshot's tables.
     result.keyKind = snapshot.keyKind;
     result.keyCode = snapshot.keyCode;
@@ -61,15 +61,12 @@ bool runReadAll(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarg
 
     if (!device.readKeyConfigurationFromDev(target)) return false;
 
-    ConfigurationModel decoded;
-    decoded.keyNameByVk = snapshot.keyNameByVk;
-    decoded.vkByHwCode = snapshot.vkByHwCode;
     std::vector<int32_t> v(kVectorCapacity);
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
             std::fill(v.begin(), v.end(), 0);
             if (!device.getKeyConfiguration(layer, slot, v.data(), kVectorCapacity)) return false;
-            applyDecodedKey(result, slot, layer, decodeKeyVector(decoded, v));
+            applyDecodedKey(result, slot, layer, decodeKeyVector(v));
         }
     }
     pause(device.storePauseMs(kKeyTablePauseMs));
@@ -80,7 +77,7 @@ bool runReadAll(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarg
     return true;
 }
 
-bool runWriteBacklight(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target) {
+bool runWriteBacklight(const Configuration& snapshot, Keyboard& device, NotifyTarget* target) {
     const std::array<int32_t, 9> values = backlightValues(snapshot);
     std::array<int, 9> light{};
     for (size_t i = 0; i < light.size(); ++i) light[i] = values[i];
@@ -116,9 +113,9 @@ private:
 
 DeviceWorker::~DeviceWorker() { wait(); }
 
-void DeviceWorker::start(DeviceJob job, const ConfigurationModel& model, Keyboard& device, NotifyTarget* target) {
+void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyboard& device, NotifyTarget* target) {
     wait();
-    auto snapshot = std::make_shared<const ConfigurationModel>(model);
+    auto snapshot = std::make_shared<const Configuration>(configuration);
     const bool hasTarget = target != nullptr;
     launch(
         [this, job, snapshot, &device, hasTarget](NotifyTarget* forward) -> std::uintptr_t {

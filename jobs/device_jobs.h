@@ -2,7 +2,7 @@
 // and writing the backlight colours; and the one worker that runs them, and the firmware download,
 // one at a time.
 //
-// A job never touches the live model. It works on a snapshot taken when it starts; what a read job
+// A job never touches the configuration the user edits. It works on a copy taken when it starts; what a read job
 // brings back is kept in the worker and applied by the caller, on the caller's thread, once the job
 // has reported success. Progress goes to a NotifyTarget as WM_DEVICE_PROGRESS; at the end the worker
 // posts WM_DEVICE_JOB_DONE with wParam kJobSucceeded, kJobFailed or kJobRefused (a task's own outcome
@@ -11,7 +11,7 @@
 
 #include "hwi/keyboard.h"
 #include "jobs/key_vectors.h"
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 
 #include <array>
 #include <condition_variable>
@@ -48,18 +48,18 @@ struct ReadAllResult {
     SlotTable<ItemList> keySequence{};
     std::array<int32_t, 9> backlight{};
 
-    // Stores the key tables and the area colours; nothing else of the model changes.
-    void applyTo(ConfigurationModel& model) const;
+    // Stores the key tables and the area colours; nothing else of the configuration changes.
+    void applyTo(Configuration& configuration) const;
 };
 
 // The jobs themselves, run on the calling thread. Each returns whether the keyboard took or gave all
 // of the data. They post progress but not the done message.
 // runWriteKeys checks every key before the first report: when any does not fit the keyboard's
 // records it sends nothing, stores those keys in `overLimit` (when given) and returns false.
-bool runWriteKeys(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target,
+bool runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTarget* target,
                   std::vector<KeyOverLimit>* overLimit = nullptr);
-bool runReadAll(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result);
-bool runWriteBacklight(const ConfigurationModel& snapshot, Keyboard& device, NotifyTarget* target);
+bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result);
+bool runWriteBacklight(const Configuration& snapshot, Keyboard& device, NotifyTarget* target);
 
 // Runs device work on one worker thread, one task at a time.
 class DeviceWorker {
@@ -73,9 +73,9 @@ public:
     DeviceWorker(const DeviceWorker&) = delete;
     DeviceWorker& operator=(const DeviceWorker&) = delete;
 
-    // Starts a job on a snapshot of `model`, first waiting for a task still running. Messages go to
+    // Starts a job on a copy of `configuration`, first waiting for a task still running. Messages go to
     // `target` (may be null) until the job ends or abandon() is called. `device` must outlive the job.
-    void start(DeviceJob job, const ConfigurationModel& model, Keyboard& device, NotifyTarget* target);
+    void start(DeviceJob job, const Configuration& configuration, Keyboard& device, NotifyTarget* target);
     // Starts another kind of device task, under the same rules.
     void startTask(Task task, NotifyTarget* target);
 

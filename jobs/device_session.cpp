@@ -2,7 +2,7 @@
 
 #include "hwi/device_monitor.h"
 #include "hwi/keyboard.h"
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 
 namespace zelvik {
 
@@ -28,21 +28,21 @@ void KeyboardSession::close() { device_->close(); }
 
 bool KeyboardSession::isOpen() const { return device_->isOpen(); }
 
-bool KeyboardSession::startJob(int job, const ConfigurationModel& model, std::shared_ptr<NotifyTarget> target) {
+bool KeyboardSession::startJob(int job, const Configuration& configuration, std::shared_ptr<NotifyTarget> target) {
     if (!isDeviceJob(job)) return false;
     worker_.wait(); // the previous job's target may be dropped only once it can post no more
     target_ = std::move(target);
     job_ = job;
-    worker_.start(static_cast<DeviceJob>(job), model, *device_, target_.get());
+    worker_.start(static_cast<DeviceJob>(job), configuration, *device_, target_.get());
     return true;
 }
 
-bool KeyboardSession::finishJob(ConfigurationModel& model, std::uintptr_t doneParam) {
+bool KeyboardSession::finishJob(Configuration& configuration, std::uintptr_t doneParam) {
     if (doneParam != kJobSucceeded) return false;
     if (job_ == static_cast<int>(DeviceJob::ReadAll)) {
         std::optional<ReadAllResult> result = worker_.takeReadResult();
         if (!result) return false;
-        result->applyTo(model);
+        result->applyTo(configuration);
     }
     return true;
 }
@@ -55,12 +55,13 @@ void KeyboardSession::abandonJob() { worker_.abandon(); }
 
 void KeyboardSession::waitForJob() { worker_.wait(); }
 
-bool KeyboardSession::startTask(DeviceWorker::Task task, std::shared_ptr<NotifyTarget> target) {
+bool KeyboardSession::startTask(KeyboardTask task, std::shared_ptr<NotifyTarget> target) {
     if (!task) return false;
     worker_.wait(); // as for a job: the previous target may be dropped only once it can post no more
     target_ = std::move(target);
     job_ = 0;
-    worker_.startTask(std::move(task), target_.get());
+    worker_.startTask([task = std::move(task), device = device_](NotifyTarget* progress) { return task(*device, progress); },
+                      target_.get());
     return true;
 }
 

@@ -13,15 +13,16 @@
 #include "jobs/device_jobs.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
-class Keyboard;
 
 namespace zelvik {
 
-class ConfigurationModel;
+class Configuration;
+class Keyboard;
 
 class DeviceSession {
 public:
@@ -42,13 +43,13 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
-    // Starts the job (a DeviceJob code) on a snapshot of the model, after waiting for any previous
+    // Starts the job (a DeviceJob code) on a copy of the configuration, after waiting for any previous
     // job; its messages go to target, which the session keeps alive while the job may post. False,
     // starting nothing, for a code that names no job.
-    virtual bool startJob(int job, const ConfigurationModel& model, std::shared_ptr<NotifyTarget> target) = 0;
+    virtual bool startJob(int job, const Configuration& configuration, std::shared_ptr<NotifyTarget> target) = 0;
     // On the job's done message (its wParam): whether the job succeeded; a successful read stores
-    // what it read in the model.
-    virtual bool finishJob(ConfigurationModel& model, std::uintptr_t doneParam) = 0;
+    // what it read in `configuration`.
+    virtual bool finishJob(Configuration& configuration, std::uintptr_t doneParam) = 0;
     // After a job failed: why, in `language`, when the cause lies in the configuration rather than
     // in the keyboard (keys the keyboard cannot hold, when nothing was sent); empty otherwise.
     virtual std::string jobFailureReason(std::string_view /*language*/) const { return {}; }
@@ -57,11 +58,14 @@ public:
     // Waits until no job runs (before the program ends).
     virtual void waitForJob() = 0;
 
+    // A device task other than the jobs: runs on the worker with the session's keyboard and returns
+    // the wParam of its done message.
+    using KeyboardTask = std::function<std::uintptr_t(Keyboard& keyboard, NotifyTarget* progress)>;
     // Starts another device task (reading the version, the firmware download) under the rules of
     // a job: after waiting for any previous job or task, its messages go to target, kept alive while
     // it may post, and its return value is the wParam of its done message. False, starting nothing,
     // where the session runs no tasks.
-    virtual bool startTask(DeviceWorker::Task /*task*/, std::shared_ptr<NotifyTarget> /*target*/) { return false; }
+    virtual bool startTask(KeyboardTask /*task*/, std::shared_ptr<NotifyTarget> /*target*/) { return false; }
 
     // A file descriptor that becomes readable on device arrival or removal; -1 when there is none.
     virtual int changeNotifier() { return -1; }
@@ -72,7 +76,7 @@ public:
     virtual std::string accessRuleName() const { return "70-zelvik.rules"; }
 };
 
-// The session on the keyboard library: the model's device object, one device worker and, when
+// The session on the keyboard library: the keyboard, one device worker and, when
 // udev gives one, a device monitor.
 class KeyboardSession : public DeviceSession {
 public:
@@ -83,12 +87,12 @@ public:
     bool detect() override;
     void close() override;
     bool isOpen() const override;
-    bool startJob(int job, const ConfigurationModel& model, std::shared_ptr<NotifyTarget> target) override;
-    bool finishJob(ConfigurationModel& model, std::uintptr_t doneParam) override;
+    bool startJob(int job, const Configuration& configuration, std::shared_ptr<NotifyTarget> target) override;
+    bool finishJob(Configuration& configuration, std::uintptr_t doneParam) override;
     std::string jobFailureReason(std::string_view language) const override;
     void abandonJob() override;
     void waitForJob() override;
-    bool startTask(DeviceWorker::Task task, std::shared_ptr<NotifyTarget> target) override;
+    bool startTask(KeyboardTask task, std::shared_ptr<NotifyTarget> target) override;
     int changeNotifier() override;
     bool takeChange() override;
 

@@ -68,11 +68,11 @@ int32_t singleCodeKind(int32_t code) {
 
 } // namespace
 
-ItemCodeIndex::ItemCodeIndex(const ConfigurationModel& catalogue) {
+ItemCodeIndex::ItemCodeIndex() {
     // Ascending index order: where several names (with their suffixes) are equal, the lowest index wins.
-    for (const auto& [vk, name] : catalogue.keyNameByVk) {
+    for (const auto& [vk, name] : functionCatalogue().keyNameByVk) {
         if (vk < 0 || vk >= kCatalogueSize) continue;
-        const int32_t hw = catalogue.hwCodeByVk[static_cast<size_t>(vk)];
+        const int32_t hw = functionCatalogue().hwCodeByVk[static_cast<size_t>(vk)];
         codeByText_.emplace(name, hw);
         codeByText_.emplace(name + " UP", hw);
         codeByText_.emplace(name + " Down", hw);
@@ -96,7 +96,7 @@ int32_t delayOfItem(std::string_view item) {
     return static_cast<int32_t>(value);
 }
 
-std::vector<int32_t> keyVector(const ConfigurationModel& model, const ItemCodeIndex& codes, int slot,
+std::vector<int32_t> keyVector(const Configuration& model, const ItemCodeIndex& codes, int slot,
                                int layer) {
     const int32_t kind = model.keyKind[slot][layer];
     const ItemList& sequence = model.keySequence[slot][layer];
@@ -135,7 +135,7 @@ std::vector<int32_t> keyVector(const ConfigurationModel& model, const ItemCodeIn
     return v;
 }
 
-DecodedKey decodeKeyVector(const ConfigurationModel& catalogue, std::span<const int32_t> v) {
+DecodedKey decodeKeyVector(std::span<const int32_t> v) {
     DecodedKey key;
     switch (at(v, 0)) {
     case kDefinitionPlain: {
@@ -154,7 +154,7 @@ DecodedKey decodeKeyVector(const ConfigurationModel& catalogue, std::span<const 
             key.setsSequence = true;
             key.sequence = newReadBackList(6, ItemList::defaultDelay, 1, false);
             const int32_t count = boundedCount(v, n, 2, 1);
-            for (int32_t i = 0; i < count; ++i) appendItem(key.sequence, catalogue.codeDisplayName(at(v, 2 + i)));
+            for (int32_t i = 0; i < count; ++i) appendItem(key.sequence, functionCatalogue().codeDisplayName(at(v, 2 + i)));
         }
         break;
     }
@@ -165,7 +165,7 @@ DecodedKey decodeKeyVector(const ConfigurationModel& catalogue, std::span<const 
         key.setsSequence = true;
         key.sequence = newReadBackList(9, at(v, 1), 1, false);
         const int32_t count = boundedCount(v, n, 3, 1);
-        for (int32_t i = 0; i < count; ++i) appendItem(key.sequence, catalogue.codeDisplayName(at(v, 3 + i)));
+        for (int32_t i = 0; i < count; ++i) appendItem(key.sequence, functionCatalogue().codeDisplayName(at(v, 3 + i)));
         break;
     }
     case kDefinitionMacro: {
@@ -177,12 +177,12 @@ DecodedKey decodeKeyVector(const ConfigurationModel& catalogue, std::span<const 
         key.sequence = newReadBackList(9, ItemList::defaultDelay, at(v, 1), automatic);
         if (automatic) {
             const int32_t count = boundedCount(v, n, 4, 1);
-            for (int32_t j = 0; j < count; ++j) appendItem(key.sequence, catalogue.codeDisplayName(at(v, 4 + j)));
+            for (int32_t j = 0; j < count; ++j) appendItem(key.sequence, functionCatalogue().codeDisplayName(at(v, 4 + j)));
         } else {
             const int32_t count = boundedCount(v, n, 4, 2);
             for (int32_t j = 0; j < count; ++j) {
                 if (j >= 1) appendItem(key.sequence, delayItem(at(v, 5 + 2 * int64_t{j - 1})));
-                appendItem(key.sequence, catalogue.codeDisplayName(at(v, 4 + 2 * int64_t{j})));
+                appendItem(key.sequence, functionCatalogue().codeDisplayName(at(v, 4 + 2 * int64_t{j})));
             }
         }
         break;
@@ -218,9 +218,9 @@ std::optional<KeyOverLimit> vectorOverLimit(std::span<const int32_t> v) {
     return over;
 }
 
-std::vector<KeyOverLimit> keysOverLimit(const ConfigurationModel& model) {
+std::vector<KeyOverLimit> keysOverLimit(const Configuration& model) {
     std::vector<KeyOverLimit> keys;
-    const ItemCodeIndex codes(model);
+    const ItemCodeIndex codes;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
             const std::vector<int32_t> v = keyVector(model, codes, slot, layer);
@@ -263,7 +263,7 @@ std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::st
     return text;
 }
 
-std::array<int32_t, 9> backlightValues(const ConfigurationModel& model) {
+std::array<int32_t, 9> backlightValues(const Configuration& model) {
     std::array<int32_t, 9> values{};
     for (int area = 1; area <= kAreaCount; ++area) {
         for (int c = 0; c < 3; ++c) values[static_cast<size_t>((area - 1) * 3 + c)] = model.areaColour[area][c];
@@ -271,7 +271,7 @@ std::array<int32_t, 9> backlightValues(const ConfigurationModel& model) {
     return values;
 }
 
-void applyBacklightValues(ConfigurationModel& model, const std::array<int32_t, 9>& values) {
+void applyBacklightValues(Configuration& model, const std::array<int32_t, 9>& values) {
     for (int area = 1; area <= kAreaCount; ++area) {
         for (int c = 0; c < 3; ++c) model.areaColour[area][c] = values[static_cast<size_t>((area - 1) * 3 + c)];
     }

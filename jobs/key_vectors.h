@@ -1,4 +1,4 @@
-// Conversion between the model's key assignments and the keyboard's key definitions, given as the
+// Conversion between a configuration's key assignments and the keyboard's key definitions, given as the
 // integer vectors of the device interface:
 //   plain       [0, n, code 1, ..., code n]
 //   continuous  [1, interval, n, code 1, ..., code n]
@@ -8,7 +8,7 @@
 // "<%d ms>". They become hardware codes only here.
 #pragma once
 
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 
 #include <cstdint>
 #include <optional>
@@ -29,10 +29,11 @@ inline constexpr int32_t kHwCodeMouseKeyLeft = 130;
 // Turns sequence item texts into hardware codes. A text containing "ms>" is a delay and gives its
 // number of milliseconds; otherwise the first catalogue name, in ascending virtual-key order, that
 // equals the text, or the text without " UP" or " Down", gives that index's hardware code; a text
-// that names nothing gives 0. Built once per job from the catalogue; lookups are constant time.
+// that names nothing gives 0. Built once per job from the function catalogue; lookups are constant
+// time.
 class ItemCodeIndex {
 public:
-    explicit ItemCodeIndex(const ConfigurationModel& catalogue);
+    ItemCodeIndex();
     int32_t code(std::string_view item) const;
 
 private:
@@ -44,7 +45,7 @@ private:
 int32_t delayOfItem(std::string_view item);
 
 // The definition vector of one key, or an empty vector when the key is not set (kind 0 or below).
-std::vector<int32_t> keyVector(const ConfigurationModel& model, const ItemCodeIndex& codes, int slot,
+std::vector<int32_t> keyVector(const Configuration& model, const ItemCodeIndex& codes, int slot,
                                int layer);
 
 // A key whose definition the keyboard's records cannot hold.
@@ -63,7 +64,7 @@ struct KeyOverLimit {
 std::optional<KeyOverLimit> vectorOverLimit(std::span<const int32_t> vector);
 
 // Every key of both layers (layer 0 first, slots in order) whose definition the keyboard cannot hold.
-std::vector<KeyOverLimit> keysOverLimit(const ConfigurationModel& model);
+std::vector<KeyOverLimit> keysOverLimit(const Configuration& model);
 
 // What one such key holds against its limit ("a combination of 60 keys, at most 58"), in `language`.
 std::string describeKeyOverLimit(const KeyOverLimit& key, std::string_view language);
@@ -82,9 +83,9 @@ struct DecodedKey {
 
 // Decodes a definition vector read back from the keyboard. The vector is untrusted: counts that
 // run past its end are cut to what it holds, negative counts read as not set.
-DecodedKey decodeKeyVector(const ConfigurationModel& catalogue, std::span<const int32_t> vector);
+DecodedKey decodeKeyVector(std::span<const int32_t> vector);
 
-// Stores a decoded key into key tables (the model's, or those a read job brings back: anything with
+// Stores a decoded key into key tables (a configuration's, or those a read job brings back: anything with
 // keyKind, keyCode and keySequence): kind always, code and sequence only when decoded.
 template <typename KeyTables>
 void applyDecodedKey(KeyTables& tables, int slot, int layer, DecodedKey key) {
@@ -94,7 +95,7 @@ void applyDecodedKey(KeyTables& tables, int slot, int layer, DecodedKey key) {
 }
 
 // The nine backlight values, area 1 red, green, blue to area 3 red, green, blue.
-std::array<int32_t, 9> backlightValues(const ConfigurationModel& model);
-void applyBacklightValues(ConfigurationModel& model, const std::array<int32_t, 9>& values);
+std::array<int32_t, 9> backlightValues(const Configuration& model);
+void applyBacklightValues(Configuration& model, const std::array<int32_t, 9>& values);
 
 } // namespace zelvik

@@ -7,41 +7,50 @@
 
 namespace zelvik {
 
-void buildCatalogue(ConfigurationModel& model) {
+FunctionCatalogue::FunctionCatalogue() {
     for (const catalogue::VkName& entry : catalogue::vkNames()) {
-        model.keyNameByVk.insert_or_assign(entry.vk, std::string(entry.name));
+        keyNameByVk.insert_or_assign(entry.vk, std::string(entry.name));
     }
-
-    model.hwCodeByVk.fill(0);
     for (const catalogue::HwCodeOfVk& entry : catalogue::hwCodes()) {
-        model.hwCodeByVk[static_cast<size_t>(entry.vk)] = entry.hwCode;
+        hwCodeByVk[static_cast<size_t>(entry.vk)] = entry.hwCode;
     }
-    // Where several indices share a hardware code, the highest index wins; every index without a
-    // code lands on hardware code 0.
     for (int32_t vk = 0; vk < kCatalogueSize; ++vk) {
-        const int32_t hw = model.hwCodeByVk[static_cast<size_t>(vk)];
-        model.vkByHwCode[static_cast<size_t>(hw)] = vk;
+        const int32_t hw = hwCodeByVk[static_cast<size_t>(vk)];
+        vkByHwCode[static_cast<size_t>(hw)] = vk;
     }
-
     static_assert(std::size(texts::kKindNames) == kKindCount);
     for (size_t kind = 0; kind < std::size(texts::kKindNames); ++kind) {
-        model.kindNames[kind] = ownedText(texts::kKindNames[kind]);
+        kindNames[kind] = ownedText(texts::kKindNames[kind]);
     }
-
-    model.language = kLanguageChinese;
 }
 
-std::string eventName(const ConfigurationModel& model, int32_t eventCode, bool withDirection) {
-    const auto it = model.keyNameByVk.find(eventCode & 511);
-    if (it == model.keyNameByVk.end()) return std::string(kMissingName);
+const FunctionCatalogue& functionCatalogue() {
+    static const FunctionCatalogue built;
+    return built;
+}
+
+std::string FunctionCatalogue::eventName(int32_t eventCode, bool withDirection) const {
+    const auto it = keyNameByVk.find(eventCode & 511);
+    if (it == keyNameByVk.end()) return std::string(kMissingName);
     std::string name = it->second;
     if (withDirection) name += eventCode < kKeyReleaseFlag ? " Down" : " UP";
     return name;
 }
 
-std::string kindName(const ConfigurationModel& model, int32_t kind, std::string_view language) {
+std::string FunctionCatalogue::kindName(int32_t kind, std::string_view language) const {
     if (kind < 0 || kind >= kKindCount) return {};
-    return model.kindNames[static_cast<size_t>(kind)].in(language);
+    return kindNames[static_cast<size_t>(kind)].in(language);
+}
+
+int32_t FunctionCatalogue::vkOfCode(int32_t code) const {
+    if (code < 0 || code >= kCatalogueSize) return -1;
+    return vkByHwCode[static_cast<size_t>(code)];
+}
+
+std::string FunctionCatalogue::codeDisplayName(int32_t code) const {
+    const int32_t vk = vkOfCode(code);
+    if (vk < 0) return std::string(kMissingName);
+    return eventName(vk, false);
 }
 
 FunctionGroup functionGroupOf(int32_t hardwareCode) {

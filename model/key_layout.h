@@ -14,6 +14,9 @@ namespace zelvik {
 
 using KeySlot = int;
 
+// The keyboard has two layers of keys: 0 the upper ("LevelUp"), 1 the lower ("LevelDn").
+inline constexpr int kLayerCount = 2;
+
 // Backlight areas: 1 main block, 2 navigation block, 3 numeric keypad.
 enum BacklightArea : int { AreaNone = 0, AreaMain = 1, AreaNavigation = 2, AreaKeypad = 3 };
 

@@ -1,4 +1,4 @@
-// Character-level helpers for the model's UTF-8 texts: lengths and cuts count characters (code
+// Character-level helpers for the configuration's UTF-8 texts: lengths and cuts count characters (code
 // points), never split one, and accept any bytes.
 #pragma once
 

@@ -15,15 +15,15 @@ namespace {
 constexpr std::u16string_view kDeclarationLine = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 constexpr std::u16string_view kRoot = u"Zelvik";
 
-// The sections of the predefined lists, in file order, with the model member each holds.
+// The sections of the predefined lists, in file order, with the configuration member each holds.
 struct ListSection {
     std::u16string_view element;
-    ItemList ConfigurationModel::*list;
+    ItemList Configuration::*list;
 };
 constexpr std::array<ListSection, 3> kListSections = {{
-    {u"PredefinedCombo", &ConfigurationModel::predefinedCombos},
-    {u"PredefinedMacro", &ConfigurationModel::predefinedMacros},
-    {u"PredefinedEmu", &ConfigurationModel::predefinedEmulations},
+    {u"PredefinedCombo", &Configuration::predefinedCombos},
+    {u"PredefinedMacro", &Configuration::predefinedMacros},
+    {u"PredefinedEmu", &Configuration::predefinedEmulations},
 }};
 
 // The attributes of a "List", in writing order.
@@ -208,7 +208,7 @@ size_t itemsBelow(const ItemList& list) {
 
 // A little more than the file's length in characters, so that the text is never copied while the
 // document grows: an item takes about 130 characters with its child list, a key about 200.
-size_t estimatedLength(const ConfigurationModel& model) {
+size_t estimatedLength(const Configuration& model) {
     size_t items = itemsBelow(model.predefinedCombos) + itemsBelow(model.predefinedMacros) +
                    itemsBelow(model.predefinedEmulations);
     for (int slot = 1; slot <= KeyLayout::slotCount; ++slot)
@@ -218,7 +218,7 @@ size_t estimatedLength(const ConfigurationModel& model) {
 
 } // namespace
 
-void buildSettingsDocument(const ConfigurationModel& model, XmlDocument& doc) {
+void buildSettingsDocument(const Configuration& model, XmlDocument& doc) {
     doc.setText(kDeclarationLine);
     doc.setOptions(0);
     doc.reserveText(estimatedLength(model));
@@ -263,7 +263,7 @@ void buildSettingsDocument(const ConfigurationModel& model, XmlDocument& doc) {
     doc.leaveElement();
 }
 
-SettingsFileResult writeSettingsFile(const ConfigurationModel& model, const std::filesystem::path& path,
+SettingsFileResult writeSettingsFile(const Configuration& model, const std::filesystem::path& path,
                                      WriteFunction write) {
     XmlDocument doc;
     buildSettingsDocument(model, doc);
@@ -276,7 +276,7 @@ SettingsFileResult writeSettingsFile(const ConfigurationModel& model, const std:
 // Follows the reading steps of the file format, with its tolerance: every find is followed by
 // an enter whether it succeeded or not, which is what makes a missing or misplaced section read
 // as empty without derailing the sections after it.
-SettingsFileResult readSettingsDocument(ConfigurationModel& model, XmlDocument& doc) {
+SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) {
     doc.resetPosition();
     if (!doc.nextElement()) return {SettingsFileStatus::NotSettingsFile, "it holds no element"};
     if (doc.elementName() != kRoot) {
@@ -287,7 +287,7 @@ SettingsFileResult readSettingsDocument(ConfigurationModel& model, XmlDocument& 
     }
 
     // Everything the file does not supply is as the cleared configuration has it.
-    ConfigurationModel read;
+    Configuration read;
     read.resetToDefaults();
     Reader reader(doc);
 
@@ -351,7 +351,7 @@ SettingsFileResult readSettingsDocument(ConfigurationModel& model, XmlDocument& 
     return {};
 }
 
-SettingsFileResult readSettingsFile(ConfigurationModel& model, const std::filesystem::path& path) {
+SettingsFileResult readSettingsFile(Configuration& model, const std::filesystem::path& path) {
     XmlDocument doc;
     if (!doc.loadFile(path)) {
         // The engine's result log is XML itself: its file_error entry carries the system's message.

@@ -19,9 +19,9 @@
 //
 // Safety of the user's data:
 //  - Opening replaces the whole configuration: what the file does not supply takes the state
-//    ConfigurationModel::resetToDefaults gives (lists it does not supply keep the view size that
+//    Configuration::resetToDefaults gives (lists it does not supply keep the view size that
 //    gives them; an item's child list the file does not supply takes its parent's view size).
-//    Nothing is merged with what the model held before.
+//    Nothing is merged with what the configuration held before.
 //  - A file that cannot be read, or whose root element is not "Zelvik", changes nothing.
 //  - AREA numbers outside 0..3, KEY numbers outside 0..108 or Level outside 0..1, and item
 //    numbers below 0 or from kMaxItemNumber on are skipped. The empty items that fill gaps between
@@ -32,8 +32,8 @@
 //    target: on failure the old file is intact.
 #pragma once
 
-#include "model/configuration_model.h"
 #include "base/atomic_file.h"
+#include "model/configuration.h"
 #include "xml/xml_document.h"
 
 #include <cstdint>
@@ -48,8 +48,8 @@ inline constexpr int kMaxListDepth = 32;               // a key's sequence or pr
 
 enum class SettingsFileStatus {
     Ok,
-    CannotRead,      // the file could not be opened or read; the model is unchanged
-    NotSettingsFile, // the file has no root element "Zelvik"; the model is unchanged
+    CannotRead,      // the file could not be opened or read; the configuration is unchanged
+    NotSettingsFile, // the file has no root element "Zelvik"; the configuration is unchanged
     CannotWrite,     // the file could not be written; an existing file is unchanged
 };
 
@@ -60,21 +60,20 @@ struct SettingsFileResult {
     bool ok() const { return status == SettingsFileStatus::Ok; }
 };
 
-// Saves the configuration of `model` (predefined lists, key tables, area colours) to `path`.
+// Saves `configuration` (predefined lists, key tables, area colours) to `path`.
 // Ok, or CannotWrite with the reason. `write` replaces the system's write() (tests simulate a
 // full disk with it); nullptr uses the system's.
-SettingsFileResult writeSettingsFile(const ConfigurationModel& model, const std::filesystem::path& path,
+SettingsFileResult writeSettingsFile(const Configuration& configuration, const std::filesystem::path& path,
                                      WriteFunction write = nullptr);
 
-// Opens `path` and replaces the configuration of `model` by the file's. Ok (also for a damaged
-// file, read as far as the rules above find anything), CannotRead or NotSettingsFile with the
-// reason; then the model is unchanged. The language, catalogue and window state of the model are
-// never touched.
-SettingsFileResult readSettingsFile(ConfigurationModel& model, const std::filesystem::path& path);
+// Opens `path` and replaces `configuration` by the file's. Ok (also for a damaged file, read as far
+// as the rules above find anything), CannotRead or NotSettingsFile with the reason; then the
+// configuration is unchanged.
+SettingsFileResult readSettingsFile(Configuration& configuration, const std::filesystem::path& path);
 
 // The two halves on a document, for callers that hold the bytes already (tests, fuzzing,
 // benchmarks). buildSettingsDocument replaces the document's contents.
-void buildSettingsDocument(const ConfigurationModel& model, XmlDocument& document);
-SettingsFileResult readSettingsDocument(ConfigurationModel& model, XmlDocument& document);
+void buildSettingsDocument(const Configuration& configuration, XmlDocument& document);
+SettingsFileResult readSettingsDocument(Configuration& configuration, XmlDocument& document);
 
 } // namespace zelvik

@@ -18,9 +18,9 @@
 
 namespace zelvik {
 
-inline constexpr int kLayerCount = 2;
+inline constexpr int kTableLayers = 2;
 inline constexpr int kKeysPerLayer = 108;
-inline constexpr int kSlotCount = kLayerCount * kKeysPerLayer;
+inline constexpr int kSlotCount = kTableLayers * kKeysPerLayer;
 
 // Every slot empty or owning one definition.
 using KeyTable = std::array<std::unique_ptr<KeyDefinition>, kSlotCount>;
@@ -29,7 +29,7 @@ using LightRecord = std::array<std::uint8_t, kLightRecordSize>;
 
 // Table index of a slot, or -1 when the layer is not 1..2 or the key not 1..108.
 constexpr int tableIndex(int layerNumber, int keyNumber) {
-    if (layerNumber < 1 || layerNumber > kLayerCount || keyNumber < 1 || keyNumber > kKeysPerLayer) return -1;
+    if (layerNumber < 1 || layerNumber > kTableLayers || keyNumber < 1 || keyNumber > kKeysPerLayer) return -1;
     return (layerNumber - 1) * kKeysPerLayer + (keyNumber - 1);
 }
 

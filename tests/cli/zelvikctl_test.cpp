@@ -48,7 +48,6 @@ protected:
                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        buildCatalogue(model);
         model.resetToDefaults();
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -75,7 +74,7 @@ protected:
     }
 
     fs::path dir;
-    ConfigurationModel model;
+    Configuration model;
 };
 
 TEST_F(ZelvikctlTest, EveryKindOnBothLayersComesBackAsTheKeyboardHoldsIt) {
@@ -101,8 +100,7 @@ TEST_F(ZelvikctlTest, EveryKindOnBothLayersComesBackAsTheKeyboardHoldsIt) {
     Outcome r = run("--simulate=state.bin read out.pro");
     ASSERT_EQ(r.status, 0) << r.err;
 
-    ConfigurationModel back;
-    buildCatalogue(back);
+    Configuration back;
     ASSERT_TRUE(readSettingsFile(back, dir / "out.pro").ok());
     for (int layer = 0; layer < 2; ++layer) {
         for (int slot = 1; slot <= 108; ++slot) {

@@ -1,6 +1,6 @@
 // The key settings editor without a window: a host that records what the editor asks of it, a
 // clock the test sets, key events as the keystroke hook posts them, and a fixture that opens the
-// editor on a key of a model with the catalogue built.
+// editor on a key of a configuration.
 #pragma once
 
 #include "editor/key_settings_editor.h"
@@ -58,10 +58,8 @@ inline constexpr int Enter = 13, Shift = 16, A = 65, B = 66, C = 67, D = 68, E =
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        buildCatalogue(model);
         model.resetToDefaults();
-        model.currentKey = 30;
-        model.currentLayer = 0;
+        key = {30, 0};
         host.calls.clear();
     }
     void TearDown() override {
@@ -70,7 +68,7 @@ protected:
     }
 
     KeySettingsEditor& open() {
-        editor = std::make_unique<KeySettingsEditor>(model, host, [this] { return now; });
+        editor = std::make_unique<KeySettingsEditor>(model, key, language, host, [this] { return now; });
         editor->open();
         return *editor;
     }
@@ -116,7 +114,9 @@ protected:
         return list;
     }
 
-    ConfigurationModel model;
+    Configuration model;
+    KeySettingsEditor::Key key{30, 0};
+    std::string language = "zh-CN";
     FakeHost host;
     std::chrono::steady_clock::duration now{std::chrono::seconds(1)};
     std::unique_ptr<KeySettingsEditor> editor;

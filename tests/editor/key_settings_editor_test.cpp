@@ -151,7 +151,7 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
             model.predefinedMacros.clear();
         }
         assign(c.kind, c.code, c.rows, c.cycles);
-        const ConfigurationModel before = model;
+        const Configuration before = model;
         KeySettingsEditor& e = open();
         EXPECT_EQ(e.page(), c.page);
         EXPECT_EQ(e.singleMode(), c.single);
@@ -200,7 +200,7 @@ TEST_F(KeySettingsTest, AKeysOwnSequenceIsKeptThroughOpenAndOk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         SetUp();
-        model.language = c.language;
+        language = c.language;
         model.predefinedMacros =
             entryList(9, {{"Hello", {"H Down", "<20 ms>", "H UP"}}, {"宏定义1", {"X Down"}}});
         assign(KindMacro, 30, {"A Down", "<75 ms>", "A UP"}, 4);
@@ -342,7 +342,7 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
         assign(KindPower, 76);
         model.keyKind[30][1] = KindMultimedia;
         model.keyCode[30][1] = 110;
-        const ConfigurationModel before = model;
+        const Configuration before = model;
         KeySettingsEditor& e = open();
         c.act(e);
         e.click(keyid::Ok);
@@ -376,7 +376,7 @@ TEST_F(KeySettingsTest, TheLayerShiftKeyIsSetOnBothLayers) {
     for (int layer : {0, 1}) {
         SCOPED_TRACE(layer);
         SetUp();
-        model.currentLayer = layer;
+        key.layer = layer;
         KeySettingsEditor& e = open();
         e.click(95);
         e.click(613);
@@ -414,7 +414,7 @@ TEST_F(KeySettingsTest, ClearEmptiesWhatThePageEditsAndOkWritesIt) {
         SCOPED_TRACE(c.page);
         SetUp();
         assign(KindSingle, 43);
-        const ConfigurationModel before = model;
+        const Configuration before = model;
         KeySettingsEditor& e = open();
         e.click(89 + c.page);
         if (c.button) e.click(c.button);
@@ -484,7 +484,7 @@ TEST_F(KeySettingsTest, CancelCloseAndAbandonWriteNothing) {
         SCOPED_TRACE(name);
         SetUp();
         assign(KindMacro, 30, {"Z Down"});
-        const ConfigurationModel before = model;
+        const Configuration before = model;
         KeySettingsEditor& e = open();
         e.click(keyid::MacroNew);
         e.click(0);
@@ -807,7 +807,7 @@ TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
 
 TEST_F(KeySettingsTest, TheTitleFollowsTheLanguage) {
     EXPECT_EQ(open().title(), "按键设置面板");
-    model.language = "en-US";
+    editor->setLanguage("en-US");
     EXPECT_EQ(editor->title(), "Key Settings");
 }
 

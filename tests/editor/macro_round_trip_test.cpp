@@ -31,9 +31,10 @@ class MacroRoundTripTest : public test::EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        model.device->useConnector(SimulatedKeyboard::connector(keyboard));
-        ASSERT_TRUE(model.device->open());
+        device->useConnector(SimulatedKeyboard::connector(keyboard));
+        ASSERT_TRUE(device->open());
     }
+    std::shared_ptr<Keyboard> device = std::make_shared<Keyboard>();
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
 };
 
@@ -63,8 +64,8 @@ TEST_F(MacroRoundTripTest, TheKeyboardGivesBackWhatTheEditorShowed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        model.currentKey = c.slot;
-        model.currentLayer = c.layer;
+        key.slot = c.slot;
+        key.layer = c.layer;
         KeySettingsEditor& e = open();
         e.click(91);
         e.click(keyid::MacroNew);
@@ -91,10 +92,10 @@ TEST_F(MacroRoundTripTest, TheKeyboardGivesBackWhatTheEditorShowed) {
         e.click(keyid::Ok);
         ASSERT_EQ(model.keyKind[c.slot][c.layer], KindMacro);
 
-        ASSERT_TRUE(runWriteKeys(model, *model.device, nullptr));
+        ASSERT_TRUE(runWriteKeys(model, *device, nullptr));
         ReadAllResult read;
-        ASSERT_TRUE(runReadAll(model, *model.device, nullptr, read));
-        ConfigurationModel back = model;
+        ASSERT_TRUE(runReadAll(model, *device, nullptr, read));
+        Configuration back = model;
         back.resetToDefaults();
         read.applyTo(back);
 
@@ -104,7 +105,7 @@ TEST_F(MacroRoundTripTest, TheKeyboardGivesBackWhatTheEditorShowed) {
         EXPECT_EQ(sequence.cycles(), std::stoi(c.cycles));
         EXPECT_EQ(sequence.autoInterval(), c.automatic);
         // The codes and delays the keyboard was given are those it gives back.
-        const ItemCodeIndex codes(model);
+        const ItemCodeIndex codes;
         EXPECT_EQ(keyVector(back, codes, c.slot, c.layer), keyVector(model, codes, c.slot, c.layer));
         // Nothing else was assigned.
         EXPECT_EQ(back.keyKind[c.slot][1 - c.layer], KindNotSet);

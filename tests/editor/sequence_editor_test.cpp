@@ -308,7 +308,7 @@ TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.page));
         SetUp();
-        model.language = c.language;
+        language = c.language;
         std::vector<EditorTest::Entry> entries;
         for (const std::string& name : c.names)
             entries.push_back({name, {"A"}});
@@ -340,7 +340,7 @@ TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
 }
 
 TEST_F(SequenceTest, NewReusesFreedNumbersAndKeepsTheEditsTextInAnotherLanguage) {
-    model.language = "en-US";
+    language = "en-US";
     KeySettingsEditor& e = openWithNewEntry(2);
     e.click(keyid::MacroNew);
     e.click(0);
@@ -352,7 +352,7 @@ TEST_F(SequenceTest, NewReusesFreedNumbersAndKeepsTheEditsTextInAnotherLanguage)
     e.click(0);
     EXPECT_EQ(e.macroList().items(), (Rows{"New Macro 2", "New Macro 1"}));
 
-    model.language = "fr-FR";
+    e.setLanguage("fr-FR");
     e.click(221);
     e.click(221); // the selected row: rename it
     e.setRenameText("Mien");
@@ -557,7 +557,7 @@ TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguageOnly) {
     KeySettingsEditor& e = open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        model.language = c.language;
+        e.setLanguage(c.language);
         const std::vector<KeySettingsEditor::MenuItem> menu = e.mouseMenu();
         ASSERT_EQ(menu.size(), 5u);
         std::vector<int> commands;
@@ -579,7 +579,7 @@ TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguageOnly) {
                   (std::vector<int>{1135, 1136, 1137, 1138, 1139, 1140, 1141, 1142, 1143, 1144, 1145, 1147}));
     }
     // Another language has no menu.
-    model.language = "fr-FR";
+    e.setLanguage("fr-FR");
     EXPECT_TRUE(e.mouseMenu().empty());
 }
 

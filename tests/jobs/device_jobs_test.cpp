@@ -27,10 +27,9 @@ bool holdsNothing(const std::vector<uint8_t>& records) {
 class DeviceJobsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        buildCatalogue(model);
         model.resetToDefaults();
-        model.device->useConnector(SimulatedKeyboard::connector(keyboard));
-        ASSERT_TRUE(model.device->open());
+        device->useConnector(SimulatedKeyboard::connector(keyboard));
+        ASSERT_TRUE(device->open());
     }
 
     void assign(int slot, int layer, int32_t kind, const std::vector<std::string>& items, int32_t cycles = 1,
@@ -40,7 +39,7 @@ protected:
 
     // Runs a job through the worker and waits for its done message.
     std::uintptr_t runJob(DeviceJob job, RecordingTarget& target) {
-        worker.start(job, model, *model.device, &target);
+        worker.start(job, model, *device, &target);
         worker.wait();
         const std::vector<std::uintptr_t> done = target.wParams(WM_DEVICE_JOB_DONE);
         EXPECT_EQ(done.size(), 1u);
@@ -48,7 +47,8 @@ protected:
     }
 
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
-    ConfigurationModel model;
+    Configuration model;
+    std::shared_ptr<Keyboard> device = std::make_shared<Keyboard>();
     DeviceWorker worker;
 };
 
@@ -81,7 +81,7 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
     RecordingTarget writeTarget;
     ASSERT_EQ(runJob(DeviceJob::WriteKeys, writeTarget), kJobSucceeded);
 
-    ConfigurationModel before = model;
+    Configuration before = model;
     model.resetToDefaults();
     model.areaColour[1] = {9, 9, 9};
     RecordingTarget readTarget;
@@ -110,7 +110,7 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
     EXPECT_EQ(assigned, 12);
     // The keyboard had never been given colours: it reports zeros.
     EXPECT_EQ(model.areaColour[1], (std::array<int32_t, 3>{0, 0, 0}));
-    EXPECT_EQ(model.describeAssignment(30, 0), before.describeAssignment(30, 0));
+    EXPECT_EQ(describeAssignment(model, 30, 0), describeAssignment(before, 30, 0));
 }
 
 TEST_F(DeviceJobsTest, BacklightWriteSendsTheRecordAndReadsBack) {
@@ -274,7 +274,7 @@ TEST_F(DeviceJobsTest, AJobWhoseThreadCannotStartFailsAndTheWorkerStaysUsable) {
 TEST_F(DeviceJobsTest, AbandonedJobsPostNothingMoreAndKeepNoResult) {
     keyboard->setReportLatency(std::chrono::milliseconds(1));
     RecordingTarget target;
-    worker.start(DeviceJob::ReadAll, model, *model.device, &target);
+    worker.start(DeviceJob::ReadAll, model, *device, &target);
     worker.abandon();
     worker.wait();
     EXPECT_TRUE(target.wParams(WM_DEVICE_JOB_DONE).empty());
@@ -287,11 +287,11 @@ TEST_F(DeviceJobsTest, AJobWorksOnTheConfigurationAsItWasWhenItStarted) {
     model.keyKind[5][0] = KindSingle;
     model.keyCode[5][0] = 43;
     RecordingTarget first;
-    worker.start(DeviceJob::WriteKeys, model, *model.device, &first);
+    worker.start(DeviceJob::WriteKeys, model, *device, &first);
     model.keyCode[5][0] = 44; // the user edits while the job runs
     // A second job waits for the first one.
     RecordingTarget second;
-    worker.start(DeviceJob::WriteBacklight, model, *model.device, &second);
+    worker.start(DeviceJob::WriteBacklight, model, *device, &second);
     worker.wait();
     EXPECT_EQ(first.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobSucceeded}));
     EXPECT_EQ(second.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobSucceeded}));

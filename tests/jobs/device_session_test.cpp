@@ -61,12 +61,11 @@ TEST(DeviceSessionTest, OpeningTellsAMissingKeyboardFromALockedOne) {
 class DeviceSessionJobTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        buildCatalogue(model);
         model.resetToDefaults();
-        model.device->useConnector(SimulatedKeyboard::connector(keyboard));
+        device->useConnector(SimulatedKeyboard::connector(keyboard));
         ASSERT_EQ(session.open(), DeviceSession::Presence::Present);
         // The keyboard holds one assigned key.
-        ConfigurationModel written = model;
+        Configuration written = model;
         written.keyKind[30][0] = KindSingle;
         written.keyCode[30][0] = 30;
         auto target = std::make_shared<RecordingTarget>();
@@ -76,8 +75,9 @@ protected:
     }
 
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
-    ConfigurationModel model;
-    KeyboardSession session{model.device, nullptr};
+    Configuration model;
+    std::shared_ptr<Keyboard> device = std::make_shared<Keyboard>();
+    KeyboardSession session{device, nullptr};
 };
 
 TEST_F(DeviceSessionJobTest, AReadReachesTheModelOnlyWhenFinished) {

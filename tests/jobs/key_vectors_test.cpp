@@ -18,7 +18,6 @@ using Items = std::vector<std::string>;
 class KeyVectorsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        buildCatalogue(model);
         model.resetToDefaults();
     }
 
@@ -28,15 +27,15 @@ protected:
         model.keySequence[slot][layer].setDelay(delay);
     }
 
-    Vector vectorOf(int slot, int layer) { return keyVector(model, ItemCodeIndex(model), slot, layer); }
+    Vector vectorOf(int slot, int layer) { return keyVector(model, ItemCodeIndex(), slot, layer); }
 
     Items itemsOf(const ItemList& list) { return list.items(); }
 
-    ConfigurationModel model;
+    Configuration model;
 };
 
 TEST_F(KeyVectorsTest, ItemCodes) {
-    const ItemCodeIndex codes(model);
+    const ItemCodeIndex codes;
     struct Case { const char* item; int32_t code; };
     const Case cases[] = {
         {"A", 43}, {"A Down", 43}, {"A UP", 43}, {"a", 0}, {"A up", 0}, {"A  Down", 0},
@@ -86,7 +85,7 @@ TEST_F(KeyVectorsTest, DecodesSingleCodesByRange) {
         {{0, 1, 199}, KindSingle, 199},     {{0, 2, 130, 130}, KindMouse, 199},  {{0, 1, 0}, KindSingle, 0},
     };
     for (const Case& c : cases) {
-        const DecodedKey key = decodeKeyVector(model, c.v);
+        const DecodedKey key = decodeKeyVector(c.v);
         EXPECT_EQ(key.kind, c.kind) << c.v[2];
         EXPECT_TRUE(key.setsCode);
         EXPECT_EQ(key.code, c.code);
@@ -95,12 +94,12 @@ TEST_F(KeyVectorsTest, DecodesSingleCodesByRange) {
 }
 
 TEST_F(KeyVectorsTest, DecodesSequences) {
-    DecodedKey combo = decodeKeyVector(model, Vector{0, 2, 67, 58});
+    DecodedKey combo = decodeKeyVector(Vector{0, 2, 67, 58});
     EXPECT_EQ(combo.kind, KindCombo);
     EXPECT_EQ(itemsOf(combo.sequence), (Items{"Left CONTROL", "C"}));
     EXPECT_EQ(combo.sequence.viewSize(), 6);
 
-    DecodedKey macro = decodeKeyVector(model, Vector{2, 2, 0, 2, 57, 50, 57});
+    DecodedKey macro = decodeKeyVector(Vector{2, 2, 0, 2, 57, 50, 57});
     EXPECT_EQ(macro.kind, KindMacro);
     EXPECT_EQ(itemsOf(macro.sequence), (Items{"X", "<50 ms>", "X"}));
     EXPECT_EQ(macro.sequence.cycles(), 2);
@@ -108,12 +107,12 @@ TEST_F(KeyVectorsTest, DecodesSequences) {
     EXPECT_EQ(macro.sequence.viewSize(), 9);
     EXPECT_EQ(macro.sequence.delay(), 30);
 
-    DecodedKey automatic = decodeKeyVector(model, Vector{2, 5, 1, 3, 57, 58, 59});
+    DecodedKey automatic = decodeKeyVector(Vector{2, 5, 1, 3, 57, 58, 59});
     EXPECT_EQ(itemsOf(automatic.sequence), (Items{"X", "C", "V"}));
     EXPECT_TRUE(automatic.sequence.autoInterval());
     EXPECT_EQ(automatic.sequence.cycles(), 5);
 
-    DecodedKey emulation = decodeKeyVector(model, Vector{1, 45, 2, 48, 999});
+    DecodedKey emulation = decodeKeyVector(Vector{1, 45, 2, 48, 999});
     EXPECT_EQ(emulation.kind, KindEmulation);
     EXPECT_EQ(itemsOf(emulation.sequence), (Items{"H", "-- --"}));
     EXPECT_EQ(emulation.sequence.delay(), 45);
@@ -121,7 +120,7 @@ TEST_F(KeyVectorsTest, DecodesSequences) {
     // Appended items scroll the view to the last one.
     std::vector<int32_t> many{0, 12};
     for (int i = 0; i < 12; ++i) many.push_back(43);
-    DecodedKey long_combo = decodeKeyVector(model, many);
+    DecodedKey long_combo = decodeKeyVector(many);
     EXPECT_EQ(long_combo.sequence.viewStart(), 6);
     EXPECT_EQ(long_combo.sequence.cursor(), 5);
 }
@@ -142,7 +141,7 @@ TEST_F(KeyVectorsTest, UntrustedVectorsNeverReadPastTheirEnd) {
         {"macro header only", {2, 1, 0, 3}, KindMacro, 0},
     };
     for (const Case& c : cases) {
-        const DecodedKey key = decodeKeyVector(model, c.v);
+        const DecodedKey key = decodeKeyVector(c.v);
         EXPECT_EQ(key.kind, c.kind) << c.name;
         EXPECT_EQ(static_cast<size_t>(key.sequence.count()), c.items) << c.name;
     }
@@ -155,23 +154,23 @@ TEST_F(KeyVectorsTest, EveryKindRoundTripsThroughItsVector) {
     model.keyKind[4][1] = KindPower;
     model.keyCode[4][1] = 77;
 
-    ConfigurationModel readBack = model;
+    Configuration readBack = model;
     readBack.resetToDefaults();
-    const ItemCodeIndex codes(model);
+    const ItemCodeIndex codes;
     for (auto [slot, layer] : {std::pair{1, 0}, {2, 1}, {3, 0}, {4, 1}, {5, 0}}) {
         const Vector v = keyVector(model, codes, slot, layer);
-        applyDecodedKey(readBack, slot, layer, decodeKeyVector(readBack, v.empty() ? Vector{0, 0} : v));
+        applyDecodedKey(readBack, slot, layer, decodeKeyVector(v.empty() ? Vector{0, 0} : v));
         EXPECT_EQ(readBack.keyKind[slot][layer], std::max(model.keyKind[slot][layer], 0)) << slot;
         EXPECT_EQ(keyVector(readBack, codes, slot, layer), v) << slot;
     }
     EXPECT_EQ(itemsOf(readBack.keySequence[2][1]), (Items{"A", "<120 ms>", "A", "<5 ms>", "B"}));
-    EXPECT_EQ(readBack.describeAssignment(4, 1), "Power");
+    EXPECT_EQ(describeAssignment(readBack, 4, 1), "Power");
 }
 
 TEST_F(KeyVectorsTest, NotSetKeepsPreviousCodeAndSequence) {
     assign(10, 0, KindCombo, {"A"});
     model.keyCode[10][0] = 77;
-    applyDecodedKey(model, 10, 0, decodeKeyVector(model, Vector{0, 0}));
+    applyDecodedKey(model, 10, 0, decodeKeyVector(Vector{0, 0}));
     EXPECT_EQ(model.keyKind[10][0], KindNotSet);
     EXPECT_EQ(model.keyCode[10][0], 77);
     EXPECT_EQ(itemsOf(model.keySequence[10][0]), (Items{"A"}));

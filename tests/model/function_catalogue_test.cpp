@@ -7,52 +7,47 @@
 namespace zelvik {
 namespace {
 
-class FunctionCatalogueTest : public ::testing::Test {
-protected:
-    void SetUp() override { buildCatalogue(model); }
-    ConfigurationModel model;
-};
+class FunctionCatalogueTest : public ::testing::Test {};
 
-TEST_F(FunctionCatalogueTest, TablesHaveTheirSizesAndLanguageIsChinese) {
-    EXPECT_EQ(model.keyNameByVk.size(), 234u);
-    EXPECT_EQ(model.language, "zh-CN");
-    EXPECT_EQ(model.keyNameByVk.at(21), "IME Hangul mode");
-    EXPECT_EQ(model.keyNameByVk.at(25), "IME Kanji mode");
-    EXPECT_EQ(model.keyNameByVk.at(220), "\\");
-    EXPECT_EQ(model.keyNameByVk.rbegin()->first, 455);
+TEST_F(FunctionCatalogueTest, TablesHaveTheirSizesAndAreBuiltOnce) {
+    EXPECT_EQ(functionCatalogue().keyNameByVk.size(), 234u);
+    EXPECT_EQ(&functionCatalogue(), &functionCatalogue());
+    EXPECT_EQ(functionCatalogue().keyNameByVk.at(21), "IME Hangul mode");
+    EXPECT_EQ(functionCatalogue().keyNameByVk.at(25), "IME Kanji mode");
+    EXPECT_EQ(functionCatalogue().keyNameByVk.at(220), "\\");
+    EXPECT_EQ(functionCatalogue().keyNameByVk.rbegin()->first, 455);
 
-    // Building again changes nothing.
-    ConfigurationModel again = model;
-    buildCatalogue(again);
-    EXPECT_EQ(again.keyNameByVk, model.keyNameByVk);
-    EXPECT_EQ(again.hwCodeByVk, model.hwCodeByVk);
-    EXPECT_EQ(again.vkByHwCode, model.vkByHwCode);
+    // Building again gives the same tables.
+    const FunctionCatalogue again;
+    EXPECT_EQ(again.keyNameByVk, functionCatalogue().keyNameByVk);
+    EXPECT_EQ(again.hwCodeByVk, functionCatalogue().hwCodeByVk);
+    EXPECT_EQ(again.vkByHwCode, functionCatalogue().vkByHwCode);
 }
 
 TEST_F(FunctionCatalogueTest, HardwareCodesAndTheirInverse) {
-    EXPECT_EQ(model.vkByHwCode[0], 1023);
-    EXPECT_EQ(model.vkByHwCode[77], 333);
-    EXPECT_EQ(model.hwCodeByVk[95], 0);  // "Sleep" the virtual key
-    EXPECT_EQ(model.hwCodeByVk[332], 76); // "Sleep" the keyboard's power function
-    EXPECT_EQ(model.hwCodeByVk[999], 0);
-    EXPECT_EQ(model.hwCodeByVk[269], 107);
-    EXPECT_EQ(model.hwCodeByVk[13], 54);
+    EXPECT_EQ(functionCatalogue().vkByHwCode[0], 1023);
+    EXPECT_EQ(functionCatalogue().vkByHwCode[77], 333);
+    EXPECT_EQ(functionCatalogue().hwCodeByVk[95], 0);  // "Sleep" the virtual key
+    EXPECT_EQ(functionCatalogue().hwCodeByVk[332], 76); // "Sleep" the keyboard's power function
+    EXPECT_EQ(functionCatalogue().hwCodeByVk[999], 0);
+    EXPECT_EQ(functionCatalogue().hwCodeByVk[269], 107);
+    EXPECT_EQ(functionCatalogue().hwCodeByVk[13], 54);
 
     // Every named hardware code maps back to an index with that code, and every index with a code
     // has a name.
     int codes = 0;
     for (int32_t vk = 0; vk < kCatalogueSize; ++vk) {
-        const int32_t hw = model.hwCodeByVk[vk];
+        const int32_t hw = functionCatalogue().hwCodeByVk[vk];
         if (hw == 0) continue;
         ++codes;
-        EXPECT_EQ(model.vkByHwCode[hw], vk) << "hardware code " << hw;
-        EXPECT_TRUE(model.keyNameByVk.count(vk)) << "index " << vk;
+        EXPECT_EQ(functionCatalogue().vkByHwCode[hw], vk) << "hardware code " << hw;
+        EXPECT_TRUE(functionCatalogue().keyNameByVk.count(vk)) << "index " << vk;
     }
     EXPECT_EQ(codes, 107 + 52 + 1);
     // The keys of the layout send what the catalogue lists for their hardware code.
     for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
         if (!KeyLayout::isDrawn(s)) continue;
-        EXPECT_NE(model.vkByHwCode[KeyLayout::hardwareCode(s)], 1023) << "slot " << s;
+        EXPECT_NE(functionCatalogue().vkByHwCode[KeyLayout::hardwareCode(s)], 1023) << "slot " << s;
     }
 }
 
@@ -63,7 +58,7 @@ TEST_F(FunctionCatalogueTest, NamesOfHardwareCodes) {
         {0, "-- --"}, {1, "ESC"}, {29, "Q"}, {41, "\\"}, {105, "(-)"}, {108, "Next track"},
         {159, "Programmable Keyboard"}, {160, "-- --"}, {-1, "-- --"},
     };
-    for (const Case& c : cases) EXPECT_EQ(model.codeDisplayName(c.code), c.name) << c.code;
+    for (const Case& c : cases) EXPECT_EQ(functionCatalogue().codeDisplayName(c.code), c.name) << c.code;
 }
 
 TEST_F(FunctionCatalogueTest, EventNames) {
@@ -73,16 +68,16 @@ TEST_F(FunctionCatalogueTest, EventNames) {
         {269, true, "(Enter) Down"}, {269 + 512, true, "(Enter) UP"}, {7, true, "-- --"},
         {7 + 512, true, "-- --"}, {65 + 1024, false, "A"}, {455, true, "Left Double Click Down"},
     };
-    for (const Case& c : cases) EXPECT_EQ(eventName(model, c.code, c.direction), c.name) << c.code;
+    for (const Case& c : cases) EXPECT_EQ(functionCatalogue().eventName(c.code, c.direction), c.name) << c.code;
 }
 
 TEST_F(FunctionCatalogueTest, KindNamesInBothLanguages) {
-    EXPECT_EQ(kindName(model, KindMacro, "zh-CN"), "宏键");
-    EXPECT_EQ(kindName(model, KindMacro, "en-US"), "Macro");
-    EXPECT_EQ(kindName(model, KindNotSet, "zh-CN"), "未设置");
-    EXPECT_EQ(kindName(model, KindPower, "en-US"), "Power");
-    EXPECT_EQ(kindName(model, 9, "en-US"), "");
-    EXPECT_EQ(kindName(model, -1, "zh-CN"), "");
+    EXPECT_EQ(functionCatalogue().kindName(KindMacro, "zh-CN"), "宏键");
+    EXPECT_EQ(functionCatalogue().kindName(KindMacro, "en-US"), "Macro");
+    EXPECT_EQ(functionCatalogue().kindName(KindNotSet, "zh-CN"), "未设置");
+    EXPECT_EQ(functionCatalogue().kindName(KindPower, "en-US"), "Power");
+    EXPECT_EQ(functionCatalogue().kindName(9, "en-US"), "");
+    EXPECT_EQ(functionCatalogue().kindName(-1, "zh-CN"), "");
 }
 
 TEST(FunctionGroups, ByHardwareCodeRange) {

@@ -1,7 +1,7 @@
 // Small helpers shared by the tests that fill a configuration.
 #pragma once
 
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@
 namespace zelvik::test {
 
 // Gives a key a sequence kind (Combo, Macro, Emulation) with these items and playback settings.
-inline void assignSequence(ConfigurationModel& model, int slot, int layer, int32_t kind,
+inline void assignSequence(Configuration& model, int slot, int layer, int32_t kind,
                            const std::vector<std::string>& items, int32_t cycles = 1, bool automatic = false) {
     model.keyKind[slot][layer] = kind;
     ItemList& list = model.keySequence[slot][layer];

@@ -68,7 +68,7 @@ void expectSameList(const ItemList& a, const ItemList& b, const std::string& whe
     }
 }
 
-void expectSameConfiguration(const ConfigurationModel& a, const ConfigurationModel& b) {
+void expectSameConfiguration(const Configuration& a, const Configuration& b) {
     expectSameList(a.predefinedCombos, b.predefinedCombos, "combos");
     expectSameList(a.predefinedMacros, b.predefinedMacros, "macros");
     expectSameList(a.predefinedEmulations, b.predefinedEmulations, "emulations");
@@ -81,15 +81,15 @@ void expectSameConfiguration(const ConfigurationModel& a, const ConfigurationMod
             expectSameList(a.keySequence[s][l], b.keySequence[s][l], "key " + std::to_string(s) + "/" + std::to_string(l));
 }
 
-ConfigurationModel cleared() {
-    ConfigurationModel m;
+Configuration cleared() {
+    Configuration m;
     m.resetToDefaults();
     return m;
 }
 
 // A configuration that uses every feature of the format.
-ConfigurationModel sample() {
-    ConfigurationModel m = cleared();
+Configuration sample() {
+    Configuration m = cleared();
     ItemList macro(9);
     for (const char* row : {"A Down", "<50 ms>", "A UP", "Ctrl Down", "<1000 ms>", "Ctrl UP"}) macro.setItemAt(99, row);
     macro.setCycles(3);
@@ -111,7 +111,7 @@ ConfigurationModel sample() {
 
 TEST(SettingsFile, ClearedConfigurationRoundTripsByteForByte) {
     TempDir dir;
-    const ConfigurationModel original = cleared();
+    const Configuration original = cleared();
     ASSERT_TRUE(writeSettingsFile(original, dir / "a.pro").ok());
     const std::string bytes = readBytes(dir / "a.pro");
 
@@ -142,20 +142,16 @@ TEST(SettingsFile, ClearedConfigurationRoundTripsByteForByte) {
                   "<KEY ID=\"1\" Level=\"0\" Light=\"3\" Mode=\"0\" HWCode=\"1\">\r\n<ComboKey>\r\n" +
                   list0 + "</ComboKey>\r\n</KEY>\r\n");
 
-    ConfigurationModel back = sample(); // whatever it held before is replaced
-    back.language = "en-US";
-    back.currentKey = 17;
+    Configuration back = sample(); // whatever it held before is replaced
     ASSERT_TRUE(readSettingsFile(back, dir / "a.pro").ok());
     expectSameConfiguration(back, original);
-    EXPECT_EQ(back.language, "en-US");
-    EXPECT_EQ(back.currentKey, 17);
     ASSERT_TRUE(writeSettingsFile(back, dir / "b.pro").ok());
     EXPECT_EQ(readBytes(dir / "b.pro"), bytes);
 }
 
 TEST(SettingsFile, EveryFeatureRoundTrips) {
     TempDir dir;
-    const ConfigurationModel original = sample();
+    const Configuration original = sample();
     ASSERT_TRUE(writeSettingsFile(original, dir / "a.pro").ok());
     const std::string bytes = readBytes(dir / "a.pro");
     // Escaped text, an empty text, and an item whose child list has no items.
@@ -164,7 +160,7 @@ TEST(SettingsFile, EveryFeatureRoundTrips) {
     EXPECT_NE(bytes.find("<x ID=\"1\" t1=\"\">\r\n<List SizeOfView=\"9\" ViewStartAt=\"0\" CursorPos=\"0\" "
                          "Cycles=\"1\" IsAutoInterval=\"0\" Delay=\"30\"/>\r\n</x>\r\n"),
               std::string::npos);
-    ConfigurationModel back = cleared();
+    Configuration back = cleared();
     ASSERT_TRUE(readSettingsFile(back, dir / "a.pro").ok());
     expectSameConfiguration(back, original);
     ASSERT_TRUE(writeSettingsFile(back, dir / "b.pro").ok());
@@ -175,7 +171,7 @@ TEST(SettingsFile, EveryFeatureRoundTrips) {
 struct ReadCase {
     const char* name;
     std::string body; // inside <Zelvik>
-    std::function<void(const ConfigurationModel&)> check;
+    std::function<void(const Configuration&)> check;
 };
 
 std::string list(const std::string& attributes, const std::string& items = "") {
@@ -191,11 +187,11 @@ std::string key(int id, int level, const std::string& content, const char* extra
 }
 
 TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
-    const ConfigurationModel clear = cleared();
+    const Configuration clear = cleared();
     const ReadCase cases[] = {
         {"IDs 0 and 2 give three items",
          section("PredefinedCombo", list(kPlain, "<x ID=\"2\" t1=\"c\"/><x ID=\"0\" t1=\"a\"></x>")),
-         [](const ConfigurationModel& m) {
+         [](const Configuration& m) {
              ASSERT_EQ(m.predefinedCombos.count(), 3);
              EXPECT_EQ(m.predefinedCombos.items(), (std::vector<std::string>{"a", "", "c"}));
              EXPECT_TRUE(m.predefinedCombos.child(1).empty());
@@ -204,7 +200,7 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
         {"missing and odd attributes",
          section("PredefinedCombo", list("IsAutoInterval=\"5\" Delay=\" -12abc\" ViewStartAt=\"&#52;2\" "
                                          "CursorPos=\"99999999999\" Cycles=\"x\" Cycles=\"7\"")),
-         [](const ConfigurationModel& m) {
+         [](const Configuration& m) {
              const ItemList& l = m.predefinedCombos;
              EXPECT_EQ(l.viewSize(), 0);
              EXPECT_TRUE(l.autoInterval());
@@ -217,7 +213,7 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
          section("PredefinedMacro", list(kPlain, "<x ID=\"0\" t1=\"m\"/>")) +
              section("PredefinedCombo", list(kPlain, "<x ID=\"0\" t1=\"c\"/>")) +
              section("PredefinedEmu", list(kPlain, "<x ID=\"0\" t1=\"e\"/>")),
-         [](const ConfigurationModel& m) {
+         [](const Configuration& m) {
              EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"c"});
              EXPECT_TRUE(m.predefinedMacros.empty());
              EXPECT_EQ(m.predefinedMacros.viewSize(), 9); // as the cleared configuration has it
@@ -231,7 +227,7 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
                                                 "<AREA ID=\"2\" Red=\"4\" Green=\"5\" Blue=\"6\"/>") +
              section("CurrentSettings", key(109, 0, "<ComboKey/>") + key(5, 2, "<ComboKey/>") +
                                             key(-1, 0, "<ComboKey/>") + key(7, 1, "<ComboKey/>")),
-         [&clear](const ConfigurationModel& m) {
+         [&clear](const Configuration& m) {
              EXPECT_EQ(m.predefinedCombos.items(), (std::vector<std::string>{"", "second"}));
              EXPECT_EQ(m.areaColour[1], clear.areaColour[1]);
              EXPECT_EQ(m.areaColour[2], (std::array<int32_t, 3>{4, 5, 6}));
@@ -243,7 +239,7 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
          section("PredefinedCombo", list(kPlain)) +
              section("CurrentSettings", key(1, 0, "<ComboKey>" + list(kPlain, "<x ID=\"0\" t1=\"k\"/>") + "</ComboKey>") +
                                         key(2, 0, "") + key(3, 0, "<ComboKey/>")),
-         [&clear](const ConfigurationModel& m) {
+         [&clear](const Configuration& m) {
              EXPECT_EQ(m.keySequence[1][0].items(), std::vector<std::string>{"k"});
              EXPECT_EQ(m.keyKind[2][0], 2); // its numbers are read
              EXPECT_EQ(m.keyKind[3][0], 0); // the next key is not
@@ -251,10 +247,10 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
          }},
         {"a missing first section leaves the reader at the top level: nothing is found",
          section("CurrentSettings", key(30, 0, "<ComboKey/>")),
-         [&clear](const ConfigurationModel& m) { expectSameConfiguration(m, clear); }},
+         [&clear](const Configuration& m) { expectSameConfiguration(m, clear); }},
         {"what the file does not supply is cleared",
          section("PredefinedCombo", list(kPlain)) + section("CurrentSettings", key(30, 0, "<ComboKey/>")),
-         [&clear](const ConfigurationModel& m) {
+         [&clear](const Configuration& m) {
              EXPECT_TRUE(m.predefinedMacros.empty());
              EXPECT_EQ(m.predefinedMacros.viewSize(), 9);
              EXPECT_EQ(m.keyKind[30][0], 2);
@@ -266,13 +262,13 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
          }},
         {"unknown elements and attributes are ignored",
          "<Other/>" + section("PredefinedCombo", "<!-- c --><y/>" + list(kPlain + " Extra=\"1\"", "<z/><x ID=\"0\" t1=\"a\" t2=\"b\"/>")),
-         [](const ConfigurationModel& m) { EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"a"}); }},
+         [](const Configuration& m) { EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"a"}); }},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         XmlDocument doc;
         doc.loadBytes(kDeclaration + "<Zelvik>" + c.body + "</Zelvik>\r\n");
-        ConfigurationModel m = sample();
+        Configuration m = sample();
         ASSERT_TRUE(readSettingsDocument(m, doc).ok());
         c.check(m);
     }
@@ -285,7 +281,7 @@ TEST(SettingsFile, DeepNestingAndHugeItemNumbersAreBounded) {
     body += section("PredefinedMacro", list(kPlain, "<x ID=\"" + std::to_string(kMaxItemNumber - 1) + "\" t1=\"last\"/>"));
     XmlDocument doc;
     doc.loadBytes(kDeclaration + "<Zelvik>" + body + "</Zelvik>");
-    ConfigurationModel m = cleared();
+    Configuration m = cleared();
     ASSERT_TRUE(readSettingsDocument(m, doc).ok());
     int depth = 0;
     for (const ItemList* l = &m.predefinedCombos; !l->empty(); l = &l->child(0)) ++depth;
@@ -323,7 +319,7 @@ TEST(SettingsFile, AFileThatIsNoSettingsFileChangesNothing) {
         {"", "", SettingsFileStatus::CannotRead, "Is a directory"},
     };
     for (const Case& c : cases) {
-        ConfigurationModel m = sample();
+        Configuration m = sample();
         const SettingsFileResult r = readSettingsFile(m, dir / c.name);
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.name << ": " << r.reason;
@@ -335,7 +331,7 @@ TEST(SettingsFile, AHandEditedFileIsRead) {
     // Indented, LF line ends, a byte order mark, comments, single quotes, attributes reordered.
     const char* data = std::getenv("ZELVIK_TEST_DATA");
     ASSERT_NE(data, nullptr);
-    ConfigurationModel m = cleared();
+    Configuration m = cleared();
     ASSERT_TRUE(readSettingsFile(m, fs::path(data) / "settings" / "hand_edited.pro").ok());
     EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"Ctrl+Alt & Del"});
     EXPECT_EQ(m.predefinedCombos.viewSize(), 6);
@@ -424,7 +420,7 @@ TEST(SettingsFile, SavingKeepsPermissionsAndLinks) {
     EXPECT_TRUE(fs::is_symlink(dir / "link.pro"));
     EXPECT_EQ(fs::status(dir / "real.pro").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ConfigurationModel m = cleared();
+    Configuration m = cleared();
     ASSERT_TRUE(readSettingsFile(m, dir / "real.pro").ok());
     expectSameConfiguration(m, sample());
 }

@@ -31,11 +31,11 @@ protected:
         before = model.areaColour;
         reopen();
     }
-    // A fresh window on the model as it is now.
+    // A fresh window on the configuration as it is now.
     void reopen() {
         pickedFrom.clear();
         messages.clear();
-        dlg = std::make_unique<BacklightWindow>(model, session, services);
+        dlg = std::make_unique<BacklightWindow>(model, session, services, language);
         dlg->begin();
     }
 
@@ -135,7 +135,7 @@ TEST_F(BacklightDialogTest, DefaultThenCancelOrCloseLeavesTheModel) {
 }
 
 TEST_F(BacklightDialogTest, DefaultThenOkStoresTheDefaultColoursWithoutWriting) {
-    ConfigurationModel cleared;
+    Configuration cleared;
     cleared.resetToDefaults();
     model.keyLight[5][1] = LightRed;
     reopen();
@@ -160,7 +160,7 @@ TEST_F(BacklightDialogTest, WriteSendsTheNineValuesAndSaysOkOnlyWhenTheKeyboardT
         {"refused, Chinese", true, "zh-CN", "失败：键盘没有完成数据传输。请检查连接后重试。"},
     };
     for (const Case& c : cases) {
-        model.language = c.language;
+        language = c.language;
         keyboard->clearFaults();
         reopen();
         if (c.fault) keyboard->failWrite(1);

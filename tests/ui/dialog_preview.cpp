@@ -7,7 +7,7 @@
 // a download can be watched.
 #include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/device_session.h"
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 #include "ui/dialogs/backlight_window.h"
 #include "ui/dialogs/firmware_window.h"
 #include "ui/skin/skin_resources.h"
@@ -41,24 +41,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    zelvik::ConfigurationModel model;
+    zelvik::Configuration configuration;
+    auto device = std::make_shared<zelvik::Keyboard>();
     zelvik::SkinResources app;
-    if (!app.initInstance(model)) return 1;
-    model.resetToDefaults();
-    if (english) model.language = std::string(zelvik::kLanguageEnglish);
+    if (!app.initInstance()) return 1;
+    const std::string language(english ? zelvik::kLanguageEnglish : zelvik::kLanguageChinese);
 
     auto keyboard = std::make_shared<zelvik::SimulatedKeyboard>();
     keyboard->setReportLatency(std::chrono::microseconds(latencyUs));
-    model.device->useConnector(zelvik::SimulatedKeyboard::connector(keyboard));
-    zelvik::KeyboardSession session(model.device, nullptr);
+    device->useConnector(zelvik::SimulatedKeyboard::connector(keyboard));
+    zelvik::KeyboardSession session(device, nullptr);
     session.open();
 
     zelvik::DialogServices services = zelvik::DialogServices::standard();
     if (!firmware.isEmpty()) services.chooseFirmwareFile = [firmware](QWidget*) { return firmware; };
     if (which == "backlight") {
-        zelvik::BacklightWindow dialog(model, session, services);
+        zelvik::BacklightWindow dialog(configuration, session, services, language);
         return dialog.run();
     }
-    zelvik::FirmwareWindow dialog(model, session, services);
+    zelvik::FirmwareWindow dialog(configuration, session, services, language);
     return dialog.run();
 }

@@ -62,7 +62,7 @@ class FirmwareDialogTest : public ::testing::Test, protected testing::SimulatedS
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        model.language = "en-US";
+        language = "en-US";
         services = testing::recordingServices(messages);
         services.chooseFirmwareFile = [this](QWidget*) { return chosen; };
         services.offerSave = [this](QWidget*, const QString&, std::string_view) {
@@ -75,7 +75,7 @@ protected:
     }
     void reopen() {
         messages.clear();
-        dlg = std::make_unique<RecordingFirmwareDialog>(model, session, services);
+        dlg = std::make_unique<RecordingFirmwareDialog>(model, session, services, language);
         dlg->begin();
     }
 
@@ -131,7 +131,6 @@ TEST_F(FirmwareDialogTest, ImageOf300LinesMovesTheBarIn150StepsAndSaysItIsDownlo
     EXPECT_EQ(firmware.records.size(), 300u);
     EXPECT_EQ(firmware.badRecords, 0);
     EXPECT_TRUE(firmware.endSeen);
-    EXPECT_EQ(model.firmwarePath, dlg->firmwarePath().toStdString());
 }
 
 TEST_F(FirmwareDialogTest, DamagedImageIsRefusedWithTheReasonAndTheKeyboardIsNotTouched) {
@@ -144,7 +143,7 @@ TEST_F(FirmwareDialogTest, DamagedImageIsRefusedWithTheReasonAndTheKeyboardIsNot
     };
     const QString path = writeImage(hexImage(300, 2));
     for (const Case& c : cases) {
-        model.language = c.language;
+        language = c.language;
         reopen();
         choose(path);
         update();
@@ -166,7 +165,7 @@ TEST_F(FirmwareDialogTest, MissingFileSaysItCannotBeOpenedInBothLanguages) {
         {"zh-CN", true, "打开固件文件失败"},
     };
     for (const Case& c : cases) {
-        model.language = c.language;
+        language = c.language;
         reopen();
         if (c.chooseOne) choose(folder.filePath("gone.hex"));
         update();

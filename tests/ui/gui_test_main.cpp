@@ -1,6 +1,6 @@
 // Test main for the window tests: one QApplication and one set of start-up resources for the
 // whole program, on the offscreen platform unless a display is asked for.
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 #include "ui/skin/skin_resources.h"
 
 #include <QApplication>
@@ -26,8 +26,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    zelvik::ConfigurationModel scratch;
     zelvik::SkinResources resources;
-    if (!resources.initInstance(scratch)) return 1;
+    if (!resources.initInstance()) return 1;
     return RUN_ALL_TESTS();
 }

@@ -68,23 +68,21 @@ void typeKey(QWidget* to, Qt::Key key) {
 
 std::string rowText(const KeySettingsWindow& d, int id) {
     const SkinElement* e = d.elementById(id);
-    return e ? e->caption.in(d.model().language) : std::string();
+    return e ? e->caption.in(d.language()) : std::string();
 }
 
 class KeySettingsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        buildCatalogue(model);
         model.resetToDefaults();
-        model.currentKey = 30;
-        model.currentLayer = 0;
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
     }
 
     KeySettingsWindow& dialog() {
         if (!dlg) {
             dlg =
-                std::make_unique<KeySettingsWindow>(model, services, nullptr, [this] { return now; });
+                std::make_unique<KeySettingsWindow>(model, KeySettingsEditor::Key{30, 0}, language, services, nullptr,
+                                                    [this] { return now; });
             dlg->begin();
             dlg->show();
             dlg->activateWindow();
@@ -104,7 +102,8 @@ protected:
         typeKey(rename, Qt::Key_Return);
     }
 
-    ConfigurationModel model;
+    Configuration model;
+    std::string language = "zh-CN";
     DialogServices services;
     QStringList messages;
     std::chrono::steady_clock::duration now{};
@@ -112,12 +111,11 @@ protected:
 };
 
 TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssignment) {
-    ConfigurationModel model;
-    buildCatalogue(model);
     testing::FakeSession session;
     DialogServices services = DialogServices::standard();
     services.message = [](QWidget*, const QString&) {};
-    MainWindow main(model, session, services);
+    MainWindow main(session, services, std::string(kLanguageChinese));
+    const Configuration& model = main.configuration();
     ASSERT_TRUE(main.initDialog());
     main.show();
 
@@ -136,11 +134,11 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     });
     click(&main, centreOf(KeyLayout::rect(slot)));
     EXPECT_TRUE(sawDialog);
-    EXPECT_EQ(model.currentKey, slot);
+    EXPECT_EQ(main.currentKey(), slot);
     EXPECT_EQ(model.keyKind[slot][0], KindMultimedia);
     EXPECT_EQ(model.keyCode[slot][0], 111);
     EXPECT_TRUE(main.elements()[tables::kMainKeyIndexBase + slot].selected);
-    const std::string name = model.codeDisplayName(111);
+    const std::string name = functionCatalogue().codeDisplayName(111);
     EXPECT_NE(main.infoText().find("上档键：多媒体键 " + name), std::string::npos) << main.infoText();
 
     // Cancel leaves it as it is.
@@ -257,7 +255,7 @@ TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.language << " " << c.id);
-        model.language = c.language;
+        language = c.language;
         dlg.reset();
         KeySettingsWindow& d = dialog();
         click(&d, tabPoint(c.page));
@@ -278,7 +276,7 @@ TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage
 }
 
 TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusLoss) {
-    model.language = "en-US";
+    language = "en-US";
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(2));
     click(&d, controlPoint(keyid::MacroNew));
@@ -338,7 +336,7 @@ TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
 // Recording a macro through the window's own capture: every key goes to the editor, auto-repeat
 // counts as held, and nothing closes the window until a click stops the recording.
 TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) {
-    model.language = "en-US";
+    language = "en-US";
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(2));
     newMacro("typing");
@@ -370,8 +368,8 @@ TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) 
     settle();
     EXPECT_TRUE(d.isVisible()) << "Escape and Return are recorded, not obeyed";
 
-    auto down = [&](int vk) { return eventName(model, vk, true); };
-    auto up = [&](int vk) { return eventName(model, vk + 512, true); };
+    auto down = [&](int vk) { return functionCatalogue().eventName(vk, true); };
+    auto up = [&](int vk) { return functionCatalogue().eventName(vk + 512, true); };
     // The delay before A's release counts from its last repeat.
     const std::vector<std::string> rows{down('A'), "<30 ms>", up('A'),  "<200 ms>", down(27), "<50 ms>",
                                         up(27),    "<10 ms>", down(13), "<0 ms>",   up(13)};
@@ -409,13 +407,13 @@ TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
     for (int key : {KEY_Q, KEY_RIGHTSHIFT, KEY_KPENTER})
         pressKey(&d, key);
     settle();
-    EXPECT_EQ(rowText(d, keyid::CapturedKeyLabel), eventName(model, 269, false)) << "keypad Enter, not Enter";
+    EXPECT_EQ(rowText(d, keyid::CapturedKeyLabel), functionCatalogue().eventName(269, false)) << "keypad Enter, not Enter";
     // OK stops the capture and stores the last key.
     click(&d, controlPoint(keyid::Ok));
     EXPECT_EQ(d.capture(), nullptr);
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(model.keyKind[30][0], KindSingle);
-    EXPECT_EQ(model.keyCode[30][0], model.hwCodeByVk[269]);
+    EXPECT_EQ(model.keyCode[30][0], functionCatalogue().hwCodeByVk[269]);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -468,7 +466,7 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
-        model.language = c.language;
+        language = c.language;
         dlg.reset();
         KeySettingsWindow& d = dialog();
         click(&d, tabPoint(2));
@@ -497,12 +495,12 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
         EXPECT_EQ(leftItems, c.leftItems);
         // Click before the first event, without automatic interval: name, delay, name, delay.
         EXPECT_EQ(d.editor().macroRecord().count(), 7);
-        EXPECT_EQ(d.editor().macroRecord().item(0), model.codeDisplayName(130));
+        EXPECT_EQ(d.editor().macroRecord().item(0), functionCatalogue().codeDisplayName(130));
         EXPECT_EQ(rowText(d, 242), "<0 ms>");
     }
 
     // Another language has no menu texts: no menu at all.
-    model.language = "fr-FR";
+    language = "fr-FR";
     dlg.reset();
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(2));

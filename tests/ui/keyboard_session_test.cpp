@@ -35,13 +35,12 @@ QPoint buttonPoint(int id) {
 class KeyboardSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        buildCatalogue(model);
-        model.device->useConnector(SimulatedKeyboard::connector(keyboard));
-        session = std::make_unique<KeyboardSession>(model.device, nullptr);
+        device->useConnector(SimulatedKeyboard::connector(keyboard));
+        session = std::make_unique<KeyboardSession>(device, nullptr);
         DialogServices services = DialogServices::standard();
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
         services.chooseSettingsFile = [this](QWidget*, bool) { return chosenFile; };
-        window = std::make_unique<MainWindow>(model, *session, services);
+        window = std::make_unique<MainWindow>(*session, services, std::string(kLanguageChinese));
         ASSERT_TRUE(window->initDialog());
         window->show();
     }
@@ -51,6 +50,7 @@ protected:
     }
 
     void assignSome() {
+        Configuration model = window->configuration();
         model.keyKind[30][0] = KindSingle;
         model.keyCode[30][0] = 30;
         model.keyKind[31][1] = KindCombo;
@@ -58,8 +58,10 @@ protected:
         model.keySequence[31][1].setItemAt(99, "C");
         model.keyKind[107][0] = KindMultimedia;
         model.keyCode[107][0] = 111;
+        window->setConfiguration(model);
     }
     void expectAssigned() {
+        const Configuration& model = window->configuration();
         EXPECT_EQ(model.keyKind[30][0], KindSingle);
         EXPECT_EQ(model.keyCode[30][0], 30);
         EXPECT_EQ(model.keyKind[31][1], KindCombo);
@@ -69,7 +71,7 @@ protected:
     }
     void press(int id) { click(window.get(), buttonPoint(id)); }
 
-    ConfigurationModel model;
+    std::shared_ptr<Keyboard> device = std::make_shared<Keyboard>();
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
     std::unique_ptr<KeyboardSession> session;
     std::unique_ptr<MainWindow> window;
@@ -104,7 +106,9 @@ TEST_F(KeyboardSessionTest, CancelledReadChangesNothingAndTheNextJobWaitsForIt) 
     assignSome();
     press(tables::mainid::WriteKeys);
     press(tables::mainid::Clear);
-    model.keyKind[5][0] = KindPower;
+    Configuration edited = window->configuration();
+    edited.keyKind[5][0] = KindPower;
+    window->setConfiguration(edited);
     keyboard->setReportLatency(std::chrono::milliseconds(3)); // the read takes a while
     QTimer::singleShot(30, window.get(), [this] {
         auto* progress = window->findChild<ProgressDialog*>();
@@ -113,8 +117,8 @@ TEST_F(KeyboardSessionTest, CancelledReadChangesNothingAndTheNextJobWaitsForIt) 
     });
     press(tables::mainid::ReadAll);
     EXPECT_EQ(messages, QStringList{"OK!"}) << "a cancelled job says nothing";
-    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
-    EXPECT_EQ(model.keyKind[5][0], KindPower);
+    EXPECT_EQ(window->configuration().keyKind[30][0], KindNotSet);
+    EXPECT_EQ(window->configuration().keyKind[5][0], KindPower);
 
     keyboard->setReportLatency(std::chrono::microseconds(0));
     press(tables::mainid::ReadAll);
@@ -201,8 +205,7 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
     };
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.kind) + "/" + std::to_string(c.items);
-        ConfigurationModel file;
-        buildCatalogue(file);
+        Configuration file;
         file.resetToDefaults();
         test::assignSequence(file, 40, 1, c.kind, items(c.items, c.kind == KindMacro && !c.automatic), 1, c.automatic);
         ASSERT_TRUE(writeSettingsFile(file, chosenFile.toStdString()).ok());
@@ -210,7 +213,7 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
         messages.clear();
         press(tables::mainid::Open);
         ASSERT_TRUE(messages.isEmpty()) << name;
-        ASSERT_EQ(model.keyKind[40][1], c.kind) << name;
+        ASSERT_EQ(window->configuration().keyKind[40][1], c.kind) << name;
         const int reports = keyboard->reportsReceived();
         press(tables::mainid::WriteKeys);
         ASSERT_EQ(messages.size(), 1) << name;
@@ -226,7 +229,7 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
         EXPECT_EQ(keyboard->reportsReceived(), reports) << name << ": nothing may be sent";
     }
     // In English too, and a failure of the keyboard itself still says so.
-    model.language = kLanguageEnglish;
+    press(tables::mainid::Language);
     messages.clear();
     press(tables::mainid::WriteKeys);
     ASSERT_EQ(messages.size(), 1);
@@ -234,7 +237,7 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
     EXPECT_TRUE(messages[0].endsWith("Slot 40 (], LevelDn): a macro of 257 data bytes, at most 255 (255 steps without "
                                      "delays, 64 with delays)"))
         << messages[0].toStdString();
-    model.resetToDefaults();
+    window->setConfiguration(Configuration());
     keyboard->failWrite(3);
     press(tables::mainid::WriteKeys);
     EXPECT_EQ(messages.last().toStdString(), zelvik::texts::device::kTransferFailed.english);

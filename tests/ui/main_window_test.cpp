@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace zelvik {
@@ -40,25 +41,27 @@ QPoint buttonPoint(int id) {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        buildCatalogue(model);
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
         services.chooseSettingsFile = [this](QWidget*, bool save) {
             (save ? saves : opens)++;
             return chosenFile;
         };
         services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
-        services.saveSettings = [this](const ConfigurationModel& m, const std::string&, std::string& reason) {
-            stored = std::make_unique<ConfigurationModel>(m);
+        services.saveSettings = [this](const Configuration& m, const std::string&, std::string& reason) {
+            stored = std::make_unique<Configuration>(m);
             reason = "disk full";
             return saveWorks;
         };
-        services.loadSettings = [this](ConfigurationModel& m, const std::string&, std::string& reason) {
+        services.loadSettings = [this](Configuration& m, const std::string&, std::string& reason) {
             reason = "not a settings file";
             if (!stored) return false;
             m = *stored;
             return true;
         };
-        services.keySettings = [this](QWidget*, ConfigurationModel& m) { keyDialogs.push_back(m.currentKey); };
+        services.keySettings = [this](QWidget*, Configuration&, KeyOnLayer key, std::string_view) {
+            keyDialogs.push_back(key.slot);
+            return false;
+        };
         services.trayAvailable = [this] { return trayAvailable; };
         services.offerSave = [this](QWidget*, const QString& question, std::string_view language) {
             questions.push_back(question);
@@ -69,7 +72,7 @@ protected:
 
     MainWindow& window() {
         if (!dlg) {
-            dlg = std::make_unique<MainWindow>(model, session, services);
+            dlg = std::make_unique<MainWindow>(session, services, std::string(kLanguageChinese));
             EXPECT_TRUE(dlg->initDialog());
             dlg->show();
         }
@@ -77,7 +80,6 @@ protected:
     }
     bool keyDrawnSelected(int slot) { return window().elementById(tables::mainid::key(slot))->selected; }
 
-    ConfigurationModel model;
     FakeSession session;
     DialogServices services;
     std::unique_ptr<MainWindow> dlg;
@@ -85,7 +87,7 @@ protected:
     QString chosenFile = "/nowhere/test.pro";
     int saves = 0, opens = 0;
     std::vector<QUrl> opened;
-    std::unique_ptr<ConfigurationModel> stored;
+    std::unique_ptr<Configuration> stored;
     bool saveWorks = true;
     std::vector<int> keyDialogs;
     bool trayAvailable = false;
@@ -93,6 +95,13 @@ protected:
     std::vector<std::string> questionLanguages;
     SaveOffer offerAnswer = SaveOffer::Cancel;
 };
+
+// Changes the window's configuration as an edit in one of its windows would.
+void edit(MainWindow& w, const std::function<void(Configuration&)>& change) {
+    Configuration changed = w.configuration();
+    change(changed);
+    w.setConfiguration(std::move(changed));
+}
 
 // The ways the program ends: its exit button, the notification icon's Close, the window manager.
 enum class Ending { ExitButton, IconMenu, WindowManager };
@@ -109,16 +118,14 @@ void end(MainWindow& w, Ending way) {
 }
 
 TEST_F(MainWindowTest, OpensShapedSizedInChineseOnTheDefaultConfiguration) {
-    model.keyKind[5][0] = KindSingle;
-    model.currentLayer = 1;
     MainWindow& w = window();
     EXPECT_EQ(w.size(), QSize(tables::kMainWindowSize.width, tables::kMainWindowSize.height));
     const QRegion shape = w.mask();
     EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "colour-keyed corner";
     EXPECT_TRUE(shape.contains(QPoint(600, 300)));
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Zelvik 编程软件 [版本 1.0.2]"));
-    EXPECT_EQ(model.keyKind[5][0], KindNotSet) << "opening clears the configuration";
-    EXPECT_EQ(model.currentLayer, 0);
+    EXPECT_EQ(w.configuration().keyKind[5][0], KindNotSet) << "opening clears the configuration";
+    EXPECT_EQ(w.currentLayer(), 0);
     EXPECT_EQ(w.elements().size(), 130u);
 }
 
@@ -132,7 +139,7 @@ TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
     for (const Case& c : cases) {
         session.presence = c.presence;
         messages.clear();
-        MainWindow w(model, session, services);
+        MainWindow w(session, services, std::string(kLanguageChinese));
         EXPECT_FALSE(w.initDialog());
         ASSERT_EQ(messages.size(), 1);
         EXPECT_TRUE(messages[0].contains(c.says)) << messages[0].toStdString();
@@ -142,28 +149,28 @@ TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
 TEST_F(MainWindowTest, LanguageButtonSwitchesAndTwiceReturnsToChinese) {
     MainWindow& w = window();
     click(&w, buttonPoint(tables::mainid::Language));
-    EXPECT_EQ(model.language, "en-US");
+    EXPECT_EQ(w.language(), "en-US");
     EXPECT_TRUE(w.elements()[0].selected);
     EXPECT_EQ(w.windowTitle(), "Zelvik Programming Software [Ver 1.0.2]");
-    EXPECT_EQ(w.elementById(65)->caption.in(model.language), "简体中文");
+    EXPECT_EQ(w.elementById(65)->caption.in(w.language()), "简体中文");
     // The caption over the button passes the click to it.
     click(&w, QPoint(815, 105));
-    EXPECT_EQ(model.language, "zh-CN");
+    EXPECT_EQ(w.language(), "zh-CN");
     EXPECT_FALSE(w.elements()[0].selected);
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Zelvik 编程软件 [版本 1.0.2]"));
-    EXPECT_EQ(w.elementById(65)->caption.in(model.language), "English");
+    EXPECT_EQ(w.elementById(65)->caption.in(w.language()), "English");
 }
 
 TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
     MainWindow& w = window();
-    model.keyKind[30][0] = KindSingle; // only on the upper layer
-    model.keyKind[31][1] = KindMacro;  // only on the lower layer
-    w.grab(); // painting shows whatever the model holds now
+    edit(w, [](Configuration& c) { c.keyKind[30][0] = KindSingle; }); // only on the upper layer
+    edit(w, [](Configuration& c) { c.keyKind[31][1] = KindMacro; });  // only on the lower layer
+    w.grab();
     EXPECT_TRUE(keyDrawnSelected(30));
     EXPECT_FALSE(keyDrawnSelected(31));
 
     click(&w, buttonPoint(tables::mainid::Layer));
-    EXPECT_EQ(model.currentLayer, 1);
+    EXPECT_EQ(w.currentLayer(), 1);
     EXPECT_TRUE(w.elements()[11].selected);
     EXPECT_FALSE(keyDrawnSelected(30));
     EXPECT_TRUE(keyDrawnSelected(31));
@@ -177,19 +184,19 @@ TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
     EXPECT_EQ(shot.pixel(p30), normal.pixel(p30));
 
     click(&w, buttonPoint(tables::mainid::Layer));
-    EXPECT_EQ(model.currentLayer, 0);
+    EXPECT_EQ(w.currentLayer(), 0);
     EXPECT_FALSE(w.elements()[11].selected);
 }
 
 TEST_F(MainWindowTest, HoveringAKeyShowsBothLayersInTheInformationBox) {
     MainWindow& w = window();
-    model.keyKind[43][0] = KindSingle;
-    model.keyCode[43][0] = 43;
-    model.keyKind[43][1] = KindCombo;
-    model.keySequence[43][1].setItemAt(99, "Left CTRL");
-    model.keySequence[43][1].setItemAt(99, "C");
+    edit(w, [](Configuration& c) { c.keyKind[43][0] = KindSingle; });
+    edit(w, [](Configuration& c) { c.keyCode[43][0] = 43; });
+    edit(w, [](Configuration& c) { c.keyKind[43][1] = KindCombo; });
+    edit(w, [](Configuration& c) { c.keySequence[43][1].setItemAt(99, "Left CTRL"); });
+    edit(w, [](Configuration& c) { c.keySequence[43][1].setItemAt(99, "C"); });
     mouseMove(&w, keyPoint(43));
-    const std::string name = model.codeDisplayName(43);
+    const std::string name = functionCatalogue().codeDisplayName(43);
     EXPECT_EQ(w.infoText(), "Zelvik 编程软件 [版本 1.0.2]\r\n\r\n上档键：单键 " + name +
                                 "\r\n\r\n下档键：组合键 Left CTRL | C\r\n");
 
@@ -204,14 +211,14 @@ TEST_F(MainWindowTest, HoveringAKeyShowsBothLayersInTheInformationBox) {
 
 TEST_F(MainWindowTest, ClearResetsAndAKeyClickSetsTheCurrentKey) {
     MainWindow& w = window();
-    model.keyKind[12][1] = KindPower;
-    model.predefinedMacros.setItemAt(9, "New Macro 1");
+    edit(w, [](Configuration& c) { c.keyKind[12][1] = KindPower; });
+    edit(w, [](Configuration& c) { c.predefinedMacros.setItemAt(9, "New Macro 1"); });
     click(&w, QPoint(275, 105)); // the caption of Clear
-    EXPECT_EQ(model.keyKind[12][1], KindNotSet);
-    EXPECT_TRUE(model.predefinedMacros.empty());
+    EXPECT_EQ(w.configuration().keyKind[12][1], KindNotSet);
+    EXPECT_TRUE(w.configuration().predefinedMacros.empty());
 
     click(&w, keyPoint(70));
-    EXPECT_EQ(model.currentKey, 70);
+    EXPECT_EQ(w.currentKey(), 70);
     EXPECT_EQ(keyDialogs, std::vector<int>{70});
 }
 
@@ -219,11 +226,11 @@ TEST_F(MainWindowTest, GapBetweenKeysDoesNothingAndDragsTheWindow) {
     MainWindow& w = window();
     const QPoint gap(97, 240); // between "~" and "1"
     ASSERT_EQ(KeyLayout::slotAt(gap.x(), gap.y()), 0);
-    model.keyKind[1][0] = KindSingle;
+    edit(w, [](Configuration& c) { c.keyKind[1][0] = KindSingle; });
     click(&w, gap);
-    EXPECT_EQ(model.currentKey, 0);
+    EXPECT_EQ(w.currentKey(), 0);
     EXPECT_TRUE(keyDialogs.empty());
-    EXPECT_EQ(model.keyKind[1][0], KindSingle);
+    EXPECT_EQ(w.configuration().keyKind[1][0], KindSingle);
 
     const QPoint before = w.pos();
     mousePress(&w, gap);
@@ -235,13 +242,13 @@ TEST_F(MainWindowTest, GapBetweenKeysDoesNothingAndDragsTheWindow) {
 
 TEST_F(MainWindowTest, SaveAndOpenGoThroughTheFileChoiceAndReportFailures) {
     MainWindow& w = window();
-    model.keyKind[20][0] = KindSingle;
+    edit(w, [](Configuration& c) { c.keyKind[20][0] = KindSingle; });
     click(&w, buttonPoint(tables::mainid::Save));
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(messages.empty()) << "a good save says nothing";
     click(&w, buttonPoint(tables::mainid::Clear));
     click(&w, buttonPoint(tables::mainid::Open));
-    EXPECT_EQ(model.keyKind[20][0], KindSingle);
+    EXPECT_EQ(w.configuration().keyKind[20][0], KindSingle);
     EXPECT_TRUE(keyDrawnSelected(20));
 
     saveWorks = false;
@@ -251,15 +258,15 @@ TEST_F(MainWindowTest, SaveAndOpenGoThroughTheFileChoiceAndReportFailures) {
 
     // Cancelled choices change nothing.
     chosenFile.clear();
-    model.keyKind[21][1] = KindMouse;
+    edit(w, [](Configuration& c) { c.keyKind[21][1] = KindMouse; });
     click(&w, buttonPoint(tables::mainid::Open));
-    EXPECT_EQ(model.keyKind[21][1], KindMouse);
+    EXPECT_EQ(w.configuration().keyKind[21][1], KindMouse);
     EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     MainWindow& w = window();
-    session.readBack = [](ConfigurationModel& m) { m.keyKind[50][0] = KindFunction; };
+    session.readBack = [](Configuration& m) { m.keyKind[50][0] = KindFunction; };
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
     EXPECT_EQ(session.jobs, (std::vector<int>{testing::kWriteKeys, testing::kReadAll}));
@@ -278,14 +285,14 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
 
 TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     MainWindow& w = window();
-    model.keyKind[40][0] = KindMacro;
+    edit(w, [](Configuration& c) { c.keyKind[40][0] = KindMacro; });
     session.presence = DeviceSession::Presence::Absent;
     w.onDeviceChange();
     w.onDeviceChange(); // further changes while it is away say nothing more
     EXPECT_EQ(messages, QStringList{"Keyboard is not connected"});
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(session.isOpen());
-    EXPECT_EQ(model.keyKind[40][0], KindMacro);
+    EXPECT_EQ(w.configuration().keyKind[40][0], KindMacro);
 
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
@@ -380,7 +387,7 @@ TEST_F(MainWindowTest, EndingWithUnsavedChangesAsksFirstWhicheverWayItEnds) {
     for (Ending way : {Ending::ExitButton, Ending::IconMenu, Ending::WindowManager}) {
         SCOPED_TRACE(static_cast<int>(way));
         questions.clear();
-        MainWindow w(model, session, services);
+        MainWindow w(session, services, std::string(kLanguageChinese));
         ASSERT_TRUE(w.initDialog());
         w.show();
         bool ended = false;
@@ -392,7 +399,7 @@ TEST_F(MainWindowTest, EndingWithUnsavedChangesAsksFirstWhicheverWayItEnds) {
 
         w.show();
         ended = false;
-        model.keyKind[20][0] = KindSingle;
+        edit(w, [](Configuration& c) { c.keyKind[20][0] = KindSingle; });
         offerAnswer = SaveOffer::Cancel;
         end(w, way);
         EXPECT_FALSE(ended) << "Cancel keeps the program";
@@ -414,7 +421,7 @@ TEST_F(MainWindowTest, SavingBeforeTheEndMustSucceedForTheProgramToEnd) {
     bool ended = false;
     QObject::connect(&w, &QDialog::finished, [&ended] { ended = true; });
     click(&w, buttonPoint(tables::mainid::Language));
-    model.keyKind[33][1] = KindMouse;
+    edit(w, [](Configuration& c) { c.keyKind[33][1] = KindMouse; });
     offerAnswer = SaveOffer::Save;
 
     chosenFile.clear(); // the file choice cancelled
@@ -441,12 +448,12 @@ TEST_F(MainWindowTest, SavingBeforeTheEndMustSucceedForTheProgramToEnd) {
 TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
     trayAvailable = true;
     bool firmwareWindowSaves = false;
-    services.firmwareUpdate = [&firmwareWindowSaves](QWidget*, ConfigurationModel&, DeviceSession&) {
+    services.firmwareUpdate = [&firmwareWindowSaves](QWidget*, const Configuration&, DeviceSession&, std::string_view) {
         return firmwareWindowSaves;
     };
     MainWindow& w = window();
     EXPECT_FALSE(w.hasUnsavedChanges());
-    session.readBack = [](ConfigurationModel& m) { m.keyKind[50][0] = KindFunction; };
+    session.readBack = [](Configuration& m) { m.keyKind[50][0] = KindFunction; };
     struct Step {
         const char* name;
         int button;
@@ -455,7 +462,7 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
                  {"write", tables::mainid::WriteKeys},
                  {"read", tables::mainid::ReadAll}};
     for (const Step& s : steps) {
-        model.predefinedMacros.setItemAt(99, s.name);
+        edit(w, [&s](Configuration& c) { c.predefinedMacros.setItemAt(99, s.name); });
         EXPECT_TRUE(w.hasUnsavedChanges()) << s.name;
         click(&w, buttonPoint(s.button));
         EXPECT_FALSE(w.hasUnsavedChanges()) << s.name;
@@ -463,11 +470,11 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
     // Saved when the firmware window offered it before a download; not saved there, still unsaved.
     for (const bool savedThere : {false, true}) {
         firmwareWindowSaves = savedThere;
-        model.predefinedMacros.setItemAt(99, "firmware");
+        edit(w, [](Configuration& c) { c.predefinedMacros.setItemAt(99, "firmware"); });
         click(&w, buttonPoint(tables::mainid::Firmware));
         EXPECT_EQ(w.hasUnsavedChanges(), !savedThere);
     }
-    model.keyKind[60][1] = KindPower;
+    edit(w, [](Configuration& c) { c.keyKind[60][1] = KindPower; });
     click(&w, buttonPoint(tables::mainid::Minimise)); // hiding never asks
     EXPECT_TRUE(questions.empty());
     w.restoreFromTray();

@@ -16,18 +16,17 @@ using testing::waitFor;
 
 class ProgressDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { buildCatalogue(model); }
     void post(ProgressDialog& dlg, int message, uintptr_t w) {
         QApplication::sendEvent(&dlg, std::make_unique<DeviceMessageEvent>(message, w, 0).get());
     }
-    ConfigurationModel model;
+    Configuration model;
     FakeSession session;
 };
 
 TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack) {
     session.holdDone = true;
     session.progress = {};
-    ProgressDialog dlg(model, session);
+    ProgressDialog dlg(model, session, "zh-CN");
     dlg.setJob(testing::kWriteKeys);
     ASSERT_TRUE(dlg.begin());
     EXPECT_EQ(dlg.progress(), 1);
@@ -59,7 +58,7 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
 TEST_F(ProgressDialogTest, DoneMessageClosesWithTheJobsOutcome) {
     for (bool succeed : {true, false}) {
         session.succeed = succeed;
-        ProgressDialog dlg(model, session);
+        ProgressDialog dlg(model, session, "zh-CN");
         dlg.setJob(testing::kReadAll);
         EXPECT_EQ(dlg.run(), succeed ? ProgressDialog::Succeeded : ProgressDialog::Failed);
     }
@@ -69,7 +68,7 @@ TEST_F(ProgressDialogTest, DoneMessageClosesWithTheJobsOutcome) {
 TEST_F(ProgressDialogTest, CancelClosesAtOnceAndDropsTheJobsResult) {
     session.holdDone = true;
     for (int button : {tables::progressid::Cancel, tables::progressid::Close}) {
-        ProgressDialog dlg(model, session);
+        ProgressDialog dlg(model, session, "zh-CN");
         dlg.setJob(testing::kReadAll);
         ASSERT_TRUE(dlg.begin());
         dlg.show();
@@ -87,7 +86,7 @@ TEST_F(ProgressDialogTest, CancelClosesAtOnceAndDropsTheJobsResult) {
 
 TEST_F(ProgressDialogTest, UnknownJobStartsNothing) {
     for (int job : {0, 2, 5}) {
-        ProgressDialog dlg(model, session);
+        ProgressDialog dlg(model, session, "zh-CN");
         dlg.setJob(job);
         EXPECT_EQ(dlg.run(), ProgressDialog::Cancelled);
     }
@@ -97,7 +96,7 @@ TEST_F(ProgressDialogTest, UnknownJobStartsNothing) {
 TEST_F(ProgressDialogTest, MessagesAfterTheWindowIsGoneAreDropped) {
     session.gate = false; // the job posts only after the dialog was cancelled and destroyed
     {
-        ProgressDialog dlg(model, session);
+        ProgressDialog dlg(model, session, "zh-CN");
         dlg.setJob(testing::kWriteBacklight);
         ASSERT_TRUE(dlg.begin());
         click(&dlg, QPoint(280, 215));

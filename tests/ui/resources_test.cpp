@@ -1,5 +1,4 @@
 #include "forms/window_tables.h"
-#include "model/configuration_model.h"
 #include "res/zelvik_res.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
@@ -78,21 +77,16 @@ TEST(StartUpTest, LoadsEveryPictureMakesMasksFontsAndStartsInChinese) {
     EXPECT_EQ(app->font(1).pixelSize(), 1);
     EXPECT_EQ(app->brush().color(), QColor(20, 20, 20));
 
-    // A second start-up on a model last used in English: the run starts in Chinese.
-    ConfigurationModel model;
-    model.language = "en-US";
     SkinResources second;
-    EXPECT_TRUE(second.initInstance(model));
-    EXPECT_EQ(model.language, "zh-CN");
+    EXPECT_TRUE(second.initInstance());
 }
 
 TEST(StartUpTest, AMissingPictureIsReported) {
     SkinResources::PictureSource source;
     source.has = [](int id) { return id != 122 && id != 138 && res::hasPicture(id); };
     {
-        ConfigurationModel model;
         SkinResources app(source);
-        EXPECT_FALSE(app.initInstance(model));
+        EXPECT_FALSE(app.initInstance());
         EXPECT_EQ(app.missingPictures(), (std::vector<int>{122, 138}));
         EXPECT_TRUE(app.image(122).isNull());
         EXPECT_FALSE(app.image(121).isNull());

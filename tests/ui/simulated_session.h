@@ -1,30 +1,33 @@
-// The program's real keyboard session (one device worker, the model's device interface) on the
+// The program's real keyboard session (one device worker, the keyboard interface) on the
 // simulated keyboard, and desktop services that record what a window says and asks.
 #pragma once
 
 #include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/device_session.h"
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 #include "model/function_catalogue.h"
 #include "ui/dialogs/dialog_services.h"
 
 #include <QStringList>
 
 #include <memory>
+#include <string>
 
 namespace zelvik::testing {
 
 struct SimulatedSession {
     SimulatedSession() {
-        buildCatalogue(model);
         model.resetToDefaults();
-        model.device->useConnector(SimulatedKeyboard::connector(keyboard));
+        device->useConnector(SimulatedKeyboard::connector(keyboard));
         session.open();
     }
 
-    ConfigurationModel model;
+    Configuration model;
+    std::string language = "zh-CN";
+
+    std::shared_ptr<Keyboard> device = std::make_shared<Keyboard>();
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
-    KeyboardSession session{model.device, nullptr};
+    KeyboardSession session{device, nullptr};
 };
 
 // Services whose message boxes are recorded; every other service is left for the test to set.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "jobs/device_session.h"
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -59,7 +59,7 @@ public:
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
 
-    bool startJob(int job, const ConfigurationModel&, std::shared_ptr<NotifyTarget> target) override {
+    bool startJob(int job, const Configuration&, std::shared_ptr<NotifyTarget> target) override {
         waitForJob();
         if (!isDeviceJob(job)) return false;
         jobs.push_back(job);
@@ -70,7 +70,7 @@ public:
         });
         return true;
     }
-    bool finishJob(ConfigurationModel& model, std::uintptr_t doneParam) override {
+    bool finishJob(Configuration& model, std::uintptr_t doneParam) override {
         ++finished;
         const bool ok = doneParam == kJobSucceeded;
         if (ok && readBack) readBack(model);
@@ -86,7 +86,7 @@ public:
     std::atomic<bool> succeed{true};
     bool holdDone = false;        // never post the done message
     std::atomic<bool> gate{true}; // the job posts nothing until this is true
-    std::function<void(ConfigurationModel&)> readBack;
+    std::function<void(Configuration&)> readBack;
     std::vector<int> jobs;
     int opens = 0;
     int finished = 0;

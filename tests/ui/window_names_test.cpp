@@ -17,9 +17,8 @@ using testing::FakeSession;
 
 // Each window is titled with its own name in the language it opens in, so task lists and window
 // managers can tell them apart.
-TEST(WindowNamesTest, EveryDialogIsTitledWithItsOwnNameInTheModelsLanguage) {
-    ConfigurationModel model;
-    buildCatalogue(model);
+TEST(WindowNamesTest, EveryDialogIsTitledWithItsOwnNameInItsLanguage) {
+    Configuration model;
     FakeSession session;
     session.holdDone = true;
     struct Case {
@@ -30,14 +29,13 @@ TEST(WindowNamesTest, EveryDialogIsTitledWithItsOwnNameInTheModelsLanguage) {
     } cases[] = {{"zh-CN", "背光设置面板", "键盘固件升级", "读写进度"},
                  {"en-US", "BackLight Settings", "Firmware Update", "Progress"}};
     for (const Case& c : cases) {
-        model.language = c.language;
-        BacklightWindow backlight(model, session, DialogServices{});
+        BacklightWindow backlight(model, session, DialogServices{}, c.language);
         backlight.begin();
         EXPECT_EQ(backlight.windowTitle(), QString::fromUtf8(c.backlight));
-        FirmwareWindow firmware(model, session, DialogServices{});
+        FirmwareWindow firmware(model, session, DialogServices{}, c.language);
         firmware.begin();
         EXPECT_EQ(firmware.windowTitle(), QString::fromUtf8(c.firmware));
-        ProgressDialog progress(model, session);
+        ProgressDialog progress(model, session, c.language);
         progress.setJob(testing::kWriteKeys);
         ASSERT_TRUE(progress.begin());
         EXPECT_EQ(progress.windowTitle(), QString::fromUtf8(c.progress));

@@ -93,13 +93,12 @@ QImage shot(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Form
 TEST(WindowPicturesTest, StartUpDrawsNothingAndAWindowOnlyWhatItShows) {
     using namespace tables::picture;
     CountingPictures pictures;
-    ConfigurationModel model;
     SkinResources app(pictures.source());
-    ASSERT_TRUE(app.initInstance(model));
+    ASSERT_TRUE(app.initInstance());
     EXPECT_EQ(pictures.total(), 0) << "start-up only checks the library";
 
     FakeSession session;
-    MainWindow w(model, session, quietServices());
+    MainWindow w(session, quietServices(), "zh-CN");
     ASSERT_TRUE(w.initDialog());
     w.show();
     shot(w);
@@ -113,7 +112,9 @@ TEST(WindowPicturesTest, StartUpDrawsNothingAndAWindowOnlyWhatItShows) {
     const QRect save = toQRect(buttonRect(tables::mainWindowElements(), tables::mainid::Save));
     const QRect key = toQRect(KeyLayout::rect(30));
     mouseMove(&w, save.center());
-    model.keyKind[30][0] = KindSingle;
+    Configuration assigned = w.configuration();
+    assigned.keyKind[30][0] = KindSingle;
+    w.setConfiguration(assigned);
     const QImage seen = shot(w);
     shot(w);
     EXPECT_EQ(pictures.drawn(MainHover), 1);
@@ -135,14 +136,12 @@ TEST(WindowPicturesTest, StartUpDrawsNothingAndAWindowOnlyWhatItShows) {
 }
 
 TEST(WindowPicturesTest, TheTenthOpeningLooksLikeTheFirst) {
-    ConfigurationModel model;
-    buildCatalogue(model);
+    Configuration model;
     model.resetToDefaults();
-    model.currentKey = 30;
     const DialogServices services = quietServices();
     std::vector<QImage> shots;
     for (int opening = 0; opening < 10; ++opening) {
-        KeySettingsWindow d(model, services);
+        KeySettingsWindow d(model, {30, 0}, "zh-CN", services);
         d.begin();
         d.show();
         // The pointer over OK: the hover look is part of the picture too.
@@ -153,7 +152,7 @@ TEST(WindowPicturesTest, TheTenthOpeningLooksLikeTheFirst) {
     for (size_t i = 1; i < shots.size(); ++i) EXPECT_EQ(shots[i], shots[0]) << "opening " << i + 1;
 
     FakeSession session;
-    MainWindow main(model, session, quietServices());
+    MainWindow main(session, quietServices(), "zh-CN");
     ASSERT_TRUE(main.initDialog());
     main.show();
     const QImage first = shot(main);
@@ -179,9 +178,8 @@ TEST(HiDpiTest, TheMainWindowShowsItsPicturesAtTheScreensRatioWithALogicalShape)
     const qreal ratio = screenRatio();
     if (ratio == 1) GTEST_SKIP() << "the screen has ratio 1; run with QT_SCALE_FACTOR=2";
     using namespace tables::picture;
-    ConfigurationModel model;
     FakeSession session;
-    MainWindow w(model, session, quietServices());
+    MainWindow w(session, quietServices(), "zh-CN");
     ASSERT_TRUE(w.initDialog());
     w.show();
     EXPECT_EQ(w.devicePixelRatioF(), ratio);
@@ -197,7 +195,9 @@ TEST(HiDpiTest, TheMainWindowShowsItsPicturesAtTheScreensRatioWithALogicalShape)
     const QRect save = toQRect(buttonRect(tables::mainWindowElements(), tables::mainid::Save));
     const QRect key = toQRect(KeyLayout::rect(30));
     mouseMove(&w, save.center());
-    model.keyKind[30][0] = KindSingle;
+    Configuration assigned = w.configuration();
+    assigned.keyKind[30][0] = KindSingle;
+    w.setConfiguration(assigned);
     const QImage seen = shot(w);
     ASSERT_EQ(seen.size(), normal.size()) << "drawn in device pixels, not enlarged";
     const QRect logo = devicePixels(QRect(tables::layout::kMainLogo.left, tables::layout::kMainLogo.top, 200, 48), ratio);
@@ -218,11 +218,9 @@ TEST(HiDpiTest, TheMainWindowShowsItsPicturesAtTheScreensRatioWithALogicalShape)
 TEST(HiDpiTest, TheKeySettingsWindowAndItsScrollBarsDrawAtTheScreensRatio) {
     const qreal ratio = screenRatio();
     if (ratio == 1) GTEST_SKIP() << "the screen has ratio 1; run with QT_SCALE_FACTOR=2";
-    ConfigurationModel model;
-    buildCatalogue(model);
+    Configuration model;
     model.resetToDefaults();
-    model.currentKey = 30;
-    KeySettingsWindow d(model, quietServices());
+    KeySettingsWindow d(model, {30, 0}, "zh-CN", quietServices());
     d.begin();
     d.show();
     EXPECT_EQ(d.size(), QSize(tables::kKeySettingsSize.width, tables::kKeySettingsSize.height));

@@ -21,9 +21,10 @@ bool isAreaButton(int elementId) { return elementId >= id::area(1) && elementId 
 
 } // namespace
 
-BacklightWindow::BacklightWindow(ConfigurationModel& model, DeviceSession& session,
-                                                       DialogServices services, QWidget* parent)
-    : SkinWindow(model, tables::kBacklightElementCount, parent), session_(session), services_(std::move(services)) {}
+BacklightWindow::BacklightWindow(Configuration& configuration, DeviceSession& session, DialogServices services,
+                                 std::string language, QWidget* parent)
+    : SkinWindow(std::move(language), tables::kBacklightElementCount, parent), configuration_(configuration),
+      session_(session), services_(std::move(services)) {}
 
 void BacklightWindow::begin() {
     setWindowTitle(text(texts::backlight::kTitle));
@@ -31,8 +32,8 @@ void BacklightWindow::begin() {
     // The window has no pressed look: its buttons act on release.
     setSkin({BacklightNormal, BacklightHover, BacklightNormal}, toQRgb(tables::kShapeBlue));
     fillElements(tables::backlightElements());
-    keyLight_ = model_.keyLight;
-    colours_ = model_.areaColour;
+    keyLight_ = configuration_.keyLight;
+    colours_ = configuration_.areaColour;
     for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, colours_[static_cast<size_t>(area)]);
 }
 
@@ -130,7 +131,7 @@ void BacklightWindow::pickColour(int area) {
     for (const SkinElement& e : elements_) {
         if (e.label && e.id == id::area(area)) caption = &e;
     }
-    const QString title = caption ? QString::fromStdString(caption->caption.in(model_.language)) : QString();
+    const QString title = caption ? QString::fromStdString(caption->caption.in(language())) : QString();
     const QColor chosen = services_.pickColour(this, QColor(initial[0], initial[1], initial[2]), title);
     if (!chosen.isValid()) return;
     const Rgb rgb{chosen.red(), chosen.green(), chosen.blue()};
@@ -138,20 +139,21 @@ void BacklightWindow::pickColour(int area) {
 }
 
 void BacklightWindow::keep() {
-    model_.keyLight = keyLight_;
-    model_.areaColour = colours_;
+    configuration_.keyLight = keyLight_;
+    configuration_.areaColour = colours_;
 }
 
 void BacklightWindow::writeToKeyboard() {
     keep();
-    ProgressDialog::runAndReport(static_cast<int>(DeviceJob::WriteBacklight), model_, session_,
-                                      services_, this);
+    ProgressDialog::runAndReport(static_cast<int>(DeviceJob::WriteBacklight), configuration_, session_, services_,
+                                 language(), this);
     accept();
 }
 
-void runBacklightSettings(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {
-    BacklightWindow dialog(model, session, std::move(services), parent);
-    dialog.run();
+bool runBacklightSettings(QWidget* parent, Configuration& configuration, DeviceSession& session,
+                          std::string_view language, DialogServices services) {
+    BacklightWindow dialog(configuration, session, std::move(services), std::string(language), parent);
+    return dialog.run() == QDialog::Accepted;
 }
 
 } // namespace zelvik

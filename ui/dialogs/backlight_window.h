@@ -26,11 +26,13 @@ public:
     // Rows 1 to 3 are the areas; row 0 belongs to none.
     using AreaColours = std::array<Rgb, kAreaCount + 1>;
 
-    BacklightWindow(ConfigurationModel& model, DeviceSession& session, DialogServices services,
-                               QWidget* parent = nullptr);
+    // Edits the backlight of `configuration`, which must outlive the window; OK stores the working
+    // copies into it.
+    BacklightWindow(Configuration& configuration, DeviceSession& session, DialogServices services,
+                    std::string language, QWidget* parent = nullptr);
 
-    // Opening: names the window in the model's language, shapes, sizes and centres it, fills the
-    // elements and copies the model's key lights and area colours into the working copies.
+    // Opening: names the window in its language, shapes, sizes and centres it, fills the elements
+    // and copies the configuration's key lights and area colours into the working copies.
     void begin();
     // begin(), then the modal loop. Accepted after OK and write, Rejected after Cancel and close.
     int run();
@@ -55,6 +57,7 @@ private:
     void keep();
     void writeToKeyboard();
 
+    Configuration& configuration_;
     DeviceSession& session_;
     DialogServices services_;
     SlotTable<int32_t> keyLight_{};
@@ -65,8 +68,9 @@ private:
     std::array<QImage, kAreaCount + 1> tints_;
 };
 
-// Shows the backlight settings over `parent` and returns when it has closed.
-void runBacklightSettings(QWidget* parent, ConfigurationModel& model, DeviceSession& session,
-                          DialogServices services = DialogServices::standard());
+// Shows the backlight settings of `configuration` over `parent` and returns when it has closed:
+// true when OK stored new colours into it.
+bool runBacklightSettings(QWidget* parent, Configuration& configuration, DeviceSession& session,
+                          std::string_view language, DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

@@ -19,15 +19,12 @@ QRect barRect(int width) {
 
 } // namespace
 
-DeviceProgressWindow::DeviceProgressWindow(ConfigurationModel& model, size_t elementCount, QWidget* parent)
-    : SkinWindow(model, elementCount, parent), relay_(std::make_shared<MessageRelay>(this)) {}
+DeviceProgressWindow::DeviceProgressWindow(std::string language, size_t elementCount, QWidget* parent)
+    : SkinWindow(std::move(language), elementCount, parent), relay_(std::make_shared<MessageRelay>(this)) {}
 
 DeviceProgressWindow::~DeviceProgressWindow() { stopReceiving(); }
 
-void DeviceProgressWindow::receiveDeviceMessages() { model_.notifyWindow = relay_.get(); }
-
 void DeviceProgressWindow::stopReceiving() {
-    if (model_.notifyWindow == relay_.get()) model_.notifyWindow = nullptr;
     relay_->detach();
 }
 

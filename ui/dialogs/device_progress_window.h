@@ -4,6 +4,7 @@
 // place in the table (tables::kProgressBar).
 #pragma once
 
+#include "hwi/notify_target.h"
 #include "ui/skin/skin_window.h"
 
 #include <cstdint>
@@ -23,12 +24,10 @@ public:
     int barWidth() const;
 
 protected:
-    DeviceProgressWindow(ConfigurationModel& model, size_t elementCount, QWidget* parent);
-    // Stops receiving: the relay is detached and no longer the model's notify window.
+    DeviceProgressWindow(std::string language, size_t elementCount, QWidget* parent);
+    // Stops receiving: the relay is detached.
     ~DeviceProgressWindow() override;
 
-    // Makes the relay the model's notify window, where device progress goes while this window is open.
-    void receiveDeviceMessages();
     // Drops every message still to come.
     void stopReceiving();
     // Where a device job or task started by this window posts its messages.

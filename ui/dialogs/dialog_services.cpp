@@ -70,22 +70,26 @@ DialogServices DialogServices::standard() {
     };
     s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-    s.saveSettings = [](const ConfigurationModel& model, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = writeSettingsFile(model, std::filesystem::path(path));
+    s.saveSettings = [](const Configuration& configuration, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = writeSettingsFile(configuration, std::filesystem::path(path));
         reason = result.reason;
         return result.ok();
     };
-    s.loadSettings = [](ConfigurationModel& model, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = readSettingsFile(model, std::filesystem::path(path));
+    s.loadSettings = [](Configuration& configuration, const std::string& path, std::string& reason) {
+        const SettingsFileResult result = readSettingsFile(configuration, std::filesystem::path(path));
         reason = result.reason;
         return result.ok();
     };
-    s.keySettings = [](QWidget* parent, ConfigurationModel& model) { runKeyMapSettings(parent, model); };
-    s.backlightSettings = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
-        runBacklightSettings(parent, model, session);
+    s.keySettings = [](QWidget* parent, Configuration& configuration, KeyOnLayer key, std::string_view language) {
+        return runKeySettings(parent, configuration, {key.slot, key.layer}, language);
     };
-    s.firmwareUpdate = [](QWidget* parent, ConfigurationModel& model, DeviceSession& session) {
-        return runFirmwareUpdate(parent, model, session);
+    s.backlightSettings = [](QWidget* parent, Configuration& configuration, DeviceSession& session,
+                             std::string_view language) {
+        return runBacklightSettings(parent, configuration, session, language);
+    };
+    s.firmwareUpdate = [](QWidget* parent, const Configuration& configuration, DeviceSession& session,
+                          std::string_view language) {
+        return runFirmwareUpdate(parent, configuration, session, language);
     };
     return s;
 }

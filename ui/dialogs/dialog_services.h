@@ -20,8 +20,14 @@ class QWidget;
 
 namespace zelvik {
 
-class ConfigurationModel;
+class Configuration;
 class DeviceSession;
+
+// A key on one layer: slot 1..108, layer 0 or 1.
+struct KeyOnLayer {
+    int slot = 0;
+    int layer = 0;
+};
 
 // The answer to the offer to save the configuration before a firmware download.
 enum class SaveOffer { Save, DontSave, Cancel };
@@ -42,15 +48,23 @@ struct DialogServices {
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
 
-    // Saves the model to a settings file, or loads one into it; false with a reason on failure.
-    std::function<bool(const ConfigurationModel& model, const std::string& path, std::string& reason)> saveSettings;
-    std::function<bool(ConfigurationModel& model, const std::string& path, std::string& reason)> loadSettings;
+    // Saves a configuration to a settings file, or loads one into it; false with a reason on
+    // failure (the configuration is then unchanged).
+    std::function<bool(const Configuration& configuration, const std::string& path, std::string& reason)> saveSettings;
+    std::function<bool(Configuration& configuration, const std::string& path, std::string& reason)> loadSettings;
 
-    // The windows the main window opens (the key settings for the model's currentKey).
-    std::function<void(QWidget* parent, ConfigurationModel& model)> keySettings;
-    std::function<void(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> backlightSettings;
-    // True when the configuration was saved to a settings file from the window.
-    std::function<bool(QWidget* parent, ConfigurationModel& model, DeviceSession& session)> firmwareUpdate;
+    // The windows the main window opens, on the configuration they are given and in the language:
+    // the key settings of a key and the backlight settings return true when OK stored a change into
+    // it; the firmware window returns true when the configuration was saved to a settings file from
+    // it.
+    std::function<bool(QWidget* parent, Configuration& configuration, KeyOnLayer key, std::string_view language)>
+        keySettings;
+    std::function<bool(QWidget* parent, Configuration& configuration, DeviceSession& session,
+                       std::string_view language)>
+        backlightSettings;
+    std::function<bool(QWidget* parent, const Configuration& configuration, DeviceSession& session,
+                       std::string_view language)>
+        firmwareUpdate;
 
     // Qt's dialogs and desktop services, the settings file, the key settings, backlight and firmware
     // windows.

@@ -60,10 +60,10 @@ struct FirmwareWindow::TaskResult {
     QString version;
 };
 
-FirmwareWindow::FirmwareWindow(ConfigurationModel& model, DeviceSession& session,
-                                                     DialogServices services, QWidget* parent)
-    : DeviceProgressWindow(model, tables::kFirmwareElementCount, parent), session_(session),
-      services_(std::move(services)) {
+FirmwareWindow::FirmwareWindow(const Configuration& configuration, DeviceSession& session, DialogServices services,
+                               std::string language, QWidget* parent)
+    : DeviceProgressWindow(std::move(language), tables::kFirmwareElementCount, parent), configuration_(configuration),
+      session_(session), services_(std::move(services)) {
     versionField_ = new QLineEdit(this);
     pathField_ = new QLineEdit(this);
     watchTimer_ = new QTimer(this);
@@ -79,7 +79,6 @@ void FirmwareWindow::begin() {
     setSkin({FirmwareNormal, FirmwareHover, FirmwareSelected}, toQRgb(tables::kShapeRed));
     fillElements(tables::firmwareElements());
     setProgress(0);
-    receiveDeviceMessages();
     placeDisplay(versionField_, tables::kFirmwareVersionField);
     placeDisplay(pathField_, tables::kFirmwarePathField);
 }
@@ -135,7 +134,7 @@ bool FirmwareWindow::offerToSave() {
     // Asked once per window; a file that cannot be read or holds a damaged image is refused at
     // once, before the keyboard is touched, and is not worth the question.
     if (saveOffered_ || !services_.offerSave || !soundImage(path_)) return true;
-    switch (services_.offerSave(this, text(texts::firmware::kSaveFirst), model_.language)) {
+    switch (services_.offerSave(this, text(texts::firmware::kSaveFirst), language())) {
     case SaveOffer::Cancel: return false;
     case SaveOffer::DontSave: break;
     case SaveOffer::Save: {
@@ -143,7 +142,7 @@ bool FirmwareWindow::offerToSave() {
             services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
         if (file.isEmpty()) return false;
         std::string reason = "not available";
-        if (!services_.saveSettings || !services_.saveSettings(model_, file.toStdString(), reason)) {
+        if (!services_.saveSettings || !services_.saveSettings(configuration_, file.toStdString(), reason)) {
             say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
             return false;
         }
@@ -158,13 +157,12 @@ bool FirmwareWindow::offerToSave() {
 void FirmwareWindow::startDownload() {
     if (refuseWhileDownloading() || activity_ != Activity::Idle) return;
     if (!offerToSave()) return;
-    model_.firmwarePath = path_.toStdString();
     result_ = std::make_shared<TaskResult>();
     std::shared_ptr<TaskResult> result = result_;
     const std::filesystem::path path = toPath(path_);
     const bool started = session_.startTask(
-        [result, path, device = model_.device](NotifyTarget* progress) -> uintptr_t {
-            FirmwareResult outcome = runFirmwareDownload(path, *device, progress);
+        [result, path](Keyboard& keyboard, NotifyTarget* progress) -> uintptr_t {
+            FirmwareResult outcome = runFirmwareDownload(path, keyboard, progress);
             const uintptr_t code = outcome.outcome;
             std::lock_guard lock(result->mutex);
             result->firmware = std::move(outcome);
@@ -186,9 +184,9 @@ void FirmwareWindow::readVersion(bool afterDownload) {
     versionAfterDownload_ = afterDownload;
     activity_ = Activity::ReadingVersion;
     const bool started = session_.startTask(
-        [result, device = model_.device](NotifyTarget*) -> uintptr_t {
+        [result](Keyboard& keyboard, NotifyTarget*) -> uintptr_t {
             std::array<wchar_t, Keyboard::kVersionBufferLength> buffer{};
-            const bool ok = device->readVersion(buffer.data());
+            const bool ok = keyboard.readVersion(buffer.data());
             if (ok) {
                 const size_t length = std::wcslen(buffer.data()); // the buffer ends in zeros
                 std::lock_guard lock(result->mutex);
@@ -235,7 +233,7 @@ void FirmwareWindow::downloadEnded(uintptr_t outcome) {
         // Refused, failed part-way or too big to hold: never left unreported.
         QString failed = text(texts::device::kFirmwareFailed);
         if (!result.check.ok()) {
-            failed += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, model_.language));
+            failed += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, language()));
         }
         say(failed);
         break;
@@ -280,8 +278,9 @@ void FirmwareWindow::stopWatching() {
     versionField_->setPlaceholderText(QString());
 }
 
-bool runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session, DialogServices services) {
-    FirmwareWindow dialog(model, session, std::move(services), parent);
+bool runFirmwareUpdate(QWidget* parent, const Configuration& configuration, DeviceSession& session,
+                       std::string_view language, DialogServices services) {
+    FirmwareWindow dialog(configuration, session, std::move(services), std::string(language), parent);
     dialog.run();
     return dialog.savedSettings();
 }

@@ -29,11 +29,13 @@ public:
     // What the window is waiting for from the device worker.
     enum class Activity { Idle, ReadingVersion, Downloading };
 
-    FirmwareWindow(ConfigurationModel& model, DeviceSession& session, DialogServices services,
-                              QWidget* parent = nullptr);
+    // `configuration` is what the window offers to save before a download; it must outlive the
+    // window.
+    FirmwareWindow(const Configuration& configuration, DeviceSession& session, DialogServices services,
+                   std::string language, QWidget* parent = nullptr);
     ~FirmwareWindow() override;
 
-    // Opening: names the window in the model's language, shapes, sizes and centres it, fills the
+    // Opening: names the window in its language, shapes, sizes and centres it, fills the
     // elements, places the version and path displays, progress 0.
     void begin();
     // begin(), then the modal loop.
@@ -71,6 +73,7 @@ private:
     bool refuseWhileDownloading();
     void say(const QString& text);
 
+    const Configuration& configuration_;
     DeviceSession& session_;
     DialogServices services_;
     QLineEdit* versionField_ = nullptr;
@@ -89,7 +92,7 @@ private:
 
 // Shows the firmware update window over `parent` and returns when it has closed: true when the
 // configuration was saved to a settings file from it.
-bool runFirmwareUpdate(QWidget* parent, ConfigurationModel& model, DeviceSession& session,
-                       DialogServices services = DialogServices::standard());
+bool runFirmwareUpdate(QWidget* parent, const Configuration& configuration, DeviceSession& session,
+                       std::string_view language, DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

@@ -52,10 +52,10 @@ bool isReturn(const QKeyEvent& e) {
 
 } // namespace
 
-KeySettingsWindow::KeySettingsWindow(ConfigurationModel& model, DialogServices services,
-                                                     QWidget* parent, KeySettingsEditor::Clock clock)
-    : SkinWindow(model, tables::kKeySettingsElementCount, parent), services_(std::move(services)),
-      editor_(model, *this, std::move(clock)) {
+KeySettingsWindow::KeySettingsWindow(Configuration& configuration, KeySettingsEditor::Key key, std::string language,
+                                     DialogServices services, QWidget* parent, KeySettingsEditor::Clock clock)
+    : SkinWindow(language, tables::kKeySettingsElementCount, parent), services_(std::move(services)),
+      editor_(configuration, key, std::move(language), *this, std::move(clock)) {
     setModal(true);
     tooltipTimer_ = new QTimer(this);
     tooltipTimer_->setSingleShot(true);
@@ -419,7 +419,7 @@ void KeySettingsWindow::afterHitTest() {
 void KeySettingsWindow::showTooltip() {
     const SkinElement* control = elementById(tooltipControl_);
     if (!control || !tooltip_ || closing_) return;
-    const QString text = toQString(control->tooltip.in(model_.language));
+    const QString text = toQString(control->tooltip.in(language()));
     if (text.isEmpty()) return;
     tooltip_->setText(text);
     tooltip_->adjustSize();
@@ -500,9 +500,10 @@ void KeySettingsWindow::endDelayEdit() {
     delayEdit_->setEnabled(false);
 }
 
-void runKeyMapSettings(QWidget* parent, ConfigurationModel& model, DialogServices services) {
-    KeySettingsWindow dialog(model, std::move(services), parent);
-    dialog.run();
+bool runKeySettings(QWidget* parent, Configuration& configuration, KeySettingsEditor::Key key,
+                    std::string_view language, DialogServices services) {
+    KeySettingsWindow dialog(configuration, key, std::string(language), std::move(services), parent);
+    return dialog.run() == QDialog::Accepted;
 }
 
 } // namespace zelvik

@@ -40,11 +40,14 @@ public:
     // Tests replace it to read the menu without a nested loop.
     using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPosition)>;
 
-    KeySettingsWindow(ConfigurationModel& model, DialogServices services, QWidget* parent = nullptr,
-                              KeySettingsEditor::Clock clock = KeySettingsEditor::steadyClock());
+    // Edits `key` of `configuration` (which must outlive the window); OK stores the key's assignment
+    // and the page's predefined list into it.
+    KeySettingsWindow(Configuration& configuration, KeySettingsEditor::Key key, std::string language,
+                      DialogServices services, QWidget* parent = nullptr,
+                      KeySettingsEditor::Clock clock = KeySettingsEditor::steadyClock());
     ~KeySettingsWindow() override;
 
-    // Opening for the model's currentKey and currentLayer: shapes, sizes and centres the window,
+    // Opening for the key: shapes, sizes and centres the window,
     // builds the child windows and shows the page the key's kind belongs to.
     void begin();
     // begin(), then the modal loop. Accepted after OK, Rejected after Cancel, Close and Escape.
@@ -120,8 +123,9 @@ private:
     std::vector<std::string> pendingMessages_;
 };
 
-// Runs the key settings for the model's currentKey and currentLayer over `parent`, modally.
-void runKeyMapSettings(QWidget* parent, ConfigurationModel& model,
-                       DialogServices services = DialogServices::standard());
+// Runs the key settings for `key` of `configuration` over `parent`, modally: true when OK stored the
+// key's assignment.
+bool runKeySettings(QWidget* parent, Configuration& configuration, KeySettingsEditor::Key key,
+                    std::string_view language, DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

@@ -10,8 +10,10 @@
 
 namespace zelvik {
 
-ProgressDialog::ProgressDialog(ConfigurationModel& model, DeviceSession& session, QWidget* parent)
-    : DeviceProgressWindow(model, tables::kProgressElementCount, parent), session_(session) {}
+ProgressDialog::ProgressDialog(Configuration& configuration, DeviceSession& session, std::string language,
+                               QWidget* parent)
+    : DeviceProgressWindow(std::move(language), tables::kProgressElementCount, parent),
+      configuration_(configuration), session_(session) {}
 
 ProgressDialog::~ProgressDialog() {
     stopReceiving();
@@ -25,9 +27,8 @@ bool ProgressDialog::begin() {
     fillElements(tables::progressElements());
     setProgress(1);
     outcome_ = Cancelled;
-    receiveDeviceMessages();
     if (!isDeviceJob(job_)) return false;
-    running_ = session_.startJob(job_, model_, relay());
+    running_ = session_.startJob(job_, configuration_, relay());
     return running_;
 }
 
@@ -36,19 +37,18 @@ int ProgressDialog::run() {
     return exec();
 }
 
-ProgressDialog::Outcome ProgressDialog::runAndReport(int job, ConfigurationModel& model,
-                                                               DeviceSession& session,
-                                                               const DialogServices& services,
-                                                               QWidget* parent) {
-    ProgressDialog progress(model, session, parent);
+ProgressDialog::Outcome ProgressDialog::runAndReport(int job, Configuration& configuration, DeviceSession& session,
+                                                     const DialogServices& services, std::string_view language,
+                                                     QWidget* parent) {
+    ProgressDialog progress(configuration, session, std::string(language), parent);
     progress.setJob(job);
     const auto outcome = static_cast<Outcome>(progress.run());
     if (!services.message) return outcome;
-    if (outcome == Succeeded) services.message(parent, uiText(texts::device::kDone, model.language));
+    if (outcome == Succeeded) services.message(parent, uiText(texts::device::kDone, language));
     if (outcome == Failed) {
         // A write refused for keys the keyboard cannot hold names them; anything else was the keyboard.
-        const std::string reason = session.jobFailureReason(model.language);
-        services.message(parent, reason.empty() ? uiText(texts::device::kTransferFailed, model.language)
+        const std::string reason = session.jobFailureReason(language);
+        services.message(parent, reason.empty() ? uiText(texts::device::kTransferFailed, language)
                                                 : toQString(reason));
     }
     return outcome;
@@ -77,7 +77,7 @@ void ProgressDialog::deviceMessage(std::uint32_t message, std::uintptr_t wParam)
         setProgressFromReport(wParam);
     } else if (message == WM_DEVICE_JOB_DONE) {
         running_ = false;
-        end(session_.finishJob(model_, wParam) ? Succeeded : Failed);
+        end(session_.finishJob(configuration_, wParam) ? Succeeded : Failed);
     }
 }
 

@@ -17,12 +17,15 @@ public:
     // The dialog's result.
     enum Outcome : int { Succeeded = 1, Cancelled = 2, Failed = 3 };
 
-    ProgressDialog(ConfigurationModel& model, DeviceSession& session, QWidget* parent = nullptr);
+    // Runs a job on `configuration`, which a successful read replaces and which must outlive the
+    // dialog.
+    ProgressDialog(Configuration& configuration, DeviceSession& session, std::string language,
+                   QWidget* parent = nullptr);
     ~ProgressDialog() override;
 
     void setJob(int job) { job_ = job; }
 
-    // Opening: names the window in the model's language, fills the elements, sets the progress to
+    // Opening: names the window in its language, fills the elements, sets the progress to
     // 1 and starts the job. False, with the outcome Cancelled, when the code names no job.
     bool begin();
     // begin(), then the modal loop; the outcome.
@@ -34,8 +37,8 @@ public:
     // "OK!" when the keyboard took or gave all of the data; when it failed, the keys the keyboard
     // cannot hold if that was why nothing was written, else that the transfer failed; nothing when
     // the user cancelled. The outcome.
-    static Outcome runAndReport(int job, ConfigurationModel& model, DeviceSession& session,
-                                const DialogServices& services, QWidget* parent);
+    static Outcome runAndReport(int job, Configuration& configuration, DeviceSession& session,
+                                const DialogServices& services, std::string_view language, QWidget* parent);
 
 public slots:
     // Escape and closing the window cancel, as the Cancel button does.
@@ -48,6 +51,7 @@ protected:
 private:
     void end(Outcome outcome);
 
+    Configuration& configuration_;
     DeviceSession& session_;
     int job_ = 0;
     bool running_ = false; // the job started and its done message has not come

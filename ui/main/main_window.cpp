@@ -33,8 +33,9 @@ bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKe
 
 } // namespace
 
-MainWindow::MainWindow(ConfigurationModel& model, DeviceSession& session, DialogServices services, QWidget* parent)
-    : SkinWindow(model, tables::kMainElementCount, parent), session_(session), services_(std::move(services)) {
+MainWindow::MainWindow(DeviceSession& session, DialogServices services, std::string language, QWidget* parent)
+    : SkinWindow(std::move(language), tables::kMainElementCount, parent), session_(session),
+      services_(std::move(services)) {
     setWindowIcon(programIcon());
     // The session ending: the last chance to save; cancelling the question cancels the logout
     // where the session manager allows it.
@@ -62,9 +63,9 @@ bool MainWindow::initDialog() {
     setSkin({MainNormal, MainHover, MainSelected}, toQRgb(tables::kShapeBlue));
     fillElements(tables::mainWindowElements());
     mutableElementById(tables::mainid::Language)->selected =
-        model_.language == kLanguageEnglish; // mirrors the language
-    model_.currentLayer = 0;
-    model_.resetToDefaults();
+        language() == kLanguageEnglish; // mirrors the language
+    currentLayer_ = 0;
+    configuration_ = Configuration();
     rememberSaved();
 
     infoBox_ = new QPlainTextEdit(this);
@@ -97,7 +98,7 @@ int MainWindow::run() {
 QString MainWindow::titleText() const { return text(texts::mainWindow::kTitle); }
 
 void MainWindow::applyLanguage() {
-    useQtTranslations(model_.language); // Qt's own dialogs speak the program's language
+    useQtTranslations(language()); // Qt's own dialogs speak the program's language
     if (windowTitle() != titleText()) setWindowTitle(titleText());
     fillTrayMenu();
 }
@@ -107,9 +108,10 @@ void MainWindow::say(const QString& text) {
 }
 
 std::string MainWindow::composeInfoText(int slot) const {
-    const std::string& language = model_.language;
+    const std::string& language = this->language();
     auto layerText = [&](int layer) {
-        return kindName(model_, model_.keyKind[slot][layer], language) + " " + model_.describeAssignment(slot, layer);
+        return functionCatalogue().kindName(configuration_.keyKind[slot][layer], language) + " " +
+               describeAssignment(configuration_, slot, layer);
     };
     std::string info(texts::mainWindow::kTitle.in(language));
     info += "\r\n\r\n";
@@ -142,8 +144,15 @@ void MainWindow::afterHitTest() {
 
 void MainWindow::updateSelection() {
     for (SkinElement& e : elements_) {
-        if (isKeyElement(e) && KeyLayout::isValidSlot(e.code)) e.selected = model_.keyKind[e.code][model_.currentLayer] > 0;
+        if (isKeyElement(e) && KeyLayout::isValidSlot(e.code)) e.selected = configuration_.keyKind[e.code][currentLayer_] > 0;
     }
+}
+
+void MainWindow::setConfiguration(Configuration configuration) {
+    const bool changed = !(configuration == configuration_);
+    configuration_ = std::move(configuration);
+    redraw();
+    if (changed) emit configurationChanged();
 }
 
 void MainWindow::redraw() {
@@ -158,36 +167,32 @@ void MainWindow::onCommand(int id) {
     switch (id) {
     case Language: {
         SkinElement& button = *mutableElementById(Language);
-        model_.language = std::string(button.selected ? kLanguageChinese : kLanguageEnglish);
+        setLanguage(std::string(button.selected ? kLanguageChinese : kLanguageEnglish));
         button.selected = !button.selected;
         redraw();
         break;
     }
-    case Help: services_.openUrl(QUrl::fromLocalFile(helpFilePath(model_.language))); break;
+    case Help: services_.openUrl(QUrl::fromLocalFile(helpFilePath(language()))); break;
     case Minimise: minimise(); break;
     case Exit: exitProgram(); break;
     case Save: useSettingsFile(true); break;
     case Open: useSettingsFile(false); break;
-    case Clear:
-        model_.resetToDefaults();
-        redraw();
-        break;
+    case Clear: setConfiguration(Configuration()); break;
     case WriteKeys: runJob(static_cast<int>(DeviceJob::WriteKeys)); break;
     case Backlight:
-        if (services_.backlightSettings) services_.backlightSettings(this, model_, session_);
-        redraw();
+        if (services_.backlightSettings) {
+            Configuration edited = configuration_;
+            if (services_.backlightSettings(this, edited, session_, language())) setConfiguration(std::move(edited));
+        }
         break;
-    case ReadAll:
-        runJob(static_cast<int>(DeviceJob::ReadAll));
-        redraw();
-        break;
+    case ReadAll: runJob(static_cast<int>(DeviceJob::ReadAll)); break;
     case Firmware:
         if (!requireKeyboard()) break;
         // Saved before the download, the configuration is no longer unsaved work.
-        if (services_.firmwareUpdate && services_.firmwareUpdate(this, model_, session_)) rememberSaved();
+        if (services_.firmwareUpdate && services_.firmwareUpdate(this, configuration_, session_, language())) rememberSaved();
         break;
     case Layer: {
-        model_.currentLayer = 1 - model_.currentLayer;
+        currentLayer_ = 1 - currentLayer_;
         SkinElement& button = *mutableElementById(Layer);
         button.selected = !button.selected;
         redraw();
@@ -195,9 +200,10 @@ void MainWindow::onCommand(int id) {
     }
     default:
         if (const SkinElement* key = elementById(id); key && isKeyElement(*key)) {
-            model_.currentKey = key->code;
-            if (services_.keySettings) services_.keySettings(this, model_);
-            redraw();
+            currentKey_ = key->code;
+            Configuration edited = configuration_;
+            if (services_.keySettings && services_.keySettings(this, edited, {currentKey_, currentLayer_}, language()))
+                setConfiguration(std::move(edited));
         }
         break;
     }
@@ -218,8 +224,12 @@ bool MainWindow::requireKeyboard() {
 
 void MainWindow::runJob(int job) {
     if (!requireKeyboard()) return;
-    if (ProgressDialog::runAndReport(job, model_, session_, services_, this) == ProgressDialog::Succeeded)
-        rememberSaved(); // the keyboard holds what the window shows
+    // A read changes the configuration only when it succeeds.
+    Configuration result = configuration_;
+    if (ProgressDialog::runAndReport(job, result, session_, services_, language(), this) != ProgressDialog::Succeeded)
+        return;
+    setConfiguration(std::move(result));
+    rememberSaved(); // the keyboard holds what the window shows
 }
 
 bool MainWindow::useSettingsFile(bool save) {
@@ -228,8 +238,13 @@ bool MainWindow::useSettingsFile(bool save) {
     if (!path.isEmpty()) {
         std::string reason = "not available";
         const std::string file = path.toStdString();
-        done = save ? services_.saveSettings && services_.saveSettings(model_, file, reason)
-                    : services_.loadSettings && services_.loadSettings(model_, file, reason);
+        if (save) {
+            done = services_.saveSettings && services_.saveSettings(configuration_, file, reason);
+        } else {
+            Configuration opened = configuration_;
+            done = services_.loadSettings && services_.loadSettings(opened, file, reason);
+            if (done) setConfiguration(std::move(opened));
+        }
         if (done)
             rememberSaved();
         else
@@ -240,11 +255,11 @@ bool MainWindow::useSettingsFile(bool save) {
     return done;
 }
 
-void MainWindow::rememberSaved() { saved_ = ConfigurationSnapshot(model_); }
+void MainWindow::rememberSaved() { saved_ = configuration_; }
 
 bool MainWindow::mayEnd() {
     if (!hasUnsavedChanges() || !services_.offerSave) return true;
-    switch (services_.offerSave(this, text(texts::mainWindow::kSaveBeforeClosing), model_.language)) {
+    switch (services_.offerSave(this, text(texts::mainWindow::kSaveBeforeClosing), language())) {
     case SaveOffer::DontSave: return true;
     case SaveOffer::Save: return useSettingsFile(true);
     case SaveOffer::Cancel: break;
@@ -318,12 +333,6 @@ void MainWindow::exitProgram() {
     if (!mayEnd()) return;
     removeTrayIcon();
     done(QDialog::Accepted);
-}
-
-void MainWindow::paintEvent(QPaintEvent* event) {
-    // Keys assigned on the shown layer are drawn selected, whoever changed the model.
-    updateSelection();
-    SkinWindow::paintEvent(event);
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

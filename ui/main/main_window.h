@@ -14,7 +14,7 @@
 #pragma once
 
 #include "jobs/device_session.h"
-#include "model/configuration_snapshot.h"
+#include "model/configuration.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/skin/skin_window.h"
 
@@ -35,8 +35,8 @@ class MainWindow : public SkinWindow {
     Q_OBJECT
 
 public:
-    MainWindow(ConfigurationModel& model, DeviceSession& session, DialogServices services,
-             QWidget* parent = nullptr);
+    // A window speaking `language` on the keyboard of `session`.
+    MainWindow(DeviceSession& session, DialogServices services, std::string language, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Opening: opens the keyboard, shapes, sizes and centres the window, fills the elements, shows
@@ -56,13 +56,25 @@ public:
     bool trayIconShown() const;
     // The notification icon once the window has hidden there (its menu: show, close), or nullptr.
     QSystemTrayIcon* trayIcon() const { return tray_.get(); }
+    // The configuration the window shows and edits.
+    const Configuration& configuration() const { return configuration_; }
+    // Replaces it: the keys drawn selected and the information box follow, and
+    // configurationChanged() is emitted when it differs.
+    void setConfiguration(Configuration configuration);
+    // The layer shown (0 upper, 1 lower) and the key last opened in the key settings (0: none yet).
+    int currentLayer() const { return currentLayer_; }
+    int currentKey() const { return currentKey_; }
     // Whether the configuration differs from what was last opened, saved, read or written.
-    bool hasUnsavedChanges() const { return !saved_.matches(model_); }
+    bool hasUnsavedChanges() const { return !(configuration_ == saved_); }
     // Before the program ends: with unsaved changes asks Save / Don't Save / Cancel. True when it
     // may end (no changes, Don't Save, or saved); false after Cancel or a save cancelled or failed.
     bool mayEnd();
     // The help file the help command opens.
     static QString helpFilePath(const std::string& language);
+
+signals:
+    // The configuration changed (an edit, Clear, Open, Read All).
+    void configurationChanged();
 
 public slots:
     // A device arrived or left: check for the keyboard.
@@ -73,7 +85,6 @@ public slots:
 protected:
     void onCommand(int id) override;
     void afterHitTest() override;
-    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -86,7 +97,7 @@ private:
     void exitProgram();
     void removeTrayIcon();
     void fillTrayMenu();
-    // Save (true) or Open: chooses a settings file and writes the model to it or reads it. True when
+    // Save (true) or Open: chooses a settings file and writes the configuration to it or reads it. True when
     // it was written or read.
     bool useSettingsFile(bool save);
     void runJob(int job);
@@ -98,7 +109,10 @@ private:
     DialogServices services_;
     QPlainTextEdit* infoBox_ = nullptr;
     std::string infoText_;
-    ConfigurationSnapshot saved_; // the configuration last opened, saved, read or written
+    Configuration configuration_;
+    Configuration saved_; // the configuration last opened, saved, read or written
+    int currentLayer_ = 0;
+    int currentKey_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
     QMenu* trayMenu_ = nullptr;
     QSocketNotifier* changeNotifier_ = nullptr;

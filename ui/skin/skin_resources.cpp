@@ -1,8 +1,6 @@
 #include "ui/skin/skin_resources.h"
 
 #include "forms/window_tables.h"
-#include "model/configuration_model.h"
-#include "model/function_catalogue.h"
 #include "res/zelvik_res.h"
 #include "ui/skin/image_ops.h"
 #include "ui/skin/skin_style.h"
@@ -76,7 +74,7 @@ void SkinResources::applyPlatformLook() {
     QApplication::setFont(ladderFont(SkinResources::kTextFont));
 }
 
-bool SkinResources::initInstance(ConfigurationModel& model) {
+bool SkinResources::initInstance() {
     missing_.clear();
     available_.clear();
     released_ = false;
@@ -88,7 +86,6 @@ bool SkinResources::initInstance(ConfigurationModel& model) {
         }
     }
     brush_ = QBrush(toQColor(tables::kDarkGround));
-    buildCatalogue(model);
     return missing_.empty();
 }
 

@@ -21,8 +21,6 @@
 
 namespace zelvik {
 
-class ConfigurationModel;
-
 class SkinResources {
 public:
     // Where the pictures come from; an empty member takes the picture library ZelvikRES's.
@@ -50,11 +48,10 @@ public:
     // The one instance while it exists, else nullptr.
     static SkinResources* instance();
 
-    // Start-up steps: check that the library has the 38 pictures, in their order, make the brush,
-    // build the function catalogue into the model (which starts the run in Chinese). False when a
-    // picture is missing: missingPictures() names them, and the program must end without opening
-    // a window.
-    bool initInstance(ConfigurationModel& model);
+    // Start-up steps: check that the library has the 38 pictures, in their order, and make the
+    // brush. False when a picture is missing: missingPictures() names them, and the program must
+    // end without opening a window.
+    bool initInstance();
     const std::vector<int>& missingPictures() const { return missing_; }
 
     // Ends the drawing resources (the last start-up step): every picture asked for afterwards is

@@ -34,8 +34,8 @@ QImage keyedOut(const QImage& picture, QRgb shapeKey) {
 
 } // namespace
 
-SkinWindow::SkinWindow(ConfigurationModel& model, size_t elementCount, QWidget* parent)
-    : QDialog(parent), model_(model), elements_(elementCount) {
+SkinWindow::SkinWindow(std::string language, size_t elementCount, QWidget* parent)
+    : QDialog(parent), elements_(elementCount), language_(std::move(language)) {
     setWindowFlags(parent ? (Qt::Dialog | Qt::FramelessWindowHint) : (Qt::Window | Qt::FramelessWindowHint));
     setMouseTracking(true);
     if (onWayland()) {
@@ -63,7 +63,13 @@ SkinElement* SkinWindow::mutableElementById(int id) {
     return nullptr;
 }
 
-QString SkinWindow::text(const BilingualText& t) const { return uiText(t, model_.language); }
+QString SkinWindow::text(const BilingualText& t) const { return uiText(t, language_); }
+
+void SkinWindow::setLanguage(std::string language) {
+    if (language == language_) return;
+    language_ = std::move(language);
+    update();
+}
 
 void SkinWindow::invalidateElement(const SkinElement& e) { update(toQRect(e.rect)); }
 
@@ -182,7 +188,7 @@ void SkinWindow::drawCaption(QPainter& painter, const SkinElement& e) const {
     painter.setFont(app ? app->font(e.fontIndex) : font());
     painter.setPen(toQColor(c));
     const int align = (e.alignment == 0 ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop | Qt::TextWordWrap;
-    painter.drawText(toQRect(e.rect), align, QString::fromStdString(e.caption.in(model_.language)));
+    painter.drawText(toQRect(e.rect), align, QString::fromStdString(e.caption.in(language_)));
 }
 
 void SkinWindow::paintEvent(QPaintEvent*) {

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "forms/skin_element.h"
-#include "model/configuration_model.h"
+#include "model/language.h"
 
 #include <QDialog>
 #include <QImage>
@@ -18,6 +18,7 @@
 #include <array>
 #include <future>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace zelvik {
@@ -34,15 +35,17 @@ class SkinWindow : public QDialog {
     Q_OBJECT
 
 public:
-    SkinWindow(ConfigurationModel& model, size_t elementCount, QWidget* parent = nullptr);
+    // A window speaking `language` ("zh-CN" or "en-US") with room for `elementCount` elements.
+    SkinWindow(std::string language, size_t elementCount, QWidget* parent = nullptr);
 
     std::span<const SkinElement> elements() const { return elements_; }
     // The first element with this id, or nullptr.
     const SkinElement* elementById(int id) const;
     // The pointer position the last hit test recorded, in client coordinates.
     QPoint pointerPosition() const { return pointer_; }
-    ConfigurationModel& model() const { return model_; }
-    // A text of model/texts.h in the model's language.
+    // The language the window speaks; its texts, captions and tooltips follow it.
+    const std::string& language() const { return language_; }
+    // A text of model/texts.h in the window's language.
     QString text(const BilingualText& t) const;
 
     // The window protocol's hit test at a client point: records the pointer, updates the hover
@@ -105,11 +108,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-    ConfigurationModel& model_;
+    // Changes the language; the window repaints. Windows with texts of their own refresh them.
+    void setLanguage(std::string language);
+
     std::vector<SkinElement> elements_;
 
 private:
     ElementFilter filter() const;
+
+    std::string language_;
     // Forgets every picture drawn, for pictures at `ratio` from now on.
     void forgetDrawn(qreal ratio);
     // Forgets them all, the one being drawn ahead too.

@@ -1,4 +1,4 @@
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 
 #include "model/function_catalogue.h"
 #include "model/utf8_text.h"
@@ -33,7 +33,34 @@ void setAllLayers(SlotTable<int32_t>& table, int slot, int32_t value) {
 
 } // namespace
 
-void ConfigurationModel::resetToDefaults() {
+bool sameContents(const ItemList& a, const ItemList& b) {
+    if (a.count() != b.count() || a.cycles() != b.cycles() || a.autoInterval() != b.autoInterval() ||
+        a.delay() != b.delay() || a.items() != b.items()) {
+        return false;
+    }
+    for (int32_t i = 0; i < a.count(); ++i) {
+        if (!sameContents(a.child(i), b.child(i))) return false;
+    }
+    return true;
+}
+
+Configuration::Configuration() { resetToDefaults(); }
+
+bool operator==(const Configuration& a, const Configuration& b) {
+    if (a.keyLight != b.keyLight || a.keyKind != b.keyKind || a.keyCode != b.keyCode || a.areaColour != b.areaColour ||
+        !sameContents(a.predefinedMacros, b.predefinedMacros) || !sameContents(a.predefinedCombos, b.predefinedCombos) ||
+        !sameContents(a.predefinedEmulations, b.predefinedEmulations)) {
+        return false;
+    }
+    for (size_t slot = 0; slot < a.keySequence.size(); ++slot) {
+        for (size_t layer = 0; layer < a.keySequence[slot].size(); ++layer) {
+            if (!sameContents(a.keySequence[slot][layer], b.keySequence[slot][layer])) return false;
+        }
+    }
+    return true;
+}
+
+void Configuration::resetToDefaults() {
     predefinedMacros.clear();
     predefinedMacros.setViewSize(9);
     predefinedCombos.clear();
@@ -60,10 +87,10 @@ void ConfigurationModel::resetToDefaults() {
         areaColour[area] = kDefaultAreaColours[static_cast<size_t>(area)];
 }
 
-std::string ConfigurationModel::describeAssignment(int slot, int layer) const {
+std::string describeAssignment(const Configuration& configuration, int slot, int layer) {
     if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
-    const int32_t kind = keyKind[slot][layer];
-    const ItemList& sequence = keySequence[slot][layer];
+    const int32_t kind = configuration.keyKind[slot][layer];
+    const ItemList& sequence = configuration.keySequence[slot][layer];
     std::string text;
     switch (kind) {
     case KindCombo:
@@ -88,26 +115,10 @@ std::string ConfigurationModel::describeAssignment(int slot, int layer) const {
     case KindMouse:
     case KindFunction:
     case KindPower:
-        return codeDisplayName(keyCode[slot][layer]);
+        return functionCatalogue().codeDisplayName(configuration.keyCode[slot][layer]);
     default:
         return text;
     }
-}
-
-int32_t ConfigurationModel::vkOfCode(int32_t code) const {
-    if (code < 0 || code >= kCatalogueSize) return -1;
-    return vkByHwCode[static_cast<size_t>(code)];
-}
-
-std::string ConfigurationModel::codeDisplayName(int32_t code) const {
-    const int32_t vk = vkOfCode(code);
-    if (vk < 0) return std::string(kMissingName);
-    return eventName(*this, vk, false);
-}
-
-ConfigurationModel& theModel() {
-    static ConfigurationModel model;
-    return model;
 }
 
 } // namespace zelvik

@@ -1,21 +1,17 @@
-#include "model/configuration_model.h"
+#include "model/configuration.h"
 #include "model/function_catalogue.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace zelvik {
 namespace {
 
-class ConfigurationModelTest : public ::testing::Test {
+class ConfigurationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        buildCatalogue(model);
-        model.resetToDefaults();
-    }
-
     void setSequence(int slot, int layer, int32_t kind, const std::vector<std::string>& items) {
         model.keyKind[slot][layer] = kind;
         ItemList& list = model.keySequence[slot][layer];
@@ -23,10 +19,10 @@ protected:
         for (const std::string& item : items) list.setItemAt(999, item);
     }
 
-    ConfigurationModel model;
+    Configuration model;
 };
 
-TEST_F(ConfigurationModelTest, ResetGivesTheDefaultConfiguration) {
+TEST_F(ConfigurationTest, ResetGivesTheDefaultConfiguration) {
     // Dirty everything reset must restore.
     for (int s = 0; s < KeyLayout::rowCount; ++s) {
         for (int l = 0; l < kLayerCount; ++l) {
@@ -38,11 +34,9 @@ TEST_F(ConfigurationModelTest, ResetGivesTheDefaultConfiguration) {
     }
     model.predefinedMacros.setItemAt(0, "New Macro 1");
     model.areaColour[1] = {1, 2, 3};
-    model.currentKey = 17;
-    model.currentLayer = 1;
-    model.language = "en-US";
 
     model.resetToDefaults();
+    EXPECT_TRUE(model == Configuration()) << "a new configuration is the default one";
 
     for (int s = 0; s < KeyLayout::rowCount; ++s) {
         for (int l = 0; l < kLayerCount; ++l) {
@@ -70,13 +64,9 @@ TEST_F(ConfigurationModelTest, ResetGivesTheDefaultConfiguration) {
     EXPECT_EQ(model.predefinedMacros.viewSize(), 9);
     EXPECT_EQ(model.predefinedCombos.viewSize(), 6);
     EXPECT_EQ(model.predefinedEmulations.viewSize(), 9);
-    // Window state and language belong to the windows.
-    EXPECT_EQ(model.currentKey, 17);
-    EXPECT_EQ(model.currentLayer, 1);
-    EXPECT_EQ(model.language, "en-US");
 }
 
-TEST_F(ConfigurationModelTest, DescribesEveryKind) {
+TEST_F(ConfigurationTest, DescribesEveryKind) {
     setSequence(1, 0, KindCombo, {"Left CTRL", "C"});
     setSequence(2, 1, KindEmulation, {"H", "I"});
     setSequence(3, 0, KindMacro, {"A Down", "<50 ms>", "A UP"});
@@ -103,11 +93,11 @@ TEST_F(ConfigurationModelTest, DescribesEveryKind) {
         {-1, 0, ""}, {109, 0, ""}, {1, 2, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(model.describeAssignment(c.slot, c.layer), c.expected) << c.slot << "/" << c.layer;
+        EXPECT_EQ(describeAssignment(model, c.slot, c.layer), c.expected) << c.slot << "/" << c.layer;
     }
 }
 
-TEST_F(ConfigurationModelTest, MacroItemsAreShortenedOnlyWhenTheyMatchExactly) {
+TEST_F(ConfigurationTest, MacroItemsAreShortenedOnlyWhenTheyMatchExactly) {
     struct Case { std::string item, shown; };
     const Case cases[] = {
         {"<50 ms>", "50"}, {"<1234 ms>", "1234"}, {"<>", "<>"}, {"<ab>", "<ab>"}, {"<a>b>", "<a>b>"},
@@ -117,17 +107,17 @@ TEST_F(ConfigurationModelTest, MacroItemsAreShortenedOnlyWhenTheyMatchExactly) {
     };
     for (const Case& c : cases) {
         setSequence(1, 0, KindMacro, {c.item});
-        EXPECT_EQ(model.describeAssignment(1, 0), c.shown) << c.item;
+        EXPECT_EQ(describeAssignment(model, 1, 0), c.shown) << c.item;
     }
 }
 
-TEST_F(ConfigurationModelTest, LongMacroDescriptionIsCutAfterTheItemThatCrossesTheLimit) {
+TEST_F(ConfigurationTest, LongMacroDescriptionIsCutAfterTheItemThatCrossesTheLimit) {
     // Items of 10 characters: after 11 of them the text has 11*10 + 10 commas = 120 characters.
     std::vector<std::string> items(11, "ABCDEFGHIJ");
     items.push_back("crossing item"); // ends at 134 characters
     items.push_back("never shown");
     setSequence(1, 0, KindMacro, items);
-    const std::string text = model.describeAssignment(1, 0);
+    const std::string text = describeAssignment(model, 1, 0);
     std::string expected;
     for (int i = 0; i < 11; ++i) expected += "ABCDEFGHIJ,";
     expected += "crossing item ... ...";
@@ -135,19 +125,55 @@ TEST_F(ConfigurationModelTest, LongMacroDescriptionIsCutAfterTheItemThatCrossesT
 
     items.resize(11); // exactly 120 characters: no cut
     setSequence(1, 0, KindMacro, items);
-    EXPECT_EQ(model.describeAssignment(1, 0).size(), 120u);
-    EXPECT_EQ(model.describeAssignment(1, 0).find("..."), std::string::npos);
+    EXPECT_EQ(describeAssignment(model, 1, 0).size(), 120u);
+    EXPECT_EQ(describeAssignment(model, 1, 0).find("..."), std::string::npos);
 }
 
-TEST_F(ConfigurationModelTest, CodeDisplayNameOfUnnamedCodes) {
+TEST_F(ConfigurationTest, CodeDisplayNameOfUnnamedCodes) {
     for (int32_t code : {-1, -1000, 0, 1023, 1024, 5000, 160}) {
-        EXPECT_EQ(model.codeDisplayName(code), "-- --") << code;
+        EXPECT_EQ(functionCatalogue().codeDisplayName(code), "-- --") << code;
     }
-    EXPECT_EQ(model.vkOfCode(-3), -1);
-    EXPECT_EQ(model.vkOfCode(4096), -1);
+    EXPECT_EQ(functionCatalogue().vkOfCode(-3), -1);
+    EXPECT_EQ(functionCatalogue().vkOfCode(4096), -1);
 }
 
-TEST(TheModel, IsOneInstance) { EXPECT_EQ(&theModel(), &theModel()); }
+// Every part of the configuration a file or the keyboard holds makes it unequal; where a list is
+// scrolled to or which row is selected does not. A copy is equal and independent.
+TEST(ConfigurationValue, EveryEditOfTheConfigurationAndNothingElseIsADifference) {
+    struct Case {
+        const char* name;
+        bool changes;
+        std::function<void(Configuration&)> edit;
+    } cases[] = {
+        {"kind", true, [](Configuration& c) { c.keyKind[5][1] = KindMacro; }},
+        {"code", true, [](Configuration& c) { c.keyCode[5][0] = 4; }},
+        {"light", true, [](Configuration& c) { c.keyLight[107][0] = LightRed; }},
+        {"colour", true, [](Configuration& c) { c.areaColour[3][2] = 1; }},
+        {"sequence item", true, [](Configuration& c) { c.keySequence[9][1].setItemAt(0, "A Down"); }},
+        {"sequence cycles", true, [](Configuration& c) { c.keySequence[9][1].setCycles(3); }},
+        {"sequence automatic interval", true, [](Configuration& c) { c.keySequence[9][1].setAutoInterval(true); }},
+        {"sequence delay", true, [](Configuration& c) { c.keySequence[9][0].setDelay(5); }},
+        {"macro list", true, [](Configuration& c) { c.predefinedMacros.setItemAt(0, "New Macro 1"); }},
+        {"combo list", true, [](Configuration& c) { c.predefinedCombos.setItemAt(0, "New Combo 1"); }},
+        {"emulation child", true, [](Configuration& c) { c.predefinedEmulations.child(0).setItemAt(0, "B"); }},
+        {"scrolled", false,
+         [](Configuration& c) {
+             c.keySequence[9][1].setViewStart(4);
+             c.predefinedMacros.setCursor(2);
+         }},
+    };
+    for (const Case& c : cases) {
+        Configuration configuration;
+        configuration.predefinedEmulations.setItemAt(0, "New Emu 1");
+        const Configuration taken = configuration;
+        EXPECT_TRUE(taken == configuration) << c.name;
+        c.edit(configuration);
+        EXPECT_EQ(taken == configuration, !c.changes) << c.name;
+        EXPECT_EQ(taken.predefinedEmulations.child(0).count(), 0) << c.name << ": the copy is deep";
+        const Configuration copy = configuration;
+        EXPECT_TRUE(copy == configuration) << c.name;
+    }
+}
 
 } // namespace
 } // namespace zelvik

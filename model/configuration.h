@@ -1,0 +1,88 @@
+// Configuration: what the user configures, as one value: the assignment of every key slot on both
+// layers, the predefined combination, macro and emulation lists, and the colours of the three
+// backlight areas. It is what a settings file holds and what the keyboard keeps.
+//
+// A plain value: it copies deeply, compares with ==, and knows no device, no window and no
+// language. Equality is that of the configuration as saved: the lists compare by their contents
+// (items, children, cycles, automatic interval, delay); where a list was scrolled to or which row
+// was selected is not part of it.
+//
+// Per-key tables are indexed [slot][layer]: slot 0..108 (row 0 belongs to no key), layer 0 (upper,
+// "LevelUp") or 1 (lower, "LevelDn"). Table reads and writes are not range-checked; callers pass
+// valid indices. The functions below check their arguments.
+#pragma once
+
+#include "model/item_list.h"
+#include "model/key_layout.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zelvik {
+
+// Shown wherever a code or index has no name.
+inline constexpr std::string_view kMissingName = "-- --";
+
+inline constexpr int kAreaCount = 3;
+
+// What a key does on one layer (the file attribute "Mode"). 0 or below counts as not set; values
+// above 8 come only from damaged files.
+enum AssignmentKind : int32_t {
+    KindNotSet = 0,
+    KindSingle = 1,
+    KindCombo = 2,
+    KindMacro = 3,
+    KindEmulation = 4,
+    KindMultimedia = 5,
+    KindMouse = 6,
+    KindFunction = 7,
+    KindPower = 8,
+};
+inline constexpr int kKindCount = 9;
+
+// Colour of a key's LED on one layer (the file attribute "Light").
+enum LightColour : int32_t { LightNotSet = 0, LightRed = 1, LightGreen = 2, LightRedGreen = 3 };
+
+// Red, green, blue (0..255) of backlight areas 1..3; row 0 belongs to no area.
+using AreaColours = std::array<std::array<int32_t, 3>, kAreaCount + 1>;
+
+// The area colours of a cleared configuration.
+inline constexpr AreaColours kDefaultAreaColours{{{0, 0, 0}, {0, 137, 225}, {0, 144, 73}, {161, 72, 117}}};
+
+template <typename T>
+using SlotTable = std::array<std::array<T, kLayerCount>, KeyLayout::rowCount>;
+
+class Configuration {
+public:
+    // The default configuration (see resetToDefaults).
+    Configuration();
+
+    ItemList predefinedMacros;
+    ItemList predefinedCombos;
+    ItemList predefinedEmulations;
+
+    SlotTable<int32_t> keyLight{};
+    SlotTable<int32_t> keyKind{};
+    SlotTable<int32_t> keyCode{};
+    SlotTable<ItemList> keySequence{};
+
+    AreaColours areaColour{};
+
+    // The default configuration: empty predefined lists (view sizes 9, 6, 9), every slot not set
+    // with keyCode = slot and a cleared sequence, the default LED colours and area colours.
+    void resetToDefaults();
+
+    friend bool operator==(const Configuration& a, const Configuration& b);
+};
+
+// Whether two lists hold the same configuration: items, cycles, automatic interval, delay and,
+// deeply, their children. The view (size, start, cursor) is not compared.
+bool sameContents(const ItemList& a, const ItemList& b);
+
+// One-line description of a slot's assignment for the key information box; empty for kinds that
+// describe nothing and for slots or layers out of range. Key names are the catalogue's.
+std::string describeAssignment(const Configuration& configuration, int slot, int layer);
+
+} // namespace zelvik
