@@ -116,6 +116,18 @@ inline constexpr BilingualText kTrayShow{"显示", "Show"};
 inline constexpr BilingualText kTrayExit{"关闭", "Close"};
 // Shown before any window, in both languages at once (%1: the missing picture ids).
 inline constexpr BilingualText kMissingPictures{"图片库缺少图片：%1", "The picture library lacks pictures: %1"};
+// Undo and redo: the information box says which step was undone or redone ("Undone: Clear"), or
+// that there is none. A step is named after what made it; a key's step adds its layer and label
+// ("key settings L1 F3").
+inline constexpr BilingualText kUndone{"已撤销：", "Undone: "};
+inline constexpr BilingualText kRedone{"已重做：", "Redone: "};
+inline constexpr BilingualText kNothingToUndo{"没有可以撤销的操作", "Nothing to undo"};
+inline constexpr BilingualText kNothingToRedo{"没有可以重做的操作", "Nothing to redo"};
+inline constexpr BilingualText kStepKeySettings{"按键设置", "key settings"};
+inline constexpr BilingualText kStepClear{"清空配置", "Clear"};
+inline constexpr BilingualText kStepOpen{"打开配置", "Open"};
+inline constexpr BilingualText kStepReadAll{"读取配置", "ReadAll"};
+inline constexpr BilingualText kStepBacklight{"设置背光", "LightSet"};
 } // namespace mainWindow
 
 // ---- Progress window ----

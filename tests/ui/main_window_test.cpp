@@ -540,3 +540,96 @@ TEST_F(MainWindowTest, HidingInTheNotificationAreaKeepsTheRunGoingUntilExit) {
 
 } // namespace
 } // namespace zelvik
+
+namespace zelvik {
+namespace {
+
+void pressKeys(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+}
+
+// Every change of the configuration made through the window is one step: Ctrl+Z gives back the
+// configuration before it exactly, Ctrl+Shift+Z and Ctrl+Y the one after it, and the information
+// box names the step in the window's language.
+TEST_F(MainWindowTest, EveryChangeIsAStepThatTheShortcutsUndoAndRedo) {
+    MainWindow& w = window();
+    stored = std::make_unique<Configuration>();
+    stored->keyKind[9][1] = KindMouse;
+    session.readBack = [](Configuration& m) { m.keyKind[50][0] = KindFunction; };
+    services.keySettings = [](QWidget*, Configuration& c, KeyOnLayer key, std::string_view) {
+        c.keyKind[key.slot][key.layer] = KindSingle;
+        c.predefinedCombos.setItemAt(0, "New Combo 1");
+        return true;
+    };
+    services.backlightSettings = [](QWidget*, Configuration& c, DeviceSession&, std::string_view) {
+        c.areaColour[2] = {7, 8, 9};
+        return true;
+    };
+    dlg.reset(); // the window with these services
+    MainWindow& shown = window();
+    (void)w;
+    edit(shown, [](Configuration& c) { c.keyKind[12][0] = KindPower; }); // no step: not through the window
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* undoneEnglish;
+        const char* undoneChinese;
+    } steps[] = {
+        {"key", [&] { click(&shown, centreOf(KeyLayout::rect(30))); }, "Undone: key settings L1 W", "已撤销：按键设置 L1 W"},
+        {"clear", [&] { click(&shown, buttonPoint(tables::mainid::Clear)); }, "Undone: Clear", "已撤销：清空配置"},
+        {"open", [&] { click(&shown, buttonPoint(tables::mainid::Open)); }, "Undone: Open test.pro", "已撤销：打开配置 test.pro"},
+        {"read", [&] { click(&shown, buttonPoint(tables::mainid::ReadAll)); }, "Undone: ReadAll", "已撤销：读取配置"},
+        {"backlight", [&] { click(&shown, buttonPoint(tables::mainid::Backlight)); }, "Undone: LightSet",
+         "已撤销：设置背光"},
+    };
+    for (const bool english : {false, true}) {
+        if (english) click(&shown, buttonPoint(tables::mainid::Language));
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.name);
+            const Configuration before = shown.configuration();
+            s.act();
+            const Configuration after = shown.configuration();
+            ASSERT_FALSE(after == before);
+            pressKeys(&shown, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_TRUE(shown.configuration() == before);
+            EXPECT_EQ(shown.infoText(), english ? s.undoneEnglish : s.undoneChinese);
+            pressKeys(&shown, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_TRUE(shown.configuration() == after);
+            pressKeys(&shown, Qt::Key_Z, Qt::ControlModifier);
+            pressKeys(&shown, Qt::Key_Y, Qt::ControlModifier);
+            EXPECT_TRUE(shown.configuration() == after);
+            EXPECT_EQ(shown.infoText().substr(0, english ? 8 : 12), english ? "Redone: " : "已重做：");
+        }
+    }
+    EXPECT_EQ(shown.history().undoCount(), 10u);
+    // Writing and saving are no steps.
+    click(&shown, buttonPoint(tables::mainid::WriteKeys));
+    click(&shown, buttonPoint(tables::mainid::Save));
+    EXPECT_EQ(shown.history().undoCount(), 10u);
+    while (shown.undo()) {}
+    EXPECT_EQ(shown.infoText(), "Nothing to undo");
+    EXPECT_EQ(shown.configuration().keyKind[12][0], KindPower) << "the first step's state before it";
+}
+
+// Undoing back to what was last saved leaves nothing unsaved; undoing past it is unsaved again.
+TEST_F(MainWindowTest, UndoingBackToTheSavedStateLeavesNothingUnsaved) {
+    MainWindow& w = window();
+    click(&w, buttonPoint(tables::mainid::Clear)); // no change: no step
+    EXPECT_FALSE(w.history().canUndo());
+    edit(w, [](Configuration& c) { c.keyKind[20][0] = KindSingle; });
+    click(&w, buttonPoint(tables::mainid::Save));
+    EXPECT_FALSE(w.hasUnsavedChanges());
+    click(&w, buttonPoint(tables::mainid::Clear));
+    EXPECT_TRUE(w.hasUnsavedChanges());
+    ASSERT_TRUE(w.undo());
+    EXPECT_FALSE(w.hasUnsavedChanges()) << "back to what was saved";
+    ASSERT_TRUE(w.redo());
+    EXPECT_TRUE(w.hasUnsavedChanges());
+}
+
+} // namespace
+} // namespace zelvik

@@ -74,6 +74,7 @@ bool MainWindow::initDialog() {
     styleDisplay(infoBox_, "QPlainTextEdit");
     infoBox_->setReadOnly(true);
     infoBox_->setTextInteractionFlags(Qt::NoTextInteraction); // never shows a caret
+    infoBox_->setFocusPolicy(Qt::NoFocus);                   // keys go to the window
     infoBox_->setFrameShape(QFrame::NoFrame);
     infoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     infoBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -148,6 +149,43 @@ void MainWindow::updateSelection() {
     }
 }
 
+void MainWindow::changeConfiguration(Configuration configuration, const TextByLanguage& name) {
+    history_.record(configuration_, configuration, name);
+    setConfiguration(std::move(configuration));
+}
+
+bool MainWindow::undo() {
+    Configuration configuration = configuration_;
+    const std::optional<TextByLanguage> step = history_.undo(configuration);
+    if (step) setConfiguration(std::move(configuration));
+    showNotice(step ? text(texts::mainWindow::kUndone).toStdString() + step->in(language())
+                    : text(texts::mainWindow::kNothingToUndo).toStdString());
+    return step.has_value();
+}
+
+bool MainWindow::redo() {
+    Configuration configuration = configuration_;
+    const std::optional<TextByLanguage> step = history_.redo(configuration);
+    if (step) setConfiguration(std::move(configuration));
+    showNotice(step ? text(texts::mainWindow::kRedone).toStdString() + step->in(language())
+                    : text(texts::mainWindow::kNothingToRedo).toStdString());
+    return step.has_value();
+}
+
+TextByLanguage MainWindow::keyStepName(int slot, int layer) const {
+    const std::string where = " L" + std::to_string(layer + 1) + " " + std::string(KeyLayout::label(slot));
+    TextByLanguage name = ownedText(texts::mainWindow::kStepKeySettings);
+    name.chinese += where;
+    name.english += where;
+    return name;
+}
+
+void MainWindow::showNotice(const std::string& text) {
+    if (!infoBox_) return;
+    infoText_ = text;
+    infoBox_->setPlainText(QString::fromStdString(text));
+}
+
 void MainWindow::setConfiguration(Configuration configuration) {
     const bool changed = !(configuration == configuration_);
     configuration_ = std::move(configuration);
@@ -177,12 +215,13 @@ void MainWindow::onCommand(int id) {
     case Exit: exitProgram(); break;
     case Save: useSettingsFile(true); break;
     case Open: useSettingsFile(false); break;
-    case Clear: setConfiguration(Configuration()); break;
+    case Clear: changeConfiguration(Configuration(), ownedText(texts::mainWindow::kStepClear)); break;
     case WriteKeys: runJob(static_cast<int>(DeviceJob::WriteKeys)); break;
     case Backlight:
         if (services_.backlightSettings) {
             Configuration edited = configuration_;
-            if (services_.backlightSettings(this, edited, session_, language())) setConfiguration(std::move(edited));
+            if (services_.backlightSettings(this, edited, session_, language()))
+                changeConfiguration(std::move(edited), ownedText(texts::mainWindow::kStepBacklight));
         }
         break;
     case ReadAll: runJob(static_cast<int>(DeviceJob::ReadAll)); break;
@@ -203,7 +242,7 @@ void MainWindow::onCommand(int id) {
             currentKey_ = key->code;
             Configuration edited = configuration_;
             if (services_.keySettings && services_.keySettings(this, edited, {currentKey_, currentLayer_}, language()))
-                setConfiguration(std::move(edited));
+                changeConfiguration(std::move(edited), keyStepName(currentKey_, currentLayer_));
         }
         break;
     }
@@ -228,7 +267,7 @@ void MainWindow::runJob(int job) {
     Configuration result = configuration_;
     if (ProgressDialog::runAndReport(job, result, session_, services_, language(), this) != ProgressDialog::Succeeded)
         return;
-    setConfiguration(std::move(result));
+    changeConfiguration(std::move(result), ownedText(texts::mainWindow::kStepReadAll));
     rememberSaved(); // the keyboard holds what the window shows
 }
 
@@ -243,7 +282,13 @@ bool MainWindow::useSettingsFile(bool save) {
         } else {
             Configuration opened = configuration_;
             done = services_.loadSettings && services_.loadSettings(opened, file, reason);
-            if (done) setConfiguration(std::move(opened));
+            if (done) {
+                TextByLanguage name = ownedText(texts::mainWindow::kStepOpen);
+                const std::string fileName = QFileInfo(path).fileName().toStdString();
+                name.chinese += " " + fileName;
+                name.english += " " + fileName;
+                changeConfiguration(std::move(opened), name);
+            }
         }
         if (done)
             rememberSaved();
@@ -336,6 +381,17 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Undo and redo: the platform's keys (Ctrl+Z; Ctrl+Shift+Z) and Ctrl+Y as well.
+    if (event->matches(QKeySequence::Undo)) {
+        undo();
+        return;
+    }
+    const QKeyCombination combination = event->keyCombination();
+    if (event->matches(QKeySequence::Redo) || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+        combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+        redo();
+        return;
+    }
     // Escape and Return would end the main window like a dialog; the program ends only by exit.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     SkinWindow::keyPressEvent(event);

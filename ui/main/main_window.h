@@ -4,6 +4,10 @@
 // keys, backlight, read all, firmware update and the layer switch. A click on a key opens the key
 // settings for it.
 //
+// Every change of the configuration (a key stored by OK, Clear, Open, Read All, the backlight
+// colours, the predefined lists) is one step of the window's history: Ctrl+Z undoes it, Ctrl+Shift+Z
+// and Ctrl+Y redo it, and the information box says which step. Writing and saving are no steps.
+//
 // Ending the program (exit, the icon's menu, the window manager, the session's end) while the
 // configuration differs from what was last opened, saved, read from or written to the keyboard
 // asks whether to save it first; hiding in the notification area never asks.
@@ -15,6 +19,7 @@
 
 #include "jobs/device_session.h"
 #include "model/configuration.h"
+#include "model/configuration_history.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/skin/skin_window.h"
 
@@ -59,8 +64,14 @@ public:
     // The configuration the window shows and edits.
     const Configuration& configuration() const { return configuration_; }
     // Replaces it: the keys drawn selected and the information box follow, and
-    // configurationChanged() is emitted when it differs.
+    // configurationChanged() is emitted when it differs. Not a step of the history.
     void setConfiguration(Configuration configuration);
+    // Replaces it as one step of the history called `name`.
+    void changeConfiguration(Configuration configuration, const TextByLanguage& name);
+    // Undo and redo the steps (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y); false when there was none.
+    bool undo();
+    bool redo();
+    const ConfigurationHistory& history() const { return history_; }
     // The layer shown (0 upper, 1 lower) and the key last opened in the key settings (0: none yet).
     int currentLayer() const { return currentLayer_; }
     int currentKey() const { return currentKey_; }
@@ -104,6 +115,8 @@ private:
     void rememberSaved();
     bool requireKeyboard();
     void say(const QString& text);
+    void showNotice(const std::string& text);
+    TextByLanguage keyStepName(int slot, int layer) const;
 
     DeviceSession& session_;
     DialogServices services_;
@@ -111,6 +124,7 @@ private:
     std::string infoText_;
     Configuration configuration_;
     Configuration saved_; // the configuration last opened, saved, read or written
+    ConfigurationHistory history_;
     int currentLayer_ = 0;
     int currentKey_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;

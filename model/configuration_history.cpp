@@ -1,0 +1,104 @@
+#include "model/configuration_history.h"
+
+#include <utility>
+
+namespace zelvik {
+namespace {
+
+// A string's own bytes beyond the object: none while it is short enough to live inside it.
+std::size_t heapBytesOf(const std::string& text) {
+    return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
+}
+
+std::size_t bytesOfList(const ItemList& list) {
+    std::size_t bytes = sizeof(ItemList);
+    for (int32_t i = 0; i < list.count(); ++i) {
+        bytes += sizeof(std::string) + heapBytesOf(list.item(i));
+        bytes += bytesOfList(list.child(i));
+    }
+    return bytes;
+}
+
+void keepIfChanged(const ItemList& before, const ItemList& after, std::optional<ItemList>& side) {
+    if (!sameContents(before, after)) side = before;
+}
+
+} // namespace
+
+bool ConfigurationHistory::record(const Configuration& before, const Configuration& after, TextByLanguage name) {
+    Step step{std::move(name), {}};
+    for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            const ItemList& was = before.keySequence[slot][layer];
+            const ItemList& is = after.keySequence[slot][layer];
+            if (before.keyLight[slot][layer] == after.keyLight[slot][layer] &&
+                before.keyKind[slot][layer] == after.keyKind[slot][layer] &&
+                before.keyCode[slot][layer] == after.keyCode[slot][layer] && sameContents(was, is)) {
+                continue;
+            }
+            step.other.keys.push_back({slot, layer, before.keyLight[slot][layer], before.keyKind[slot][layer],
+                                       before.keyCode[slot][layer], was});
+        }
+    }
+    keepIfChanged(before.predefinedMacros, after.predefinedMacros, step.other.macros);
+    keepIfChanged(before.predefinedCombos, after.predefinedCombos, step.other.combos);
+    keepIfChanged(before.predefinedEmulations, after.predefinedEmulations, step.other.emulations);
+    if (before.areaColour != after.areaColour) step.other.areas = before.areaColour;
+
+    const Side& changed = step.other;
+    if (changed.keys.empty() && !changed.macros && !changed.combos && !changed.emulations && !changed.areas) {
+        return false;
+    }
+    steps_.resize(done_);
+    steps_.push_back(std::move(step));
+    done_ = steps_.size();
+    return true;
+}
+
+std::optional<TextByLanguage> ConfigurationHistory::undo(Configuration& configuration) {
+    if (!canUndo()) return std::nullopt;
+    Step& step = steps_[--done_];
+    exchange(step.other, configuration);
+    return step.name;
+}
+
+std::optional<TextByLanguage> ConfigurationHistory::redo(Configuration& configuration) {
+    if (!canRedo()) return std::nullopt;
+    Step& step = steps_[done_++];
+    exchange(step.other, configuration);
+    return step.name;
+}
+
+void ConfigurationHistory::exchange(Side& side, Configuration& configuration) {
+    using std::swap;
+    for (KeyState& key : side.keys) {
+        swap(configuration.keyLight[key.slot][key.layer], key.light);
+        swap(configuration.keyKind[key.slot][key.layer], key.kind);
+        swap(configuration.keyCode[key.slot][key.layer], key.code);
+        configuration.keySequence[key.slot][key.layer].swap(key.sequence);
+    }
+    if (side.macros) configuration.predefinedMacros.swap(*side.macros);
+    if (side.combos) configuration.predefinedCombos.swap(*side.combos);
+    if (side.emulations) configuration.predefinedEmulations.swap(*side.emulations);
+    if (side.areas) swap(configuration.areaColour, *side.areas);
+}
+
+std::size_t ConfigurationHistory::bytesOf(const Side& side) {
+    std::size_t bytes = sizeof(Side) + side.keys.capacity() * sizeof(KeyState);
+    for (const KeyState& key : side.keys) bytes += bytesOfList(key.sequence) - sizeof(ItemList);
+    for (const std::optional<ItemList>* list : {&side.macros, &side.combos, &side.emulations}) {
+        if (*list) bytes += bytesOfList(**list);
+    }
+    return bytes;
+}
+
+std::size_t ConfigurationHistory::heldBytes() const {
+    std::size_t bytes = steps_.capacity() * sizeof(Step);
+    for (const Step& step : steps_) {
+        bytes += step.name.chinese.capacity() + step.name.english.capacity();
+        bytes += bytesOf(step.other) - sizeof(Side);
+    }
+    return bytes;
+}
+
+} // namespace zelvik

@@ -1,0 +1,127 @@
+#include "model/configuration_history.h"
+
+#include "tests/model/model_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zelvik {
+namespace {
+
+TextByLanguage named(const std::string& name) { return {name, name}; }
+
+// A configuration with something in every part, to change from.
+Configuration sample() {
+    Configuration c;
+    test::assignSequence(c, 30, 0, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3);
+    test::assignSequence(c, 31, 1, KindCombo, {"Left CTRL", "C"});
+    c.keyKind[5][0] = KindSingle;
+    c.keyCode[5][0] = 44;
+    c.predefinedMacros.setItemAt(0, "New Macro 1");
+    c.predefinedMacros.setChildAt(0, c.keySequence[30][0]);
+    c.areaColour[2] = {1, 2, 3};
+    return c;
+}
+
+// Every kind of change the main window records is one step: undo gives back the configuration
+// before it exactly, redo the one after it, and a second undo after a redo is the same again.
+TEST(ConfigurationHistoryTest, EachKindOfStepUndoesAndRedoesExactly) {
+    struct Case {
+        const char* name;
+        std::function<void(Configuration&)> change;
+    } cases[] = {
+        {"a key stored by OK", [](Configuration& c) { test::assignSequence(c, 30, 0, KindEmulation, {"H", "I"}); }},
+        {"a key's code only", [](Configuration& c) { c.keyCode[5][0] = 45; }},
+        {"the other layer", [](Configuration& c) { c.keyKind[5][1] = KindPower; }},
+        {"a key's light", [](Configuration& c) { c.keyLight[100][1] = LightRed; }},
+        {"a predefined list", [](Configuration& c) { c.predefinedCombos.setItemAt(0, "New Combo 1"); }},
+        {"a predefined list's child", [](Configuration& c) { c.predefinedMacros.child(0).setCycles(9); }},
+        {"the backlight colours", [](Configuration& c) { c.areaColour[1] = {9, 9, 9}; }},
+        {"Clear", [](Configuration& c) { c = Configuration(); }},
+        {"a key and its list together",
+         [](Configuration& c) {
+             test::assignSequence(c, 40, 1, KindMacro, {"B Down", "B UP"});
+             c.predefinedMacros.setItemAt(1, "New Macro 2");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Configuration before = sample();
+        Configuration after = before;
+        c.change(after);
+        ASSERT_FALSE(after == before);
+
+        ConfigurationHistory history;
+        ASSERT_TRUE(history.record(before, after, named(c.name)));
+        Configuration shown = after;
+        const std::optional<TextByLanguage> undone = history.undo(shown);
+        ASSERT_TRUE(undone);
+        EXPECT_EQ(undone->english, c.name);
+        EXPECT_TRUE(shown == before);
+        EXPECT_FALSE(history.undo(shown)) << "nothing more to undo";
+        EXPECT_TRUE(shown == before);
+        ASSERT_TRUE(history.redo(shown));
+        EXPECT_TRUE(shown == after);
+        EXPECT_FALSE(history.redo(shown));
+        ASSERT_TRUE(history.undo(shown));
+        EXPECT_TRUE(shown == before);
+    }
+}
+
+TEST(ConfigurationHistoryTest, AnUnchangedConfigurationIsNoStepAndANewStepDropsTheUndoneOnes) {
+    ConfigurationHistory history;
+    Configuration c = sample();
+    EXPECT_FALSE(history.record(c, c, named("write"))) << "writing or saving changes nothing";
+    Configuration scrolled = c;
+    scrolled.predefinedMacros.setViewStart(1);
+    EXPECT_FALSE(history.record(c, scrolled, named("scroll")));
+    EXPECT_FALSE(history.canUndo());
+
+    std::vector<Configuration> states{c};
+    for (int code : {50, 51, 52}) {
+        Configuration next = states.back();
+        next.keyCode[7][0] = code;
+        ASSERT_TRUE(history.record(states.back(), next, named(std::to_string(code))));
+        states.push_back(next);
+    }
+    Configuration shown = states.back();
+    ASSERT_TRUE(history.undo(shown));
+    ASSERT_TRUE(history.undo(shown));
+    EXPECT_TRUE(shown == states[1]);
+    EXPECT_EQ(history.redoCount(), 2u);
+
+    Configuration other = shown;
+    other.keyKind[8][1] = KindMouse;
+    ASSERT_TRUE(history.record(shown, other, named("other")));
+    EXPECT_FALSE(history.canRedo()) << "the undone steps are gone";
+    EXPECT_EQ(history.undoCount(), 2u);
+    shown = other;
+    EXPECT_EQ(history.undo(shown)->english, "other");
+    EXPECT_EQ(history.undo(shown)->english, "50");
+    EXPECT_TRUE(shown == states[0]);
+}
+
+// A step keeps only the key it changed: a thousand edits of macro keys stay small.
+TEST(ConfigurationHistoryTest, AThousandKeyEditsStaySmall) {
+    ConfigurationHistory history;
+    Configuration c = sample();
+    std::vector<std::string> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back(i % 2 ? "<30 ms>" : "Left SHIFT Down");
+    for (int i = 0; i < 1000; ++i) {
+        Configuration next = c;
+        test::assignSequence(next, 1 + i % 108, i % 2, KindMacro, rows, 1 + i % 5);
+        ASSERT_TRUE(history.record(c, next, named("key settings L1 F3")));
+        c = std::move(next);
+    }
+    EXPECT_EQ(history.undoCount(), 1000u);
+    EXPECT_LT(history.heldBytes(), 5u * 1024 * 1024) << history.heldBytes();
+    // And they all undo back to where they started.
+    while (history.undo(c)) {}
+    EXPECT_TRUE(c == sample());
+}
+
+} // namespace
+} // namespace zelvik
