@@ -130,6 +130,23 @@ inline constexpr BilingualText kStepReadAll{"读取配置", "ReadAll"};
 inline constexpr BilingualText kStepBacklight{"设置背光", "LightSet"};
 } // namespace mainWindow
 
+// ---- The key test of the main window ----
+namespace keyTest {
+// The menu item of the drawn keyboard and of the notification icon (checked while the test runs).
+inline constexpr BilingualText kMenuItem{"测试按键", "Test keys"};
+// The first line of the information box while the test runs.
+inline constexpr BilingualText kHowToLeave{
+    "按键测试：按下的键在键盘图上亮起。再选“测试按键”、按 Ctrl+T 或按住 Esc 一秒即可退出。",
+    "Key test: pressed keys light up on the drawing. To leave, choose Test keys again, press Ctrl+T or hold Escape "
+    "for a second."};
+inline constexpr BilingualText kDown{"按下", "down"};
+inline constexpr BilingualText kUp{"松开", "up"};
+inline constexpr BilingualText kLeftButton{"鼠标左键", "Left button"};
+inline constexpr BilingualText kRightButton{"鼠标右键", "Right button"};
+inline constexpr BilingualText kMiddleButton{"鼠标中键", "Middle button"};
+inline constexpr BilingualText kOtherButton{"鼠标按键", "Mouse button"};
+} // namespace keyTest
+
 // ---- Progress window ----
 namespace progress {
 inline constexpr BilingualText kTitle{"读写进度", "Progress"};
