@@ -633,3 +633,83 @@ TEST_F(MainWindowTest, UndoingBackToTheSavedStateLeavesNothingUnsaved) {
 
 } // namespace
 } // namespace zelvik
+
+namespace zelvik {
+namespace {
+
+void sendKey(QWidget* w, QEvent::Type type, Qt::Key key, int evdevCode, Qt::KeyboardModifiers modifiers = {},
+             bool repeat = false) {
+    QKeyEvent event(type, key, modifiers, static_cast<quint32>(evdevCode + 8), 0, 0, QString(), repeat);
+    QApplication::sendEvent(w, &event);
+}
+
+// Ctrl+T starts the key test: a held key is drawn pressed, keys seen stay marked, the information
+// box lists the events; Tab and Escape are keys like the others, Escape held for a second ends the
+// test, and the window is then exactly as before.
+TEST_F(MainWindowTest, TheKeyTestShowsTheKeysAndLeavesTheWindowAsItWas) {
+    MainWindow& w = window();
+    edit(w, [](Configuration& c) { c.keyKind[30][0] = KindSingle; });
+    mouseMove(&w, keyPoint(45));
+    const std::string infoBefore = w.infoText();
+    const QImage before = w.grab().toImage();
+
+    sendKey(&w, QEvent::KeyPress, Qt::Key_T, 20, Qt::ControlModifier);
+    ASSERT_TRUE(w.keyTestRunning());
+    EXPECT_EQ(w.infoText().rfind(std::string(texts::keyTest::kHowToLeave.chinese), 0), 0u) << w.infoText();
+    EXPECT_FALSE(keyDrawnSelected(30)) << "assigned keys are not drawn pressed while testing";
+
+    const int f = KeyTester::slotOfScanCode(33 + 8); // KEY_F
+    sendKey(&w, QEvent::KeyPress, Qt::Key_F, 33);
+    EXPECT_TRUE(keyDrawnSelected(f));
+    sendKey(&w, QEvent::KeyRelease, Qt::Key_F, 33);
+    EXPECT_FALSE(keyDrawnSelected(f));
+    EXPECT_TRUE(w.keyTester()->seen(f));
+    sendKey(&w, QEvent::KeyPress, Qt::Key_Tab, 15);
+    sendKey(&w, QEvent::KeyRelease, Qt::Key_Tab, 15);
+    mouseMove(&w, keyPoint(50)); // hovering lists nothing and keeps the list
+    EXPECT_NE(w.infoText().find("F 按下"), std::string::npos) << w.infoText();
+    EXPECT_NE(w.infoText().find("TAB 松开"), std::string::npos) << w.infoText();
+    EXPECT_TRUE(w.isVisible());
+
+    sendKey(&w, QEvent::KeyPress, Qt::Key_Escape, 1);
+    sendKey(&w, QEvent::KeyRelease, Qt::Key_Escape, 1);
+    EXPECT_TRUE(w.keyTestRunning()) << "a single Escape is a key to test";
+    EXPECT_TRUE(w.isVisible());
+    sendKey(&w, QEvent::KeyPress, Qt::Key_Escape, 1);
+    sendKey(&w, QEvent::KeyRelease, Qt::Key_Escape, 1, {}, true); // the key repeating while held
+    sendKey(&w, QEvent::KeyPress, Qt::Key_Escape, 1, {}, true);
+    EXPECT_TRUE(testing::waitFor([&] { return !w.keyTestRunning(); }, 3000)) << "Escape held for a second";
+    sendKey(&w, QEvent::KeyRelease, Qt::Key_Escape, 1);
+
+    EXPECT_TRUE(keyDrawnSelected(30));
+    EXPECT_EQ(w.infoText(), infoBefore);
+    mouseMove(&w, keyPoint(45));
+    EXPECT_EQ(w.grab().toImage(), before) << "the window looks as before";
+}
+
+TEST_F(MainWindowTest, TheKeyTestIsInTheKeyboardsMenuAndTheIconsMenu) {
+    trayAvailable = true;
+    MainWindow& w = window();
+    QMenu* menu = w.keyboardMenu();
+    emit menu->aboutToShow();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "测试按键");
+    menu->actions()[0]->trigger();
+    EXPECT_TRUE(w.keyTestRunning());
+    sendKey(&w, QEvent::KeyPress, Qt::Key_T, 20, Qt::ControlModifier);
+    EXPECT_FALSE(w.keyTestRunning()) << "Ctrl+T ends it";
+
+    click(&w, buttonPoint(tables::mainid::Language));
+    click(&w, buttonPoint(tables::mainid::Minimise));
+    ASSERT_TRUE(w.trayIcon());
+    QAction* test = nullptr;
+    for (QAction* a : w.trayIcon()->contextMenu()->actions())
+        if (a->text() == "Test keys") test = a;
+    ASSERT_NE(test, nullptr);
+    test->trigger();
+    EXPECT_TRUE(w.keyTestRunning());
+    EXPECT_EQ(w.infoText().rfind(std::string(texts::keyTest::kHowToLeave.english), 0), 0u);
+}
+
+} // namespace
+} // namespace zelvik

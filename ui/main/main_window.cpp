@@ -11,7 +11,12 @@
 #include "ui/skin/skin_style.h"
 #include "ui/skin/ui_text.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -29,6 +34,8 @@ namespace zelvik {
 namespace {
 
 
+QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
 bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
 
 } // namespace
@@ -45,6 +52,121 @@ MainWindow::MainWindow(DeviceSession& session, DialogServices services, std::str
         manager.release();
         if (!end) manager.cancel();
     });
+    escapeHeld_ = new QTimer(this);
+    escapeHeld_->setSingleShot(true);
+    escapeHeld_->setInterval(1000);
+    connect(escapeHeld_, &QTimer::timeout, this, [this] { setKeyTest(false); });
+    keyboardMenu_ = new QMenu(this);
+    connect(keyboardMenu_, &QMenu::aboutToShow, this, [this] {
+        keyboardMenu_->clear();
+        keyTestAction(keyboardMenu_);
+    });
+}
+
+QAction* MainWindow::keyTestAction(QMenu* menu) {
+    QAction* action = menu->addAction(text(texts::keyTest::kMenuItem));
+    action->setCheckable(true);
+    action->setChecked(keyTestRunning());
+    connect(action, &QAction::triggered, this, [this](bool on) { setKeyTest(on); });
+    return action;
+}
+
+void MainWindow::setKeyTest(bool on) {
+    if (on == keyTestRunning()) return;
+    escapeHeld_->stop();
+    if (on) {
+        infoBeforeTest_ = infoText_;
+        tester_ = std::make_unique<KeyTester>(KeyTester::Clock{});
+        updateSelection();
+        showKeyTest();
+    } else {
+        tester_.reset();
+        updateSelection();
+        showNotice(infoBeforeTest_);
+    }
+    fillTrayMenu();
+    update();
+}
+
+void MainWindow::showKeyTest() {
+    showNotice(text(texts::keyTest::kHowToLeave).toStdString() + "\r\n" + tester_->listText(language()));
+}
+
+void MainWindow::testKey(QKeyEvent* event, bool down) {
+    const int slot = tester_->keyEvent(static_cast<int>(event->nativeScanCode()), down, event->isAutoRepeat(),
+                                       QKeySequence(event->key()).toString().toStdString());
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        if (down) {
+            escapeHeld_->start();
+        } else {
+            escapeHeld_->stop();
+        }
+    }
+    if (event->isAutoRepeat()) return;
+    if (slot > 0) {
+        if (SkinElement* key = mutableElementById(tables::mainid::key(slot))) {
+            key->selected = down;
+            invalidateElement(*key);
+        }
+    }
+    showKeyTest();
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+    if (keyTestRunning()) return false; // Tab is a key to test
+    return SkinWindow::focusNextPrevChild(next);
+}
+
+void MainWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (keyTestRunning()) {
+        testKey(event, false);
+        return;
+    }
+    SkinWindow::keyReleaseEvent(event);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    if (!keyTestRunning()) return SkinWindow::mousePressEvent(event);
+    const BilingualText* name = &texts::keyTest::kOtherButton;
+    if (event->button() == Qt::LeftButton) name = &texts::keyTest::kLeftButton;
+    if (event->button() == Qt::RightButton) name = &texts::keyTest::kRightButton;
+    if (event->button() == Qt::MiddleButton) name = &texts::keyTest::kMiddleButton;
+    tester_->otherEvent(std::string(name->in(language())), true);
+    showKeyTest();
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (!keyTestRunning()) return SkinWindow::mouseReleaseEvent(event);
+    const BilingualText* name = &texts::keyTest::kOtherButton;
+    if (event->button() == Qt::LeftButton) name = &texts::keyTest::kLeftButton;
+    if (event->button() == Qt::RightButton) name = &texts::keyTest::kRightButton;
+    if (event->button() == Qt::MiddleButton) name = &texts::keyTest::kMiddleButton;
+    tester_->otherEvent(std::string(name->in(language())), false);
+    showKeyTest();
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // The drawn keyboard's menu: over any key, or between the keys of the keyboard.
+    QRect keyboard;
+    for (const SkinElement& e : elements_) {
+        if (isKeyElement(e)) keyboard |= toQRect(e.rect);
+    }
+    if (!keyboard.contains(event->pos())) return;
+    keyboardMenu_->popup(event->globalPos());
+}
+
+void MainWindow::paintExtras(QPainter& painter) {
+    if (!tester_) return;
+    // Keys seen since the test began: a bar in the accent colour along the bottom of the key.
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(toQColor(tables::kAccentOrange));
+    for (const SkinElement& e : elements_) {
+        if (!isKeyElement(e) || !tester_->seen(e.code)) continue;
+        const QRect key = toQRect(e.rect);
+        painter.drawRect(QRect(key.left() + 6, key.bottom() - 6, key.width() - 12, 3));
+    }
+    painter.restore();
 }
 
 MainWindow::~MainWindow() { removeTrayIcon(); }
@@ -134,6 +256,7 @@ void MainWindow::updateInfoBox(int slot) {
 }
 
 void MainWindow::afterHitTest() {
+    if (keyTestRunning()) return; // the information box lists the key events
     const QPoint p = pointerPosition();
     for (const SkinElement& e : elements_) {
         if (isKeyElement(e) && e.contains(p.x(), p.y())) {
@@ -145,7 +268,8 @@ void MainWindow::afterHitTest() {
 
 void MainWindow::updateSelection() {
     for (SkinElement& e : elements_) {
-        if (isKeyElement(e) && KeyLayout::isValidSlot(e.code)) e.selected = configuration_.keyKind[e.code][currentLayer_] > 0;
+        if (!isKeyElement(e) || !KeyLayout::isValidSlot(e.code)) continue;
+        e.selected = tester_ ? tester_->held(e.code) : configuration_.keyKind[e.code][currentLayer_] > 0;
     }
 }
 
@@ -183,7 +307,9 @@ TextByLanguage MainWindow::keyStepName(int slot, int layer) const {
 void MainWindow::showNotice(const std::string& text) {
     if (!infoBox_) return;
     infoText_ = text;
-    infoBox_->setPlainText(QString::fromStdString(text));
+    QString shown = QString::fromStdString(infoText_);
+    shown.replace("\r\n", "\n");
+    infoBox_->setPlainText(shown);
 }
 
 void MainWindow::setConfiguration(Configuration configuration) {
@@ -360,6 +486,7 @@ void MainWindow::fillTrayMenu() {
     if (!trayMenu_) return;
     trayMenu_->clear();
     trayMenu_->addAction(text(texts::mainWindow::kTrayShow), this, &MainWindow::restoreFromTray);
+    keyTestAction(trayMenu_);
     trayMenu_->addAction(text(texts::mainWindow::kTrayExit), this, &MainWindow::exitProgram);
 }
 
@@ -381,6 +508,19 @@ void MainWindow::exitProgram() {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const bool ctrlT = event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_T);
+    if (keyTestRunning()) {
+        if (ctrlT && !event->isAutoRepeat()) {
+            setKeyTest(false);
+        } else {
+            testKey(event, true); // every other key, Escape and Tab included, is a key to test
+        }
+        return;
+    }
+    if (ctrlT) {
+        setKeyTest(true);
+        return;
+    }
     // Undo and redo: the platform's keys (Ctrl+Z; Ctrl+Shift+Z) and Ctrl+Y as well.
     if (event->matches(QKeySequence::Undo)) {
         undo();

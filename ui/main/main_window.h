@@ -8,6 +8,11 @@
 // colours, the predefined lists) is one step of the window's history: Ctrl+Z undoes it, Ctrl+Shift+Z
 // and Ctrl+Y redo it, and the information box says which step. Writing and saving are no steps.
 //
+// The key test (the drawn keyboard's context menu, the notification icon's menu, Ctrl+T) lights the
+// key of every key event the window receives while it is held, marks the keys seen, and lists the
+// last events in the information box; Escape held for a second also ends it. Nothing is grabbed: it
+// sees what the desktop gives the window. Ending it restores the window as it was.
+//
 // Ending the program (exit, the icon's menu, the window manager, the session's end) while the
 // configuration differs from what was last opened, saved, read from or written to the keyboard
 // asks whether to save it first; hiding in the notification area never asks.
@@ -17,6 +22,7 @@
 // keyboard is opened again when it returns.
 #pragma once
 
+#include "editor/key_tester.h"
 #include "jobs/device_session.h"
 #include "model/configuration.h"
 #include "model/configuration_history.h"
@@ -29,7 +35,9 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QMenu;
+class QTimer;
 class QPlainTextEdit;
 class QSocketNotifier;
 class QSystemTrayIcon;
@@ -72,6 +80,12 @@ public:
     bool undo();
     bool redo();
     const ConfigurationHistory& history() const { return history_; }
+    // The key test: on and off, and its state while on (nullptr while off).
+    void setKeyTest(bool on);
+    bool keyTestRunning() const { return tester_ != nullptr; }
+    const KeyTester* keyTester() const { return tester_.get(); }
+    // The menu of the drawn keyboard (its one item turns the key test on and off).
+    QMenu* keyboardMenu() const { return keyboardMenu_; }
     // The layer shown (0 upper, 1 lower) and the key last opened in the key settings (0: none yet).
     int currentLayer() const { return currentLayer_; }
     int currentKey() const { return currentKey_; }
@@ -97,6 +111,12 @@ protected:
     void onCommand(int id) override;
     void afterHitTest() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void paintExtras(QPainter& painter) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -116,6 +136,9 @@ private:
     bool requireKeyboard();
     void say(const QString& text);
     void showNotice(const std::string& text);
+    void showKeyTest();
+    void testKey(QKeyEvent* event, bool down);
+    QAction* keyTestAction(QMenu* menu);
     TextByLanguage keyStepName(int slot, int layer) const;
 
     DeviceSession& session_;
@@ -125,6 +148,10 @@ private:
     Configuration configuration_;
     Configuration saved_; // the configuration last opened, saved, read or written
     ConfigurationHistory history_;
+    std::unique_ptr<KeyTester> tester_;
+    std::string infoBeforeTest_;
+    QTimer* escapeHeld_ = nullptr;
+    QMenu* keyboardMenu_ = nullptr;
     int currentLayer_ = 0;
     int currentKey_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
