@@ -367,14 +367,14 @@ TEST_F(MainWindowTest, TheIconsMenuShowsOrClosesInTheCurrentLanguage) {
         return texts;
     };
     click(&w, buttonPoint(tables::mainid::Minimise));
-    EXPECT_EQ(menuTexts(), (QStringList{QString::fromUtf8("显示"), QString::fromUtf8("关闭")}));
+    EXPECT_EQ(menuTexts(), (QStringList{QString::fromUtf8("显示"), QString::fromUtf8("关闭"), "", QString::fromUtf8("测试按键")}));
     w.trayIcon()->contextMenu()->actions()[0]->trigger();
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.trayIconShown());
 
     click(&w, buttonPoint(tables::mainid::Language));
     click(&w, buttonPoint(tables::mainid::Minimise));
-    EXPECT_EQ(menuTexts(), (QStringList{"Show", "Close"}));
+    EXPECT_EQ(menuTexts(), (QStringList{"Show", "Close", "", "Test keys"}));
     bool ended = false;
     QObject::connect(&w, &QDialog::finished, [&ended] { ended = true; });
     w.trayIcon()->contextMenu()->actions()[1]->trigger();

@@ -486,8 +486,9 @@ void MainWindow::fillTrayMenu() {
     if (!trayMenu_) return;
     trayMenu_->clear();
     trayMenu_->addAction(text(texts::mainWindow::kTrayShow), this, &MainWindow::restoreFromTray);
-    keyTestAction(trayMenu_);
     trayMenu_->addAction(text(texts::mainWindow::kTrayExit), this, &MainWindow::exitProgram);
+    trayMenu_->addSeparator();
+    keyTestAction(trayMenu_);
 }
 
 void MainWindow::restoreFromTray() {
