@@ -56,6 +56,15 @@ MainWindow::MainWindow(DeviceSession& session, DialogServices services, std::str
     escapeHeld_->setSingleShot(true);
     escapeHeld_->setInterval(1000);
     connect(escapeHeld_, &QTimer::timeout, this, [this] { setKeyTest(false); });
+    // An X server repeating a held key may send release and press pairs that the platform does not
+    // mark as repeats: a release counts once no press follows it within a moment.
+    escapeReleased_ = new QTimer(this);
+    escapeReleased_->setSingleShot(true);
+    escapeReleased_->setInterval(150);
+    connect(escapeReleased_, &QTimer::timeout, this, [this] {
+        escapeDown_ = false;
+        escapeHeld_->stop();
+    });
     keyboardMenu_ = new QMenu(this);
     connect(keyboardMenu_, &QMenu::aboutToShow, this, [this] {
         keyboardMenu_->clear();
@@ -74,6 +83,8 @@ QAction* MainWindow::keyTestAction(QMenu* menu) {
 void MainWindow::setKeyTest(bool on) {
     if (on == keyTestRunning()) return;
     escapeHeld_->stop();
+    escapeReleased_->stop();
+    escapeDown_ = false;
     if (on) {
         infoBeforeTest_ = infoText_;
         tester_ = std::make_unique<KeyTester>(KeyTester::Clock{});
@@ -95,11 +106,13 @@ void MainWindow::showKeyTest() {
 void MainWindow::testKey(QKeyEvent* event, bool down) {
     const int slot = tester_->keyEvent(static_cast<int>(event->nativeScanCode()), down, event->isAutoRepeat(),
                                        QKeySequence(event->key()).toString().toStdString());
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+    if (event->key() == Qt::Key_Escape) {
         if (down) {
-            escapeHeld_->start();
-        } else {
-            escapeHeld_->stop();
+            escapeReleased_->stop();
+            if (!escapeDown_) escapeHeld_->start();
+            escapeDown_ = true;
+        } else if (!event->isAutoRepeat()) {
+            escapeReleased_->start();
         }
     }
     if (event->isAutoRepeat()) return;

@@ -150,7 +150,9 @@ private:
     ConfigurationHistory history_;
     std::unique_ptr<KeyTester> tester_;
     std::string infoBeforeTest_;
-    QTimer* escapeHeld_ = nullptr;
+    QTimer* escapeHeld_ = nullptr;    // Escape held this long ends the key test
+    QTimer* escapeReleased_ = nullptr; // a release not followed by a press (a repeating key's pairs)
+    bool escapeDown_ = false;
     QMenu* keyboardMenu_ = nullptr;
     int currentLayer_ = 0;
     int currentKey_ = 0;
