@@ -148,8 +148,12 @@ TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
 
 TEST_F(MainWindowTest, LanguageButtonSwitchesAndTwiceReturnsToChinese) {
     MainWindow& w = window();
+    mouseMove(&w, keyPoint(30));
+    ASSERT_EQ(w.infoText().rfind(std::string(texts::mainWindow::kTitle.chinese), 0), 0u);
     click(&w, buttonPoint(tables::mainid::Language));
     EXPECT_EQ(w.language(), "en-US");
+    EXPECT_EQ(w.infoText().rfind(std::string(texts::mainWindow::kTitle.english), 0), 0u)
+        << "the information box switches at once, though the pointer has left the key";
     EXPECT_TRUE(w.elements()[0].selected);
     EXPECT_EQ(w.windowTitle(), "Zelvik Programming Software [Ver 1.0.2]");
     EXPECT_EQ(w.elementById(65)->caption.in(w.language()), "简体中文");

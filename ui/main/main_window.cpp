@@ -261,6 +261,7 @@ std::string MainWindow::composeInfoText(int slot) const {
 void MainWindow::updateInfoBox(int slot) {
     if (!infoBox_ || !KeyLayout::isValidSlot(slot)) return;
     std::string text = composeInfoText(slot);
+    infoSlot_ = slot;
     if (text == infoText_) return;
     infoText_ = std::move(text);
     QString shown = QString::fromStdString(infoText_);
@@ -319,6 +320,7 @@ TextByLanguage MainWindow::keyStepName(int slot, int layer) const {
 
 void MainWindow::showNotice(const std::string& text) {
     if (!infoBox_) return;
+    infoSlot_ = 0;
     infoText_ = text;
     QString shown = QString::fromStdString(infoText_);
     shown.replace("\r\n", "\n");
@@ -347,6 +349,12 @@ void MainWindow::onCommand(int id) {
         setLanguage(std::string(button.selected ? kLanguageChinese : kLanguageEnglish));
         button.selected = !button.selected;
         redraw();
+        // The information box speaks the new language at once, wherever the pointer is.
+        if (keyTestRunning()) {
+            showKeyTest();
+        } else if (infoSlot_ > 0) {
+            updateInfoBox(infoSlot_);
+        }
         break;
     }
     case Help: services_.openUrl(QUrl::fromLocalFile(helpFilePath(language()))); break;

@@ -145,6 +145,7 @@ private:
     DialogServices services_;
     QPlainTextEdit* infoBox_ = nullptr;
     std::string infoText_;
+    int infoSlot_ = 0; // the key the information box describes; 0 while it shows something else
     Configuration configuration_;
     Configuration saved_; // the configuration last opened, saved, read or written
     ConfigurationHistory history_;
