@@ -140,13 +140,19 @@ KeySettingsEditor::pageTable() {
             .children = kFunctionChildren,
         },
     }};
-    // In tab order, each page with either lists or function buttons, and each kind on one page.
+    // In tab order; each page with either lists or function buttons, the child windows of lists
+    // only where there are lists, the record bar where the record shows as rows; each kind on one
+    // page.
     static_assert([] {
         for (size_t i = 0; i < kPages.size(); ++i) {
             const PageFacts& f = kPages[i];
             if (tabNumber(f.page) != static_cast<int>(i) + 1) return false;
             if (f.sequence.has_value() == f.functions.has_value()) return false;
             if (f.single && !f.sequence) return false;
+            const PageFacts::Children& c = f.children;
+            if (!f.sequence && (c.loopEdit != LoopEditUse::None || c.delayEdit || c.entryBar.shown))
+                return false;
+            if (f.sequence && c.recordBar.shown == f.sequence->recordInEdit) return false;
         }
         for (int32_t kind = KindSingle; kind < kKindCount; ++kind) {
             int pages = 0;
