@@ -410,6 +410,23 @@ TEST_F(SequenceTest, RemoveTakesTheSelectedEntry) {
     EXPECT_EQ(e.editText(keyid::RecordEdit), "");
 }
 
+TEST_F(SequenceTest, TheCombinationButtonsActOnlyInCombinationMode) {
+    model.predefinedCombos = entryList(6, {{"Copy", {"Left CONTROL", "C"}}});
+    KeySettingsEditor& e = open();
+    ASSERT_TRUE(e.singleMode());
+    for (int id : {keyid::ComboNew, keyid::ComboRemove, keyid::ComboRecord}) {
+        e.click(id);
+        EXPECT_EQ(e.comboList().count(), 1) << id;
+        EXPECT_FALSE(e.renameActive()) << id;
+        EXPECT_EQ(e.recording(), Recording::None) << id;
+    }
+    EXPECT_TRUE(host.take().empty());
+    e.click(keyid::ComboOption);
+    e.click(keyid::ComboRecord);
+    EXPECT_EQ(e.recording(), Recording::Combo);
+    e.click(0);
+}
+
 TEST_F(SequenceTest, MouseActionsKeepEventsAndDelaysAlternating) {
     struct Action {
         int command;
