@@ -8,8 +8,21 @@
 // Time comes from an injected monotonic clock, so delays are exact in tests.
 //
 // The editor works on copies: the key's assignment on its layer and the predefined list of the page
-// shown reach the configuration only on OK. Pages, ids and rectangles are those of the window
-// table (forms/window_tables.h).
+// shown reach the configuration only on OK. Ids and rectangles are those of the window table
+// (forms/window_tables.h).
+//
+// Pages are named (KeySettingsPage). What each page is lives in one table (key_settings_pages.h,
+// private to the editor): the kinds it opens for and OK assigns from it, the entry and record lists
+// it edits with their rows shown and record limits, its buttons and child windows. A key opens on
+// the page whose table row assigns its kind (a key not set, or of a kind no page assigns, on the
+// single key and combination page); the window tables count pages by tab number, and tabNumber()
+// is the one conversion to it. The code is split by concern:
+//   key_settings_editor.cpp  opening, page switching, the click order, the function pages, OK,
+//                            Clear, Cancel, and what the window reads to paint
+//   sequence_editor.cpp      entry and record lists, renaming, New and Remove, recordings' rows,
+//                            delays, loop count, mouse actions, scrolling
+//   key_events.cpp           key events from the hook (codes, Shift sides, times) and the
+//                            single-key capture with its option pair
 //
 // Rules worth knowing when reading the state:
 // - A record list always belongs to the selected entry of its list (the entry at view start +
@@ -19,6 +32,8 @@
 // - A key whose combination, macro or emulation is none of the predefined entries opens with a copy
 //   of its own sequence appended as a new entry (named as New would name it) and selected, so
 //   opening and pressing OK keeps what the key does.
+// - On the single key and combination page the combination's lists, New, Remove and Record act
+//   only in combination mode; OK there stores the captured single key in single mode.
 // - Generic Shift events (virtual-key 16) are resolved from what the capture has seen: the left side
 //   when a left Shift (160) is held, else the right side when a right Shift (161) is held, else they
 //   stay 16. Held sides are counted from the sided events since the capture started.
@@ -45,17 +60,36 @@ namespace zelvik {
 // (forms/window_tables.h), and the commands of its mouse-action menu.
 namespace keyid {
 using namespace tables::keysettingsid;
-// Mouse-action menu commands (page 2, right click on a record row).
+// Mouse-action menu commands (the macro page, right click on a record row).
 inline constexpr int LeftPress = 1135, LeftRelease = 1136, LeftClick = 1137, RightPress = 1138, RightRelease = 1139,
                      RightClick = 1140, MiddlePress = 1141, MiddleRelease = 1142, MiddleClick = 1143, WheelUp = 1144,
                      WheelDown = 1145, DeleteRow = 1147;
 } // namespace keyid
+
+// The pages of the key settings window, in the order of their tabs.
+enum class KeySettingsPage {
+    SingleOrCombo = 1, // a single key, or a combination
+    Macro,
+    Emulation, // typed keys
+    Multimedia,
+    Mouse,
+    Function, // the keyboard's own functions (layer shift, backlight, ...)
+    Power,
+};
+
+// The page's tab number, 1..7 from the left: how the window tables count pages (the tab's id
+// tables::keysettingsid::tab(n), the page's pictures tables::picture::keySettingsPicture(n, state),
+// and the ids of the controls it shows, id / 100 == n).
+constexpr int tabNumber(KeySettingsPage page) {
+    return static_cast<int>(page);
+}
 
 // The scroll codes of a vertical scroll bar (SkinScrollBar::scrolled uses the same numbers).
 enum ScrollCode { LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4, ThumbTrack = 5 };
 
 class KeySettingsEditor {
 public:
+    using Page = KeySettingsPage;
     enum class Recording { None, SingleKey, Combo, Macro, Emulation };
     enum class Result { Open, Accepted, Rejected };
 
@@ -122,8 +156,8 @@ public:
     // dialog). Runs the whole click order: delay edit, rename, capture, recordings, then the control.
     void click(int id);
     // A right click over the control with this id. True when the mouse-action menu is to be shown
-    // (on page 2, a record row holding an item, while no capture runs); the editor remembers the
-    // row for menuCommand().
+    // (on the macro page, a record row holding an item, while no capture runs); the editor
+    // remembers the row for menuCommand().
     bool rightClick(int id);
     // A command of the mouse-action menu (keyid::LeftPress..DeleteRow) for the row of the last
     // rightClick() that returned true; nothing without one. Delete removes that row and, without
@@ -140,8 +174,8 @@ public:
     void commitRename();
     // Edit 1002's text changed. The value stored when the edit ends is clamped to 0..6000 ms.
     void setDelayEditText(const std::string& text);
-    // Edit 1001's text changed (loop count on page 2, emulation delay on page 3). Returns the text
-    // the edit must show (the same text, or the clamped value).
+    // Edit 1001's text changed (loop count on the macro page, delay on the emulation page). Returns
+    // the text the edit must show (the same text, or the clamped value).
     std::string loopEditChanged(const std::string& text);
     // A scroll-bar action on 1006 or 1007 (ScrollCode, thumb position for 4 and 5). The position
     // is an entry (1006) or row (1007) index and selects it. Like a click elsewhere, it commits a
@@ -153,7 +187,7 @@ public:
     void abandon();
 
     // ---- State for painting and tests ----
-    int page() const { return page_; }
+    Page page() const { return page_; }
     Result result() const { return result_; }
     // The control table: 202 entries, those without a control have id -1.
     const std::vector<SkinElement>& controls() const { return controls_; }
@@ -165,8 +199,9 @@ public:
     bool intervalEditActive() const { return intervalEditActive_; }
     int capturedKey() const { return capturedKey_; }
     bool singleMode() const { return singleMode_; }
-    // selectedCode of page 4..7; -1 when nothing is chosen.
-    int selectedCode(int page) const;
+    // The code chosen on a function page (multimedia, mouse, keyboard function, power); -1 when
+    // nothing is chosen, and on the other pages.
+    int selectedCode(Page page) const;
 
     const ItemList& comboList() const { return comboList_; }
     const ItemList& comboRecord() const { return comboRecord_; }
@@ -177,11 +212,12 @@ public:
 
     // Child windows 1001, 1002, 1003, 1005, 1006, 1007 on the current page.
     ChildState child(int id) const;
-    // The texts the edits show: 1001 (Cycles on page 2, Delay on page 3), 1002, 1003, 1005 (the
-    // combination record's rows joined by " + ").
+    // The texts the edits show: 1001 (cycles on the macro page, delay on the emulation page), 1002,
+    // 1003, 1005 (the combination record's rows joined by " + ").
     std::string editText(int id) const;
     // Scroll bars 1006 and 1007: for a list of n rows shown, minimum 0, maximum count + n - 1, page
-    // n. On page 1 both follow the combination list; on pages 4..7 the range is empty (all 0).
+    // n. On the single key and combination page both follow the combination list; on the function
+    // pages the range is empty (all 0).
     ScrollRange scrollRange(int scrollBarId) const;
 
     const Key& key() const { return key_; }
@@ -200,24 +236,27 @@ public:
     std::vector<MenuItem> mouseMenu() const;
 
 private:
-    // A sequence page's two lists and the ids of their first rows (pages 1..3).
-    struct PageLists {
-        ItemList* entries = nullptr;
-        ItemList* record = nullptr;
-        int rows = 0; // rows shown, the scroll bars' page
-        int firstEntryRow = 0;
-        int firstRecordRow = 0;
-    };
-    PageLists listsOf(int page);
-    static int pageOf(Recording recording);
+    static constexpr size_t kPageCount = tables::kKeySettingsPageCount;
 
-    // key_settings_editor.cpp: pages, click order, single key, function pages, OK, Clear.
+    // key_settings_pages.{h,cpp}: the page table and the lookups in it.
+    struct PageFacts;
+    struct SequenceFacts;
+    static const std::array<PageFacts, kPageCount>& pageTable();
+    static const PageFacts& facts(Page page);
+    static size_t indexOf(Page page);
+    // The page a key of this kind opens on.
+    static Page pageOfKind(int32_t kind);
+    // The page whose lists a recording fills; none for the single-key capture.
+    static std::optional<Page> pageOf(Recording recording);
+    // A page's entry list and record list (pages with lists only).
+    ItemList& entriesOf(Page page);
+    ItemList& recordOf(Page page);
+
+    // key_settings_editor.cpp: opening, page switching, click order, function pages, OK, Clear.
     void buildControls();
     SkinElement* find(int id);
-    void switchPage(int page);
+    void switchPage(Page page);
     void act(int id);
-    void clickOption(int id);
-    void clickSingleRecord();
     void clickFunction(int id);
     void accept();
     void clearPage();
@@ -226,21 +265,30 @@ private:
 
     // sequence_editor.cpp: entries, record lists, recordings, delays, mouse actions, scrolling.
     bool actOnSequence(int id);
-    void adoptKeySequence(int page, const ItemList& keySequence);
-    void writeBack(int page);
-    void loadRecord(int page);
-    void ensureSelectedEntry(int page);
-    void clickEntryRow(int page, int row);
-    void clickRecordRow(int page, int row);
-    void startRename(int page, int row, const std::string& text);
-    void newEntry(int page);
-    void removeEntry(int page);
+    void adoptKeySequence(Page page, const ItemList& keySequence);
+    void writeBack(Page page);
+    void loadRecord(Page page);
+    void ensureSelectedEntry(Page page);
+    void clickEntryRow(Page page, int row);
+    void clickRecordRow(Page page, int row);
+    void startRename(Page page, int row, const std::string& text);
+    void newEntry(Page page);
+    void removeEntry(Page page);
+    bool listsLocked(Page page) const;
     void startRecording(Recording recording);
     void recordEvent(int vk, bool up, int code, std::optional<int> elapsedMs);
     void toggleAutoInterval();
     void clickDelayEdit();
     void endDelayEdit();
+
+    // key_events.cpp: key events from the hook, the single-key capture and its option pair.
+    bool actOnSingleKey(int id);
+    void startCaptureState(); // forgets held keys and the last event before a capture starts
+    void captureSingleKey(bool up, int code, std::string& message);
     int resolveShift() const;
+    // Stores the captured key's hardware code on the key; false when none is captured or the
+    // keyboard has no code for it.
+    bool storeSingleKey();
 
     Configuration& configuration_;
     Key key_;
@@ -249,18 +297,19 @@ private:
     Clock clock_;
     std::vector<SkinElement> controls_;
     std::vector<int> indexById_; // id -> index of its first entry in controls_, -1 for none
-    int page_ = 1;
+    Page page_ = Page::SingleOrCombo;
     Result result_ = Result::Open;
     Recording recording_ = Recording::None;
     bool renameActive_ = false;
     bool intervalEditActive_ = false;
     int capturedKey_ = -1;
     bool singleMode_ = true;
-    std::array<int, 4> selectedCode_{-1, -1, -1, -1};
-    ItemList comboList_{6}, comboRecord_{6}, macroList_{9}, macroRecord_{9}, emulationList_{9}, emulationRecord_{9};
+    std::array<int, kPageCount> selectedCode_{}; // by page; -1 where nothing is chosen
+    // The lists of the sequence pages; the page table says which page edits which.
+    ItemList comboList_, comboRecord_, macroList_, macroRecord_, emulationList_, emulationRecord_;
     std::array<int, 2> scrollPosition_{}; // 1006, 1007
     std::bitset<256> keyDownTable_;
-    std::array<bool, 2> shiftHeld_{}; // left, right, as the events seen since the capture started tell
+    std::array<bool, 2> shiftHeld_{}; // left, right, as the events seen since the capture started
     int lastEventCode_ = -1;
     std::optional<std::chrono::steady_clock::duration> lastEventTime_;
     int rightClickedRow_ = -1;

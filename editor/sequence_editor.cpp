@@ -1,7 +1,10 @@
 // The key settings editor's sequence pages: entry lists and their record lists, renaming, New and
-// Remove, the three recordings from key hook events, automatic interval, delay, loop count and
-// emulation delay edits, the macro page's mouse actions, and scrolling.
+// Remove, the rows the three recordings make of key events, automatic interval, delay, loop count
+// and emulation delay edits, the macro page's mouse actions, and scrolling. Which lists a page
+// edits, how many rows they show and keep, and which buttons act on them is the page table's
+// (key_settings_pages.h).
 #include "editor/key_settings_editor.h"
+#include "editor/key_settings_pages.h"
 #include "editor/sequence_rows.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
@@ -11,12 +14,6 @@
 namespace zelvik {
 
 namespace {
-
-constexpr std::uintptr_t kUpBit = 0x80000000u;
-constexpr int kVkShift = 16;
-constexpr int kVkLeftShift = 160;
-constexpr int kVkRightShift = 161;
-constexpr int kVkEnter = 13;
 
 // The selected entry (or row) of a list: the item at view start + cursor, or -1 when that is
 // outside the list.
@@ -36,59 +33,50 @@ void appendRow(ItemList& list, const std::string& text) {
 } // namespace
 
 bool KeySettingsEditor::actOnSequence(int id) {
-    for (int page = 1; page <= 3; ++page) {
-        const PageLists lists = listsOf(page);
-        if (id >= lists.firstEntryRow && id < lists.firstEntryRow + lists.rows) {
-            clickEntryRow(page, id - lists.firstEntryRow);
+    for (const PageFacts& f : pageTable()) {
+        if (!f.sequence) continue;
+        const SequenceFacts& s = *f.sequence;
+        if (id >= s.firstEntryRow && id < s.firstEntryRow + s.rows) {
+            clickEntryRow(f.page, id - s.firstEntryRow);
             return true;
         }
-        if (page > 1 && id >= lists.firstRecordRow && id < lists.firstRecordRow + lists.rows) {
-            clickRecordRow(page, id - lists.firstRecordRow);
+        if (!s.recordInEdit && id >= s.firstRecordRow && id < s.firstRecordRow + s.rows) {
+            clickRecordRow(f.page, id - s.firstRecordRow);
+            return true;
+        }
+        if (id == s.newButton) {
+            newEntry(f.page);
+            return true;
+        }
+        if (id == s.removeButton) {
+            removeEntry(f.page);
+            return true;
+        }
+        if (id == s.recordButton.button) {
+            startRecording(s.recording);
             return true;
         }
     }
     switch (id) {
-    case keyid::ComboNew:
-        newEntry(1);
-        return true;
-    case keyid::ComboRemove:
-        removeEntry(1);
-        return true;
-    case keyid::ComboRecord:
-        startRecording(Recording::Combo);
-        return true;
     case keyid::AutoInterval:
         toggleAutoInterval();
         return true;
     case keyid::DelayEdit:
         clickDelayEdit();
         return true;
-    case keyid::MacroNew:
-        newEntry(2);
-        return true;
-    case keyid::MacroRemove:
-        removeEntry(2);
-        return true;
-    case keyid::MacroRecord:
-        startRecording(Recording::Macro);
-        return true;
-    case keyid::EmulationRecord:
-        startRecording(Recording::Emulation);
-        return true;
-    case keyid::EmulationNew:
-        newEntry(3);
-        return true;
-    case keyid::EmulationRemove:
-        removeEntry(3);
-        return true;
     default:
         return false;
     }
 }
 
-void KeySettingsEditor::adoptKeySequence(int page, const ItemList& keySequence) {
-    const PageLists lists = listsOf(page);
-    ItemList& entries = *lists.entries;
+bool KeySettingsEditor::listsLocked(Page page) const {
+    // A page that also captures single keys edits its lists in combination mode only.
+    return facts(page).single && singleMode_;
+}
+
+void KeySettingsEditor::adoptKeySequence(Page page, const ItemList& keySequence) {
+    const SequenceFacts& s = *facts(page).sequence;
+    ItemList& entries = entriesOf(page);
     for (int32_t i = 0; i < entries.count(); ++i) {
         if (entries.child(i).equals(keySequence)) {
             entries.select(i);
@@ -98,39 +86,40 @@ void KeySettingsEditor::adoptKeySequence(int page, const ItemList& keySequence) 
     }
     // Not a predefined entry (a key read from the keyboard, or an entry since changed): keep the
     // key's own events as a new entry, so that OK does not replace them by another entry's.
-    appendRow(entries, sequence::proposedName(page, language_, entries));
+    appendRow(entries, sequence::proposedName(*s.newEntryName, language_, entries));
     ItemList own(keySequence);
-    own.setViewSize(lists.rows);
+    own.setViewSize(s.rows);
     own.setViewStart(0);
     own.setCursor(0);
     entries.setChildAt(entries.cursor(), own);
     loadRecord(page);
 }
 
-void KeySettingsEditor::writeBack(int page) {
-    const PageLists lists = listsOf(page);
-    if (!lists.entries || selectedIndex(*lists.entries) < 0) return;
-    lists.entries->setChildAt(lists.entries->cursor(), *lists.record);
+void KeySettingsEditor::writeBack(Page page) {
+    if (!facts(page).sequence) return;
+    ItemList& entries = entriesOf(page);
+    if (selectedIndex(entries) < 0) return;
+    entries.setChildAt(entries.cursor(), recordOf(page));
 }
 
-void KeySettingsEditor::loadRecord(int page) {
-    const PageLists lists = listsOf(page);
-    if (!lists.entries) return;
-    *lists.record = lists.entries->childAt(lists.entries->cursor());
+void KeySettingsEditor::loadRecord(Page page) {
+    const PageFacts& f = facts(page);
+    if (!f.sequence) return;
+    ItemList& record = recordOf(page);
+    record = entriesOf(page).childAt(entriesOf(page).cursor());
     // A list from a damaged file may come without rows to show; it could not scroll to its rows.
-    if (lists.record->viewSize() < 1) lists.record->setViewSize(lists.rows);
+    if (record.viewSize() < 1) record.setViewSize(f.sequence->rows);
 }
 
-void KeySettingsEditor::ensureSelectedEntry(int page) {
-    const PageLists lists = listsOf(page);
-    if (lists.entries->empty() || selectedIndex(*lists.entries) >= 0) return;
-    lists.entries->select(std::max(0, lists.entries->viewStart()));
+void KeySettingsEditor::ensureSelectedEntry(Page page) {
+    ItemList& entries = entriesOf(page);
+    if (entries.empty() || selectedIndex(entries) >= 0) return;
+    entries.select(std::max(0, entries.viewStart()));
     loadRecord(page);
 }
 
-void KeySettingsEditor::clickEntryRow(int page, int row) {
-    const PageLists lists = listsOf(page);
-    ItemList& entries = *lists.entries;
+void KeySettingsEditor::clickEntryRow(Page page, int row) {
+    ItemList& entries = entriesOf(page);
     if (!rowHoldsItem(entries, row)) return;
     writeBack(page);
     if (row == entries.cursor()) {
@@ -141,13 +130,13 @@ void KeySettingsEditor::clickEntryRow(int page, int row) {
     loadRecord(page);
 }
 
-void KeySettingsEditor::clickRecordRow(int page, int row) {
-    ItemList& record = *listsOf(page).record;
+void KeySettingsEditor::clickRecordRow(Page page, int row) {
+    ItemList& record = recordOf(page);
     if (rowHoldsItem(record, row) && row != record.cursor()) record.setCursor(row);
 }
 
-void KeySettingsEditor::startRename(int page, int row, const std::string& text) {
-    const SkinElement* e = find(listsOf(page).firstEntryRow + row);
+void KeySettingsEditor::startRename(Page page, int row, const std::string& text) {
+    const SkinElement* e = find(facts(page).sequence->firstEntryRow + row);
     if (!e) return;
     renameRect_ = e->rect;
     renameText_ = text;
@@ -163,12 +152,12 @@ void KeySettingsEditor::commitRename() {
     if (!renameActive_) return;
     renameActive_ = false;
     // The edit names the row it lies on.
-    const PageLists lists = listsOf(page_);
-    if (lists.entries) {
-        for (int k = 0; k < lists.rows; ++k) {
-            const SkinElement* e = find(lists.firstEntryRow + k);
+    if (const std::optional<SequenceFacts>& s = facts(page_).sequence) {
+        ItemList& entries = entriesOf(page_);
+        for (int k = 0; k < s->rows; ++k) {
+            const SkinElement* e = find(s->firstEntryRow + k);
             if (e && e->rect == renameRect_) {
-                if (rowHoldsItem(*lists.entries, k)) lists.entries->setItemAt(k, renameText_);
+                if (rowHoldsItem(entries, k)) entries.setItemAt(k, renameText_);
                 break;
             }
         }
@@ -177,35 +166,36 @@ void KeySettingsEditor::commitRename() {
     syncControls();
 }
 
-void KeySettingsEditor::newEntry(int page) {
-    if (page == 1 && singleMode_) return;
-    const PageLists lists = listsOf(page);
+void KeySettingsEditor::newEntry(Page page) {
+    if (listsLocked(page)) return;
+    ItemList& entries = entriesOf(page);
     writeBack(page);
-    appendRow(*lists.entries, std::string());
+    appendRow(entries, std::string());
     loadRecord(page);
     // In another language nothing is proposed and the edit keeps what it showed last.
-    std::string proposal = sequence::proposedName(page, language_, *lists.entries);
+    std::string proposal = sequence::proposedName(*facts(page).sequence->newEntryName, language_, entries);
     if (!proposal.empty()) renameText_ = std::move(proposal);
-    startRename(page, lists.entries->cursor(), renameText_);
+    startRename(page, entries.cursor(), renameText_);
 }
 
-void KeySettingsEditor::removeEntry(int page) {
-    if (page == 1 && singleMode_) return;
-    const PageLists lists = listsOf(page);
-    if (lists.entries->empty()) return;
-    if (selectedIndex(*lists.entries) >= 0) lists.entries->removeAt(lists.entries->cursor());
+void KeySettingsEditor::removeEntry(Page page) {
+    if (listsLocked(page)) return;
+    ItemList& entries = entriesOf(page);
+    if (entries.empty()) return;
+    if (selectedIndex(entries) >= 0) entries.removeAt(entries.cursor());
     loadRecord(page);
 }
 
 void KeySettingsEditor::startRecording(Recording recording) {
-    const int page = pageOf(recording);
-    if (recording == Recording::Combo && singleMode_) return;
-    const PageLists lists = listsOf(page);
-    if (lists.entries->empty()) return;
+    const std::optional<Page> page = pageOf(recording);
+    if (!page || listsLocked(*page)) return;
+    if (entriesOf(*page).empty()) return;
     // Never record into nothing: the events go to the selected entry.
-    ensureSelectedEntry(page);
+    ensureSelectedEntry(*page);
 
-    ItemList& record = *lists.record;
+    // A recording replaces the rows; the macro keeps its cycles and automatic interval, the
+    // emulation its delay.
+    ItemList& record = recordOf(*page);
     const int32_t cycles = record.cycles();
     const bool automatic = record.autoInterval();
     const int32_t delay = record.delay();
@@ -217,91 +207,37 @@ void KeySettingsEditor::startRecording(Recording recording) {
         record.setDelay(delay);
     }
     scrollPosition_[1] = 0;
-    keyDownTable_.reset();
-    shiftHeld_ = {};
-    lastEventCode_ = -1;
-    lastEventTime_.reset();
+    startCaptureState();
     host_.startCapture();
     recording_ = recording;
 }
 
-int KeySettingsEditor::resolveShift() const {
-    if (shiftHeld_[0]) return kVkLeftShift;
-    if (shiftHeld_[1]) return kVkRightShift;
-    return kVkShift;
-}
-
-void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam) {
-    if (result_ != Result::Open) return;
-    const auto now = clock_();
-    const bool up = (wParam & kUpBit) != 0;
-    int vk = static_cast<int>(wParam & 0xFFu);
-    const bool extended = ((static_cast<std::uintptr_t>(lParam) >> 24) & 1u) != 0;
-
-    std::optional<int> elapsedMs;
-    if (lastEventTime_) {
-        const int64_t ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastEventTime_).count();
-        elapsedMs = static_cast<int>(std::clamp<int64_t>(ms, 0, sequence::kMaxDelayMs));
-    }
-
-    if (vk == kVkShift) vk = resolveShift();
-    if (vk == kVkLeftShift) shiftHeld_[0] = !up;
-    if (vk == kVkRightShift) shiftHeld_[1] = !up;
-
-    int code = (up ? kKeyReleaseFlag : 0) + vk;
-    // The keypad Enter has its own index, on its press and on its release alike: a macro that pressed
-    // it and released the main Enter would leave it held on the keyboard.
-    if (vk == kVkEnter && extended) code = (up ? kKeyReleaseFlag : 0) + kVkKeypadEnter;
-
-    std::string message;
-    if (recording_ == Recording::SingleKey) {
-        if (!up && code != lastEventCode_) {
-            const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(code & 511)];
-            capturedKey_ = hardware >= 0 && hardware < kCatalogueSize
-                               ? functionCatalogue().vkByHwCode[static_cast<size_t>(hardware)]
-                               : -1;
-            if (capturedKey_ != code) {
-                message = withNumbers(texts::keySettings::kCapturedKeyCodes.in(language_),
-                                      {code, hardware, capturedKey_});
-            }
-        }
-    } else if (recording_ != Recording::None) {
-        recordEvent(vk, up, code, elapsedMs);
-    }
-    lastEventTime_ = now;
-    lastEventCode_ = code;
-    syncControls();
-    // Last: a message box runs its own loop, in which further events may arrive.
-    if (!message.empty()) host_.showMessage(message);
-}
-
 void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int> elapsedMs) {
+    const std::optional<Page> page = pageOf(recording_);
+    if (!page) return;
+    ItemList& record = recordOf(*page);
+    const bool automatic = record.autoInterval();
+    const int32_t limit = facts(*page).sequence->recordLimitFor(automatic);
     switch (recording_) {
     case Recording::Combo:
-        if (!up && code != lastEventCode_ && comboRecord_.count() < sequence::kMaxComboRows) {
-            appendRow(comboRecord_, functionCatalogue().eventName(code, false));
+        if (!up && code != lastEventCode_ && record.count() < limit) {
+            appendRow(record, functionCatalogue().eventName(code, false));
         }
         break;
-    case Recording::Macro: {
+    case Recording::Macro:
         // A repeat of a held key, or the release of a key held before the recording: not an event.
         if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
         keyDownTable_.flip(static_cast<size_t>(vk));
-        const bool automatic = macroRecord_.autoInterval();
-        if (elapsedMs && !automatic && !macroRecord_.empty() &&
-            macroRecord_.count() < sequence::kMaxMacroRows) {
-            appendRow(macroRecord_, sequence::delayText(*elapsedMs));
+        if (elapsedMs && !automatic && !record.empty() && record.count() < limit) {
+            appendRow(record, sequence::delayText(*elapsedMs));
         }
-        if (macroRecord_.count() < sequence::macroRowLimit(automatic)) {
-            appendRow(macroRecord_, functionCatalogue().eventName(code, true));
-        }
+        if (record.count() < limit) appendRow(record, functionCatalogue().eventName(code, true));
         break;
-    }
     case Recording::Emulation:
         if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
         keyDownTable_.flip(static_cast<size_t>(vk));
-        if (!up && emulationRecord_.count() < sequence::kMaxEmulationRows && code != lastEventCode_) {
-            appendRow(emulationRecord_, functionCatalogue().eventName(code, false));
+        if (!up && record.count() < limit && code != lastEventCode_) {
+            appendRow(record, functionCatalogue().eventName(code, false));
         }
         break;
     default:
@@ -311,7 +247,7 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
 
 void KeySettingsEditor::toggleAutoInterval() {
     macroRecord_ = sequence::rebuildForAutoInterval(macroRecord_, !macroRecord_.autoInterval());
-    writeBack(2);
+    writeBack(Page::Macro);
 }
 
 void KeySettingsEditor::clickDelayEdit() {
@@ -327,7 +263,7 @@ void KeySettingsEditor::clickDelayEdit() {
     const int32_t ms = sequence::clampedValue(delayEditText_, 0, sequence::kMaxDelayMs, 0);
     if (index >= 0) {
         macroRecord_.setItemAt(macroRecord_.cursor(), sequence::delayText(ms));
-        writeBack(2);
+        writeBack(Page::Macro);
     }
     endDelayEdit();
 }
@@ -344,8 +280,10 @@ void KeySettingsEditor::setDelayEditText(const std::string& text) {
 
 std::string KeySettingsEditor::loopEditChanged(const std::string& text) {
     if (result_ != Result::Open) return text;
+    const PageFacts& f = facts(page_);
     std::string shown = text;
-    if (page_ == 2) {
+    switch (f.children.loopEdit) {
+    case LoopEditUse::Cycles: {
         // One past each end stands for every value beyond it, however long the digits.
         int32_t cycles = sequence::clampedValue(text, sequence::kMinCycles - 1, sequence::kMaxCycles + 1,
                                                 sequence::kMinCycles - 1);
@@ -356,9 +294,11 @@ std::string KeySettingsEditor::loopEditChanged(const std::string& text) {
             cycles = sequence::kMinCycles;
             shown = std::to_string(cycles);
         }
-        macroRecord_.setCycles(cycles);
-        writeBack(2);
-    } else if (page_ == 3) {
+        recordOf(page_).setCycles(cycles);
+        writeBack(page_);
+        break;
+    }
+    case LoopEditUse::EmulationDelay: {
         int32_t delay = sequence::clampedValue(text, -1, sequence::kMaxDelayMs + 1, 0);
         if (delay > sequence::kMaxDelayMs) {
             delay = sequence::kMaxDelayMs;
@@ -367,17 +307,22 @@ std::string KeySettingsEditor::loopEditChanged(const std::string& text) {
             delay = 0;
             shown = "0";
         }
-        emulationRecord_.setDelay(delay);
-        writeBack(3);
+        recordOf(page_).setDelay(delay);
+        writeBack(page_);
+        break;
+    }
+    case LoopEditUse::None:
+        break;
     }
     return shown;
 }
 
 bool KeySettingsEditor::rightClick(int id) {
     rightClickedRow_ = -1;
-    if (result_ != Result::Open || page_ != 2 || recording_ != Recording::None) return false;
-    const int row = id - keyid::FirstMacroRecordRow;
-    if (row < 0 || row >= listsOf(2).rows || !rowHoldsItem(macroRecord_, row)) return false;
+    const std::optional<SequenceFacts>& s = facts(page_).sequence;
+    if (result_ != Result::Open || !s || !s->mouseActions || recording_ != Recording::None) return false;
+    const int row = id - s->firstRecordRow;
+    if (row < 0 || row >= s->rows || !rowHoldsItem(recordOf(page_), row)) return false;
     rightClickedRow_ = row;
     return true;
 }
@@ -385,40 +330,42 @@ bool KeySettingsEditor::rightClick(int id) {
 void KeySettingsEditor::menuCommand(int command) {
     const int row = rightClickedRow_;
     rightClickedRow_ = -1;
-    if (result_ != Result::Open || page_ != 2 || row < 0 || recording_ != Recording::None) return;
+    const std::optional<SequenceFacts>& s = facts(page_).sequence;
+    if (result_ != Result::Open || !s || !s->mouseActions || row < 0 || recording_ != Recording::None) return;
+    ItemList& record = recordOf(page_);
     const sequence::MouseCommand action = sequence::mouseCommand(command);
-    if (action.kind == sequence::MouseCommandKind::None || !rowHoldsItem(macroRecord_, row)) return;
+    if (action.kind == sequence::MouseCommandKind::None || !rowHoldsItem(record, row)) return;
     // Rows move under the delay edit; it ends without storing, as on a click elsewhere.
     if (intervalEditActive_) endDelayEdit();
 
-    const bool automatic = macroRecord_.autoInterval();
+    const bool automatic = record.autoInterval();
     if (action.kind == sequence::MouseCommandKind::Delete) {
-        const int32_t index = macroRecord_.viewStart() + row;
-        macroRecord_.removeAt(row);
-        if (!automatic && !macroRecord_.empty()) {
+        const int32_t index = record.viewStart() + row;
+        record.removeAt(row);
+        if (!automatic && !record.empty()) {
             // The row that followed goes too (the last row's delay before it when it was the last),
             // so events and delays keep alternating.
-            const int32_t second = std::min(index, macroRecord_.count() - 1);
-            macroRecord_.removeAt(second - macroRecord_.viewStart());
+            const int32_t second = std::min(index, record.count() - 1);
+            record.removeAt(second - record.viewStart());
         }
     } else {
-        const bool beforeDelay = macroRecord_.itemAt(row).starts_with('<');
+        const bool beforeDelay = record.itemAt(row).starts_with('<');
         const std::vector<std::string> rows = sequence::mouseInsertion(
             action, functionCatalogue().codeDisplayName(action.hardwareCode), automatic, beforeDelay);
         for (size_t i = 0; i < rows.size(); ++i)
-            macroRecord_.insertAt(row + static_cast<int>(i), rows[i]);
+            record.insertAt(row + static_cast<int>(i), rows[i]);
     }
-    while (macroRecord_.count() > sequence::macroRowLimit(automatic)) {
-        macroRecord_.removeAt(macroRecord_.count() - 1 - macroRecord_.viewStart());
+    while (record.count() > s->recordLimitFor(automatic)) {
+        record.removeAt(record.count() - 1 - record.viewStart());
     }
-    writeBack(2);
+    writeBack(page_);
     syncControls();
 }
 
 void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
-    if (result_ != Result::Open || page_ < 1 || page_ > 3) return;
+    if (result_ != Result::Open || !facts(page_).sequence) return;
     if (scrollBarId != keyid::EntryScrollBar && scrollBarId != keyid::RecordScrollBar) return;
-    if (page_ == 1 && scrollBarId == keyid::RecordScrollBar) return; // hidden there
+    if (scrollBarId == keyid::RecordScrollBar && !facts(page_).children.recordBar.shown) return;
     const bool entries = scrollBarId == keyid::EntryScrollBar;
     if (intervalEditActive_) endDelayEdit();
     if (renameActive_) commitRename();
@@ -449,8 +396,7 @@ void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
     position = std::clamp(position, range.minimum, std::max(range.minimum, range.maximum - range.page + 1));
     scrollPosition_[entries ? 0 : 1] = position;
 
-    const PageLists lists = listsOf(page_);
-    ItemList& list = entries ? *lists.entries : *lists.record;
+    ItemList& list = entries ? entriesOf(page_) : recordOf(page_);
     if (!list.empty()) {
         if (entries) {
             const int32_t before = selectedIndex(list);

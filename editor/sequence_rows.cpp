@@ -1,11 +1,9 @@
 #include "editor/sequence_rows.h"
 
 #include "model/language.h"
-#include "model/texts.h"
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
 
 namespace zelvik::sequence {
 
@@ -56,13 +54,12 @@ bool editorSpeaks(std::string_view language) {
     return language == kLanguageChinese || language == kLanguageEnglish;
 }
 
-std::string proposedName(int page, std::string_view language, const ItemList& list) {
+std::string proposedName(const BilingualText& pattern, std::string_view language, const ItemList& list) {
     if (!editorSpeaks(language)) return {};
-    if (page < 1 || page > static_cast<int>(std::size(texts::keySettings::kNewEntryNames))) return {};
-    const std::string_view pattern = texts::keySettings::kNewEntryNames[page - 1].in(language);
+    const std::string_view text = pattern.in(language);
     // At most count + 1 candidates can be taken, so the loop ends.
     for (int32_t n = 1;; ++n) {
-        std::string name = withNumbers(pattern, {n});
+        std::string name = withNumbers(text, {n});
         if (list.indexOf(name) < 0) return name;
     }
 }

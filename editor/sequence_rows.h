@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/item_list.h"
+#include "model/language.h"
 
 #include <cstdint>
 #include <string>
@@ -12,19 +13,11 @@
 
 namespace zelvik::sequence {
 
-// Limits of what the keyboard keeps.
-inline constexpr int32_t kMaxComboRows = 6;
-inline constexpr int32_t kMaxEmulationRows = 6;
-inline constexpr int32_t kMaxMacroRows = 127;             // recorded delays between the events
-inline constexpr int32_t kMaxMacroRowsAutoInterval = 254; // events only
+// The values the number edits and recordings keep to (how many rows each page's record keeps is
+// the page table's, key_settings_pages.h).
 inline constexpr int32_t kMaxDelayMs = 6000;
 inline constexpr int32_t kMinCycles = 1;
 inline constexpr int32_t kMaxCycles = 250;
-
-// The most rows a macro record list keeps, with or without automatic interval.
-constexpr int32_t macroRowLimit(bool autoInterval) {
-    return autoInterval ? kMaxMacroRowsAutoInterval : kMaxMacroRows;
-}
 
 // "<n ms>".
 std::string delayText(int32_t milliseconds);
@@ -47,11 +40,10 @@ int32_t clampedValue(std::string_view text, int32_t minimum, int32_t maximum, in
 // themselves still read Chinese there, as every text does).
 bool editorSpeaks(std::string_view language);
 
-// The name New proposes on a page (1 combinations, 2 macros, 3 emulations) in a language
-// (texts::keySettings::kNewEntryNames): the text with the smallest n >= 1 that is not yet an entry
-// of `list`. Empty for any language but "zh-CN" and "en-US" (editorSpeaks), and for pages without
-// entries.
-std::string proposedName(int page, std::string_view language, const ItemList& list);
+// The name New proposes from a page's pattern (one of texts::keySettings::kNewEntryNames, "%d"
+// standing for the number) in a language: the text with the smallest n >= 1 that is not yet an
+// entry of `list`. Empty for any language but "zh-CN" and "en-US" (editorSpeaks).
+std::string proposedName(const BilingualText& pattern, std::string_view language, const ItemList& list);
 
 // The automatic-interval switch: a copy of `record` rebuilt for the new setting. Switching on keeps
 // rows 0, 2, 4, ... (drops the delays of an alternating macro); switching off puts "<0 ms>" between

@@ -1,6 +1,6 @@
 // The key settings editor without a window: a host that records what the editor asks of it, a
-// clock the test sets, key events as the keystroke hook posts them, and a fixture that opens the
-// editor on a key of a configuration.
+// clock the test sets, key events as the keystroke hook posts them, a fixture that opens the
+// editor on a key of a configuration, and the pages' tabs, lists and buttons by page.
 #pragma once
 
 #include "editor/key_settings_editor.h"
@@ -10,10 +10,52 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
-namespace zelvik::test {
+namespace zelvik {
+
+// Failures name a page by its tab number.
+inline void PrintTo(KeySettingsPage page, std::ostream* os) {
+    *os << "page " << tabNumber(page);
+}
+
+namespace test {
+
+using Page = KeySettingsPage;
+
+// The tab that switches to a page.
+inline int tabId(Page page) {
+    return keyid::tab(tabNumber(page));
+}
+
+// The lists of the three sequence pages, their buttons and first rows.
+inline const ItemList& entriesOf(const KeySettingsEditor& e, Page page) {
+    return page == Page::SingleOrCombo ? e.comboList()
+           : page == Page::Macro       ? e.macroList()
+                                       : e.emulationList();
+}
+inline const ItemList& recordOf(const KeySettingsEditor& e, Page page) {
+    return page == Page::SingleOrCombo ? e.comboRecord()
+           : page == Page::Macro       ? e.macroRecord()
+                                       : e.emulationRecord();
+}
+inline int newId(Page page) {
+    return page == Page::SingleOrCombo ? keyid::ComboNew
+           : page == Page::Macro       ? keyid::MacroNew
+                                       : keyid::EmulationNew;
+}
+inline int recordId(Page page) {
+    return page == Page::SingleOrCombo ? keyid::ComboRecord
+           : page == Page::Macro       ? keyid::MacroRecord
+                                       : keyid::EmulationRecord;
+}
+inline int firstEntryRow(Page page) {
+    return page == Page::SingleOrCombo ? keyid::FirstComboRow
+           : page == Page::Macro       ? keyid::FirstMacroRow
+                                       : keyid::FirstEmulationRow;
+}
 
 // Records every request as a short text, and checks that captures are paired.
 class FakeHost final : public KeySettingsEditor::Host {
@@ -124,4 +166,5 @@ protected:
 
 using Rows = std::vector<std::string>;
 
-} // namespace zelvik::test
+} // namespace test
+} // namespace zelvik

@@ -11,15 +11,12 @@ namespace zelvik {
 namespace {
 
 using test::EditorTest;
+using test::entriesOf;
+using test::Page;
+using test::recordOf;
 using test::Rows;
+using test::tabId;
 namespace vk = test::vk;
-
-const ItemList& entriesOf(const KeySettingsEditor& e, int page) {
-    return page == 1 ? e.comboList() : page == 2 ? e.macroList() : e.emulationList();
-}
-const ItemList& recordOf(const KeySettingsEditor& e, int page) {
-    return page == 1 ? e.comboRecord() : page == 2 ? e.macroRecord() : e.emulationRecord();
-}
 std::string selectedName(const ItemList& list) {
     return list.itemAt(list.cursor());
 }
@@ -59,23 +56,23 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
         Rows rows;
         int32_t cycles;
         bool emptyLists;
-        int page;
+        Page page;
         bool single;
         int captured;
-        int entries;          // pages 1..3: entries of the page's list after opening
+        int entries;          // pages with lists: entries of the page's list after opening
         std::string selected; // and the selected entry's name
     };
     const Case cases[] = {
-        {"not set", KindNotSet, 30, {}, 1, false, 1, true, -1, 1, "Copy"},
-        {"single A", KindSingle, 43, {}, 1, false, 1, true, vk::A, 1, "Copy"},
-        {"keypad Enter", KindSingle, 107, {}, 1, false, 1, true, 269, 1, "Copy"},
+        {"not set", KindNotSet, 30, {}, 1, false, Page::SingleOrCombo, true, -1, 1, "Copy"},
+        {"single A", KindSingle, 43, {}, 1, false, Page::SingleOrCombo, true, vk::A, 1, "Copy"},
+        {"keypad Enter", KindSingle, 107, {}, 1, false, Page::SingleOrCombo, true, 269, 1, "Copy"},
         {"combination among the entries",
          KindCombo,
          30,
          {"Left CONTROL", "C"},
          1,
          false,
-         1,
+         Page::SingleOrCombo,
          false,
          -1,
          1,
@@ -86,7 +83,7 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
          {"Left CONTROL", "V"},
          1,
          true,
-         1,
+         Page::SingleOrCombo,
          false,
          -1,
          1,
@@ -97,7 +94,7 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
          {"Left CONTROL", "V"},
          1,
          false,
-         1,
+         Page::SingleOrCombo,
          false,
          -1,
          2,
@@ -108,7 +105,7 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
          {"H Down", "<20 ms>", "H UP"},
          1,
          false,
-         2,
+         Page::Macro,
          true,
          -1,
          1,
@@ -119,29 +116,49 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
          {"H Down", "<20 ms>", "H UP"},
          3,
          false,
-         2,
+         Page::Macro,
          true,
          -1,
          2,
          "宏定义1"},
-        {"macro with an empty list", KindMacro, 30, {"A Down", "A UP"}, 1, true, 2, true, -1, 1, "宏定义1"},
+        {"macro with an empty list",
+         KindMacro,
+         30,
+         {"A Down", "A UP"},
+         1,
+         true,
+         Page::Macro,
+         true,
+         -1,
+         1,
+         "宏定义1"},
         {"emulation not among the entries",
          KindEmulation,
          30,
          {"O", "K"},
          1,
          false,
-         3,
+         Page::Emulation,
          true,
          -1,
          2,
          "模拟击键1"},
-        {"emulation among the entries", KindEmulation, 30, {"H", "I"}, 1, false, 3, true, -1, 1, "Hi"},
-        {"multimedia", KindMultimedia, 110, {}, 1, false, 4, true, -1, 0, ""},
-        {"mouse", KindMouse, 199, {}, 1, false, 5, true, -1, 0, ""},
-        {"function", KindFunction, 156, {}, 1, false, 6, true, -1, 0, ""},
-        {"power", KindPower, 77, {}, 1, false, 7, true, -1, 0, ""},
-        {"damaged kind", 12, 43, {}, 1, false, 1, true, -1, 1, "Copy"},
+        {"emulation among the entries",
+         KindEmulation,
+         30,
+         {"H", "I"},
+         1,
+         false,
+         Page::Emulation,
+         true,
+         -1,
+         1,
+         "Hi"},
+        {"multimedia", KindMultimedia, 110, {}, 1, false, Page::Multimedia, true, -1, 0, ""},
+        {"mouse", KindMouse, 199, {}, 1, false, Page::Mouse, true, -1, 0, ""},
+        {"function", KindFunction, 156, {}, 1, false, Page::Function, true, -1, 0, ""},
+        {"power", KindPower, 77, {}, 1, false, Page::Power, true, -1, 0, ""},
+        {"damaged kind", 12, 43, {}, 1, false, Page::SingleOrCombo, true, -1, 1, "Copy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,24 +179,23 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
         ASSERT_NE(e.control(keyid::SingleOption), nullptr);
         EXPECT_EQ(e.control(keyid::SingleOption)->selected, c.single);
         EXPECT_EQ(e.control(keyid::ComboOption)->selected, !c.single);
-        if (c.page >= 4) {
+        if (c.page >= Page::Multimedia) {
             EXPECT_EQ(e.selectedCode(c.page), c.code);
             int selectedButtons = 0;
             for (const SkinElement& el : e.controls()) {
-                if (el.id / 100 == c.page && !el.label && el.selected) {
+                if (el.id / 100 == tabNumber(c.page) && !el.label && el.selected) {
                     ++selectedButtons;
                     EXPECT_EQ(el.code, c.code);
                 }
             }
             EXPECT_EQ(selectedButtons, 1);
         } else {
-            const int listPage = c.kind >= KindCombo && c.kind <= KindEmulation ? c.kind - 1 : 1;
-            const ItemList& entries = entriesOf(e, listPage);
+            const ItemList& entries = entriesOf(e, c.page);
             EXPECT_EQ(entries.count(), c.entries);
             EXPECT_EQ(selectedName(entries), c.selected);
             if (c.kind >= KindCombo && c.kind <= KindEmulation) {
                 // The record shows the key's own events, ready for OK.
-                EXPECT_TRUE(recordOf(e, listPage).equals(model.keySequence[30][0]));
+                EXPECT_TRUE(recordOf(e, c.page).equals(model.keySequence[30][0]));
                 EXPECT_TRUE(entries.childAt(entries.cursor()).equals(model.keySequence[30][0]));
             }
         }
@@ -236,10 +252,14 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
         e.click(recordId);
     };
     const Case cases[] = {
-        {"single, nothing captured", [](KeySettingsEditor& e) { e.click(90); }, KindNotSet, 76, {}},
+        {"single, nothing captured",
+         [](KeySettingsEditor& e) { e.click(tabId(Page::SingleOrCombo)); },
+         KindNotSet,
+         76,
+         {}},
         {"single, B captured",
          [&](KeySettingsEditor& e) {
-             e.click(90);
+             e.click(tabId(Page::SingleOrCombo));
              e.click(keyid::SingleRecord);
              press(vk::B);
              release(vk::B);
@@ -250,7 +270,7 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
          {}},
         {"combination, nothing recorded",
          [](KeySettingsEditor& e) {
-             e.click(90);
+             e.click(tabId(Page::SingleOrCombo));
              e.click(keyid::ComboOption);
              e.click(keyid::ComboRemove);
          },
@@ -259,7 +279,7 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
          {}},
         {"combination recorded",
          [&](KeySettingsEditor& e) {
-             e.click(90);
+             e.click(tabId(Page::SingleOrCombo));
              e.click(keyid::ComboOption);
              newEntry(e, keyid::ComboNew, keyid::ComboRecord);
              press(vk::LeftControl);
@@ -271,7 +291,7 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
          {"Left CONTROL", "C"}},
         {"macro, nothing recorded",
          [](KeySettingsEditor& e) {
-             e.click(91);
+             e.click(tabId(Page::Macro));
              e.click(keyid::MacroRemove);
          },
          KindNotSet,
@@ -279,7 +299,7 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
          {}},
         {"macro recorded",
          [&](KeySettingsEditor& e) {
-             e.click(91);
+             e.click(tabId(Page::Macro));
              newEntry(e, keyid::MacroNew, keyid::MacroRecord);
              tap(vk::A, 1000, 1050);
              e.click(0);
@@ -289,7 +309,7 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
          {"A Down", "<50 ms>", "A UP"}},
         {"emulation, nothing recorded",
          [](KeySettingsEditor& e) {
-             e.click(92);
+             e.click(tabId(Page::Emulation));
              e.click(keyid::EmulationRemove);
          },
          KindNotSet,
@@ -297,7 +317,7 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
          {}},
         {"emulation recorded",
          [&](KeySettingsEditor& e) {
-             e.click(92);
+             e.click(tabId(Page::Emulation));
              newEntry(e, keyid::EmulationNew, keyid::EmulationRecord);
              tap(vk::O, 1000, 1010);
              tap(vk::K, 1020, 1030);
@@ -306,19 +326,27 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
          KindEmulation,
          76,
          {"O", "K"}},
-        {"multimedia, nothing chosen", [](KeySettingsEditor& e) { e.click(93); }, KindNotSet, 76, {}},
+        {"multimedia, nothing chosen",
+         [](KeySettingsEditor& e) { e.click(tabId(Page::Multimedia)); },
+         KindNotSet,
+         76,
+         {}},
         {"multimedia chosen",
          [](KeySettingsEditor& e) {
-             e.click(93);
+             e.click(tabId(Page::Multimedia));
              e.click(401);
          },
          KindMultimedia,
          115,
          {}},
-        {"mouse, nothing chosen", [](KeySettingsEditor& e) { e.click(94); }, KindNotSet, 76, {}},
+        {"mouse, nothing chosen",
+         [](KeySettingsEditor& e) { e.click(tabId(Page::Mouse)); },
+         KindNotSet,
+         76,
+         {}},
         {"mouse chosen",
          [](KeySettingsEditor& e) {
-             e.click(94);
+             e.click(tabId(Page::Mouse));
              e.click(511);
          },
          KindMouse,
@@ -326,7 +354,7 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
          {}},
         {"function chosen",
          [](KeySettingsEditor& e) {
-             e.click(95);
+             e.click(tabId(Page::Function));
              e.click(601);
          },
          KindFunction,
@@ -361,13 +389,13 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
             }
         }
         // The page's predefined list is the edited copy; the others are untouched.
-        const int page = e.page();
+        const Page page = e.page();
         EXPECT_EQ(contents(model.predefinedCombos),
-                  contents(page == 1 ? e.comboList() : before.predefinedCombos));
+                  contents(page == Page::SingleOrCombo ? e.comboList() : before.predefinedCombos));
         EXPECT_EQ(contents(model.predefinedMacros),
-                  contents(page == 2 ? e.macroList() : before.predefinedMacros));
+                  contents(page == Page::Macro ? e.macroList() : before.predefinedMacros));
         EXPECT_EQ(contents(model.predefinedEmulations),
-                  contents(page == 3 ? e.emulationList() : before.predefinedEmulations));
+                  contents(page == Page::Emulation ? e.emulationList() : before.predefinedEmulations));
         editor.reset();
     }
 }
@@ -378,16 +406,16 @@ TEST_F(KeySettingsTest, TheLayerShiftKeyIsSetOnBothLayers) {
         SetUp();
         key.layer = layer;
         KeySettingsEditor& e = open();
-        e.click(95);
+        e.click(tabId(Page::Function));
         e.click(613);
-        EXPECT_EQ(e.selectedCode(6), 156);
+        EXPECT_EQ(e.selectedCode(Page::Function), 156);
         e.click(keyid::Ok);
         for (int l : {0, 1}) {
             EXPECT_EQ(model.keyKind[30][l], KindFunction);
             EXPECT_EQ(model.keyCode[30][l], 156);
         }
         // Assigning something else to this layer later leaves the other one the layer-shift key.
-        open().click(93);
+        open().click(tabId(Page::Multimedia));
         editor->click(401);
         editor->click(keyid::Ok);
         EXPECT_EQ(model.keyKind[30][layer], KindMultimedia);
@@ -397,7 +425,7 @@ TEST_F(KeySettingsTest, TheLayerShiftKeyIsSetOnBothLayers) {
     }
     // Other function codes touch one layer only.
     SetUp();
-    open().click(95);
+    open().click(tabId(Page::Function));
     editor->click(602);
     editor->click(keyid::Ok);
     EXPECT_EQ(model.keyKind[30][0], KindFunction);
@@ -406,27 +434,29 @@ TEST_F(KeySettingsTest, TheLayerShiftKeyIsSetOnBothLayers) {
 
 TEST_F(KeySettingsTest, ClearEmptiesWhatThePageEditsAndOkWritesIt) {
     struct Case {
-        int page;
+        Page page;
         int button; // a function button to choose first, 0 for none
     };
-    const Case cases[] = {{1, 0}, {2, 0}, {3, 0}, {4, 401}, {5, 502}, {6, 601}, {7, 701}};
+    const Case cases[] = {{Page::SingleOrCombo, 0}, {Page::Macro, 0},   {Page::Emulation, 0},
+                          {Page::Multimedia, 401},  {Page::Mouse, 502}, {Page::Function, 601},
+                          {Page::Power, 701}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
+        SCOPED_TRACE(::testing::PrintToString(c.page));
         SetUp();
         assign(KindSingle, 43);
         const Configuration before = model;
         KeySettingsEditor& e = open();
-        e.click(89 + c.page);
+        e.click(tabId(c.page));
         if (c.button) e.click(c.button);
         e.click(keyid::Clear);
         EXPECT_EQ(e.page(), c.page);
-        EXPECT_EQ(e.capturedKey(), c.page == 1 ? -1 : vk::A);
-        for (int p = 1; p <= 3; ++p) {
-            EXPECT_EQ(entriesOf(e, p).empty(), p == c.page) << p;
-            EXPECT_EQ(recordOf(e, p).empty(), p == c.page) << p;
+        EXPECT_EQ(e.capturedKey(), c.page == Page::SingleOrCombo ? -1 : vk::A);
+        for (Page p : {Page::SingleOrCombo, Page::Macro, Page::Emulation}) {
+            EXPECT_EQ(entriesOf(e, p).empty(), p == c.page) << ::testing::PrintToString(p);
+            EXPECT_EQ(recordOf(e, p).empty(), p == c.page) << ::testing::PrintToString(p);
         }
-        if (c.page <= 3) {
-            const int rows = c.page == 1 ? 6 : 9;
+        if (c.page <= Page::Emulation) {
+            const int rows = c.page == Page::SingleOrCombo ? 6 : 9;
             const KeySettingsEditor::ScrollRange range = e.scrollRange(keyid::EntryScrollBar);
             EXPECT_EQ(range.maximum, rows - 1);
             EXPECT_EQ(range.page, rows);
@@ -440,9 +470,9 @@ TEST_F(KeySettingsTest, ClearEmptiesWhatThePageEditsAndOkWritesIt) {
         EXPECT_EQ(contents(model.predefinedMacros), contents(before.predefinedMacros));
         e.click(keyid::Ok);
         EXPECT_EQ(model.keyKind[30][0], KindNotSet);
-        EXPECT_EQ(model.predefinedCombos.empty(), c.page == 1);
-        EXPECT_EQ(model.predefinedMacros.empty(), c.page == 2);
-        EXPECT_EQ(model.predefinedEmulations.empty(), c.page == 3);
+        EXPECT_EQ(model.predefinedCombos.empty(), c.page == Page::SingleOrCombo);
+        EXPECT_EQ(model.predefinedMacros.empty(), c.page == Page::Macro);
+        EXPECT_EQ(model.predefinedEmulations.empty(), c.page == Page::Emulation);
         editor.reset();
     }
 }
@@ -450,22 +480,22 @@ TEST_F(KeySettingsTest, ClearEmptiesWhatThePageEditsAndOkWritesIt) {
 TEST_F(KeySettingsTest, SwitchingPagesKeepsEverythingAndOkAppliesOnlyThePageShown) {
     assign(KindSingle, 43);
     KeySettingsEditor& e = open();
-    e.click(91);
+    e.click(tabId(Page::Macro));
     e.click(keyid::MacroNew);
     e.click(0);
-    e.click(93);
+    e.click(tabId(Page::Multimedia));
     e.click(405);
-    e.click(95);
+    e.click(tabId(Page::Function));
     e.click(601);
-    e.click(92);
-    e.click(321); // the selected emulation row: starts renaming it
-    e.click(93);  // ends the rename only
-    e.click(93);
-    EXPECT_EQ(e.page(), 4);
+    e.click(tabId(Page::Emulation));
+    e.click(321);                     // the selected emulation row: starts renaming it
+    e.click(tabId(Page::Multimedia)); // ends the rename only
+    e.click(tabId(Page::Multimedia));
+    EXPECT_EQ(e.page(), Page::Multimedia);
     EXPECT_EQ(e.capturedKey(), vk::A);
     EXPECT_EQ(e.macroList().count(), 2);
-    EXPECT_EQ(e.selectedCode(4), 109);
-    EXPECT_EQ(e.selectedCode(6), 149);
+    EXPECT_EQ(e.selectedCode(Page::Multimedia), 109);
+    EXPECT_EQ(e.selectedCode(Page::Function), 149);
     EXPECT_TRUE(e.control(405)->selected);
     e.click(keyid::Ok);
     EXPECT_EQ(model.keyKind[30][0], KindMultimedia);
@@ -492,11 +522,11 @@ TEST_F(KeySettingsTest, CancelCloseAndAbandonWriteNothing) {
         tap(vk::A, 1000, 1100);
         e.click(0);
         e.click(keyid::MacroRemove);
-        e.click(93);
+        e.click(tabId(Page::Multimedia));
         e.click(401);
-        e.click(92);
+        e.click(tabId(Page::Emulation));
         e.click(keyid::Clear);
-        e.click(90);
+        e.click(tabId(Page::SingleOrCombo));
         e.click(keyid::SingleRecord);
         press(vk::B);
         if (std::string(name) != "abandon") e.click(0); // a click first stops the capture
@@ -619,8 +649,8 @@ TEST_F(KeySettingsTest, TheSingleCaptureRunsFromItsButtonToTheNextClick) {
     KeySettingsEditor& e = open();
     e.click(keyid::SingleRecord);
     press(vk::A);
-    e.click(92); // a tab: stops the capture and does nothing else
-    EXPECT_EQ(e.page(), 1);
+    e.click(tabId(Page::Emulation)); // a tab: stops the capture and does nothing else
+    EXPECT_EQ(e.page(), Page::SingleOrCombo);
     EXPECT_EQ(e.recording(), KeySettingsEditor::Recording::None);
     EXPECT_FALSE(e.control(keyid::SingleRecord)->selected);
     EXPECT_TRUE(e.control(keyid::SingleRecordLabel)->visible);
@@ -671,40 +701,40 @@ TEST_F(KeySettingsTest, EitherOptionTogglesTheMode) {
 
 TEST_F(KeySettingsTest, FunctionButtonsSelectOneCodeAtATime) {
     KeySettingsEditor& e = open();
-    e.click(95);
+    e.click(tabId(Page::Function));
     e.click(601);
     e.click(614);
-    EXPECT_EQ(e.selectedCode(6), 159);
+    EXPECT_EQ(e.selectedCode(Page::Function), 159);
     EXPECT_FALSE(e.control(601)->selected);
     EXPECT_TRUE(e.control(614)->selected);
     e.click(614);
-    EXPECT_EQ(e.selectedCode(6), -1);
+    EXPECT_EQ(e.selectedCode(Page::Function), -1);
     EXPECT_FALSE(e.control(614)->selected);
     // A button of another page is not active here and does nothing.
     e.click(401);
-    EXPECT_EQ(e.selectedCode(4), -1);
+    EXPECT_EQ(e.selectedCode(Page::Multimedia), -1);
 }
 
 TEST_F(KeySettingsTest, ChildWindowsFollowThePage) {
     using C = KeySettingsEditor::ChildState;
     struct Case {
-        int page;
+        Page page;
         bool loop, delay, record, entryBar, recordBar;
         KeyRect entryBarRect;
     };
     const Case cases[] = {
-        {1, false, false, true, true, false, {358, 137, 408, 233}},
-        {2, true, true, false, true, true, {181, 115, 231, 241}},
-        {3, true, false, false, true, true, {181, 115, 231, 241}},
-        {4, false, false, false, false, false, {181, 115, 231, 241}},
-        {5, false, false, false, false, false, {181, 115, 231, 241}},
-        {6, false, false, false, false, false, {181, 115, 231, 241}},
-        {7, false, false, false, false, false, {181, 115, 231, 241}},
+        {Page::SingleOrCombo, false, false, true, true, false, {358, 137, 408, 233}},
+        {Page::Macro, true, true, false, true, true, {181, 115, 231, 241}},
+        {Page::Emulation, true, false, false, true, true, {181, 115, 231, 241}},
+        {Page::Multimedia, false, false, false, false, false, {181, 115, 231, 241}},
+        {Page::Mouse, false, false, false, false, false, {181, 115, 231, 241}},
+        {Page::Function, false, false, false, false, false, {181, 115, 231, 241}},
+        {Page::Power, false, false, false, false, false, {181, 115, 231, 241}},
     };
     KeySettingsEditor& e = open();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.page);
-        e.click(89 + c.page);
+        SCOPED_TRACE(::testing::PrintToString(c.page));
+        e.click(tabId(c.page));
         const C loop = e.child(keyid::LoopEdit);
         EXPECT_EQ(loop.shown, c.loop);
         EXPECT_EQ(loop.enabled, c.loop);
@@ -723,14 +753,14 @@ TEST_F(KeySettingsTest, ChildWindowsFollowThePage) {
         // Ranges: min 0, max = count + page - 1, page, position 0 after every switch.
         const KeySettingsEditor::ScrollRange entries = e.scrollRange(keyid::EntryScrollBar);
         const KeySettingsEditor::ScrollRange record = e.scrollRange(keyid::RecordScrollBar);
-        if (c.page == 1) {
+        if (c.page == Page::SingleOrCombo) {
             EXPECT_EQ((std::array{entries.minimum, entries.maximum, entries.page, entries.position}),
                       (std::array{0, 6, 6, 0}));
             EXPECT_EQ(record.maximum, entries.maximum);
-        } else if (c.page == 2) {
+        } else if (c.page == Page::Macro) {
             EXPECT_EQ((std::array{entries.maximum, entries.page}), (std::array{9, 9}));
             EXPECT_EQ((std::array{record.maximum, record.page, record.position}), (std::array{11, 9, 0}));
-        } else if (c.page == 3) {
+        } else if (c.page == Page::Emulation) {
             EXPECT_EQ((std::array{record.maximum, record.page}), (std::array{10, 9}));
         } else {
             EXPECT_EQ(entries.page, 0);
@@ -738,7 +768,7 @@ TEST_F(KeySettingsTest, ChildWindowsFollowThePage) {
         EXPECT_EQ(e.page(), c.page);
         for (const SkinElement& el : e.controls()) {
             if (el.id > 0) {
-                EXPECT_EQ(e.isActive(el), el.id < 100 || el.id / 100 == c.page) << el.id;
+                EXPECT_EQ(e.isActive(el), el.id < 100 || el.id / 100 == tabNumber(c.page)) << el.id;
             }
         }
     }
@@ -748,28 +778,28 @@ TEST_F(KeySettingsTest, ChildWindowsFollowThePage) {
 TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
     KeySettingsEditor& e = open();
     // A delay edit ends without storing on a click elsewhere, and that click still acts.
-    e.click(91);
+    e.click(tabId(Page::Macro));
     e.click(241 + 1); // the "<20 ms>" row
     e.click(keyid::DelayEdit);
     EXPECT_TRUE(e.intervalEditActive());
     EXPECT_TRUE(e.child(keyid::DelayValueEdit).enabled);
     e.setDelayEditText("999");
-    e.click(93);
+    e.click(tabId(Page::Multimedia));
     EXPECT_FALSE(e.intervalEditActive());
-    EXPECT_EQ(e.page(), 4);
+    EXPECT_EQ(e.page(), Page::Multimedia);
     EXPECT_EQ(e.macroRecord().item(1), "<20 ms>");
     EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 20", "end delay"}));
 
     // A rename is committed by the next click, which does nothing else, unless it is OK.
-    e.click(91);
+    e.click(tabId(Page::Macro));
     e.click(221);
     EXPECT_TRUE(e.renameActive());
     EXPECT_TRUE(e.child(keyid::RenameEdit).shown);
     EXPECT_EQ(e.child(keyid::RenameEdit).rect, e.control(221)->rect);
     EXPECT_EQ(e.editText(keyid::RenameEdit), "Hello");
     e.setRenameText("Greeting");
-    e.click(93);
-    EXPECT_EQ(e.page(), 2);
+    e.click(tabId(Page::Multimedia));
+    EXPECT_EQ(e.page(), Page::Macro);
     EXPECT_EQ(e.macroList().item(0), "Greeting");
     e.click(221);
     e.setRenameText("Hi there");
@@ -793,7 +823,7 @@ TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
 
     SetUp();
     KeySettingsEditor& g = open();
-    g.click(91);
+    g.click(tabId(Page::Macro));
     g.click(keyid::MacroRecord);
     tap(vk::A, 1000, 1010);
     g.click(keyid::Ok);

@@ -12,7 +12,9 @@
 namespace zelvik {
 namespace {
 
+using test::Page;
 using test::Rows;
+using test::tabId;
 namespace vk = test::vk;
 
 // The keyboard keeps no direction: read-back rows name the keys alone.
@@ -67,7 +69,7 @@ TEST_F(MacroRoundTripTest, TheKeyboardGivesBackWhatTheEditorShowed) {
         key.slot = c.slot;
         key.layer = c.layer;
         KeySettingsEditor& e = open();
-        e.click(91);
+        e.click(tabId(Page::Macro));
         e.click(keyid::MacroNew);
         e.click(0);
         if (c.automatic) e.click(keyid::AutoInterval);

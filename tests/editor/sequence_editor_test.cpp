@@ -11,7 +11,13 @@ namespace zelvik {
 namespace {
 
 using test::EditorTest;
+using test::entriesOf;
+using test::newId;
+using test::Page;
+using test::recordId;
+using test::recordOf;
 using test::Rows;
+using test::tabId;
 namespace vk = test::vk;
 using Recording = KeySettingsEditor::Recording;
 
@@ -27,36 +33,31 @@ const ItemList& selectedChild(const ItemList& list) {
 
 class SequenceTest : public EditorTest {
 protected:
-    static int newId(int page) {
-        return page == 1 ? keyid::ComboNew : page == 2 ? keyid::MacroNew : keyid::EmulationNew;
-    }
-    static int recordId(int page) {
-        return page == 1 ? keyid::ComboRecord : page == 2 ? keyid::MacroRecord : keyid::EmulationRecord;
-    }
     // Opens a key that is not set on a page with a new, named entry.
-    KeySettingsEditor& openWithNewEntry(int page) {
+    KeySettingsEditor& openWithNewEntry(Page page) {
         KeySettingsEditor& e = open();
-        e.click(89 + page);
-        if (page == 1) e.click(keyid::ComboOption);
+        e.click(tabId(page));
+        if (page == Page::SingleOrCombo) e.click(keyid::ComboOption);
         e.click(newId(page));
         e.click(0);
         return e;
     }
     // ... and starts recording into it.
-    KeySettingsEditor& recordOn(int page) {
+    KeySettingsEditor& recordOn(Page page) {
         KeySettingsEditor& e = openWithNewEntry(page);
         e.click(recordId(page));
-        EXPECT_EQ(host.take(), (std::vector<std::string>{"rename " + std::string(page == 1   ? "组合键1"
-                                                                                 : page == 2 ? "宏定义1"
-                                                                                             : "模拟击键1"),
-                                                         "end rename", "start"}));
+        EXPECT_EQ(host.take(),
+                  (std::vector<std::string>{"rename " + std::string(page == Page::SingleOrCombo ? "组合键1"
+                                                                    : page == Page::Macro       ? "宏定义1"
+                                                                                          : "模拟击键1"),
+                                            "end rename", "start"}));
         return e;
     }
     // Opens the macro page on one entry holding these rows.
     KeySettingsEditor& openMacro(const Rows& rows, bool automatic = false) {
         model.predefinedMacros = entryList(9, {{"M", rows, 1, automatic}});
         KeySettingsEditor& e = open();
-        e.click(91);
+        e.click(tabId(Page::Macro));
         return e;
     }
 };
@@ -73,7 +74,7 @@ TEST_F(SequenceTest, AMacroOfAThenBWithAndWithoutAutomaticInterval) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.automatic);
         SetUp();
-        KeySettingsEditor& e = openWithNewEntry(2);
+        KeySettingsEditor& e = openWithNewEntry(Page::Macro);
         if (c.automatic) e.click(keyid::AutoInterval);
         at(500); // the time before the first key is no delay
         e.click(keyid::MacroRecord);
@@ -143,7 +144,7 @@ TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousEventOfAnyKind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        KeySettingsEditor& e = recordOn(2);
+        KeySettingsEditor& e = recordOn(Page::Macro);
         for (const Event& ev : c.events) {
             at(ev.at);
             ev.up ? release(ev.key) : press(ev.key);
@@ -155,7 +156,7 @@ TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousEventOfAnyKind) {
 }
 
 TEST_F(SequenceTest, TheKeypadEnterIsToldApartOnPressAndRelease) {
-    KeySettingsEditor& e = recordOn(2);
+    KeySettingsEditor& e = recordOn(Page::Macro);
     at(1000);
     press(vk::Enter, true);
     at(1010);
@@ -169,7 +170,7 @@ TEST_F(SequenceTest, TheKeypadEnterIsToldApartOnPressAndRelease) {
 }
 
 TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {
-    KeySettingsEditor& e = recordOn(1);
+    KeySettingsEditor& e = recordOn(Page::SingleOrCombo);
     for (int key : {vk::LeftControl, vk::LeftShift, vk::A, vk::A, vk::B})
         press(key); // A repeats
     release(vk::B);
@@ -183,7 +184,7 @@ TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {
 }
 
 TEST_F(SequenceTest, AnEmulationKeepsDoubledLettersAndSixKeys) {
-    KeySettingsEditor& e = recordOn(3);
+    KeySettingsEditor& e = recordOn(Page::Emulation);
     double t = 1000;
     for (int key : {vk::B, vk::O, vk::O, vk::K}) {
         tap(key, t, t + 5);
@@ -202,7 +203,7 @@ TEST_F(SequenceTest, AnEmulationKeepsDoubledLettersAndSixKeys) {
 
 TEST_F(SequenceTest, MacroLimitsAndTheAutomaticIntervalRebuild) {
     // Without automatic interval: 127 rows, at most 64 key events with the delays between them.
-    KeySettingsEditor& e = recordOn(2);
+    KeySettingsEditor& e = recordOn(Page::Macro);
     for (int i = 0; i < 100; ++i)
         tap(vk::A, 1000 + 10 * i, 1005 + 10 * i);
     ASSERT_EQ(e.macroRecord().count(), 127);
@@ -214,7 +215,7 @@ TEST_F(SequenceTest, MacroLimitsAndTheAutomaticIntervalRebuild) {
     // With it: 254 key events; switching it off puts "<0 ms>" between them (507 rows, no limit),
     // switching it on again gives back the recorded events.
     SetUp();
-    KeySettingsEditor& f = openWithNewEntry(2);
+    KeySettingsEditor& f = openWithNewEntry(Page::Macro);
     f.click(keyid::AutoInterval);
     f.click(keyid::MacroRecord);
     for (int i = 0; i < 150; ++i)
@@ -252,11 +253,11 @@ TEST_F(SequenceTest, TheAutomaticIntervalSwitchKeepsCyclesAndResetsTheDelay) {
 TEST_F(SequenceTest, ARecordingStartsOnlyOnASelectedEntry) {
     // An empty list: nothing to record into.
     KeySettingsEditor& e = open();
-    for (int page : {1, 2, 3}) {
-        e.click(89 + page);
-        if (page == 1) e.click(keyid::ComboOption);
+    for (Page page : {Page::SingleOrCombo, Page::Macro, Page::Emulation}) {
+        e.click(tabId(page));
+        if (page == Page::SingleOrCombo) e.click(keyid::ComboOption);
         e.click(recordId(page));
-        EXPECT_EQ(e.recording(), Recording::None) << page;
+        EXPECT_EQ(e.recording(), Recording::None) << ::testing::PrintToString(page);
     }
     EXPECT_TRUE(host.take().empty());
 
@@ -266,7 +267,7 @@ TEST_F(SequenceTest, ARecordingStartsOnlyOnASelectedEntry) {
     macros.setCursor(5);
     model.predefinedMacros = macros;
     KeySettingsEditor& f = open();
-    f.click(91);
+    f.click(tabId(Page::Macro));
     EXPECT_TRUE(f.macroRecord().empty());
     f.click(keyid::MacroRecord);
     EXPECT_EQ(selected(f.macroList()), 0);
@@ -280,7 +281,7 @@ TEST_F(SequenceTest, ARecordingStartsOnlyOnASelectedEntry) {
     model.predefinedEmulations = entryList(9, {{"E", {"Q", "W"}}});
     model.predefinedEmulations.child(0).setDelay(45);
     KeySettingsEditor& g = open();
-    g.click(92);
+    g.click(tabId(Page::Emulation));
     g.click(keyid::EmulationRecord);
     tap(vk::A, 1000, 1001);
     g.click(0);
@@ -291,48 +292,45 @@ TEST_F(SequenceTest, ARecordingStartsOnlyOnASelectedEntry) {
 TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
     struct Case {
         const char* language;
-        int page;
+        Page page;
         std::vector<std::string> names;
         std::string proposal;
     };
     const Case cases[] = {
-        {"en-US", 2, {"New Macro 1", "New Macro 2"}, "New Macro 3"},
-        {"en-US", 2, {"New Macro 2"}, "New Macro 1"},
-        {"en-US", 1, {}, "New Combo 1"},
-        {"en-US", 3, {"New Emu 1", "new emu 2"}, "New Emu 2"},
-        {"zh-CN", 1, {"组合键1"}, "组合键2"},
-        {"zh-CN", 2, {"New Macro 1"}, "宏定义1"},
-        {"zh-CN", 3, {}, "模拟击键1"},
-        {"fr-FR", 2, {}, ""}, // another language: nothing proposed
+        {"en-US", Page::Macro, {"New Macro 1", "New Macro 2"}, "New Macro 3"},
+        {"en-US", Page::Macro, {"New Macro 2"}, "New Macro 1"},
+        {"en-US", Page::SingleOrCombo, {}, "New Combo 1"},
+        {"en-US", Page::Emulation, {"New Emu 1", "new emu 2"}, "New Emu 2"},
+        {"zh-CN", Page::SingleOrCombo, {"组合键1"}, "组合键2"},
+        {"zh-CN", Page::Macro, {"New Macro 1"}, "宏定义1"},
+        {"zh-CN", Page::Emulation, {}, "模拟击键1"},
+        {"fr-FR", Page::Macro, {}, ""}, // another language: nothing proposed
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.page));
+        SCOPED_TRACE(std::string(c.language) + " " + ::testing::PrintToString(c.page));
         SetUp();
         language = c.language;
         std::vector<EditorTest::Entry> entries;
         for (const std::string& name : c.names)
             entries.push_back({name, {"A"}});
-        ItemList list = entryList(c.page == 1 ? 6 : 9, entries);
-        (c.page == 1   ? model.predefinedCombos
-         : c.page == 2 ? model.predefinedMacros
-                       : model.predefinedEmulations) = list;
+        ItemList list = entryList(c.page == Page::SingleOrCombo ? 6 : 9, entries);
+        (c.page == Page::SingleOrCombo ? model.predefinedCombos
+         : c.page == Page::Macro       ? model.predefinedMacros
+                                       : model.predefinedEmulations) = list;
         KeySettingsEditor& e = open();
-        e.click(89 + c.page);
-        if (c.page == 1) e.click(keyid::ComboOption);
+        e.click(tabId(c.page));
+        if (c.page == Page::SingleOrCombo) e.click(keyid::ComboOption);
         const int maximum = e.scrollRange(keyid::EntryScrollBar).maximum;
         e.click(newId(c.page));
-        const ItemList& after = c.page == 1 ? e.comboList() : c.page == 2 ? e.macroList() : e.emulationList();
+        const ItemList& after = entriesOf(e, c.page);
         ASSERT_EQ(after.count(), static_cast<int>(c.names.size()) + 1);
         EXPECT_EQ(selected(after), after.count() - 1);
         EXPECT_EQ(after.item(after.count() - 1), ""); // named only when the rename is committed
         EXPECT_TRUE(e.renameActive());
         EXPECT_EQ(host.take(), std::vector<std::string>{"rename " + c.proposal});
-        EXPECT_EQ(host.renameRect, e.control((c.page == 1 ? 121 : 100 * c.page + 21) + after.cursor())->rect);
+        EXPECT_EQ(host.renameRect, e.control(test::firstEntryRow(c.page) + after.cursor())->rect);
         EXPECT_EQ(e.scrollRange(keyid::EntryScrollBar).maximum, maximum + 1);
-        EXPECT_TRUE((c.page == 1   ? e.comboRecord()
-                     : c.page == 2 ? e.macroRecord()
-                                   : e.emulationRecord())
-                        .empty());
+        EXPECT_TRUE(recordOf(e, c.page).empty());
         e.click(0);
         EXPECT_EQ(after.item(after.count() - 1), c.proposal);
         editor.reset();
@@ -341,7 +339,7 @@ TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
 
 TEST_F(SequenceTest, NewReusesFreedNumbersAndKeepsTheEditsTextInAnotherLanguage) {
     language = "en-US";
-    KeySettingsEditor& e = openWithNewEntry(2);
+    KeySettingsEditor& e = openWithNewEntry(Page::Macro);
     e.click(keyid::MacroNew);
     e.click(0);
     EXPECT_EQ(e.macroList().items(), (Rows{"New Macro 1", "New Macro 2"}));
@@ -367,7 +365,7 @@ TEST_F(SequenceTest, NewReusesFreedNumbersAndKeepsTheEditsTextInAnotherLanguage)
 TEST_F(SequenceTest, RowClicksSelectLoadAndRename) {
     model.predefinedMacros = entryList(9, {{"One", {"A Down", "<5 ms>", "A UP"}}, {"Two", {"B Down"}}});
     KeySettingsEditor& e = open();
-    e.click(91);
+    e.click(tabId(Page::Macro));
     e.click(229); // an empty row
     EXPECT_EQ(selected(e.macroList()), 0);
     EXPECT_FALSE(e.renameActive());
@@ -410,6 +408,23 @@ TEST_F(SequenceTest, RemoveTakesTheSelectedEntry) {
     EXPECT_TRUE(e.comboList().empty());
     EXPECT_TRUE(e.comboRecord().empty());
     EXPECT_EQ(e.editText(keyid::RecordEdit), "");
+}
+
+TEST_F(SequenceTest, TheCombinationButtonsActOnlyInCombinationMode) {
+    model.predefinedCombos = entryList(6, {{"Copy", {"Left CONTROL", "C"}}});
+    KeySettingsEditor& e = open();
+    ASSERT_TRUE(e.singleMode());
+    for (int id : {keyid::ComboNew, keyid::ComboRemove, keyid::ComboRecord}) {
+        e.click(id);
+        EXPECT_EQ(e.comboList().count(), 1) << id;
+        EXPECT_FALSE(e.renameActive()) << id;
+        EXPECT_EQ(e.recording(), Recording::None) << id;
+    }
+    EXPECT_TRUE(host.take().empty());
+    e.click(keyid::ComboOption);
+    e.click(keyid::ComboRecord);
+    EXPECT_EQ(e.recording(), Recording::Combo);
+    e.click(0);
 }
 
 TEST_F(SequenceTest, MouseActionsKeepEventsAndDelaysAlternating) {
@@ -533,7 +548,7 @@ TEST_F(SequenceTest, MouseActionsStayWithinTheLimitsAndOnlyOnRowsWithItems) {
     e.click(keyid::MacroRecord);
     EXPECT_FALSE(e.rightClick(241)); // not while recording
     e.click(0);
-    e.click(92);
+    e.click(tabId(Page::Emulation));
     EXPECT_FALSE(e.rightClick(341));
 }
 
@@ -614,35 +629,36 @@ TEST_F(SequenceTest, ADelayEditStoresAClampedValue) {
 
 TEST_F(SequenceTest, LoopCountAndEmulationDelayEditsClampTheirValue) {
     struct Case {
-        int page;
+        Page page;
         const char* typed;
         const char* shown;
         int32_t value;
     };
     const Case cases[] = {
-        {2, "300", "250", 250},
-        {2, "", "1", 1},
-        {2, "0", "1", 1},
-        {2, "7", "7", 7},
-        {2, "-3", "1", 1},
-        {2, "99999999999999999999", "250", 250},
-        {3, "7000", "6000", 6000},
-        {3, "45", "45", 45},
-        {3, "", "", 0},
-        {3, "99999999999999999999", "6000", 6000},
+        {Page::Macro, "300", "250", 250},
+        {Page::Macro, "", "1", 1},
+        {Page::Macro, "0", "1", 1},
+        {Page::Macro, "7", "7", 7},
+        {Page::Macro, "-3", "1", 1},
+        {Page::Macro, "99999999999999999999", "250", 250},
+        {Page::Emulation, "7000", "6000", 6000},
+        {Page::Emulation, "45", "45", 45},
+        {Page::Emulation, "", "", 0},
+        {Page::Emulation, "99999999999999999999", "6000", 6000},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.page) + " " + c.typed);
+        SCOPED_TRACE(::testing::PrintToString(c.page) + " " + c.typed);
         SetUp();
         model.predefinedMacros = entryList(9, {{"M", {"A Down"}}});
         model.predefinedEmulations = entryList(9, {{"E", {"A"}}});
         KeySettingsEditor& e = open();
-        e.click(89 + c.page);
+        e.click(tabId(c.page));
         EXPECT_EQ(e.loopEditChanged(c.typed), c.shown);
-        const ItemList& record = c.page == 2 ? e.macroRecord() : e.emulationRecord();
-        const ItemList& entry = selectedChild(c.page == 2 ? e.macroList() : e.emulationList());
-        EXPECT_EQ(c.page == 2 ? record.cycles() : record.delay(), c.value);
-        EXPECT_EQ(c.page == 2 ? entry.cycles() : entry.delay(), c.value);
+        const ItemList& record = recordOf(e, c.page);
+        const ItemList& entry = selectedChild(entriesOf(e, c.page));
+        const bool cycles = c.page == Page::Macro; // the emulation page's edit is its delay
+        EXPECT_EQ(cycles ? record.cycles() : record.delay(), c.value);
+        EXPECT_EQ(cycles ? entry.cycles() : entry.delay(), c.value);
         EXPECT_EQ(e.editText(keyid::LoopEdit), std::to_string(c.value));
         editor.reset();
     }
@@ -650,7 +666,7 @@ TEST_F(SequenceTest, LoopCountAndEmulationDelayEditsClampTheirValue) {
 
 TEST_F(SequenceTest, ScrollingAnEmptyListChangesNothing) {
     KeySettingsEditor& e = open();
-    e.click(91);
+    e.click(tabId(Page::Macro));
     for (int bar : {keyid::EntryScrollBar, keyid::RecordScrollBar}) {
         for (int code : {LineDown, PageDown, ThumbTrack, LineUp})
             e.scroll(bar, code, 5);
@@ -669,7 +685,7 @@ TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
         entries.push_back({"M" + std::to_string(i), {"K" + std::to_string(i)}});
     model.predefinedMacros = entryList(9, entries);
     KeySettingsEditor& e = open();
-    e.click(91);
+    e.click(tabId(Page::Macro));
     struct Step {
         int code;
         int thumb;

@@ -27,6 +27,7 @@ using namespace std::chrono_literals;
 using testing::click;
 using testing::mouseMove;
 using testing::waitFor;
+using Page = KeySettingsPage;
 
 QPoint centreOf(const KeyRect& r) {
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -40,8 +41,8 @@ QPoint controlPoint(int id) {
     ADD_FAILURE() << "no control " << id;
     return {};
 }
-QPoint tabPoint(int page) {
-    return controlPoint(keyid::FirstTab + page - 1);
+QPoint tabPoint(Page page) {
+    return controlPoint(keyid::tab(tabNumber(page)));
 }
 
 // A key event as the display delivers it: X11 native scan code = evdev code + 8.
@@ -92,7 +93,8 @@ protected:
     }
     // Lets the posted hook messages reach the window.
     void settle() { QApplication::processEvents(); }
-    // New entry on page 2 named `name` (the rename edit is typed into and committed with Return).
+    // New entry on the macro page named `name` (the rename edit is typed into and committed with
+    // Return).
     void newMacro(const QString& name) {
         KeySettingsWindow& d = dialog();
         click(&d, controlPoint(keyid::MacroNew));
@@ -127,8 +129,8 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
         ASSERT_NE(d, nullptr);
         sawDialog = true;
         EXPECT_EQ(d->windowTitle(), QString::fromUtf8("按键设置面板"));
-        EXPECT_EQ(d->editor().page(), 1);
-        click(d, tabPoint(4));
+        EXPECT_EQ(d->editor().page(), Page::SingleOrCombo);
+        click(d, tabPoint(Page::Multimedia));
         click(d, controlPoint(402));
         click(d, controlPoint(keyid::Ok));
     });
@@ -145,7 +147,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<KeySettingsWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
-        EXPECT_EQ(d->editor().page(), 4) << "opens on the page of the key's kind";
+        EXPECT_EQ(d->editor().page(), Page::Multimedia) << "opens on the page of the key's kind";
         click(d, controlPoint(403));
         click(d, controlPoint(keyid::Cancel));
     });
@@ -164,38 +166,42 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
         bool shown;
         QPoint at; // top left when shown
     };
-    struct Page {
-        int page;
+    struct PageCase {
+        Page page;
         std::vector<Child> children;
     };
     const QPoint entryBar1(358, 137), entryBar(181, 115), recordBar(357, 115), loop(475, 117),
         delay(476, 187), record(380, 138);
-    const Page pages[] = {
-        {2,
+    const PageCase pages[] = {
+        {Page::Macro,
          {{1001, true, loop},
           {1002, true, delay},
           {1005, false, {}},
           {1006, true, entryBar},
           {1007, true, recordBar}}},
-        {3,
+        {Page::Emulation,
          {{1001, true, loop},
           {1002, false, {}},
           {1005, false, {}},
           {1006, true, entryBar},
           {1007, true, recordBar}}},
-        {4, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
-        {5, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
-        {6, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
-        {7, {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
-        {1,
+        {Page::Multimedia,
+         {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
+        {Page::Mouse,
+         {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
+        {Page::Function,
+         {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
+        {Page::Power,
+         {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
+        {Page::SingleOrCombo,
          {{1001, false, {}},
           {1002, false, {}},
           {1005, true, record},
           {1006, true, entryBar1},
           {1007, false, {}}}},
     };
-    for (const Page& p : pages) {
-        SCOPED_TRACE(::testing::Message() << "page " << p.page);
+    for (const PageCase& p : pages) {
+        SCOPED_TRACE(::testing::Message() << "page " << tabNumber(p.page));
         click(&d, tabPoint(p.page));
         EXPECT_EQ(d.editor().page(), p.page);
         for (const Child& c : p.children) {
@@ -211,18 +217,20 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
         // The page's own picture: the tabs' top edge shows which tab is open.
         mouseMove(&d, QPoint(290, 340));
         const QImage shot = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const QImage picture = SkinResources::instance()->image(tables::picture::keySettingsPicture(p.page, 0));
+        const QImage picture =
+            SkinResources::instance()->image(tables::picture::keySettingsPicture(tabNumber(p.page), 0));
         const QRect tabEdge(18, 48, 546, 7);
         EXPECT_EQ(shot.copy(tabEdge), picture.copy(tabEdge).convertToFormat(QImage::Format_RGB32));
     }
     EXPECT_EQ(d.lineEdit(1002)->isEnabled(), false);
 
-    // Only the page shown is hit: a click where page 6 has a button does nothing on page 4.
-    click(&d, tabPoint(4));
+    // Only the page shown is hit: a click where the function page has a button does nothing on the
+    // multimedia page.
+    click(&d, tabPoint(Page::Multimedia));
     click(&d, controlPoint(601));
-    EXPECT_EQ(d.editor().selectedCode(6), -1);
+    EXPECT_EQ(d.editor().selectedCode(Page::Function), -1);
     click(&d, controlPoint(401));
-    EXPECT_EQ(d.editor().selectedCode(4), 115);
+    EXPECT_EQ(d.editor().selectedCode(Page::Multimedia), 115);
     EXPECT_TRUE(d.elementById(401)->selected);
 }
 
@@ -234,24 +242,24 @@ TEST_F(KeySettingsDialogTest, AnEmptySpotDragsTheWindowWhileNothingRuns) {
     testing::mouseRelease(&d, QPoint(320, 360));
     EXPECT_EQ(d.pos(), before + QPoint(30, 20));
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(d.editor().page(), 1);
+    EXPECT_EQ(d.editor().page(), Page::SingleOrCombo);
 }
 
 TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage) {
     struct Case {
         const char* language;
-        int page;
+        Page page;
         int id;
         const char* tip; // empty: no tooltip
     } cases[] = {
-        {"zh-CN", 4, 401, "播放器"},
-        {"en-US", 4, 411, "WWW Stop"},
-        {"zh-CN", 6, 613, "下档组合键,按键的上下档键须同时设置"},
-        {"en-US", 6, 628, "Backlight All Color Regulate"},
-        {"zh-CN", 7, 701, "唤醒"},
-        {"en-US", 7, 703, "Power"},
-        {"en-US", 5, 506, ""}, // mouse actions have no tooltip
-        {"zh-CN", 4, keyid::Ok, ""},
+        {"zh-CN", Page::Multimedia, 401, "播放器"},
+        {"en-US", Page::Multimedia, 411, "WWW Stop"},
+        {"zh-CN", Page::Function, 613, "下档组合键,按键的上下档键须同时设置"},
+        {"en-US", Page::Function, 628, "Backlight All Color Regulate"},
+        {"zh-CN", Page::Power, 701, "唤醒"},
+        {"en-US", Page::Power, 703, "Power"},
+        {"en-US", Page::Mouse, 506, ""}, // mouse actions have no tooltip
+        {"zh-CN", Page::Multimedia, keyid::Ok, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.language << " " << c.id);
@@ -278,7 +286,7 @@ TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage
 TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusLoss) {
     language = "en-US";
     KeySettingsWindow& d = dialog();
-    click(&d, tabPoint(2));
+    click(&d, tabPoint(Page::Macro));
     click(&d, controlPoint(keyid::MacroNew));
     QLineEdit* rename = d.lineEdit(keyid::RenameEdit);
     ASSERT_TRUE(rename->isVisible());
@@ -306,7 +314,7 @@ TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusL
 
 TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
     KeySettingsWindow& d = dialog();
-    click(&d, tabPoint(2));
+    click(&d, tabPoint(Page::Macro));
     newMacro("m");
     QLineEdit* loop = d.lineEdit(keyid::LoopEdit);
     EXPECT_EQ(loop->text(), "1");
@@ -323,7 +331,7 @@ TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
     EXPECT_TRUE(d.isVisible());
 
     // Page 3's loop edit is the emulation delay.
-    click(&d, tabPoint(3));
+    click(&d, tabPoint(Page::Emulation));
     click(&d, controlPoint(keyid::EmulationNew));
     typeKey(d.lineEdit(keyid::RenameEdit), Qt::Key_Return);
     loop->setFocus();
@@ -338,7 +346,7 @@ TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
 TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) {
     language = "en-US";
     KeySettingsWindow& d = dialog();
-    click(&d, tabPoint(2));
+    click(&d, tabPoint(Page::Macro));
     newMacro("typing");
     click(&d, controlPoint(keyid::MacroRecord));
     ASSERT_NE(d.capture(), nullptr);
@@ -397,10 +405,10 @@ TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
     // stops the capture.
     click(&d, controlPoint(keyid::SingleRecord));
     ASSERT_NE(d.capture(), nullptr);
-    testing::mousePress(&d, tabPoint(2));
+    testing::mousePress(&d, tabPoint(Page::Macro));
     testing::mouseRelease(&d, QPoint(290, 340));
     EXPECT_EQ(d.capture(), nullptr);
-    EXPECT_EQ(d.editor().page(), 1);
+    EXPECT_EQ(d.editor().page(), Page::SingleOrCombo);
 
     click(&d, controlPoint(keyid::SingleRecord));
     ASSERT_NE(d.capture(), nullptr);
@@ -419,7 +427,7 @@ TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
 
 TEST_F(KeySettingsDialogTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
     KeySettingsWindow& d = dialog();
-    click(&d, tabPoint(2));
+    click(&d, tabPoint(Page::Macro));
     for (int i = 1; i <= 11; ++i)
         newMacro(QString("m%1").arg(i));
     SkinScrollBar* entries = d.scrollBar(keyid::EntryScrollBar);
@@ -469,7 +477,7 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
         language = c.language;
         dlg.reset();
         KeySettingsWindow& d = dialog();
-        click(&d, tabPoint(2));
+        click(&d, tabPoint(Page::Macro));
         newMacro("m");
         click(&d, controlPoint(keyid::MacroRecord));
         pressKey(&d, KEY_A);
@@ -503,7 +511,7 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
     language = "fr-FR";
     dlg.reset();
     KeySettingsWindow& d = dialog();
-    click(&d, tabPoint(2));
+    click(&d, tabPoint(Page::Macro));
     click(&d, controlPoint(keyid::MacroNew));
     typeKey(d.lineEdit(keyid::RenameEdit), Qt::Key_Return);
     click(&d, controlPoint(keyid::MacroRecord));

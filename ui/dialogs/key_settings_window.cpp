@@ -24,9 +24,10 @@ namespace {
 
 constexpr int kTooltipDelayMs = 100;
 
-SkinPictures pagePictures(int page) {
+SkinPictures pagePictures(KeySettingsPage page) {
     using tables::picture::keySettingsPicture;
-    return {keySettingsPicture(page, 0), keySettingsPicture(page, 1), keySettingsPicture(page, 2)};
+    const int tab = tabNumber(page);
+    return {keySettingsPicture(tab, 0), keySettingsPicture(tab, 1), keySettingsPicture(tab, 2)};
 }
 // Where the tooltip appears, from the pointer.
 constexpr QPoint kTooltipOffset{12, 20};
@@ -81,7 +82,7 @@ QLineEdit* KeySettingsWindow::makeEdit(int id) {
 }
 
 void KeySettingsWindow::begin() {
-    setSkin(pagePictures(1), toQRgb(tables::kShapeRed));
+    setSkin(pagePictures(KeySettingsPage::SingleOrCombo), toQRgb(tables::kShapeRed));
 
     // Edits 1001 and 1002 take digits only; the editor bounds the values.
     const auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
@@ -189,7 +190,7 @@ bool KeySettingsWindow::busy() const {
 
 // ---- Painting from the editor ----
 
-void KeySettingsWindow::showPagePictures(int page) {
+void KeySettingsWindow::showPagePictures(KeySettingsPage page) {
     shownPage_ = page;
     hideTooltip();
     tooltipControl_ = 0;

@@ -19,6 +19,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -95,7 +96,7 @@ private:
     // the editor has ended.
     void mirror();
     void mirrorChildren();
-    void showPagePictures(int page);
+    void showPagePictures(KeySettingsPage page);
     void leftClick(int id);
     void rightClick(int id, const QPoint& globalPosition);
     void hideTooltip();
@@ -116,7 +117,7 @@ private:
     QLabel* tooltip_ = nullptr;
     QTimer* tooltipTimer_ = nullptr;
     int tooltipControl_ = 0; // the function button the tooltip is for
-    int shownPage_ = 0;
+    std::optional<KeySettingsPage> shownPage_; // none until the first mirror()
     bool dragPress_ = false; // the left button went down on an empty spot and drags the window
     bool closing_ = false;
     bool hidingRename_ = false;

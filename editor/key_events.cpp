@@ -1,0 +1,114 @@
+// The key settings editor's key events: what the keystroke hook posts turned into an event code
+// (the keypad Enter apart, generic Shift given its side), the time since the previous event, and
+// where the event goes: the single-key capture of the single key and combination page, kept here
+// with its option pair and Record button, or the running recording (sequence_editor.cpp).
+#include "editor/key_settings_editor.h"
+#include "editor/key_settings_pages.h"
+#include "editor/sequence_rows.h"
+#include "model/function_catalogue.h"
+#include "model/texts.h"
+
+#include <algorithm>
+
+namespace zelvik {
+
+namespace {
+
+constexpr std::uintptr_t kUpBit = 0x80000000u;
+constexpr int kVkShift = 16;
+constexpr int kVkLeftShift = 160;
+constexpr int kVkRightShift = 161;
+constexpr int kVkEnter = 13;
+
+} // namespace
+
+bool KeySettingsEditor::actOnSingleKey(int id) {
+    switch (id) {
+    case keyid::SingleOption:
+    case keyid::ComboOption:
+        // Either option toggles the pair: a selected option gives way to the other one, an
+        // unselected one takes over.
+        singleMode_ = !singleMode_;
+        return true;
+    case keyid::SingleRecord:
+        if (!singleMode_) return true;
+        startCaptureState();
+        host_.startCapture();
+        recording_ = Recording::SingleKey;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void KeySettingsEditor::startCaptureState() {
+    keyDownTable_.reset();
+    shiftHeld_ = {};
+    lastEventCode_ = -1;
+    lastEventTime_.reset();
+}
+
+int KeySettingsEditor::resolveShift() const {
+    if (shiftHeld_[0]) return kVkLeftShift;
+    if (shiftHeld_[1]) return kVkRightShift;
+    return kVkShift;
+}
+
+void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam) {
+    if (result_ != Result::Open) return;
+    const auto now = clock_();
+    const bool up = (wParam & kUpBit) != 0;
+    int vk = static_cast<int>(wParam & 0xFFu);
+    const bool extended = ((static_cast<std::uintptr_t>(lParam) >> 24) & 1u) != 0;
+
+    std::optional<int> elapsedMs;
+    if (lastEventTime_) {
+        const int64_t ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastEventTime_).count();
+        elapsedMs = static_cast<int>(std::clamp<int64_t>(ms, 0, sequence::kMaxDelayMs));
+    }
+
+    if (vk == kVkShift) vk = resolveShift();
+    if (vk == kVkLeftShift) shiftHeld_[0] = !up;
+    if (vk == kVkRightShift) shiftHeld_[1] = !up;
+
+    int code = (up ? kKeyReleaseFlag : 0) + vk;
+    // The keypad Enter has its own index, on its press and on its release alike: a macro that pressed
+    // it and released the main Enter would leave it held on the keyboard.
+    if (vk == kVkEnter && extended) code = (up ? kKeyReleaseFlag : 0) + kVkKeypadEnter;
+
+    std::string message;
+    if (recording_ == Recording::SingleKey) {
+        captureSingleKey(up, code, message);
+    } else if (recording_ != Recording::None) {
+        recordEvent(vk, up, code, elapsedMs);
+    }
+    lastEventTime_ = now;
+    lastEventCode_ = code;
+    syncControls();
+    // Last: a message box runs its own loop, in which further events may arrive.
+    if (!message.empty()) host_.showMessage(message);
+}
+
+void KeySettingsEditor::captureSingleKey(bool up, int code, std::string& message) {
+    if (up || code == lastEventCode_) return;
+    const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(code & 511)];
+    capturedKey_ = hardware >= 0 && hardware < kCatalogueSize
+                       ? functionCatalogue().vkByHwCode[static_cast<size_t>(hardware)]
+                       : -1;
+    // A key the keyboard has no code for, or whose code stands for another event: the numbers.
+    if (capturedKey_ != code) {
+        message =
+            withNumbers(texts::keySettings::kCapturedKeyCodes.in(language_), {code, hardware, capturedKey_});
+    }
+}
+
+bool KeySettingsEditor::storeSingleKey() {
+    if (capturedKey_ < 0) return false;
+    const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(capturedKey_ & 511)];
+    if (hardware <= 0) return false;
+    configuration_.keyCode[key_.slot][key_.layer] = hardware;
+    return true;
+}
+
+} // namespace zelvik
