@@ -128,6 +128,12 @@ inline constexpr BilingualText kStepClear{"清空配置", "Clear"};
 inline constexpr BilingualText kStepOpen{"打开配置", "Open"};
 inline constexpr BilingualText kStepReadAll{"读取配置", "ReadAll"};
 inline constexpr BilingualText kStepBacklight{"设置背光", "LightSet"};
+// Names of the buttons that show only a picture, for screen readers.
+inline constexpr BilingualText kHelpButton{"帮助", "Help"};
+inline constexpr BilingualText kMinimiseButton{"最小化", "Minimise"};
+inline constexpr BilingualText kExitButton{"退出", "Exit"};
+inline constexpr BilingualText kLayerSwitch{"上档键 / 下档键", "LevelUp / LevelDn"};
+inline constexpr BilingualText kInformationBox{"按键信息", "Key information"};
 } // namespace mainWindow
 
 // ---- The key test of the main window ----

@@ -717,3 +717,117 @@ TEST_F(MainWindowTest, TheKeyTestIsInTheKeyboardsMenuAndTheIconsMenu) {
 
 } // namespace
 } // namespace zelvik
+
+#include <QAccessible>
+
+namespace zelvik {
+namespace {
+
+QAccessibleInterface* accessibleChild(QWidget* w, const QString& name) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w);
+    for (int i = 0; window && i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        if (child && child->text(QAccessible::Name) == name) return child;
+    }
+    return nullptr;
+}
+
+// Every element the user can act on is an accessible object with a name in the window's language;
+// a key says what it does on the shown layer, and its action opens its settings.
+TEST_F(MainWindowTest, TheAccessibleTreeNamesEveryElementInBothLanguages) {
+    MainWindow& w = window();
+    edit(w, [](Configuration& c) {
+        c.keyKind[2][0] = KindSingle; // F1
+        c.keyCode[2][0] = 4;
+    });
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_NE(tree, nullptr);
+    for (const bool english : {false, true}) {
+        if (english) click(&w, buttonPoint(tables::mainid::Language));
+        int buttons = 0, keys = 0;
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface* child = tree->child(i);
+            ASSERT_NE(child, nullptr);
+            EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << "child " << i;
+            EXPECT_EQ(tree->indexOfChild(child), i);
+            if (child->role() == QAccessible::Button || child->role() == QAccessible::CheckBox) ++buttons;
+            if (!child->text(QAccessible::Description).isEmpty()) ++keys;
+        }
+        EXPECT_EQ(keys, 104 + 1) << "every drawn key describes its assignment, the layer switch its layer";
+        EXPECT_EQ(buttons, 104 + 12);
+        QAccessibleInterface* f1 = accessibleChild(&w, "F1");
+        ASSERT_NE(f1, nullptr);
+        const std::string described = f1->text(QAccessible::Description).toStdString();
+        const std::string language = english ? "en-US" : "zh-CN";
+        EXPECT_EQ(described, std::string(english ? "Key settings L1：" : "上档键：") +
+                                 functionCatalogue().kindName(KindSingle, language) + " " +
+                                 functionCatalogue().codeDisplayName(4));
+        QAccessibleInterface* layer = accessibleChild(&w, english ? "LevelUp / LevelDn" : "上档键 / 下档键");
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->role(), QAccessible::CheckBox);
+        EXPECT_NE(accessibleChild(&w, english ? "WriteKeys" : "写入按键"), nullptr);
+        EXPECT_NE(accessibleChild(&w, english ? "Exit" : "退出"), nullptr);
+    }
+    QAccessibleInterface* f3 = accessibleChild(&w, "F3");
+    ASSERT_NE(f3, nullptr);
+    ASSERT_NE(f3->actionInterface(), nullptr);
+    f3->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(keyDialogs, std::vector<int>{4}) << "the press action opens the key's settings";
+}
+
+// Tab moves between the tool buttons, the switches and the drawn keyboard; the arrows move to the
+// nearest key in their direction, and stay at the keyboard's edge; Enter opens the focused key.
+TEST_F(MainWindowTest, TheKeyboardAloneReachesAndOpensAKey) {
+    MainWindow& w = window();
+    QApplication::setActiveWindow(&w);
+    w.setFocus();
+    const QImage unfocused = w.grab().toImage();
+    auto focusedId = [&w] { return w.focusedIndex() < 0 ? -1 : w.elements()[static_cast<size_t>(w.focusedIndex())].id; };
+    using namespace tables::mainid;
+    std::vector<int> order;
+    for (int i = 0; i < 13; ++i) {
+        pressKeys(&w, Qt::Key_Tab, Qt::NoModifier);
+        order.push_back(focusedId());
+    }
+    EXPECT_EQ(order, (std::vector<int>{Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, Layer,
+                                       key(1), Help, Minimise, Exit}));
+    pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
+    pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
+    pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedId(), key(1)) << "Esc";
+    struct Move {
+        Qt::Key key;
+        const char* label; // of the key focused afterwards
+    } moves[] = {{Qt::Key_Left, "Esc"}, {Qt::Key_Up, "Esc"},  {Qt::Key_Right, "F1"}, {Qt::Key_Right, "F2"},
+                 {Qt::Key_Down, "3"},   {Qt::Key_Down, "W"},  {Qt::Key_Left, "Q"},   {Qt::Key_Down, "A"},
+                 {Qt::Key_Down, "Z"},   {Qt::Key_Down, "Alt"}, {Qt::Key_Down, "Alt"}};
+    for (const Move& m : moves) {
+        pressKeys(&w, m.key, Qt::NoModifier);
+        const int id = focusedId();
+        EXPECT_EQ(KeyLayout::label(id - key(0)), m.label) << "the nearest key that way, staying at the edge";
+    }
+    pressKeys(&w, Qt::Key_Up, Qt::NoModifier);
+    pressKeys(&w, Qt::Key_Up, Qt::NoModifier);
+    pressKeys(&w, Qt::Key_Up, Qt::NoModifier);
+    EXPECT_EQ(KeyLayout::label(focusedId() - key(0)), "W");
+    pressKeys(&w, Qt::Key_Tab, Qt::NoModifier);
+    pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusedId(), key(30)) << "back into the keyboard where its focus was";
+    const QImage marked = w.grab().toImage();
+    EXPECT_NE(marked, unfocused) << "the focus mark shows";
+    QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(&w)->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->text(QAccessible::Name), "W");
+    EXPECT_TRUE(focused->state().focused);
+
+    pressKeys(&w, Qt::Key_Return, Qt::NoModifier);
+    EXPECT_EQ(keyDialogs, std::vector<int>{30});
+    pressKeys(&w, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(w.isVisible()) << "Escape does not end the program";
+    w.focusElement(-1);
+    EXPECT_EQ(w.grab().toImage(), unfocused) << "no mark without a focused element";
+}
+
+} // namespace
+} // namespace zelvik

@@ -125,6 +125,57 @@ void MainWindow::testKey(QKeyEvent* event, bool down) {
     showKeyTest();
 }
 
+int MainWindow::focusGroup(const SkinElement& e) const { return isKeyElement(e) ? 1 : 0; }
+
+std::vector<int> MainWindow::tabStops() const {
+    // The tool buttons left to right, the language and layer switches, the drawn keyboard, then the
+    // window's own buttons.
+    using namespace tables::mainid;
+    std::vector<int> stops;
+    auto add = [&](int id) {
+        for (size_t i = 0; i < elements_.size(); ++i) {
+            if (elements_[i].id == id && isAvailable(elements_[i])) {
+                stops.push_back(static_cast<int>(i));
+                return;
+            }
+        }
+    };
+    for (int id : {Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, Layer}) add(id);
+    add(key(1)); // the keyboard, entered at Esc (or where its focus was last)
+    for (int id : {Help, Minimise, Exit}) add(id);
+    return stops;
+}
+
+SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
+    using namespace tables::mainid;
+    ElementAccess access = SkinWindow::accessOf(e);
+    if (isKeyElement(e) && KeyLayout::isValidSlot(e.code)) {
+        // A key: its label, and what it does on the layer shown, as the information box says it.
+        access.name = QString::fromUtf8(KeyLayout::label(e.code).data(), static_cast<qsizetype>(KeyLayout::label(e.code).size()));
+        const std::string kind = functionCatalogue().kindName(configuration_.keyKind[e.code][currentLayer_], language());
+        access.description = (text(currentLayer_ == 0 ? texts::mainWindow::kInfoUpperLayer : texts::mainWindow::kInfoLowerLayer) +
+                              QString::fromStdString(kind + " " + describeAssignment(configuration_, e.code, currentLayer_)))
+                                 .trimmed();
+        access.checkable = false;
+        access.checked = false;
+        return access;
+    }
+    switch (e.id) {
+    case Help: access.name = text(texts::mainWindow::kHelpButton); break;
+    case Minimise: access.name = text(texts::mainWindow::kMinimiseButton); break;
+    case Exit: access.name = text(texts::mainWindow::kExitButton); break;
+    case Layer:
+        access.role = QAccessible::CheckBox;
+        access.name = text(texts::mainWindow::kLayerSwitch);
+        access.description = text(currentLayer_ == 0 ? texts::kUpperLayer : texts::kLowerLayer);
+        access.checkable = true;
+        access.checked = currentLayer_ == 1;
+        break;
+    default: break;
+    }
+    return access;
+}
+
 bool MainWindow::focusNextPrevChild(bool next) {
     if (keyTestRunning()) return false; // Tab is a key to test
     return SkinWindow::focusNextPrevChild(next);
@@ -210,6 +261,7 @@ bool MainWindow::initDialog() {
     infoBox_->setReadOnly(true);
     infoBox_->setTextInteractionFlags(Qt::NoTextInteraction); // never shows a caret
     infoBox_->setFocusPolicy(Qt::NoFocus);                   // keys go to the window
+    infoBox_->setAccessibleName(text(texts::mainWindow::kInformationBox));
     infoBox_->setFrameShape(QFrame::NoFrame);
     infoBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     infoBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -236,6 +288,7 @@ QString MainWindow::titleText() const { return text(texts::mainWindow::kTitle); 
 void MainWindow::applyLanguage() {
     useQtTranslations(language()); // Qt's own dialogs speak the program's language
     if (windowTitle() != titleText()) setWindowTitle(titleText());
+    if (infoBox_) infoBox_->setAccessibleName(text(texts::mainWindow::kInformationBox));
     fillTrayMenu();
 }
 
@@ -543,6 +596,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         setKeyTest(true);
         return;
     }
+    if (handleFocusKey(event)) return; // Tab, the arrows, Enter and Space for the focused element
     // Undo and redo: the platform's keys (Ctrl+Z; Ctrl+Shift+Z) and Ctrl+Y as well.
     if (event->matches(QKeySequence::Undo)) {
         undo();

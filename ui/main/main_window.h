@@ -116,6 +116,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    int focusGroup(const SkinElement& e) const override;
+    std::vector<int> tabStops() const override;
+
+public:
+    ElementAccess accessOf(const SkinElement& e) const override;
+
+protected:
     void paintExtras(QPainter& painter) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,6 +1,7 @@
 #include "ui/skin/skin_window.h"
 
 #include "forms/window_tables.h"
+#include "ui/skin/skin_accessible.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
 #include "ui/skin/skin_style.h"
@@ -38,6 +39,8 @@ SkinWindow::SkinWindow(std::string language, size_t elementCount, QWidget* paren
     : QDialog(parent), elements_(elementCount), language_(std::move(language)) {
     setWindowFlags(parent ? (Qt::Dialog | Qt::FramelessWindowHint) : (Qt::Window | Qt::FramelessWindowHint));
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus); // the elements take the keyboard focus through the window
+    installSkinAccessibility();
     if (onWayland()) {
         // A compositor always exists there: the corners are drawn transparent, the mask only
         // keeps the pointer out of them.
@@ -69,6 +72,7 @@ void SkinWindow::setLanguage(std::string language) {
     if (language == language_) return;
     language_ = std::move(language);
     update();
+    announceAccessibleNames(this);
 }
 
 void SkinWindow::invalidateElement(const SkinElement& e) { update(toQRect(e.rect)); }
@@ -218,6 +222,7 @@ void SkinWindow::paintEvent(QPaintEvent*) {
         if ((e.label || e.row) && e.visible) drawCaption(painter, e);
     }
     paintExtras(painter);
+    paintFocusMark(painter);
 }
 
 void SkinWindow::mousePressEvent(QMouseEvent* event) {

@@ -12,6 +12,7 @@
 #include "forms/skin_element.h"
 #include "model/language.h"
 
+#include <QAccessible>
 #include <QDialog>
 #include <QImage>
 
@@ -55,6 +56,36 @@ public:
     // Qt's wayland platform: the windows are drawn translucent where the colour key is, are placed
     // by the compositor and are moved only by it.
     static bool onWayland();
+
+    // ---- Keyboard focus and accessibility (skin_window_access.cpp) ----
+    // Tab and Shift+Tab move between the window's stops; the arrow keys move between the elements of
+    // one stop (the keys of the drawn keyboard, the rows of a list) to the nearest in that direction;
+    // Enter and Space press the focused element. The focused element carries a mark in the accent
+    // colour; nothing is drawn while no element has the focus. Every element the user can act on is
+    // an accessible object (role, name in the window's language, states, the press action).
+
+    // How an element shows itself to assistive technology.
+    struct ElementAccess {
+        QAccessible::Role role = QAccessible::Button;
+        QString name;
+        QString description;
+        bool checkable = false;
+        bool checked = false;
+    };
+    // The element with the keyboard focus (an index of elements()), or -1.
+    int focusedIndex() const { return focused_; }
+    // Gives an element the keyboard focus (-1: none); repaints the marks and tells assistive
+    // technology. Elements that cannot take the focus are refused.
+    void focusElement(int index);
+    // Presses an element as a click does; false when it cannot be pressed now.
+    bool pressElement(int index);
+    // Whether an element is shown and can be acted on now.
+    bool isAvailable(const SkinElement& e) const;
+    // The element as assistive technology sees it; by default a push button named by its caption,
+    // by the caption drawn over it, or by its tooltip.
+    virtual ElementAccess accessOf(const SkinElement& e) const;
+    // The elements assistive technology sees, in order (indexes of elements()).
+    std::vector<int> accessibleElements() const;
 
 protected:
     enum class Look { Normal, Hover, Selected };
@@ -111,12 +142,27 @@ protected:
     // Changes the language; the window repaints. Windows with texts of their own refresh them.
     void setLanguage(std::string language);
 
+    // Focus stops: elements with the same group above 0 form one stop, the others a stop each.
+    virtual int focusGroup(const SkinElement&) const { return 0; }
+    // The stops in Tab order, each by one of its elements; by default the table's order.
+    virtual std::vector<int> tabStops() const;
+    // Tab, Shift+Tab, the arrows, Enter and Space for the focused element; true when the key was used.
+    bool handleFocusKey(QKeyEvent* event);
+    // The focus mark over the focused element, while the window has the focus.
+    void paintFocusMark(QPainter& painter) const;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
     std::vector<SkinElement> elements_;
 
 private:
     ElementFilter filter() const;
 
     std::string language_;
+    int focused_ = -1;
+    std::vector<int> lastInGroup_; // per group, the element focused last
     // Forgets every picture drawn, for pictures at `ratio` from now on.
     void forgetDrawn(qreal ratio);
     // Forgets them all, the one being drawn ahead too.

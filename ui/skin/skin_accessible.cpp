@@ -1,0 +1,182 @@
+#include "ui/skin/skin_accessible.h"
+
+#include "ui/skin/skin_window.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QTimer>
+
+#include <map>
+#include <mutex>
+
+namespace zelvik {
+namespace {
+
+// One element of a skinned window. It holds the window and the element's index; everything else
+// is asked of the window when it is wanted, so names follow the language and states the window.
+class SkinElementAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    SkinElementAccessible(SkinWindow* window, int index) : window_(window), index_(index) {}
+
+    bool isValid() const override { return element() != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        const SkinElement* e = element();
+        if (!e) return {};
+        const SkinWindow::ElementAccess access = window_->accessOf(*e);
+        switch (t) {
+        case QAccessible::Name: return access.name;
+        case QAccessible::Description: return access.description;
+        default: return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        const SkinElement* e = element();
+        if (!e) return {};
+        const QRect r(e->rect.left, e->rect.top, e->rect.width(), e->rect.height());
+        return QRect(window_->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::Role role() const override {
+        const SkinElement* e = element();
+        return e ? window_->accessOf(*e).role : QAccessible::NoRole;
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const SkinElement* e = element();
+        if (!e) {
+            s.invalid = true;
+            return s;
+        }
+        const SkinWindow::ElementAccess access = window_->accessOf(*e);
+        s.focusable = true;
+        s.focused = window_->hasFocus() && window_->focusedIndex() == index_;
+        s.disabled = !window_->isAvailable(*e);
+        s.invisible = !e->visible;
+        if (access.role == QAccessible::PageTab || access.role == QAccessible::ListItem) {
+            s.selectable = true;
+            s.selected = access.checked;
+        } else if (access.checkable) {
+            s.checkable = true;
+            s.checked = access.checked;
+        }
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !window_) return;
+        // Later, from the window's own loop: a press may open a modal window, and the caller (the
+        // accessibility bus) waits for this call to return.
+        QTimer::singleShot(0, window_.data(), [window = window_, index = index_] {
+            if (window) window->pressElement(index);
+        });
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    const SkinElement* element() const {
+        if (!window_ || index_ < 0 || index_ >= static_cast<int>(window_->elements().size())) return nullptr;
+        return &window_->elements()[static_cast<size_t>(index_)];
+    }
+
+    QPointer<SkinWindow> window_;
+    int index_;
+};
+
+// The window: its elements first, then its child widgets (edits, the information box, scroll bars).
+class SkinWindowAccessible final : public QAccessibleWidget {
+public:
+    explicit SkinWindowAccessible(SkinWindow* window) : QAccessibleWidget(window, QAccessible::Dialog) {}
+    ~SkinWindowAccessible() override {
+        for (const auto& [index, id] : ids_) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override {
+        return static_cast<int>(skin()->accessibleElements().size()) + QAccessibleWidget::childCount();
+    }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<int> shown = skin()->accessibleElements();
+        if (index < 0) return nullptr;
+        if (index < static_cast<int>(shown.size())) return elementInterface(shown[static_cast<size_t>(index)]);
+        return QAccessibleWidget::child(index - static_cast<int>(shown.size()));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<int> shown = skin()->accessibleElements();
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const auto it = ids_.find(shown[i]);
+            if (it != ids_.end() && QAccessible::accessibleInterface(it->second) == child) return static_cast<int>(i);
+        }
+        const int widgetIndex = QAccessibleWidget::indexOfChild(child);
+        return widgetIndex < 0 ? -1 : widgetIndex + static_cast<int>(shown.size());
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint local = skin()->mapFromGlobal(QPoint(x, y));
+        for (int index : skin()->accessibleElements()) {
+            if (skin()->elements()[static_cast<size_t>(index)].contains(local.x(), local.y()))
+                return elementInterface(index);
+        }
+        return QAccessibleWidget::childAt(x, y);
+    }
+    QAccessibleInterface* focusChild() const override {
+        if (skin()->hasFocus() && skin()->focusedIndex() >= 0) return elementInterface(skin()->focusedIndex());
+        return QAccessibleWidget::focusChild();
+    }
+
+    // The element's object, made on first use and kept while the window lives.
+    QAccessibleInterface* elementInterface(int index) const {
+        auto it = ids_.find(index);
+        if (it == ids_.end()) {
+            it = ids_.emplace(index, QAccessible::registerAccessibleInterface(
+                                         new SkinElementAccessible(skin(), index))).first;
+        }
+        return QAccessible::accessibleInterface(it->second);
+    }
+
+private:
+    SkinWindow* skin() const { return static_cast<SkinWindow*>(widget()); }
+
+    mutable std::map<int, QAccessible::Id> ids_;
+};
+
+QAccessibleInterface* skinFactory(const QString&, QObject* object) {
+    if (auto* window = qobject_cast<SkinWindow*>(object)) return new SkinWindowAccessible(window);
+    return nullptr;
+}
+
+} // namespace
+
+void installSkinAccessibility() {
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(skinFactory); });
+}
+
+void announceAccessibleFocus(SkinWindow* window, int elementIndex) {
+    if (!QAccessible::isActive() || elementIndex < 0) return;
+    auto* accessible = dynamic_cast<SkinWindowAccessible*>(QAccessible::queryAccessibleInterface(window));
+    if (!accessible) return;
+    QAccessibleEvent event(accessible->elementInterface(elementIndex), QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceAccessibleNames(SkinWindow* window) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent event(window, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace zelvik

@@ -1,0 +1,22 @@
+// What assistive technology (screen readers, through the desktop's accessibility bus) sees of a
+// skinned window: the window, and one accessible object per element the user can act on, with the
+// role, name, description and states SkinWindow::accessOf gives and the press action. Names follow
+// the window's language; the objects are asked afresh every time.
+#pragma once
+
+class QObject;
+
+namespace zelvik {
+
+class SkinWindow;
+
+// Makes Qt's accessibility use ours for every skinned window. Safe to call more than once.
+void installSkinAccessibility();
+
+// Tells assistive technology that the element (an index of the window's elements) has the focus.
+void announceAccessibleFocus(SkinWindow* window, int elementIndex);
+
+// Tells it that names and descriptions changed (a language switch, a new configuration).
+void announceAccessibleNames(SkinWindow* window);
+
+} // namespace zelvik

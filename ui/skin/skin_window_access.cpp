@@ -1,0 +1,209 @@
+// The skinned window's keyboard focus among its elements and what assistive technology is told of
+// them (the accessible objects themselves are in skin_accessible.cpp).
+#include "ui/skin/skin_window.h"
+
+#include "forms/window_tables.h"
+#include "model/texts.h"
+#include "ui/skin/skin_accessible.h"
+#include "ui/skin/skin_style.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace zelvik {
+namespace {
+
+QRect rectOf(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+
+QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+} // namespace
+
+bool SkinWindow::isAvailable(const SkinElement& e) const {
+    return e.isHittable() && e.visible && isActive(e) && !e.rect.isEmpty();
+}
+
+std::vector<int> SkinWindow::accessibleElements() const {
+    std::vector<int> out;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        if (isAvailable(elements_[i])) out.push_back(static_cast<int>(i));
+    }
+    return out;
+}
+
+SkinWindow::ElementAccess SkinWindow::accessOf(const SkinElement& e) const {
+    ElementAccess access;
+    access.role = e.row ? QAccessible::ListItem : QAccessible::Button;
+    std::string name = e.caption.in(language_);
+    if (name.empty()) {
+        // A caption drawn over the button names it (the main window's tool buttons).
+        for (const SkinElement& label : elements_) {
+            if (label.label && label.id > 0 && !label.caption.in(language_).empty() &&
+                rectOf(e.rect).contains(centreOf(label.rect))) {
+                name = label.caption.in(language_);
+                break;
+            }
+        }
+    }
+    if (name.empty()) name = e.tooltip.in(language_);
+    access.name = QString::fromStdString(name).simplified();
+    if (e.selected) {
+        access.checkable = true;
+        access.checked = true;
+    }
+    return access;
+}
+
+std::vector<int> SkinWindow::tabStops() const {
+    std::vector<int> stops;
+    std::vector<int> groupsSeen;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        const SkinElement& e = elements_[i];
+        if (!isAvailable(e)) continue;
+        const int group = focusGroup(e);
+        if (group > 0) {
+            if (std::find(groupsSeen.begin(), groupsSeen.end(), group) != groupsSeen.end()) continue;
+            groupsSeen.push_back(group);
+        }
+        stops.push_back(static_cast<int>(i));
+    }
+    return stops;
+}
+
+void SkinWindow::focusElement(int index) {
+    if (index >= 0 && (index >= static_cast<int>(elements_.size()) || !isAvailable(elements_[static_cast<size_t>(index)])))
+        return;
+    if (index == focused_) return;
+    const int before = focused_;
+    focused_ = index;
+    if (before >= 0 && before < static_cast<int>(elements_.size())) update(rectOf(elements_[static_cast<size_t>(before)].rect).adjusted(-4, -4, 4, 4));
+    if (index < 0) return;
+    const SkinElement& e = elements_[static_cast<size_t>(index)];
+    if (const int group = focusGroup(e); group > 0) {
+        if (lastInGroup_.size() <= static_cast<size_t>(group)) lastInGroup_.resize(static_cast<size_t>(group) + 1, -1);
+        lastInGroup_[static_cast<size_t>(group)] = index;
+    }
+    update(rectOf(e.rect).adjusted(-4, -4, 4, 4));
+    announceAccessibleFocus(this, index);
+}
+
+bool SkinWindow::pressElement(int index) {
+    if (index < 0 || index >= static_cast<int>(elements_.size())) return false;
+    const SkinElement& e = elements_[static_cast<size_t>(index)];
+    if (!isAvailable(e)) return false;
+    onCommand(e.id);
+    return true;
+}
+
+bool SkinWindow::handleFocusKey(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & ~Qt::ShiftModifier) == 0) {
+        const std::vector<int> stops = tabStops();
+        if (stops.empty()) return false;
+        const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        // The stop the focus is in now.
+        int current = -1;
+        if (focused_ >= 0) {
+            const int group = focusGroup(elements_[static_cast<size_t>(focused_)]);
+            for (size_t s = 0; s < stops.size(); ++s) {
+                const int g = focusGroup(elements_[static_cast<size_t>(stops[s])]);
+                if (stops[s] == focused_ || (group > 0 && g == group)) current = static_cast<int>(s);
+            }
+        }
+        const int count = static_cast<int>(stops.size());
+        int next = current < 0 ? (forward ? 0 : count - 1) : (current + (forward ? 1 : count - 1)) % count;
+        int target = stops[static_cast<size_t>(next)];
+        // Into a group: where its focus was last.
+        if (const int group = focusGroup(elements_[static_cast<size_t>(target)]); group > 0 &&
+            static_cast<size_t>(group) < lastInGroup_.size()) {
+            const int last = lastInGroup_[static_cast<size_t>(group)];
+            if (last >= 0 && isAvailable(elements_[static_cast<size_t>(last)])) target = last;
+        }
+        focusElement(target);
+        return true;
+    }
+    if (focused_ < 0 || modifiers != 0) return false;
+    const SkinElement& from = elements_[static_cast<size_t>(focused_)];
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+        pressElement(focused_);
+        return true;
+    }
+    int dx = 0, dy = 0;
+    if (key == Qt::Key_Left) dx = -1;
+    if (key == Qt::Key_Right) dx = 1;
+    if (key == Qt::Key_Up) dy = -1;
+    if (key == Qt::Key_Down) dy = 1;
+    if (dx == 0 && dy == 0) return false;
+    const int group = focusGroup(from);
+    if (group <= 0) return true; // a stop of its own: the arrows stay on it
+    // The nearest element of the stop in that direction: along the direction counts once, across it
+    // twice, so that the move keeps to its row or column.
+    const QPoint c = centreOf(from.rect);
+    int best = -1;
+    long long bestScore = LLONG_MAX;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        const SkinElement& e = elements_[i];
+        if (static_cast<int>(i) == focused_ || !isAvailable(e) || focusGroup(e) != group) continue;
+        const QPoint p = centreOf(e.rect);
+        const int along = dx != 0 ? (p.x() - c.x()) * dx : (p.y() - c.y()) * dy;
+        const int across = dx != 0 ? std::abs(p.y() - c.y()) : std::abs(p.x() - c.x());
+        if (along <= 0) continue;
+        const long long score = along + 2LL * across;
+        if (score < bestScore) {
+            bestScore = score;
+            best = static_cast<int>(i);
+        }
+    }
+    if (best >= 0) focusElement(best);
+    return true;
+}
+
+void SkinWindow::paintFocusMark(QPainter& painter) const {
+    if (focused_ < 0 || !hasFocus() || focused_ >= static_cast<int>(elements_.size())) return;
+    const SkinElement& e = elements_[static_cast<size_t>(focused_)];
+    if (!isAvailable(e)) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPen pen(toQColor(tables::kAccentOrange));
+    pen.setWidth(2);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rectOf(e.rect)).adjusted(1, 1, -1, -1), 5, 5);
+    painter.restore();
+}
+
+void SkinWindow::keyPressEvent(QKeyEvent* event) {
+    if (handleFocusKey(event)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool SkinWindow::focusNextPrevChild(bool next) {
+    // Tab among the elements while the window itself has the focus; in a child (an edit) as usual.
+    if (focusWidget() == nullptr || focusWidget() == this) {
+        QKeyEvent tab(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier);
+        return handleFocusKey(&tab);
+    }
+    return QDialog::focusNextPrevChild(next);
+}
+
+void SkinWindow::focusInEvent(QFocusEvent* event) {
+    QDialog::focusInEvent(event);
+    if (focused_ >= 0) update(rectOf(elements_[static_cast<size_t>(focused_)].rect).adjusted(-4, -4, 4, 4));
+}
+
+void SkinWindow::focusOutEvent(QFocusEvent* event) {
+    QDialog::focusOutEvent(event);
+    if (focused_ >= 0) update(rectOf(elements_[static_cast<size_t>(focused_)].rect).adjusted(-4, -4, 4, 4));
+}
+
+} // namespace zelvik
