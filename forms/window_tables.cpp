@@ -15,6 +15,7 @@ ElementEntry button(int id, KeyRect rect, ButtonLook look = ButtonLook::Plain) {
     e.rect = rect;
     e.kind = ElementKind::Button;
     e.look = look;
+    if (look == ButtonLook::Close) e.tooltip = texts::kCloseButton; // what names it to screen readers
     return e;
 }
 

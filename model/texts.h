@@ -25,6 +25,15 @@ inline constexpr BilingualText kOk{"确定", "OK"};
 inline constexpr BilingualText kCancel{"取消", "Cancel"};
 inline constexpr BilingualText kClear{"清空配置", "Clear"};
 inline constexpr BilingualText kUpperLayer{"上档键", "LevelUp"};
+// Names screen readers give what shows no text of its own: the close buttons, a list row that
+// holds nothing, edits and scroll bars.
+inline constexpr BilingualText kCloseButton{"关闭", "Close"};
+inline constexpr BilingualText kEmptyRow{"（空）", "(empty)"};
+inline constexpr BilingualText kNameEdit{"名称", "Name"};
+inline constexpr BilingualText kEntryScrollBar{"列表滚动条", "List scroll bar"};
+inline constexpr BilingualText kRecordScrollBar{"录制框滚动条", "Record scroll bar"};
+inline constexpr BilingualText kFirmwareVersion{"固件版本", "Firmware version"};
+inline constexpr BilingualText kFirmwareFile{"固件文件", "Firmware file"};
 inline constexpr BilingualText kLowerLayer{"下档键", "LevelDn"};
 inline constexpr BilingualText kRecord{"开始录制", "Record"};
 inline constexpr BilingualText kStopRecording{"停止录制", "Stop Rec"};

@@ -530,3 +530,70 @@ TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfThe
 
 } // namespace
 } // namespace zelvik
+
+#include "model/texts.h"
+#include "ui/skin/ui_text.h"
+
+#include <QAccessible>
+
+namespace zelvik {
+namespace {
+
+void keyWithModifiers(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(to, &press);
+}
+
+// The pages are page tabs named in the window's language; Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown
+// and Ctrl+PageUp change the page; Tab and the arrows reach a function, Space chooses it and Enter
+// on OK stores it: the whole window works from the keyboard.
+TEST_F(KeySettingsDialogTest, PagesAndControlsFromTheKeyboardAlone) {
+    for (const char* lang : {"zh-CN", "en-US"}) {
+        language = lang;
+        dlg.reset();
+        KeySettingsWindow& d = dialog();
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&d);
+        QStringList tabs;
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface* child = tree->child(i);
+            if (child->role() == QAccessible::PageTab) tabs << child->text(QAccessible::Name);
+        }
+        QStringList expected;
+        for (const BilingualText& page : texts::keySettings::kPages) expected << toQString(page.in(language));
+        EXPECT_EQ(tabs, expected) << lang;
+    }
+    KeySettingsWindow& d = dialog();
+    keyWithModifiers(&d, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(d.editor().page(), Page::Macro);
+    keyWithModifiers(&d, Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(d.editor().page(), Page::Emulation);
+    keyWithModifiers(&d, Qt::Key_PageUp, Qt::ControlModifier);
+    keyWithModifiers(&d, Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(d.editor().page(), Page::SingleOrCombo);
+    keyWithModifiers(&d, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d.editor().page(), Page::Power) << "round from the first page to the last";
+    keyWithModifiers(&d, Qt::Key_Tab, Qt::ControlModifier);
+    keyWithModifiers(&d, Qt::Key_Tab, Qt::ControlModifier);
+    keyWithModifiers(&d, Qt::Key_Tab, Qt::ControlModifier);
+    keyWithModifiers(&d, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(d.editor().page(), Page::Multimedia);
+
+    // Tab to the page's functions, one to the right, Space chooses it.
+    const auto focusedId = [&d] { return d.focusedIndex() < 0 ? -1 : d.elements()[static_cast<size_t>(d.focusedIndex())].id; };
+    for (int i = 0; i < 40 && !(focusedId() > 400 && focusedId() < 500); ++i) keyWithModifiers(&d, Qt::Key_Tab, {});
+    ASSERT_GT(focusedId(), 400) << "Tab reaches the multimedia functions";
+    keyWithModifiers(&d, Qt::Key_Right, {});
+    const int chosen = focusedId();
+    keyWithModifiers(&d, Qt::Key_Space, {});
+    EXPECT_EQ(d.editor().selectedCode(Page::Multimedia), d.elementById(chosen)->code);
+    // Tab round to OK, then Enter.
+    for (int i = 0; i < 40 && focusedId() != keyid::Ok; ++i) keyWithModifiers(&d, Qt::Key_Tab, {});
+    ASSERT_EQ(focusedId(), keyid::Ok);
+    keyWithModifiers(&d, Qt::Key_Return, {});
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(model.keyKind[30][0], KindMultimedia);
+    EXPECT_EQ(model.keyCode[30][0], d.elementById(chosen)->code);
+}
+
+} // namespace
+} // namespace zelvik

@@ -63,3 +63,54 @@ TEST(WindowNamesTest, MessageBoxesAreTitledWithTheProgramsName) {
 
 } // namespace
 } // namespace zelvik
+
+#include "ui/dialogs/key_settings_window.h"
+
+#include <QAccessible>
+
+namespace zelvik {
+namespace {
+
+// The ids of the elements assistive technology sees without a name, in a window as it is now.
+std::vector<int> unnamed(SkinWindow* w) {
+    std::vector<int> out;
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(w);
+    const std::vector<int> shown = w->accessibleElements();
+    for (int i = 0; tree && i < tree->childCount(); ++i) {
+        QAccessibleInterface* child = tree->child(i);
+        if (child && child->text(QAccessible::Name).trimmed().isEmpty())
+            out.push_back(i < static_cast<int>(shown.size()) ? w->elements()[static_cast<size_t>(shown[static_cast<size_t>(i)])].id : -i);
+    }
+    return out;
+}
+
+// Every element of every window, on every page of the key settings, has a name in both languages.
+TEST(WindowNamesTest, EveryAccessibleElementOfEveryWindowIsNamedInBothLanguages) {
+    Configuration model;
+    FakeSession session;
+    session.holdDone = true;
+    for (const char* language : {"zh-CN", "en-US"}) {
+        SCOPED_TRACE(language);
+        BacklightWindow backlight(model, session, DialogServices{}, language);
+        backlight.begin();
+        EXPECT_EQ(unnamed(&backlight), std::vector<int>{}) << "backlight";
+        FirmwareWindow firmware(model, session, DialogServices{}, language);
+        firmware.begin();
+        EXPECT_EQ(unnamed(&firmware), std::vector<int>{}) << "firmware";
+        ProgressDialog progress(model, session, language);
+        progress.setJob(testing::kWriteKeys);
+        ASSERT_TRUE(progress.begin());
+        EXPECT_EQ(unnamed(&progress), std::vector<int>{}) << "progress";
+        KeySettingsWindow keys(model, {30, 0}, language, DialogServices{});
+        keys.begin();
+        for (int tab = 1; tab <= 7; ++tab) {
+            const SkinElement* page = keys.elementById(keyid::tab(tab));
+            ASSERT_NE(page, nullptr);
+            keys.pressElement(static_cast<int>(page - keys.elements().data()));
+            EXPECT_EQ(unnamed(&keys), std::vector<int>{}) << "key settings page " << tab;
+        }
+    }
+}
+
+} // namespace
+} // namespace zelvik

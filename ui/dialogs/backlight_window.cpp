@@ -124,6 +124,10 @@ void BacklightWindow::onCommand(int elementId) {
     }
 }
 
+bool BacklightWindow::isAccessible(const SkinElement& e) const {
+    return e.id < id::FirstKey && SkinWindow::isAccessible(e);
+}
+
 void BacklightWindow::pickColour(int area) {
     if (area < 1 || area > kAreaCount || !services_.pickColour) return;
     const Rgb& initial = colours_[static_cast<size_t>(area)];

@@ -47,6 +47,8 @@ public:
 protected:
     void onCommand(int id) override;
     bool highlightsOnHover(const SkinElement& e) const override;
+    // The keys only show the areas' colours: nothing to act on.
+    bool isAccessible(const SkinElement& e) const override;
     void paintExtras(QPainter& painter) override;
 
 private:

@@ -81,6 +81,8 @@ void FirmwareWindow::begin() {
     setProgress(0);
     placeDisplay(versionField_, tables::kFirmwareVersionField);
     placeDisplay(pathField_, tables::kFirmwarePathField);
+    versionField_->setAccessibleName(text(texts::kFirmwareVersion));
+    pathField_->setAccessibleName(text(texts::kFirmwareFile));
 }
 
 int FirmwareWindow::run() {

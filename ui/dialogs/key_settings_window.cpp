@@ -1,5 +1,7 @@
 #include "ui/dialogs/key_settings_window.h"
 
+#include "model/texts.h"
+
 #include "forms/window_tables.h"
 #include "hwi/notify_target.h"
 #include "ui/dialogs/key_capture.h"
@@ -126,6 +128,11 @@ void KeySettingsWindow::begin() {
     }
     entryBar_->setObjectName("scrollBar1006");
     recordBar_->setObjectName("scrollBar1007");
+    entryBar_->setAccessibleName(text(texts::kEntryScrollBar));
+    recordBar_->setAccessibleName(text(texts::kRecordScrollBar));
+    renameEdit_->setAccessibleName(text(texts::kNameEdit));
+    delayEdit_->setAccessibleName(text(texts::keySettings::kChangeDelay));
+    recordEdit_->setAccessibleName(text(texts::keySettings::kCombo));
     connect(entryBar_, &SkinScrollBar::scrolled, this, [this](int code, int position) {
         editor_.scroll(keyid::EntryScrollBar, code, position);
         mirror();
@@ -224,6 +231,9 @@ void KeySettingsWindow::mirror() {
 
 void KeySettingsWindow::mirrorChildren() {
     if (!loopEdit_) return;
+    // Edit 1001 is the loop count of a macro and the delay of an emulation.
+    loopEdit_->setAccessibleName(text(editor_.page() == KeySettingsPage::Emulation ? texts::keySettings::kDelay
+                                                                                 : texts::keySettings::kLoop));
     auto place = [](QWidget* w, const KeySettingsEditor::ChildState& s) {
         if (!s.rect.isEmpty() && w->geometry() != toQRect(s.rect)) w->setGeometry(toQRect(s.rect));
         w->setEnabled(s.enabled);
@@ -342,6 +352,25 @@ void KeySettingsWindow::mouseReleaseEvent(QMouseEvent* event) {
     leftClick(skinClickedId(elements_, p.x(), p.y(), active));
 }
 
+int KeySettingsWindow::focusGroup(const SkinElement& e) const {
+    if (e.id >= keyid::tab(1) && e.id <= keyid::tab(tables::kKeySettingsPageCount)) return 1;
+    if (isFunctionButton(e.id)) return 2;
+    if (e.row) return 1000 + e.rect.left; // the rows of one list stand in one column
+    return 0;
+}
+
+SkinWindow::ElementAccess KeySettingsWindow::accessOf(const SkinElement& e) const {
+    ElementAccess access = SkinWindow::accessOf(e);
+    if (e.id >= keyid::tab(1) && e.id <= keyid::tab(tables::kKeySettingsPageCount)) {
+        access.role = QAccessible::PageTab;
+        access.checked = e.id == keyid::tab(tabNumber(editor_.page()));
+    } else if (e.row) {
+        access.role = QAccessible::ListItem;
+        access.checked = e.selected;
+    }
+    return access;
+}
+
 void KeySettingsWindow::keyPressEvent(QKeyEvent* event) {
     // While a capture runs its filter takes every key before this; nothing here closes the window
     // then in any case.
@@ -349,6 +378,27 @@ void KeySettingsWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp change the page.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool next = (event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) ||
+                      (event->key() == Qt::Key_PageDown && modifiers == Qt::ControlModifier);
+    const bool previous = (event->key() == Qt::Key_Backtab && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+                          (event->key() == Qt::Key_Tab && modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) ||
+                          (event->key() == Qt::Key_PageUp && modifiers == Qt::ControlModifier);
+    if (next || previous) {
+        const int count = tables::kKeySettingsPageCount;
+        const int page = (tabNumber(editor_.page()) - 1 + (next ? 1 : count - 1)) % count + 1;
+        for (size_t i = 0; i < elements_.size(); ++i) {
+            if (elements_[i].id == keyid::tab(page)) {
+                pressElement(static_cast<int>(i));
+                focusElement(static_cast<int>(i));
+                break;
+            }
+        }
+        event->accept();
+        return;
+    }
+    if (handleFocusKey(event)) return; // Tab, the arrows, Enter and Space for the focused control
     if (event->key() == Qt::Key_Escape || isReturn(*event)) {
         event->accept();
         reject();

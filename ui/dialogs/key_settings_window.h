@@ -69,7 +69,11 @@ public:
 
     void done(int result) override;
 
+    ElementAccess accessOf(const SkinElement& e) const override;
+
 protected:
+    // The page tabs are one stop, each list's rows one, the function buttons of a page one.
+    int focusGroup(const SkinElement& e) const override;
     void onCommand(int id) override;
     bool isActive(const SkinElement& e) const override;
     void afterHitTest() override;

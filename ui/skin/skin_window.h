@@ -84,8 +84,10 @@ public:
     // The element as assistive technology sees it; by default a push button named by its caption,
     // by the caption drawn over it, or by its tooltip.
     virtual ElementAccess accessOf(const SkinElement& e) const;
-    // The elements assistive technology sees, in order (indexes of elements()).
+    // The elements assistive technology sees and the keyboard reaches, in order (indexes of
+    // elements()): by default every available one.
     std::vector<int> accessibleElements() const;
+    virtual bool isAccessible(const SkinElement& e) const { return isAvailable(e); }
 
 protected:
     enum class Look { Normal, Hover, Selected };

@@ -32,7 +32,7 @@ bool SkinWindow::isAvailable(const SkinElement& e) const {
 std::vector<int> SkinWindow::accessibleElements() const {
     std::vector<int> out;
     for (size_t i = 0; i < elements_.size(); ++i) {
-        if (isAvailable(elements_[i])) out.push_back(static_cast<int>(i));
+        if (isAccessible(elements_[i])) out.push_back(static_cast<int>(i));
     }
     return out;
 }
@@ -41,6 +41,16 @@ SkinWindow::ElementAccess SkinWindow::accessOf(const SkinElement& e) const {
     ElementAccess access;
     access.role = e.row ? QAccessible::ListItem : QAccessible::Button;
     std::string name = e.caption.in(language_);
+    if (name.empty()) {
+        // A label of the same id names its button (the backlight areas).
+        for (const SkinElement& label : elements_) {
+            if (label.label && label.id == e.id && !label.caption.in(language_).empty()) {
+                name = label.caption.in(language_);
+                break;
+            }
+        }
+    }
+    if (name.empty() && e.row) name = texts::kEmptyRow.in(language_);
     if (name.empty()) {
         // A caption drawn over the button names it (the main window's tool buttons).
         for (const SkinElement& label : elements_) {
@@ -65,7 +75,7 @@ std::vector<int> SkinWindow::tabStops() const {
     std::vector<int> groupsSeen;
     for (size_t i = 0; i < elements_.size(); ++i) {
         const SkinElement& e = elements_[i];
-        if (!isAvailable(e)) continue;
+        if (!isAccessible(e)) continue;
         const int group = focusGroup(e);
         if (group > 0) {
             if (std::find(groupsSeen.begin(), groupsSeen.end(), group) != groupsSeen.end()) continue;
@@ -77,7 +87,7 @@ std::vector<int> SkinWindow::tabStops() const {
 }
 
 void SkinWindow::focusElement(int index) {
-    if (index >= 0 && (index >= static_cast<int>(elements_.size()) || !isAvailable(elements_[static_cast<size_t>(index)])))
+    if (index >= 0 && (index >= static_cast<int>(elements_.size()) || !isAccessible(elements_[static_cast<size_t>(index)])))
         return;
     if (index == focused_) return;
     const int before = focused_;
@@ -124,7 +134,7 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
         if (const int group = focusGroup(elements_[static_cast<size_t>(target)]); group > 0 &&
             static_cast<size_t>(group) < lastInGroup_.size()) {
             const int last = lastInGroup_[static_cast<size_t>(group)];
-            if (last >= 0 && isAvailable(elements_[static_cast<size_t>(last)])) target = last;
+            if (last >= 0 && isAccessible(elements_[static_cast<size_t>(last)])) target = last;
         }
         focusElement(target);
         return true;
@@ -150,7 +160,7 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
     long long bestScore = LLONG_MAX;
     for (size_t i = 0; i < elements_.size(); ++i) {
         const SkinElement& e = elements_[i];
-        if (static_cast<int>(i) == focused_ || !isAvailable(e) || focusGroup(e) != group) continue;
+        if (static_cast<int>(i) == focused_ || !isAccessible(e) || focusGroup(e) != group) continue;
         const QPoint p = centreOf(e.rect);
         const int along = dx != 0 ? (p.x() - c.x()) * dx : (p.y() - c.y()) * dy;
         const int across = dx != 0 ? std::abs(p.y() - c.y()) : std::abs(p.x() - c.x());
