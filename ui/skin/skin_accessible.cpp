@@ -61,8 +61,7 @@ public:
         const SkinWindow::ElementAccess access = window_->accessOf(*e);
         s.focusable = true;
         s.focused = window_->hasFocus() && window_->focusedIndex() == index_;
-        s.disabled = !window_->isAvailable(*e);
-        s.invisible = !e->visible;
+        s.invisible = !e->visible || !window_->isAvailable(*e);
         if (access.role == QAccessible::PageTab || access.role == QAccessible::ListItem) {
             s.selectable = true;
             s.selected = access.checked;

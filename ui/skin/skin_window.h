@@ -84,10 +84,14 @@ public:
     // The element as assistive technology sees it; by default a push button named by its caption,
     // by the caption drawn over it, or by its tooltip.
     virtual ElementAccess accessOf(const SkinElement& e) const;
-    // The elements assistive technology sees and the keyboard reaches, in order (indexes of
-    // elements()): by default every available one.
+    // The elements assistive technology sees, in order (indexes of elements()): every element that
+    // can be clicked, also while it is not shown (another page of the key settings), so that the
+    // tree keeps its shape; those not shown now are reported invisible. The keyboard reaches the
+    // ones shown.
     std::vector<int> accessibleElements() const;
-    virtual bool isAccessible(const SkinElement& e) const { return isAvailable(e); }
+    virtual bool isAccessible(const SkinElement& e) const { return e.isHittable() && !e.rect.isEmpty(); }
+    // Whether the keyboard can reach an element now.
+    bool isReachable(const SkinElement& e) const { return isAccessible(e) && isAvailable(e); }
 
 protected:
     enum class Look { Normal, Hover, Selected };

@@ -75,7 +75,7 @@ std::vector<int> SkinWindow::tabStops() const {
     std::vector<int> groupsSeen;
     for (size_t i = 0; i < elements_.size(); ++i) {
         const SkinElement& e = elements_[i];
-        if (!isAccessible(e)) continue;
+        if (!isReachable(e)) continue;
         const int group = focusGroup(e);
         if (group > 0) {
             if (std::find(groupsSeen.begin(), groupsSeen.end(), group) != groupsSeen.end()) continue;
@@ -87,7 +87,7 @@ std::vector<int> SkinWindow::tabStops() const {
 }
 
 void SkinWindow::focusElement(int index) {
-    if (index >= 0 && (index >= static_cast<int>(elements_.size()) || !isAccessible(elements_[static_cast<size_t>(index)])))
+    if (index >= 0 && (index >= static_cast<int>(elements_.size()) || !isReachable(elements_[static_cast<size_t>(index)])))
         return;
     if (index == focused_) return;
     const int before = focused_;
@@ -134,7 +134,7 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
         if (const int group = focusGroup(elements_[static_cast<size_t>(target)]); group > 0 &&
             static_cast<size_t>(group) < lastInGroup_.size()) {
             const int last = lastInGroup_[static_cast<size_t>(group)];
-            if (last >= 0 && isAccessible(elements_[static_cast<size_t>(last)])) target = last;
+            if (last >= 0 && isReachable(elements_[static_cast<size_t>(last)])) target = last;
         }
         focusElement(target);
         return true;
@@ -160,7 +160,7 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
     long long bestScore = LLONG_MAX;
     for (size_t i = 0; i < elements_.size(); ++i) {
         const SkinElement& e = elements_[i];
-        if (static_cast<int>(i) == focused_ || !isAccessible(e) || focusGroup(e) != group) continue;
+        if (static_cast<int>(i) == focused_ || !isReachable(e) || focusGroup(e) != group) continue;
         const QPoint p = centreOf(e.rect);
         const int along = dx != 0 ? (p.x() - c.x()) * dx : (p.y() - c.y()) * dy;
         const int across = dx != 0 ? std::abs(p.y() - c.y()) : std::abs(p.x() - c.x());
@@ -178,7 +178,7 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
 void SkinWindow::paintFocusMark(QPainter& painter) const {
     if (focused_ < 0 || !hasFocus() || focused_ >= static_cast<int>(elements_.size())) return;
     const SkinElement& e = elements_[static_cast<size_t>(focused_)];
-    if (!isAvailable(e)) return;
+    if (!isReachable(e)) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPen pen(toQColor(tables::kAccentOrange));

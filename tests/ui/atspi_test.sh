@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The configurator used through the desktop's accessibility bus (AT-SPI) alone, as a screen reader
+# sees it, in a private X server and a private D-Bus session: press F1 by name, choose a function
+# on a page of the key settings and OK, write the keys; zelvikctl then reads the assignment back.
+# Usage: atspi_test.sh PROGRAM ZELVIKCTL
+set -euo pipefail
+
+if [ -z "${ZELVIK_IN_DBUS_SESSION:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "SKIP: no dbus-run-session"; exit 77; }
+    ZELVIK_IN_DBUS_SESSION=1 exec dbus-run-session -- "$0" "$@"
+fi
+/usr/bin/python3 -c "import pyatspi" 2>/dev/null || { echo "SKIP: no python3-pyatspi"; exit 77; }
+
+program=$1
+zelvikctl=$2
+here=$(dirname "$0")
+source "$here/xvfb_common.sh"
+
+start_xvfb
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" &
+app=$!
+
+timeout 120 /usr/bin/python3 "$here/atspi/drive_configurator.py" || fail "driving the configurator through AT-SPI"
+status=0
+wait "$app" || status=$?
+app=""
+[ "$status" = 0 ] || fail "the configurator ended with status $status"
+
+"$zelvikctl" --simulate="$work/keyboard.state" read "$work/back.pro" >/dev/null
+"$zelvikctl" --lang en-US show "$work/back.pro" >"$work/shown.txt"
+grep -q "F1.*Play/Pause" "$work/shown.txt" || fail "read back: $(cat "$work/shown.txt")"
+echo "AT-SPI: F1 assigned Play/Pause through the accessibility bus and read back"
