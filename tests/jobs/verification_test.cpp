@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -344,6 +345,58 @@ TEST_F(VerifiedWriteTest, TheSessionSaysWhyAVerifiedWriteFailed) {
     session.waitForJob();
     EXPECT_EQ(target->wParams(WM_DEVICE_JOB_DONE), std::vector<std::uintptr_t>{kJobSucceeded});
     EXPECT_EQ(keyboard->answersRead(), answers);
+}
+
+// A keyboard that takes every report and answers a key table request from a script, at once.
+class ScriptedKeyboard final : public KeyboardTransport {
+public:
+    std::deque<std::vector<std::uint8_t>> answers;
+    int storePauseMs(int) const override { return 0; }
+
+protected:
+    bool sendReport(const std::uint8_t*) override { return true; }
+    int receivePayload(std::uint8_t* payload, int timeoutMs) override {
+        if (answers.empty() || timeoutMs == 0) return 0;
+        std::copy_n(answers.front().begin(), kPayloadSize, payload);
+        answers.pop_front();
+        return kPayloadSize;
+    }
+};
+
+class ScriptedConnector final : public DeviceConnector {
+public:
+    explicit ScriptedConnector(std::unique_ptr<KeyboardTransport> transport) : transport_(std::move(transport)) {}
+    bool detect() override { return true; }
+    Opened open() override { return {std::move(transport_), DeviceAccess::Opened}; }
+
+private:
+    std::unique_ptr<KeyboardTransport> transport_;
+};
+
+// A keyboard that leaves a key out of its answer holds nothing there: the key is named as not set
+// rather than taken for what was sent.
+TEST(VerifiedWriteAgainstAScript, AKeyTheKeyboardSendsNothingForIsNotSet) {
+    auto transport = std::make_unique<ScriptedKeyboard>();
+    for (int index = 0; index < kSlotCount; ++index) {
+        if (index == keyTableIndex(30, 0)) continue;
+        std::vector<std::uint8_t> empty(kPayloadSize, 0);
+        empty[1] = 0xF0;
+        empty[2] = static_cast<std::uint8_t>(index / KeyLayout::slotCount + 1);
+        empty[3] = static_cast<std::uint8_t>(index % KeyLayout::slotCount + 1);
+        transport->answers.push_back(empty);
+    }
+    transport->answers.push_back(test::payload("F6"));
+    Keyboard device(std::make_unique<ScriptedConnector>(std::move(transport)));
+    ASSERT_TRUE(device.open());
+    Configuration model;
+    single(model, 30, 0, KindSingle, 43);
+
+    const JobResult result = runWriteKeys(model, device, nullptr);
+    EXPECT_EQ(result.outcome, kJobDiffers);
+    EXPECT_EQ(result.differences.keys, (std::vector<KeyDifference>{{30, 0, {kDefinitionPlain, 0}}}));
+    EXPECT_EQ(describeDifferences(result.differences, "en-US"),
+              std::string(texts::device::kWrittenDiffers.english) + "\nSlot 30 (" + std::string(KeyLayout::label(30)) +
+                  ", LevelUp): Not set");
 }
 
 TEST(VerifiedJobProgress, TheWriteFillsTheFirstHalfAndTheReadBackTheSecond) {
