@@ -113,7 +113,7 @@ JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTa
     }
     PartTarget writing(target, verify ? ProgressWriting : ProgressWhole);
     ok = device.writeKeyConfigurationToDev(writing.get()) && ok;
-    // Worked out while nothing else is to be done; the keyboard needs the pause anyway.
+    // What the keyboard should hold, worked out before its pause after the table.
     const ExpectedKeys expected = verify && ok ? expectedKeys(snapshot, codes) : ExpectedKeys{};
     pause(device.storePauseMs(kKeyTablePauseMs));
     if (!ok) return result;
