@@ -21,19 +21,19 @@ void pause(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// Passes messages on, marking progress with the part of the job it belongs to.
-class PartTarget final : public NotifyTarget {
+// Passes messages on, marking progress with the phase of the job it belongs to.
+class PhaseTarget final : public NotifyTarget {
 public:
-    PartTarget(NotifyTarget* target, std::intptr_t part) : target_(target), part_(part) {}
+    PhaseTarget(NotifyTarget* target, std::intptr_t phase) : target_(target), phase_(phase) {}
     void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        target_->post(message, wParam, message == WM_DEVICE_PROGRESS ? part_ : lParam);
+        target_->post(message, wParam, message == WM_DEVICE_PROGRESS ? phase_ : lParam);
     }
     // Where to post: nowhere when there is no target.
     NotifyTarget* get() { return target_ != nullptr ? this : nullptr; }
 
 private:
     NotifyTarget* target_;
-    std::intptr_t part_;
+    std::intptr_t phase_;
 };
 
 // Reads the key table back into the device's emptied slots and compares each key with what the
@@ -80,10 +80,10 @@ bool isDeviceJob(int32_t code) {
            code == static_cast<int32_t>(DeviceJob::WriteBacklight);
 }
 
-int verifiedJobPercent(std::uintptr_t done, std::uintptr_t steps, std::intptr_t part) {
-    if ((part != ProgressWriting && part != ProgressVerifying) || steps == 0) return 0;
+int verifiedJobPercent(std::uintptr_t done, std::uintptr_t steps, std::intptr_t phase) {
+    if ((phase != ProgressWriting && phase != ProgressVerifying) || steps == 0) return 0;
     const int half = static_cast<int>(std::min(done, steps) * 50 / steps);
-    return part == ProgressVerifying ? 50 + half : half;
+    return phase == ProgressVerifying ? 50 + half : half;
 }
 
 void ReadAllResult::applyTo(Configuration& model) const {
@@ -111,7 +111,7 @@ JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTa
             ok = device.setKeyConfiguration(layer, slot, v.data(), static_cast<int>(v.size())) && ok;
         }
     }
-    PartTarget writing(target, verify ? ProgressWriting : ProgressWhole);
+    PhaseTarget writing(target, verify ? ProgressWriting : ProgressWhole);
     ok = device.writeKeyConfigurationToDev(writing.get()) && ok;
     // What the keyboard should hold, worked out before its pause after the table.
     const ExpectedKeys expected = verify && ok ? expectedKeys(snapshot, codes) : ExpectedKeys{};
@@ -121,7 +121,7 @@ JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTa
         result.outcome = kJobSucceeded;
         return result;
     }
-    PartTarget verifying(target, ProgressVerifying);
+    PhaseTarget verifying(target, ProgressVerifying);
     const bool readBack = readBackKeys(device, expected, verifying.get(), result.differences.keys);
     result.outcome = verifiedOutcome(readBack, result.differences);
     return result;

@@ -45,15 +45,15 @@ inline constexpr std::uintptr_t kJobDiffers = 3;
 // Everything went out, but reading the keyboard back failed: the write is not verified.
 inline constexpr std::uintptr_t kJobNotVerified = 4;
 
-// lParam of WM_DEVICE_PROGRESS: the part of the job a progress message belongs to. A job that
+// lParam of WM_DEVICE_PROGRESS: the phase of the job a progress message belongs to. A job that
 // verifies reports its write as ProgressWriting and its read-back as ProgressVerifying, each with the
-// wParam the part has alone (a table index 0..215 after each slot; 150 once the backlight record has
+// wParam the phase has alone (a table index 0..215 after each slot; 150 once the backlight record has
 // gone or come). Every other job reports ProgressWhole.
-enum ProgressPart : std::intptr_t { ProgressWhole = 0, ProgressWriting = 1, ProgressVerifying = 2 };
+enum ProgressPhase : std::intptr_t { ProgressWhole = 0, ProgressWriting = 1, ProgressVerifying = 2 };
 
 // The bar of a job that verifies, in percent: the write fills the first half and the read-back the
-// second; `done` of `steps` of the given part are done. 0 for ProgressWhole.
-int verifiedJobPercent(std::uintptr_t done, std::uintptr_t steps, std::intptr_t part);
+// second; `done` of `steps` of the given phase are done. 0 for ProgressWhole.
+int verifiedJobPercent(std::uintptr_t done, std::uintptr_t steps, std::intptr_t phase);
 
 // Pauses the real keyboard needs: after receiving the key table it stores it before it answers again,
 // and it takes a moment to show new backlight colours.

@@ -72,10 +72,10 @@ bool fromHex(std::string_view text, std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
-// The byte corruptKeyRecord alters in a record, the `part`-th (from 0) of its slot: the last byte of
+// The byte corruptKeyRecord alters in a record, the `recordInSlot`-th (from 0) of its slot: the last byte of
 // its data, or its count when it carries no codes. Meaningful bytes only, so that the slot's
 // definition really changes.
-int corruptedByte(const std::uint8_t* record, int part) {
+int corruptedByte(const std::uint8_t* record, int recordInSlot) {
     constexpr int kPlainCount = 5, kContinuousCount = 7, kMacroCycles = 5, kDataStart = 8;
     switch (record[kRecordKindOffset]) {
     case DefinePlain: {
@@ -88,7 +88,7 @@ int corruptedByte(const std::uint8_t* record, int part) {
     }
     case DefineMacro: {
         const int inRecord = std::min<int>(MacroKeyDefinition::kDataPerRecord,
-                                           record[kMacroLengthOffset] - part * MacroKeyDefinition::kDataPerRecord);
+                                           record[kMacroLengthOffset] - recordInSlot * MacroKeyDefinition::kDataPerRecord);
         return inRecord > 0 ? kDataStart + inRecord - 1 : kMacroCycles;
     }
     default: return kRecordKindOffset;

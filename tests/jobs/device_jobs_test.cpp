@@ -52,7 +52,7 @@ protected:
     DeviceWorker worker;
 };
 
-// The write, then (unless told not to) the read-back, each reporting every slot as its part of the job.
+// The write, then (unless told not to) the read-back, each reporting every slot as its phase of the job.
 TEST_F(DeviceJobsTest, WritingAnEmptyConfigurationSendsOnlyEmptySlotsThenReadsThemBack) {
     for (bool verify : {true, false}) {
         const int reports = keyboard->reportsReceived(), answers = keyboard->answersRead();

@@ -402,7 +402,7 @@ TEST(VerifiedWriteAgainstAScript, AKeyTheKeyboardSendsNothingForIsNotSet) {
 TEST(VerifiedJobProgress, TheWriteFillsTheFirstHalfAndTheReadBackTheSecond) {
     struct Case {
         std::uintptr_t done, steps;
-        std::intptr_t part;
+        std::intptr_t phase;
         int percent;
     };
     const Case cases[] = {
@@ -410,7 +410,7 @@ TEST(VerifiedJobProgress, TheWriteFillsTheFirstHalfAndTheReadBackTheSecond) {
         {1, 216, ProgressVerifying, 50},  {216, 216, ProgressVerifying, 100}, {300, 216, ProgressVerifying, 100},
         {150, 150, ProgressWriting, 50},  {150, 150, ProgressVerifying, 100}, {150, 150, ProgressWhole, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(verifiedJobPercent(c.done, c.steps, c.part), c.percent) << c.done << "/" << c.part;
+    for (const Case& c : cases) EXPECT_EQ(verifiedJobPercent(c.done, c.steps, c.phase), c.percent) << c.done << "/" << c.phase;
 }
 
 } // namespace

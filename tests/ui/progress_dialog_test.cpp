@@ -56,13 +56,13 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
 }
 
 // A write that verifies: the write fills the first half of the bar, reading it back the second.
-TEST_F(ProgressDialogTest, AVerifyingWriteShowsItsTwoPartsOnOneBar) {
+TEST_F(ProgressDialogTest, AVerifyingWriteShowsItsTwoPhasesOnOneBar) {
     session.holdDone = true;
     session.progress = {};
     struct Case {
         int job;
         uintptr_t w;
-        intptr_t part;
+        intptr_t phase;
         int percent, bar;
     } cases[] = {
         {testing::kWriteKeys, 0, ProgressWriting, 0, 0},
@@ -77,9 +77,9 @@ TEST_F(ProgressDialogTest, AVerifyingWriteShowsItsTwoPartsOnOneBar) {
         ProgressDialog dlg(model, session, "zh-CN");
         dlg.setJob(c.job);
         ASSERT_TRUE(dlg.begin());
-        QApplication::sendEvent(&dlg, std::make_unique<DeviceMessageEvent>(WM_DEVICE_PROGRESS, c.w, c.part).get());
-        EXPECT_EQ(dlg.progress(), c.percent) << c.job << " " << c.w << " " << c.part;
-        EXPECT_EQ(dlg.barWidth(), c.bar) << c.job << " " << c.w << " " << c.part;
+        QApplication::sendEvent(&dlg, std::make_unique<DeviceMessageEvent>(WM_DEVICE_PROGRESS, c.w, c.phase).get());
+        EXPECT_EQ(dlg.progress(), c.percent) << c.job << " " << c.w << " " << c.phase;
+        EXPECT_EQ(dlg.barWidth(), c.bar) << c.job << " " << c.w << " " << c.phase;
     }
 }
 
