@@ -89,8 +89,8 @@ JobResult runWriteBacklight(const Configuration& snapshot, Keyboard& device, Not
 bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result);
 // Reads the key table and the backlight record and compares them with the configuration's, writing
 // nothing: kJobSucceeded when the keyboard holds exactly its keys and colours, kJobDiffers when not,
-// kJobRefused (reading nothing) when it holds keys the keyboard cannot hold, kJobFailed when a read
-// failed. Progress as runReadAll's.
+// kJobRefused (reading nothing) when the configuration holds keys the keyboard cannot hold, kJobFailed
+// when a read failed. Progress as runReadAll's.
 JobResult runVerify(const Configuration& configuration, Keyboard& device, NotifyTarget* target);
 
 // Runs device work on one worker thread, one task at a time.
