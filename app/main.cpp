@@ -1,10 +1,11 @@
 // The configurator's entry point: start-up in its fixed order, the main window, and the end.
 //
-//   Zelvik [--simulate[=STATE_FILE]] [--lang zh-CN|en-US]
+//   Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang zh-CN|en-US]
 //
 // --simulate runs on the simulated keyboard instead of the real one; it keeps its memory in
-// STATE_FILE, by default in the user's data folder. --lang starts in the given language instead
-// of Chinese.
+// STATE_FILE, by default in the user's data folder. --simulate-fault makes it fail or store wrongly
+// as zelvikctl's does, so that the messages of failed and unverified writes can be seen without
+// hardware. --lang starts in the given language instead of Chinese.
 #include "hwi/device_monitor.h"
 #include "jobs/device_session.h"
 #include "jobs/program_options.h"
@@ -37,7 +38,7 @@ std::optional<zelvik::ProgramOptions> parseOptions(const QStringList& arguments,
     for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
     std::string error;
     std::optional<zelvik::ProgramOptions> options =
-        zelvik::parseProgramOptions(args, zelvik::ProgramSyntax{}, zelvik::kLanguageChinese, error);
+        zelvik::parseProgramOptions(args, zelvik::ProgramSyntax{.faults = true}, zelvik::kLanguageChinese, error);
     if (!options) {
         print(stderr, "Zelvik: " + error + "\n\n");
         print(stderr, zelvik::texts::kConfiguratorUsage);

@@ -3,9 +3,12 @@
 // BM_BuildVectors / BM_DecodeVectors: the conversion both ways of a fully assigned configuration
 // (every key of both layers a 127-row macro with delays, the longest the keyboard holds), without
 // any transfer.
-// BM_WriteAndReadAll: writing that configuration and reading it back against a simulated keyboard
-// that takes 1 ms per report. The counter host_overhead is the time beyond (reports x 1 ms), as a
-// fraction: the host should add almost nothing to what the bus takes.
+// BM_WriteAndReadAll: writing that configuration (without verification) and reading it back against a
+// simulated keyboard that takes 1 ms per report. The counter host_overhead is the time beyond
+// (reports x 1 ms), as a fraction: the host should add almost nothing to what the bus takes.
+// BM_WriteVerified: writing it as the programs do, with the keyboard read back and compared. The
+// counter ratio is its time over (reports x 1 ms), the reports being the write's and the read-back's:
+// the goal is at most 1.02, verification costing no more than reading the table.
 #include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/device_jobs.h"
 #include "jobs/key_vectors.h"
@@ -75,8 +78,10 @@ void BM_DecodeVectors(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeVectors)->Unit(benchmark::kMicrosecond);
 
-void BM_WriteAndReadAll(benchmark::State& state) {
-    Configuration model = fullyAssigned();
+// Runs the jobs on a simulated keyboard taking 1 ms per report; the time over (reports x 1 ms).
+template <typename Jobs>
+void transferAtOneReportPerMillisecond(benchmark::State& state, Jobs jobs) {
+    const Configuration model = fullyAssigned();
     auto device = std::make_shared<Keyboard>();
     auto keyboard = std::make_shared<SimulatedKeyboard>();
     keyboard->setReportLatency(std::chrono::milliseconds(1));
@@ -85,22 +90,44 @@ void BM_WriteAndReadAll(benchmark::State& state) {
         state.SkipWithError("the simulated keyboard did not open");
         return;
     }
-    double overhead = 0;
+    double ratio = 0;
     for (auto _ : state) {
         const int before = keyboard->reportsReceived() + keyboard->answersRead();
         const auto start = std::chrono::steady_clock::now();
         DeviceWorker worker;
-        worker.start(DeviceJob::WriteKeys, model, *device, nullptr);
-        worker.start(DeviceJob::ReadAll, model, *device, nullptr);
-        worker.wait();
+        if (!jobs(worker, model, *device)) state.SkipWithError("a job failed");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const int reports = keyboard->reportsReceived() + keyboard->answersRead() - before;
-        overhead = seconds / (reports * 0.001) - 1.0;
+        ratio = seconds / (reports * 0.001);
         state.counters["reports"] = reports;
     }
-    state.counters["host_overhead"] = overhead;
+    state.counters["host_overhead"] = ratio - 1.0;
+    state.counters["ratio"] = ratio;
+}
+
+// The outcome of the worker's last job.
+std::uintptr_t finished(DeviceWorker& worker) {
+    worker.wait();
+    return worker.lastOutcome();
+}
+
+void BM_WriteAndReadAll(benchmark::State& state) {
+    transferAtOneReportPerMillisecond(state, [](DeviceWorker& worker, const Configuration& model, Keyboard& device) {
+        worker.start(DeviceJob::WriteKeys, model, device, nullptr, false);
+        if (finished(worker) != kJobSucceeded) return false;
+        worker.start(DeviceJob::ReadAll, model, device, nullptr);
+        return finished(worker) == kJobSucceeded;
+    });
 }
 BENCHMARK(BM_WriteAndReadAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_WriteVerified(benchmark::State& state) {
+    transferAtOneReportPerMillisecond(state, [](DeviceWorker& worker, const Configuration& model, Keyboard& device) {
+        worker.start(DeviceJob::WriteKeys, model, device, nullptr);
+        return finished(worker) == kJobSucceeded;
+    });
+}
+BENCHMARK(BM_WriteVerified)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 } // namespace zelvik

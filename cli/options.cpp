@@ -3,16 +3,18 @@
 namespace zelvik::cli {
 namespace {
 
-// The commands and the number of file arguments each takes.
+// The commands, the number of file arguments each takes, and whether it reads back what it writes.
 constexpr ProgramCommand kCommands[] = {
-    {"detect", 0}, {"version", 0}, {"write-keys", 1}, {"read", 1}, {"backlight", 1}, {"flash", 1}, {"show", 1},
+    {"detect", 0}, {"version", 0}, {"write-keys", 1, true}, {"read", 1},
+    {"backlight", 1, true}, {"flash", 1}, {"show", 1}, {"verify", 1},
 };
 
 } // namespace
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, const std::string& defaultLanguage,
                                     std::string& error) {
-    return parseProgramOptions(args, ProgramSyntax{true, kCommands}, defaultLanguage, error);
+    const ProgramSyntax syntax{.faults = true, .trace = true, .commands = kCommands};
+    return parseProgramOptions(args, syntax, defaultLanguage, error);
 }
 
 } // namespace zelvik::cli

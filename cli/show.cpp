@@ -1,6 +1,7 @@
 #include "cli/show.h"
 
 #include "jobs/key_vectors.h"
+#include "jobs/key_words.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 
@@ -75,7 +76,7 @@ std::string formatConfiguration(const Configuration& model, std::string_view lan
             std::string slotColumn = std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText;
             if (over != nullptr) slotColumn[0] = '!';
             out += padded(slotColumn, 6) + padded(label, 12) + padded(t(*layerNames[layer]), 9) +
-                   padded(kindText, 12) + describeAssignment(model, slot, layer);
+                   padded(kindText, 12) + describeKeyInFull(model, slot, layer, language);
             if (over != nullptr) out += " [" + describeKeyOverLimit(*over, language) + "]";
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += '\n';
@@ -84,12 +85,7 @@ std::string formatConfiguration(const Configuration& model, std::string_view lan
     if (!any) out += std::string(t(kNothingAssigned)) + "\n";
     if (!overLimit.empty()) out += std::string(t(kOverLimitNote)) + "\n";
     out += '\n';
-    for (int area = 1; area <= kAreaCount; ++area) {
-        out += std::string(t(kArea)) + " " + std::to_string(area) + " (" +
-               std::string(t(kAreaNames[area - 1])) + "): ";
-        const auto& rgb = model.areaColour[area];
-        out += std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]) + "\n";
-    }
+    for (int area = 1; area <= kAreaCount; ++area) out += describeArea(area, model.areaColour[area], language) + "\n";
     return out;
 }
 

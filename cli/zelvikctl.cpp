@@ -23,6 +23,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitDevice = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitDiffers = 3; // the keyboard holds something else than was written, or than the file
 
 class Session {
 public:
@@ -38,6 +39,10 @@ private:
     void complain(const BilingualText& t, const std::string& detail = {}) const {
         std::cout.flush();
         std::cerr << text(t) << detail << '\n';
+    }
+    void complain(const std::string& message) const {
+        std::cout.flush();
+        std::cerr << message << '\n';
     }
     int fileError(const std::string& file, const std::string& reason) const {
         std::cerr << "zelvikctl: " << file << ": " << reason << '\n';
@@ -55,6 +60,7 @@ private:
     int read();
     int flash();
     int show();
+    int verify();
 
     const Options& options_;
     Configuration configuration_;
@@ -68,12 +74,15 @@ public:
     ProgressBar(int scale, bool enabled) : scale_(scale), enabled_(enabled) {}
     ~ProgressBar() override { finish(); }
 
-    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) override {
+    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
         if (!enabled_ || message != WM_DEVICE_PROGRESS) return;
-        // Key table progress names the slot just handled (0-based); firmware progress counts up to the scale.
+        // Key table progress names the slot just handled (0-based); firmware and backlight progress
+        // count up to the scale.
         const std::uintptr_t done = scale_ == kFirmwareProgressScale ? wParam : wParam + 1;
-        const int percent = static_cast<int>(std::min<std::uintptr_t>(done, static_cast<std::uintptr_t>(scale_)) * 100 /
-                                             static_cast<std::uintptr_t>(scale_));
+        const auto scale = static_cast<std::uintptr_t>(scale_);
+        // A write that verifies fills the first half, its read-back the second.
+        const int percent = lParam == ProgressWhole ? static_cast<int>(std::min(done, scale) * 100 / scale)
+                                                    : verifiedJobPercent(done, scale, lParam);
         std::lock_guard lock(mutex_);
         if (percent == shown_) return;
         shown_ = percent;
@@ -129,6 +138,7 @@ int Session::run() {
     if (options_.command == "read") return read();
     if (options_.command == "backlight") return writeFromFile(DeviceJob::WriteBacklight, 150);
     if (options_.command == "flash") return flash();
+    if (options_.command == "verify") return verify();
     return kExitUsage;
 }
 
@@ -162,18 +172,20 @@ int Session::runJob(DeviceJob job, int progressScale) {
         if (message == WM_DEVICE_JOB_DONE) outcome = wParam;
         bar->post(message, wParam, lParam);
     });
+    session_.setVerifyWrites(options_.verify);
     session_.startJob(static_cast<int>(job), configuration_, target);
     session_.waitForJob();
     bar->finish();
-    if (!session_.finishJob(configuration_, outcome)) {
+    if (session_.finishJob(configuration_, outcome)) return kExitOk;
+    const std::string reason = session_.jobFailureReason(options_.language);
+    switch (outcome) {
+    case kJobRefused:
         // Keys the keyboard cannot hold are a problem of the file, not of the keyboard: nothing was sent.
-        if (const std::string reason = session_.jobFailureReason(options_.language); !reason.empty()) {
-            return fileError(options_.arguments[0], reason);
-        }
-        complain(texts::device::kTransferFailed);
-        return kExitDevice;
+        return fileError(options_.arguments[0], reason);
+    case kJobDiffers: complain(reason); return kExitDiffers;
+    case kJobNotVerified: complain(reason); return kExitDevice;
+    default: complain(texts::device::kTransferFailed); return kExitDevice;
     }
-    return kExitOk;
 }
 
 int Session::detect() {
@@ -246,6 +258,33 @@ int Session::flash() {
         return kExitDevice;
     }
     return kExitDevice;
+}
+
+// The keyboard read and compared with the file; nothing is written.
+int Session::verify() {
+    const std::string& file = options_.arguments[0];
+    if (const int status = readSettings(file); status != kExitOk) return status;
+    if (const int status = openKeyboard(); status != kExitOk) return status;
+    auto bar = std::make_shared<ProgressBar>(216, isatty(STDERR_FILENO) && !options_.trace);
+    JobResult result;
+    session_.startTask(
+        [&](Keyboard& keyboard, NotifyTarget* progress) -> std::uintptr_t {
+            result = runVerify(configuration_, keyboard, progress);
+            return result.outcome;
+        },
+        bar);
+    session_.waitForJob();
+    bar->finish();
+    switch (result.outcome) {
+    case kJobSucceeded: say(texts::cli::kKeyboardMatches); return kExitOk;
+    case kJobDiffers:
+        std::cout << describeDifferences(result.differences, options_.language, texts::cli::kKeyboardDiffers) << '\n';
+        return kExitDiffers;
+    case kJobRefused:
+        return fileError(file, describeKeysOverLimit(result.overLimit, options_.language,
+                                                     texts::cli::kKeysOverLimitNotCompared));
+    default: complain(texts::device::kTransferFailed); return kExitDevice;
+    }
 }
 
 int Session::show() {

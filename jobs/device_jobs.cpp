@@ -2,7 +2,9 @@
 
 #include "jobs/key_vectors.h"
 
+#include <algorithm>
 #include <chrono>
+#include <span>
 #include <vector>
 
 namespace zelvik {
@@ -10,9 +12,65 @@ namespace {
 
 // Room for the longest definition the keyboard can hold, with plenty to spare.
 constexpr int kVectorCapacity = 65536;
+// Room for the longest definition vector the keyboard sends back: a macro of 255 codes.
+constexpr int kHeldVectorCapacity = 4 + MacroKeyDefinition::kMaxDataBytes;
+// The backlight's one step, on the scale of its progress.
+constexpr std::uintptr_t kBacklightDone = 150;
 
 void pause(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Passes messages on, marking progress with the phase of the job it belongs to.
+class PhaseTarget final : public NotifyTarget {
+public:
+    PhaseTarget(NotifyTarget* target, std::intptr_t phase) : target_(target), phase_(phase) {}
+    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+        target_->post(message, wParam, message == WM_DEVICE_PROGRESS ? phase_ : lParam);
+    }
+    // Where to post: nowhere when there is no target.
+    NotifyTarget* get() { return target_ != nullptr ? this : nullptr; }
+
+private:
+    NotifyTarget* target_;
+    std::intptr_t phase_;
+};
+
+// Reads the key table back into the device's emptied slots and compares each key with what the
+// keyboard should hold. False when the read failed.
+bool readBackKeys(Keyboard& device, const ExpectedKeys& expected, NotifyTarget* target,
+                  std::vector<KeyDifference>& differences) {
+    // Emptied first, so that a slot the keyboard sends nothing for reads as empty rather than as sent.
+    if (!device.prepare() || !device.readKeyConfigurationFromDev(target)) return false;
+    std::vector<int32_t> v(kHeldVectorCapacity);
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            if (!device.getKeyConfiguration(layer, slot, v.data(), kHeldVectorCapacity)) return false;
+            const std::span<const int32_t> held(v.data(), heldVectorLength(v.data(), v.size()));
+            const std::vector<int32_t>& wanted = expected[static_cast<size_t>(keyTableIndex(slot, layer))];
+            if (!std::equal(held.begin(), held.end(), wanted.begin(), wanted.end())) {
+                differences.push_back({slot, layer, std::vector<int32_t>(held.begin(), held.end())});
+            }
+        }
+    }
+    return true;
+}
+
+// Reads the backlight record back and compares it. False when the read failed.
+bool readBackLight(Keyboard& device, const std::array<int32_t, 9>& expected, std::vector<AreaDifference>& differences) {
+    // Zeroed first, so that an answer without the record does not read as the record sent.
+    std::array<int, 9> light{};
+    if (!device.prepare() || !device.readKeyLightFromDev() || !device.getKeyboardLightArea(light.data())) return false;
+    std::array<int32_t, 9> held{};
+    std::copy(light.begin(), light.end(), held.begin());
+    differences = differingAreas(expected, held);
+    return true;
+}
+
+// The outcome of a write that went out, after its read-back.
+std::uintptr_t verifiedOutcome(bool readBack, const Differences& differences) {
+    if (!readBack) return kJobNotVerified;
+    return differences.empty() ? kJobSucceeded : kJobDiffers;
 }
 
 } // namespace
@@ -22,6 +80,12 @@ bool isDeviceJob(int32_t code) {
            code == static_cast<int32_t>(DeviceJob::WriteBacklight);
 }
 
+int verifiedJobPercent(std::uintptr_t done, std::uintptr_t steps, std::intptr_t phase) {
+    if ((phase != ProgressWriting && phase != ProgressVerifying) || steps == 0) return 0;
+    const int half = static_cast<int>(std::min(done, steps) * 50 / steps);
+    return phase == ProgressVerifying ? 50 + half : half;
+}
+
 void ReadAllResult::applyTo(Configuration& model) const {
     model.keyKind = keyKind;
     model.keyCode = keyCode;
@@ -29,14 +93,14 @@ void ReadAllResult::applyTo(Configuration& model) const {
     applyBacklightValues(model, backlight);
 }
 
-bool runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTarget* target,
-                  std::vector<KeyOverLimit>* overLimit) {
+JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, bool verify) {
+    JobResult result;
     // Every key is checked before the first report: a table the keyboard cannot hold whole is not
     // sent at all, so the keyboard keeps its previous one rather than a part of this one.
-    std::vector<KeyOverLimit> refused = keysOverLimit(snapshot);
-    if (!refused.empty()) {
-        if (overLimit != nullptr) *overLimit = std::move(refused);
-        return false;
+    result.overLimit = keysOverLimit(snapshot);
+    if (!result.overLimit.empty()) {
+        result.outcome = kJobRefused;
+        return result;
     }
     bool ok = device.prepare();
     const ItemCodeIndex codes;
@@ -47,9 +111,20 @@ bool runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTarget*
             ok = device.setKeyConfiguration(layer, slot, v.data(), static_cast<int>(v.size())) && ok;
         }
     }
-    ok = device.writeKeyConfigurationToDev(target) && ok;
+    PhaseTarget writing(target, verify ? ProgressWriting : ProgressWhole);
+    ok = device.writeKeyConfigurationToDev(writing.get()) && ok;
+    // What the keyboard should hold, worked out before its pause after the table.
+    const ExpectedKeys expected = verify && ok ? expectedKeys(snapshot, codes) : ExpectedKeys{};
     pause(device.storePauseMs(kKeyTablePauseMs));
-    return ok;
+    if (!ok) return result;
+    if (!verify) {
+        result.outcome = kJobSucceeded;
+        return result;
+    }
+    PhaseTarget verifying(target, ProgressVerifying);
+    const bool readBack = readBackKeys(device, expected, verifying.get(), result.differences.keys);
+    result.outcome = verifiedOutcome(readBack, result.differences);
+    return result;
 }
 
 bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result) {
@@ -77,16 +152,40 @@ bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* t
     return true;
 }
 
-bool runWriteBacklight(const Configuration& snapshot, Keyboard& device, NotifyTarget* target) {
+JobResult runWriteBacklight(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, bool verify) {
+    JobResult result;
     const std::array<int32_t, 9> values = backlightValues(snapshot);
     std::array<int, 9> light{};
     for (size_t i = 0; i < light.size(); ++i) light[i] = values[i];
     const bool ok = device.setKeyboardLightArea(light.data());
     if (target != nullptr) {
-        target->post(WM_DEVICE_PROGRESS, 150, 0);
+        target->post(WM_DEVICE_PROGRESS, kBacklightDone, verify ? ProgressWriting : ProgressWhole);
         pause(device.storePauseMs(kBacklightPauseMs));
     }
-    return ok;
+    if (!ok) return result;
+    if (!verify) {
+        result.outcome = kJobSucceeded;
+        return result;
+    }
+    const bool readBack = readBackLight(device, expectedLight(snapshot), result.differences.areas);
+    notify(target, WM_DEVICE_PROGRESS, kBacklightDone, ProgressVerifying);
+    result.outcome = verifiedOutcome(readBack, result.differences);
+    return result;
+}
+
+JobResult runVerify(const Configuration& configuration, Keyboard& device, NotifyTarget* target) {
+    JobResult result;
+    result.overLimit = keysOverLimit(configuration);
+    if (!result.overLimit.empty()) {
+        result.outcome = kJobRefused;
+        return result;
+    }
+    const ItemCodeIndex codes;
+    if (!readBackKeys(device, expectedKeys(configuration, codes), target, result.differences.keys)) return result;
+    pause(device.storePauseMs(kKeyTablePauseMs));
+    if (!readBackLight(device, expectedLight(configuration), result.differences.areas)) return result;
+    result.outcome = result.differences.empty() ? kJobSucceeded : kJobDiffers;
+    return result;
 }
 
 // Passes messages on to the caller's target until the caller abandons the task.
@@ -113,37 +212,32 @@ private:
 
 DeviceWorker::~DeviceWorker() { wait(); }
 
-void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyboard& device, NotifyTarget* target) {
+void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyboard& device, NotifyTarget* target,
+                         bool verify) {
     wait();
     auto snapshot = std::make_shared<const Configuration>(configuration);
     const bool hasTarget = target != nullptr;
     launch(
-        [this, job, snapshot, &device, hasTarget](NotifyTarget* forward) -> std::uintptr_t {
-            bool ok = false;
+        [this, job, snapshot, &device, hasTarget, verify](NotifyTarget* forward) -> std::uintptr_t {
+            JobResult written;
             switch (job) {
-            case DeviceJob::WriteKeys: {
-                std::vector<KeyOverLimit> overLimit;
-                ok = runWriteKeys(*snapshot, device, forward, &overLimit);
-                if (!overLimit.empty()) {
-                    std::lock_guard lock(mutex_);
-                    overLimit_ = std::move(overLimit);
-                    return kJobRefused;
-                }
-                break;
-            }
+            case DeviceJob::WriteKeys: written = runWriteKeys(*snapshot, device, forward, verify); break;
             case DeviceJob::WriteBacklight:
                 // Without a receiver there is nobody to wait for: the job ends at once.
-                ok = runWriteBacklight(*snapshot, device, hasTarget ? forward : nullptr);
+                written = runWriteBacklight(*snapshot, device, hasTarget ? forward : nullptr, verify);
                 break;
             case DeviceJob::ReadAll: {
                 ReadAllResult result;
-                ok = runReadAll(*snapshot, device, forward, result);
+                const bool ok = runReadAll(*snapshot, device, forward, result);
                 std::lock_guard lock(mutex_);
                 if (ok && forwarder_->attached()) readResult_ = std::move(result);
-                break;
+                return ok ? kJobSucceeded : kJobFailed;
             }
             }
-            return ok ? kJobSucceeded : kJobFailed;
+            std::lock_guard lock(mutex_);
+            overLimit_ = std::move(written.overLimit);
+            differences_ = std::move(written.differences);
+            return written.outcome;
         },
         target);
 }
@@ -166,10 +260,16 @@ void DeviceWorker::launch(std::function<std::uintptr_t(NotifyTarget*)> body, Not
         running_ = true;
         readResult_.reset();
         overLimit_.clear();
+        differences_ = {};
+        lastOutcome_ = kJobFailed;
         forwarder_ = forwarder;
     }
     std::function<void()> run = [this, body = std::move(body), forwarder] {
         const std::uintptr_t outcome = body(forwarder.get());
+        {
+            std::lock_guard lock(mutex_);
+            lastOutcome_ = outcome;
+        }
         forwarder->post(WM_DEVICE_JOB_DONE, outcome, 0);
         std::lock_guard lock(mutex_);
         running_ = false;
@@ -211,6 +311,16 @@ void DeviceWorker::wait() {
 std::vector<KeyOverLimit> DeviceWorker::keysOverLimit() const {
     std::lock_guard lock(mutex_);
     return overLimit_;
+}
+
+Differences DeviceWorker::differences() const {
+    std::lock_guard lock(mutex_);
+    return differences_;
+}
+
+std::uintptr_t DeviceWorker::lastOutcome() const {
+    std::lock_guard lock(mutex_);
+    return lastOutcome_;
 }
 
 std::optional<ReadAllResult> DeviceWorker::takeReadResult() {

@@ -5,12 +5,17 @@
 // A job never touches the configuration the user edits. It works on a copy taken when it starts; what a read job
 // brings back is kept in the worker and applied by the caller, on the caller's thread, once the job
 // has reported success. Progress goes to a NotifyTarget as WM_DEVICE_PROGRESS; at the end the worker
-// posts WM_DEVICE_JOB_DONE with wParam kJobSucceeded, kJobFailed or kJobRefused (a task's own outcome
-// code for other device tasks such as the firmware download).
+// posts WM_DEVICE_JOB_DONE with wParam kJobSucceeded, kJobFailed, kJobRefused, kJobDiffers or
+// kJobNotVerified (a task's own outcome code for other device tasks such as the firmware download).
+//
+// The writing jobs verify what they wrote unless told not to: after the key table or the backlight
+// record has gone out, the keyboard is read back and compared with it (verification.h). A write
+// succeeds only when the keyboard holds what was sent.
 #pragma once
 
 #include "hwi/keyboard.h"
 #include "jobs/key_vectors.h"
+#include "jobs/verification.h"
 #include "model/configuration.h"
 
 #include <array>
@@ -35,6 +40,20 @@ inline constexpr std::uintptr_t kJobFailed = 0;
 inline constexpr std::uintptr_t kJobSucceeded = 1;
 // The configuration holds keys the keyboard cannot hold: nothing was sent (DeviceWorker::keysOverLimit).
 inline constexpr std::uintptr_t kJobRefused = 2;
+// Everything went out, but the keyboard read back holds something else (DeviceWorker::differences).
+inline constexpr std::uintptr_t kJobDiffers = 3;
+// Everything went out, but reading the keyboard back failed: the write is not verified.
+inline constexpr std::uintptr_t kJobNotVerified = 4;
+
+// lParam of WM_DEVICE_PROGRESS: the phase of the job a progress message belongs to. A job that
+// verifies reports its write as ProgressWriting and its read-back as ProgressVerifying, each with the
+// wParam the phase has alone (a table index 0..215 after each slot; 150 once the backlight record has
+// gone or come). Every other job reports ProgressWhole.
+enum ProgressPhase : std::intptr_t { ProgressWhole = 0, ProgressWriting = 1, ProgressVerifying = 2 };
+
+// The bar of a job that verifies, in percent: the write fills the first half and the read-back the
+// second; `done` of `steps` of the given phase are done. 0 for ProgressWhole.
+int verifiedJobPercent(std::uintptr_t done, std::uintptr_t steps, std::intptr_t phase);
 
 // Pauses the real keyboard needs: after receiving the key table it stores it before it answers again,
 // and it takes a moment to show new backlight colours.
@@ -52,14 +71,27 @@ struct ReadAllResult {
     void applyTo(Configuration& configuration) const;
 };
 
-// The jobs themselves, run on the calling thread. Each returns whether the keyboard took or gave all
-// of the data. They post progress but not the done message.
+// How a writing job or a comparison ended.
+struct JobResult {
+    std::uintptr_t outcome = kJobFailed;  // the wParam of its done message
+    std::vector<KeyOverLimit> overLimit; // with kJobRefused: the keys the keyboard cannot hold
+    Differences differences;             // with kJobDiffers: what the keyboard holds instead
+};
+
+// The jobs themselves, run on the calling thread. They post progress but not the done message.
 // runWriteKeys checks every key before the first report: when any does not fit the keyboard's
-// records it sends nothing, stores those keys in `overLimit` (when given) and returns false.
-bool runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTarget* target,
-                  std::vector<KeyOverLimit>* overLimit = nullptr);
+// records it sends nothing and is refused. With `verify` the writing jobs then read the keyboard back:
+// kJobSucceeded only when it holds what was sent, kJobDiffers when it holds something else,
+// kJobNotVerified when the read-back failed; kJobFailed when the write itself failed.
+JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, bool verify = true);
+JobResult runWriteBacklight(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, bool verify = true);
+// Whether the keyboard gave all of the data.
 bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result);
-bool runWriteBacklight(const Configuration& snapshot, Keyboard& device, NotifyTarget* target);
+// Reads the key table and the backlight record and compares them with the configuration's, writing
+// nothing: kJobSucceeded when the keyboard holds exactly its keys and colours, kJobDiffers when not,
+// kJobRefused (reading nothing) when the configuration holds keys the keyboard cannot hold, kJobFailed
+// when a read failed. Progress as runReadAll's.
+JobResult runVerify(const Configuration& configuration, Keyboard& device, NotifyTarget* target);
 
 // Runs device work on one worker thread, one task at a time.
 class DeviceWorker {
@@ -75,7 +107,9 @@ public:
 
     // Starts a job on a copy of `configuration`, first waiting for a task still running. Messages go to
     // `target` (may be null) until the job ends or abandon() is called. `device` must outlive the job.
-    void start(DeviceJob job, const Configuration& configuration, Keyboard& device, NotifyTarget* target);
+    // The writing jobs read back what they wrote unless `verify` is false.
+    void start(DeviceJob job, const Configuration& configuration, Keyboard& device, NotifyTarget* target,
+               bool verify = true);
     // Starts another kind of device task, under the same rules.
     void startTask(Task task, NotifyTarget* target);
 
@@ -92,6 +126,11 @@ public:
     // After a write job was refused (kJobRefused): the keys the keyboard cannot hold. Empty otherwise;
     // kept until the next task starts.
     std::vector<KeyOverLimit> keysOverLimit() const;
+    // After a write job whose read-back differed (kJobDiffers): what the keyboard holds instead. Empty
+    // otherwise; kept until the next task starts.
+    Differences differences() const;
+    // The wParam of the last task's done message; kJobFailed before the first and while one runs.
+    std::uintptr_t lastOutcome() const;
 
     // Makes the worker's threads: runs the given function on a new thread; the default is std::thread.
     // A factory may throw (as std::thread does when the system has no thread to give): the task is then
@@ -111,6 +150,8 @@ private:
     std::shared_ptr<Forwarder> forwarder_;
     std::optional<ReadAllResult> readResult_;
     std::vector<KeyOverLimit> overLimit_;
+    Differences differences_;
+    std::uintptr_t lastOutcome_ = kJobFailed;
     ThreadFactory threadFactory_;
 };
 

@@ -3,6 +3,7 @@
 #include "hwi/device_monitor.h"
 #include "hwi/keyboard.h"
 #include "model/configuration.h"
+#include "model/texts.h"
 
 namespace zelvik {
 
@@ -33,7 +34,7 @@ bool KeyboardSession::startJob(int job, const Configuration& configuration, std:
     worker_.wait(); // the previous job's target may be dropped only once it can post no more
     target_ = std::move(target);
     job_ = job;
-    worker_.start(static_cast<DeviceJob>(job), configuration, *device_, target_.get());
+    worker_.start(static_cast<DeviceJob>(job), configuration, *device_, target_.get(), verify_);
     return true;
 }
 
@@ -48,7 +49,13 @@ bool KeyboardSession::finishJob(Configuration& configuration, std::uintptr_t don
 }
 
 std::string KeyboardSession::jobFailureReason(std::string_view language) const {
-    return describeKeysOverLimit(worker_.keysOverLimit(), language);
+    if (!isDeviceJob(job_)) return {}; // another task's outcome codes mean other things
+    switch (worker_.lastOutcome()) {
+    case kJobRefused: return describeKeysOverLimit(worker_.keysOverLimit(), language);
+    case kJobDiffers: return describeDifferences(worker_.differences(), language);
+    case kJobNotVerified: return std::string(texts::device::kNotVerified.in(language));
+    default: return {};
+    }
 }
 
 void KeyboardSession::abandonJob() { worker_.abandon(); }

@@ -4,8 +4,9 @@
 //
 // Everything is called on one thread (the configurator's interface thread, zelvikctl's only one).
 // A job runs on a worker thread and reports to its NotifyTarget: WM_DEVICE_PROGRESS, then
-// WM_DEVICE_JOB_DONE with wParam kJobSucceeded, kJobFailed or kJobRefused. One job at a time:
-// starting a job waits for the previous one to end, also when its window was closed early.
+// WM_DEVICE_JOB_DONE with wParam kJobSucceeded, kJobFailed, kJobRefused, kJobDiffers or
+// kJobNotVerified. One job at a time: starting a job waits for the previous one to end, also when its
+// window was closed early. The writing jobs read back and compare what they wrote (device_jobs.h).
 #pragma once
 
 #include "hwi/device_monitor.h"
@@ -48,10 +49,11 @@ public:
     // starting nothing, for a code that names no job.
     virtual bool startJob(int job, const Configuration& configuration, std::shared_ptr<NotifyTarget> target) = 0;
     // On the job's done message (its wParam): whether the job succeeded; a successful read stores
-    // what it read in `configuration`.
+    // what it read in `configuration`. A write whose read-back differs or failed did not succeed.
     virtual bool finishJob(Configuration& configuration, std::uintptr_t doneParam) = 0;
-    // After a job failed: why, in `language`, when the cause lies in the configuration rather than
-    // in the keyboard (keys the keyboard cannot hold, when nothing was sent); empty otherwise.
+    // After a job failed: why, in `language`, when more is known than that the transfer failed: the
+    // keys the keyboard cannot hold, when nothing was sent; what the keyboard holds instead of what
+    // was written; that the write went out but could not be verified. Empty otherwise.
     virtual std::string jobFailureReason(std::string_view /*language*/) const { return {}; }
     // The job's window went away before the done message: drop its messages and what it reads.
     virtual void abandonJob() = 0;
@@ -98,12 +100,15 @@ public:
 
     // The worker that runs the jobs, for other device tasks (the firmware download).
     DeviceWorker& worker() { return worker_; }
+    // Whether the writing jobs started from now read back what they wrote (the default).
+    void setVerifyWrites(bool verify) { verify_ = verify; }
 
 private:
     std::shared_ptr<Keyboard> device_;
     std::unique_ptr<DeviceMonitor> monitor_;
     std::shared_ptr<NotifyTarget> target_;
     int job_ = 0;
+    bool verify_ = true;
     DeviceWorker worker_; // last: destroyed first, after waiting for its job
 };
 

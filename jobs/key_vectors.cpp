@@ -1,5 +1,7 @@
 #include "jobs/key_vectors.h"
 
+#include "jobs/key_words.h"
+
 #include "hwi/protocol/key_definition.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
@@ -42,18 +44,6 @@ ItemList newReadBackList(int32_t viewSize, int32_t delay, int32_t cycles, bool a
 }
 
 void appendItem(ItemList& list, const std::string& text) { list.setItemAt(list.count(), text); }
-
-// The pattern with %1, %2, ... replaced by the values in order.
-std::string filled(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    std::string text(pattern);
-    int n = 1;
-    for (std::string_view value : values) {
-        const std::string mark = "%" + std::to_string(n++);
-        const size_t at = text.find(mark);
-        if (at != std::string::npos) text.replace(at, mark.size(), value);
-    }
-    return text;
-}
 
 int32_t singleCodeKind(int32_t code) {
     switch (functionGroupOf(code)) {
@@ -239,25 +229,22 @@ std::string describeKeyOverLimit(const KeyOverLimit& key, std::string_view langu
     const std::string size = std::to_string(key.size);
     const std::string limit = std::to_string(key.limit);
     switch (key.kind) {
-    case KindEmulation: return filled(texts::device::kEmulationOverLimit.in(language), {size, limit});
+    case KindEmulation: return filledText(texts::device::kEmulationOverLimit.in(language), {size, limit});
     case KindMacro: {
         const std::string withDelays = std::to_string((key.limit + 3) / 4);
-        return filled(texts::device::kMacroOverLimit.in(language), {size, limit, limit, withDelays});
+        return filledText(texts::device::kMacroOverLimit.in(language), {size, limit, limit, withDelays});
     }
-    default: return filled(texts::device::kComboOverLimit.in(language), {size, limit});
+    default: return filledText(texts::device::kComboOverLimit.in(language), {size, limit});
     }
 }
 
-std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::string_view language) {
+std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::string_view language,
+                                  const BilingualText& firstLine) {
     if (keys.empty()) return {};
-    std::string text(texts::device::kKeysOverLimit.in(language));
+    std::string text(firstLine.in(language));
     for (const KeyOverLimit& key : keys) {
-        std::string_view label = KeyLayout::label(key.slot);
-        if (label.empty()) label = "-"; // the slots without a key in the picture
-        const BilingualText& layer = key.layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
         text += '\n';
-        text += filled(texts::device::kKeyOverLimitPlace.in(language),
-                       {std::to_string(key.slot), label, layer.in(language)});
+        text += describeKeyPlace(key.slot, key.layer, language);
         text += describeKeyOverLimit(key, language);
     }
     return text;

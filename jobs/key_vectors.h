@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/configuration.h"
+#include "model/texts.h"
 
 #include <cstdint>
 #include <optional>
@@ -68,9 +69,10 @@ std::vector<KeyOverLimit> keysOverLimit(const Configuration& model);
 
 // What one such key holds against its limit ("a combination of 60 keys, at most 58"), in `language`.
 std::string describeKeyOverLimit(const KeyOverLimit& key, std::string_view language);
-// The whole message: a first line saying nothing was written, then one line per key naming its
-// slot, key label and layer and what it holds against its limit. Empty when `keys` is.
-std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::string_view language);
+// The whole message: a first line (by default, that nothing was written), then one line per key naming
+// its slot, key label and layer and what it holds against its limit. Empty when `keys` is.
+std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::string_view language,
+                                  const BilingualText& firstLine = texts::device::kKeysOverLimit);
 
 // One key's assignment as read back from the keyboard.
 struct DecodedKey {

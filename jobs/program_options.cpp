@@ -2,6 +2,7 @@
 
 #include "model/language.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +52,7 @@ void printTrace(ReportDirection direction, std::span<const std::uint8_t> report,
 std::optional<FaultPlan> parseFaultPlan(const std::string& text) {
     if (text == "silent") return FaultPlan{FaultPlan::Kind::Silent, 0};
     if (text == "absent") return FaultPlan{FaultPlan::Kind::Absent, 0};
+    if (text == "corrupt-light") return FaultPlan{FaultPlan::Kind::CorruptLight, 0};
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) return std::nullopt;
     const std::string what = text.substr(0, colon);
@@ -61,6 +63,7 @@ std::optional<FaultPlan> parseFaultPlan(const std::string& text) {
     if (what == "write") return FaultPlan{FaultPlan::Kind::FailWrite, n};
     if (what == "read") return FaultPlan{FaultPlan::Kind::FailRead, n};
     if (what == "late") return FaultPlan{FaultPlan::Kind::Late, n};
+    if (what == "corrupt") return FaultPlan{FaultPlan::Kind::CorruptKeyRecord, n};
     return std::nullopt;
 }
 
@@ -89,18 +92,19 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
                 error = "--simulate= needs a state file name";
                 return std::nullopt;
             }
-        } else if (syntax.faultsAndTrace && optionValue(args, i, "--simulate-fault",
-                                                        "write:N, read:N, late:N, silent or absent", value,
-                                                        error)) {
+        } else if (syntax.faults && optionValue(args, i, "--simulate-fault", kFaultNames, value, error)) {
             if (!error.empty()) return std::nullopt;
             const std::optional<FaultPlan> fault = parseFaultPlan(value);
             if (!fault) {
-                error = "bad fault '" + value + "': use write:N, read:N, late:N, silent or absent";
+                error = "bad fault '" + value + "': use " + std::string(kFaultNames);
                 return std::nullopt;
             }
             options.fault = *fault;
-        } else if (syntax.faultsAndTrace && a == "--trace") {
+        } else if (syntax.trace && a == "--trace") {
             options.trace = true;
+        } else if (a == "--no-verify" &&
+                   std::any_of(syntax.commands.begin(), syntax.commands.end(), [](const ProgramCommand& c) { return c.verifies; })) {
+            options.verify = false;
         } else if (optionValue(args, i, "--lang", "en-US or zh-CN", value, error)) {
             if (!error.empty()) return std::nullopt;
             options.language = normaliseLanguage(value);
@@ -132,6 +136,10 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
     }
     if (command == nullptr) {
         error = "unknown command '" + options.command + "'";
+        return std::nullopt;
+    }
+    if (!options.verify && !command->verifies) {
+        error = "--no-verify does not apply to '" + options.command + "'";
         return std::nullopt;
     }
     options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
@@ -167,6 +175,8 @@ bool setUpDevice(Keyboard& device, const ProgramOptions& options, const Simulate
         case FaultPlan::Kind::Late: keyboard->answerLate(options.fault.index); break;
         case FaultPlan::Kind::Silent: keyboard->setSilent(true); break;
         case FaultPlan::Kind::Absent: keyboard->unplug(); break;
+        case FaultPlan::Kind::CorruptKeyRecord: keyboard->corruptKeyRecord(options.fault.index); break;
+        case FaultPlan::Kind::CorruptLight: keyboard->corruptLightRecord(true); break;
         case FaultPlan::Kind::None: break;
         }
         device.useConnector(SimulatedKeyboard::connector(keyboard));

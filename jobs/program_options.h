@@ -4,10 +4,12 @@
 //                            keeps its memory there between runs
 //   --lang LANGUAGE          zh-CN or en-US (also zh, en, any case; --lang=LANGUAGE too)
 //   --help, -h, --version
-// and, where the program offers them (zelvikctl):
-//   --simulate-fault=FAULT    make the simulated keyboard fail: write:N, read:N, late:N, silent, absent
-//   --trace                  print every report to standard error
-//   COMMAND [ARGS]           a command and its file arguments after the options
+// and, where the program offers them:
+//   --simulate-fault=FAULT   make the simulated keyboard fail or store wrongly: write:N, read:N,
+//                            late:N, corrupt:N, corrupt-light, silent, absent (both programs)
+//   --trace                  print every report to standard error (zelvikctl)
+//   --no-verify              write without reading back (zelvikctl's writing commands)
+//   COMMAND [ARGS]           a command and its file arguments after the options (zelvikctl)
 //
 // A missing or empty option value, an unknown option or command and a wrong number of arguments
 // are usage errors, each with a message that says which.
@@ -27,25 +29,35 @@
 
 namespace zelvik {
 
-// How the simulated keyboard is told to fail, for scripts that test their error paths.
+// How the simulated keyboard is told to fail, for scripts that test their error paths, or to store
+// wrongly while answering as if all went well, for trying the verification of writes.
 struct FaultPlan {
-    enum class Kind { None, FailWrite, FailRead, Late, Silent, Absent } kind = Kind::None;
-    int index = 0; // the n-th report (from 1) for FailWrite and FailRead, the n-th request for Late
+    enum class Kind { None, FailWrite, FailRead, Late, Silent, Absent, CorruptKeyRecord, CorruptLight } kind = Kind::None;
+    // The n-th report (from 1) for FailWrite and FailRead, the n-th request for Late, the n-th key
+    // record of a key table for CorruptKeyRecord.
+    int index = 0;
 };
 
-// "write:N", "read:N", "late:N", "silent" or "absent"; nothing when the text is none of these.
+// The faults parseFaultPlan takes, as usage errors name them.
+inline constexpr std::string_view kFaultNames = "write:N, read:N, late:N, corrupt:N, corrupt-light, silent or absent";
+
+// "write:N", "read:N", "late:N", "corrupt:N", "corrupt-light", "silent" or "absent"; nothing when the
+// text is none of these.
 std::optional<FaultPlan> parseFaultPlan(const std::string& text);
 
 // A command a program takes after its options, and how many arguments it needs.
 struct ProgramCommand {
     std::string_view name;
     std::size_t arguments = 0;
+    bool verifies = false; // it writes to the keyboard and reads back what it wrote: --no-verify applies
 };
 
-// What one program accepts beyond the options both take.
+// What one program accepts beyond the options both take. --no-verify is accepted where a command
+// verifies, and only before such a command.
 struct ProgramSyntax {
-    bool faultsAndTrace = false;              // --simulate-fault=FAULT and --trace
-    std::span<const ProgramCommand> commands; // none: the program takes no command
+    bool faults = false;                      // --simulate-fault=FAULT
+    bool trace = false;                       // --trace
+    std::span<const ProgramCommand> commands = {}; // none: the program takes no command
 };
 
 struct ProgramOptions {
@@ -53,6 +65,7 @@ struct ProgramOptions {
     std::string stateFile; // with simulate: where the simulated keyboard keeps its memory; may be empty
     FaultPlan fault;
     bool trace = false;
+    bool verify = true; // false after --no-verify
     std::string language; // "zh-CN" or "en-US"
     bool help = false;    // --help or -h: nothing else was read
     bool version = false; // --version: nothing else was read

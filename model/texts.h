@@ -76,13 +76,39 @@ inline constexpr BilingualText kOpenFailed{"打开设置文件失败：", "Could
 inline constexpr BilingualText kKeysOverLimit{
     "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。",
     "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings."};
+// The place of a key in every list of keys (%1 slot, %2 key label, %3 layer).
 inline constexpr BilingualText kKeyOverLimitPlace{"键位 %1（%2，%3）：", "Slot %1 (%2, %3): "};
 inline constexpr BilingualText kComboOverLimit{"组合键有 %1 个键，最多 %2 个", "a combination of %1 keys, at most %2"};
 inline constexpr BilingualText kEmulationOverLimit{"模拟击键有 %1 个键，最多 %2 个", "an emulation of %1 keys, at most %2"};
 inline constexpr BilingualText kMacroOverLimit{
     "宏键有 %1 字节数据，最多 %2 字节（不带延时 %3 步，带延时 %4 步）",
     "a macro of %1 data bytes, at most %2 (%3 steps without delays, %4 with delays)"};
+// After a write the keyboard is read back and compared with what was sent. When it holds something
+// else: this first line, then one line per key that differs (its place, then its kind and assignment as
+// zelvikctl show words them) and per backlight area that differs (as show words it).
+inline constexpr BilingualText kWrittenDiffers{
+    "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：",
+    "Written, but the keyboard does not hold what was sent: write again. What it holds instead:"};
+// The read-back failed: nobody knows whether the keyboard holds what was written.
+inline constexpr BilingualText kNotVerified{
+    "已写入，但未经验证：读回键盘内容失败。请检查连接后重新写入。",
+    "Written, not verified: reading the keyboard back failed. Check the connection and write again."};
 } // namespace device
+
+// ---- A key in words beyond its rows, as zelvikctl show and the verification of a write say it ----
+namespace keyWords {
+// A macro's loop count (%d), and whether it plays its steps at the keyboard's automatic interval or with
+// the delays recorded between them.
+inline constexpr BilingualText kLoopCount{"循环次数 %d", "loop count %d"};
+inline constexpr BilingualText kAutomaticInterval{"自动延时", "automatic interval"};
+inline constexpr BilingualText kRecordedDelays{"录制的延时", "recorded delays"};
+// An emulation's delay between its keys (%d: milliseconds).
+inline constexpr BilingualText kEmulationDelay{"延时 %d ms", "delay %d ms"};
+// Around the details after a key's rows, and between them.
+inline constexpr BilingualText kDetailsOpen{"（", " ("};
+inline constexpr BilingualText kDetailsClose{"）", ")"};
+inline constexpr BilingualText kDetailSeparator{"，", ", "};
+} // namespace keyWords
 
 // ---- What is wrong in a firmware image (%d: the line) ----
 namespace firmwareProblem {
@@ -307,13 +333,24 @@ inline constexpr BilingualText kOverLimitNote{"! 键盘装不下此键的内容�
 inline constexpr BilingualText kArea{"背光区域", "Backlight area"};
 inline constexpr BilingualText kAreaNames[] = {
     {"主键区", "main block"}, {"功能键区", "navigation block"}, {"数字键区", "numeric keypad"}};
+// "zelvikctl verify": the keyboard holds the file's keys and colours; or it does not, and what it
+// holds instead follows as after a write (device::kWrittenDiffers); or the file holds keys the
+// keyboard cannot hold, listed as for write-keys (device::kKeysOverLimit).
+inline constexpr BilingualText kKeyboardMatches{"键盘保存的内容与文件相同。", "The keyboard holds what the file holds."};
+inline constexpr BilingualText kKeyboardDiffers{"键盘保存的内容与文件不同。键盘中现为：",
+                                                "The keyboard does not hold what the file holds. What it holds instead:"};
+inline constexpr BilingualText kKeysOverLimitNotCompared{
+    "未比较：键盘装不下下列按键的内容，不可能与此文件相同。",
+    "Not compared: the keyboard cannot hold the keys below, so it cannot hold this file."};
 } // namespace cli
 
 // ---- Usage of the two programs (English) ----
 inline constexpr std::string_view kConfiguratorUsage =
-    "Usage: Zelvik [--simulate[=STATE_FILE]] [--lang zh-CN|en-US]\n"
+    "Usage: Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang zh-CN|en-US]\n"
     "  --simulate[=STATE_FILE]  use the simulated keyboard; its memory is kept in STATE_FILE\n"
     "                           (default: <data folder>/zelvik/simulated-keyboard.state)\n"
+    "  --simulate-fault=FAULT   make the simulated keyboard fail, or store wrongly, as zelvikctl's does:\n"
+    "                           write:N, read:N, late:N, corrupt:N, corrupt-light, silent or absent\n"
     "  --lang LANGUAGE          start in zh-CN (the default) or en-US\n"
     "  --help, -h               print this text and end\n"
     "  --version                print the version and end\n";
@@ -323,7 +360,7 @@ inline constexpr std::string_view kConfiguratorStateFileIgnored =
 
 inline constexpr std::string_view kZelvikctlUsage =
     "usage: zelvikctl [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--trace] [--lang en-US|zh-CN]\n"
-    "                 COMMAND [ARGS]\n"
+    "                 [--no-verify] COMMAND [ARGS]\n"
     "\n"
     "commands:\n"
     "  detect                exit 0 when the keyboard is connected, 1 when not\n"
@@ -333,18 +370,27 @@ inline constexpr std::string_view kZelvikctlUsage =
     "  backlight FILE.pro    write FILE's three area colours to the keyboard\n"
     "  flash FIRMWARE.hex    download a firmware image\n"
     "  show FILE.pro         list every assigned key of both layers, then the area colours\n"
+    "  verify FILE.pro       read the keyboard and compare it with FILE's keys and colours, writing nothing\n"
+    "\n"
+    "write-keys and backlight read the keyboard back and compare it with what they wrote.\n"
     "\n"
     "options:\n"
     "  --simulate[=FILE]     use the simulated keyboard; with FILE it keeps its contents there\n"
     "  --simulate-fault=FAULT make the simulated keyboard fail: write:N (the N-th report sent fails),\n"
     "                        read:N (the N-th read fails), late:N (the answer to the N-th request comes\n"
     "                        after the read has timed out), silent (never answers), absent (no keyboard)\n"
+    "                        or store wrongly while answering as if all went well: corrupt:N (the N-th\n"
+    "                        key record of the key table), corrupt-light (the backlight record)\n"
+    "  --no-verify           write-keys and backlight: do not read back what was written\n"
     "  --trace               print every report to standard error (\"> \" sent, \"< \" received)\n"
     "  --lang LANG           language of the messages: en-US or zh-CN\n"
     "  --help, -h            print this text\n"
     "  --version             print the version\n"
     "\n"
     "exit status: 0 success; 1 keyboard missing or transfer failed; 2 bad usage, unreadable/unwritable file,\n"
-    "             or keys the keyboard cannot hold (nothing is sent; show marks them with \"!\")\n";
+    "             or keys the keyboard cannot hold (nothing is sent; show marks them with \"!\")\n"
+    "             3 the keyboard holds something else than was written (write-keys, backlight) or than\n"
+    "             the file (verify); the keys and areas that differ are listed\n"
+    "             (1 also when the write went out but reading it back failed: written, not verified)\n";
 
 } // namespace zelvik::texts

@@ -1,5 +1,9 @@
 #include "hwi/protocol/key_configuration_vector.h"
 
+#include "hwi/protocol/device_report.h"
+
+#include <cstdint>
+
 namespace zelvik {
 namespace {
 
@@ -79,6 +83,19 @@ std::vector<int> vectorFromKeyDefinition(const KeyDefinition* definition) {
         v = {DefinePlain, 0};
     }
     return v;
+}
+
+std::vector<int> heldKeyVector(int layerNumber, int keyNumber, const int* vector, int count) {
+    const std::unique_ptr<KeyDefinition> sent = keyDefinitionFromVector(layerNumber, keyNumber, vector, count);
+    if (!sent) return {};
+    const int size = sent->toDeviceBytes(nullptr, 0);
+    if (size < 0) return {};
+    if (size == 0) return vectorFromKeyDefinition(nullptr); // no record: the slot holds nothing
+    std::vector<std::uint8_t> records(static_cast<std::size_t>(size), 0);
+    if (sent->toDeviceBytes(records.data(), records.size()) != size) return {};
+    const std::unique_ptr<KeyDefinition> held = makeKeyDefinition(sent->kind(), keyNumber, layerNumber);
+    if (!held || !held->fromDeviceBytes(records.data(), kRecordSize, size)) return vectorFromKeyDefinition(nullptr);
+    return vectorFromKeyDefinition(held.get());
 }
 
 } // namespace zelvik

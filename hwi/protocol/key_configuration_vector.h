@@ -28,4 +28,12 @@ ZELVIK_HWI_EXPORT std::unique_ptr<KeyDefinition> keyDefinitionFromVector(int lay
 // empty slot.
 ZELVIK_HWI_EXPORT std::vector<int> vectorFromKeyDefinition(const KeyDefinition* definition);
 
+// The vector of what the keyboard holds once it has taken the records of the definition `vector`
+// describes: the definition encoded into its records and decoded from them, as the keyboard sends
+// them back. What the records do not carry is gone: key codes keep their low 8 bits, intervals and
+// delays 16, cycles 8; an emulation without codes keeps no interval; a macro without steps sends no
+// record, so its slot holds nothing ([0, 0]); elements beyond the counts the vector announces are not
+// sent. Empty when keyDefinitionFromVector refuses the vector.
+ZELVIK_HWI_EXPORT std::vector<int> heldKeyVector(int layerNumber, int keyNumber, const int* vector, int count);
+
 } // namespace zelvik

@@ -72,6 +72,29 @@ bool fromHex(std::string_view text, std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+// The byte corruptKeyRecord alters in a record, the `recordInSlot`-th (from 0) of its slot: the last byte of
+// its data, or its count when it carries no codes. Meaningful bytes only, so that the slot's
+// definition really changes.
+int corruptedByte(const std::uint8_t* record, int recordInSlot) {
+    constexpr int kPlainCount = 5, kContinuousCount = 7, kMacroCycles = 5, kDataStart = 8;
+    switch (record[kRecordKindOffset]) {
+    case DefinePlain: {
+        const int count = record[kPlainCount];
+        return count > 0 && count <= PlainKeyDefinition::kMaxCodes ? kPlainCount + count : kPlainCount;
+    }
+    case DefineContinuous: {
+        const int count = record[kContinuousCount];
+        return count > 0 && count <= ContinuousKeyDefinition::kMaxCodes ? kContinuousCount + count : kContinuousCount;
+    }
+    case DefineMacro: {
+        const int inRecord = std::min<int>(MacroKeyDefinition::kDataPerRecord,
+                                           record[kMacroLengthOffset] - recordInSlot * MacroKeyDefinition::kDataPerRecord);
+        return inRecord > 0 ? kDataStart + inRecord - 1 : kMacroCycles;
+    }
+    default: return kRecordKindOffset;
+    }
+}
+
 // A slot's stored records are sound when they are whole records for that slot, as many as the first
 // one's header announces.
 bool soundSlot(int index, const std::vector<std::uint8_t>& records) {
@@ -198,6 +221,16 @@ void SimulatedKeyboard::answerLate(int n) {
     lateCountdown_ = std::max(n, 0);
 }
 
+void SimulatedKeyboard::corruptKeyRecord(int n) {
+    std::lock_guard lock(mutex_);
+    corruptCountdown_ = std::max(n, 0);
+}
+
+void SimulatedKeyboard::corruptLightRecord(bool corrupt) {
+    std::lock_guard lock(mutex_);
+    corruptLight_ = corrupt;
+}
+
 void SimulatedKeyboard::setSilent(bool silent) {
     std::lock_guard lock(mutex_);
     silent_ = silent;
@@ -237,6 +270,8 @@ void SimulatedKeyboard::clearFaults() {
     writeCountdown_ = 0;
     readCountdown_ = 0;
     lateCountdown_ = 0;
+    corruptCountdown_ = 0;
+    corruptLight_ = false;
     silent_ = false;
     garbage_ = false;
     releaseLateAnswers();
@@ -357,7 +392,11 @@ void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
         const bool continues = index == lastStagedIndex_ && !slot.empty() &&
                                static_cast<int>(slot.size() / kRecordSize) < recordsExpected(slot.data());
         if (!continues) slot.clear();
+        const std::size_t start = slot.size();
         slot.insert(slot.end(), payload, payload + kPayloadSize);
+        if (corruptCountdown_ > 0 && --corruptCountdown_ == 0) {
+            slot[start + static_cast<std::size_t>(corruptedByte(payload, static_cast<int>(start / kRecordSize)))] ^= 0x01;
+        }
         lastStagedIndex_ = index;
         break;
     }
@@ -384,6 +423,10 @@ void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
     case command::LightData:
         if (!lightOpen_) break;
         std::copy_n(payload + kLightDataOffset, kLightRecordSize, stagedLight_.begin());
+        if (corruptLight_) {
+            stagedLight_[0] ^= 0x01;
+            corruptLight_ = false;
+        }
         lightStaged_ = true;
         break;
     case command::EndLight:

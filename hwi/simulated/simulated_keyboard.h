@@ -97,8 +97,16 @@ public:
     void unplug();
     void plugIn();
     bool isPlugged() const;
-    // Cancels failWrite, failRead, answerLate, silent and garbage (not the plug state); a late answer on
-    // its way arrives.
+    // Stores wrongly while answering as if all went well. The n-th key record (0xF0) taken from now
+    // (n >= 1; 0 cancels) is stored with one byte altered (its lowest bit flipped): the last byte of the
+    // record's data (a plain or continuous record's last code, a macro record's last data byte), or its
+    // count when it has no codes. One-shot.
+    void corruptKeyRecord(int n);
+    // The next backlight record is stored with its first byte (area 1's red) altered, its lowest bit
+    // flipped. One-shot; false cancels.
+    void corruptLightRecord(bool corrupt);
+    // Cancels failWrite, failRead, answerLate, silent, garbage and the corruptions (not the plug state);
+    // a late answer on its way arrives.
     void clearFaults();
 
     // ---- stored state ----
@@ -170,6 +178,8 @@ private:
     int writeCountdown_ = 0;
     int readCountdown_ = 0;
     int lateCountdown_ = 0;
+    int corruptCountdown_ = 0;
+    bool corruptLight_ = false;
     bool silent_ = false;
     bool garbage_ = false;
     std::uint32_t garbageState_ = 1;

@@ -1,5 +1,6 @@
 // zelvikctl end to end, on the simulated keyboard.
 #include "model/function_catalogue.h"
+#include "model/texts.h"
 #include "settings/settings_file.h"
 
 #include "tests/model/model_test_support.h"
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zelvik {
@@ -122,16 +124,22 @@ TEST_F(ZelvikctlTest, EveryKindOnBothLayersComesBackAsTheKeyboardHoldsIt) {
     const std::vector<std::string> shown = lines(en.out);
     ASSERT_GE(shown.size(), 22u);
     EXPECT_EQ(shown[0], "Slot  Key         Layer    Kind        Assignment");
-    EXPECT_EQ(shown[3], "   4  F3          LevelUp  Macro       A,50,A,120,B");
+    EXPECT_EQ(shown[3], "   4  F3          LevelUp  Macro       A,50,A,120,B (loop count 3, recorded delays)");
+    EXPECT_EQ(shown[4], "   5  F4          LevelUp  Macro       C,C (loop count 2, automatic interval)");
+    EXPECT_EQ(shown[5], "   6  F5          LevelUp  Emulation   H | I (delay 80 ms)");
     EXPECT_EQ(shown[7], "   8  F7          LevelUp  Mouse       Left Double Click");
     EXPECT_EQ(shown[20], "  11  F10         LevelDn  Power       Power");
     Outcome zh = run("--lang zh-CN show out.pro");
     EXPECT_NE(zh.out.find("  10  F9          下档键   操控键      FN"), std::string::npos) << zh.out;
+    EXPECT_NE(zh.out.find("   4  F3          下档键   宏键        A,50,A,120,B（循环次数 3，录制的延时）\n"), std::string::npos)
+        << zh.out;
+    EXPECT_NE(zh.out.find("   5  F4          下档键   宏键        C,C（循环次数 2，自动延时）\n"), std::string::npos) << zh.out;
+    EXPECT_NE(zh.out.find("   6  F5          下档键   模拟击键    H | I（延时 80 ms）\n"), std::string::npos) << zh.out;
 }
 
 TEST_F(ZelvikctlTest, TraceShowsEveryReport) {
     save("cleared.pro");
-    Outcome w = run("--simulate --trace write-keys cleared.pro");
+    Outcome w = run("--simulate --trace --no-verify write-keys cleared.pro");
     ASSERT_EQ(w.status, 0) << w.err;
     const std::vector<std::string> sent = lines(w.err);
     ASSERT_EQ(sent.size(), 218u);
@@ -143,20 +151,116 @@ TEST_F(ZelvikctlTest, TraceShowsEveryReport) {
     EXPECT_EQ(sent[0].substr(2, 6), "0000f1");
     EXPECT_EQ(sent[1].substr(2, 10), "0000f00101"); // empty slot: layer 1, key 1
 
+    // Verified, the table is requested back and every slot and its end come in.
+    Outcome verified = run("--simulate --trace write-keys cleared.pro");
+    ASSERT_EQ(verified.status, 0) << verified.err;
+    const std::vector<std::string> exchange = lines(verified.err);
+    ASSERT_EQ(exchange.size(), 218u + 1 + 217);
+    EXPECT_EQ(exchange[218].substr(0, 8), "> 0000f2");
+    for (size_t i = 219; i < exchange.size(); ++i) EXPECT_EQ(exchange[i].substr(0, 2), "< ") << i;
+    EXPECT_EQ(exchange.back().substr(2, 4), "00f6") << "the keyboard's end of the table";
+
     Outcome b = run("--simulate --trace backlight cleared.pro");
     ASSERT_EQ(b.status, 0) << b.err;
     const std::vector<std::string> light = lines(b.err);
-    ASSERT_EQ(light.size(), 3u);
+    ASSERT_EQ(light.size(), 6u) << "the record, then its request and the keyboard's two answers";
     // Report byte 0 is the report number, so payload bytes 2..10 are characters 8..25 of the hex.
     EXPECT_EQ(light[1].substr(2, 6), "0000e0");
     EXPECT_EQ(light[1].substr(8, 18), "0089e1009049a14875");
+    EXPECT_EQ(light[3].substr(2, 6), "0000e2");
+    EXPECT_EQ(light[4].substr(2, 24), "0000e00089e1009049a14875") << "the record as the keyboard holds it";
 
     Outcome v = run("--simulate --trace version");
     ASSERT_EQ(v.status, 0) << v.err;
-    const std::vector<std::string> exchange = lines(v.err);
-    ASSERT_EQ(exchange.size(), 2u);
-    EXPECT_EQ(exchange[0].substr(0, 8), "> 0000f9");
-    EXPECT_EQ(exchange[1].substr(0, 2), "< ");
+    const std::vector<std::string> versionExchange = lines(v.err);
+    ASSERT_EQ(versionExchange.size(), 2u);
+    EXPECT_EQ(versionExchange[0].substr(0, 8), "> 0000f9");
+    EXPECT_EQ(versionExchange[1].substr(0, 2), "< ");
+}
+
+// write-keys and backlight read back what they wrote; verify reads and writes nothing. Each outcome
+// has its exit status: 0 the keyboard holds what was sent (or the file), 3 it holds something else, listed
+// key by key and area by area; 1 a transfer, or the read-back, failed; 2 bad usage or a file unfit.
+TEST_F(ZelvikctlTest, WritesAreVerifiedAndEveryOutcomeHasItsExitStatus) {
+    single(1, 0, KindSingle, 43);
+    assign(4, 1, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3);
+    save("in.pro");
+    model.resetToDefaults();
+    assign(40, 1, KindCombo, std::vector<std::string>(59, "A"));
+    save("too-long.pro");
+    const std::string differs = "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\n";
+    const std::string notVerified(texts::device::kNotVerified.english);
+    const std::string failed(texts::device::kTransferFailed.english);
+    struct Case {
+        const char* args;
+        int status;
+        std::string out, err; // exactly, or (err starting with '~') containing the rest
+    };
+    const Case cases[] = {
+        {"verify in.pro", 3, "~Backlight area 3 (numeric keypad): 0, 0, 0\n", ""}, // a keyboard never written
+        {"write-keys in.pro", 0, "OK!\n", ""},
+        {"backlight in.pro", 0, "OK!\n", ""},
+        {"verify in.pro", 0, "The keyboard holds what the file holds.\n", ""},
+        {"--simulate-fault=corrupt:1 write-keys in.pro", 3, "",
+         differs + "Slot 1 (Esc, LevelUp): Single " + functionCatalogue().codeDisplayName(42) + "\n"},
+        {"verify in.pro", 3,
+         "The keyboard does not hold what the file holds. What it holds instead:\nSlot 1 (Esc, LevelUp): Single " +
+             functionCatalogue().codeDisplayName(42) + "\n",
+         ""},
+        {"write-keys in.pro", 0, "OK!\n", ""},
+        {"--simulate-fault=corrupt:109 write-keys in.pro", 3, "", "~Slot 1 (Esc, LevelDn): Single -- --\n"},
+        {"--no-verify --simulate-fault=corrupt:112 write-keys in.pro", 0, "OK!\n", ""},
+        {"verify in.pro", 3, "~Slot 4 (F3, LevelDn): Macro A,50," + functionCatalogue().codeDisplayName(42) +
+                                 " (loop count 3, recorded delays)\n", ""},
+        {"--simulate-fault=read:1 write-keys in.pro", 1, "", notVerified + "\n"},
+        {"--simulate-fault=read:217 write-keys in.pro", 1, "", notVerified + "\n"},
+        {"--simulate-fault=write:3 write-keys in.pro", 1, "", failed + "\n"},
+        {"verify in.pro", 0, "The keyboard holds what the file holds.\n", ""},
+        {"backlight in.pro", 0, "OK!\n", ""},
+        {"--simulate-fault=corrupt-light backlight in.pro", 3, "", differs + "Backlight area 1 (main block): 1, 137, 225\n"},
+        {"verify in.pro", 3, "~Backlight area 1 (main block): 1, 137, 225\n", ""},
+        {"--simulate-fault=read:2 backlight in.pro", 1, "", notVerified + "\n"},
+        {"--simulate-fault=write:2 backlight in.pro", 1, "", failed + "\n"},
+        {"--no-verify --simulate-fault=corrupt-light backlight in.pro", 0, "OK!\n", ""},
+        {"backlight in.pro", 0, "OK!\n", ""},
+        {"verify in.pro", 0, "The keyboard holds what the file holds.\n", ""},
+        {"--simulate-fault=read:1 verify in.pro", 1, "", failed + "\n"},
+        {"--simulate-fault=absent verify in.pro", 1, "", "Keyboard is not connected!\n"},
+        {"verify missing.pro", 2, "", "~missing.pro"},
+        {"verify too-long.pro", 2, "",
+         "zelvikctl: too-long.pro: Not compared: the keyboard cannot hold the keys below, so it cannot hold this "
+         "file.\nSlot 40 (], LevelDn): a combination of 59 keys, at most 58\n"},
+        {"--no-verify verify in.pro", 2, "", "~--no-verify does not apply to 'verify'"},
+        {"--no-verify read out.pro", 2, "", "~--no-verify does not apply to 'read'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(std::string("--simulate=state.bin --lang en-US ") + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        for (const auto& [got, wanted, stream] :
+             {std::tuple{r.out, c.out, "out"}, std::tuple{r.err, c.err, "err"}}) {
+            if (!wanted.empty() && wanted[0] == '~') {
+                EXPECT_NE(got.find(wanted.substr(1)), std::string::npos) << c.args << " " << stream << ":\n" << got;
+            } else {
+                EXPECT_EQ(got, wanted) << c.args << " " << stream;
+            }
+        }
+    }
+
+    // In Chinese.
+    Outcome zh = run("--simulate=state.bin --lang zh-CN --simulate-fault=corrupt:1 write-keys in.pro");
+    EXPECT_EQ(zh.status, 3);
+    EXPECT_EQ(zh.err, "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n键位 1（Esc，上档键）：单键 " +
+                          functionCatalogue().codeDisplayName(42) + "\n");
+    zh = run("--simulate=state.bin --lang zh-CN verify in.pro");
+    EXPECT_EQ(zh.status, 3);
+    EXPECT_EQ(zh.out.substr(0, zh.out.find('\n')), "键盘保存的内容与文件不同。键盘中现为：");
+    zh = run("--simulate=state.bin --lang zh-CN --simulate-fault=read:1 backlight in.pro");
+    EXPECT_EQ(zh.status, 1);
+    EXPECT_EQ(zh.err, std::string(texts::device::kNotVerified.chinese) + "\n");
+    ASSERT_EQ(run("--simulate=state.bin write-keys in.pro").status, 0);
+    zh = run("--simulate=state.bin --lang zh-CN verify in.pro");
+    EXPECT_EQ(zh.status, 0);
+    EXPECT_EQ(zh.out, "键盘保存的内容与文件相同。\n");
 }
 
 TEST_F(ZelvikctlTest, InjectedFaultsFailEveryCommand) {

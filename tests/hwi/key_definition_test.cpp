@@ -237,5 +237,37 @@ TEST(KeyConfigurationVector, RefusesWhatTheRecordsCannotHold) {
     EXPECT_EQ(keyDefinitionFromVector(1, 1, nullptr, 3), nullptr);
 }
 
+// What the keyboard holds once it has taken a vector's records: whatever the records do not carry is
+// gone, and nothing else changes.
+TEST(KeyConfigurationVector, HeldIsWhatTheRecordsCarry) {
+    std::vector<int> spanning = {2, 9, 1, 200}; // four records of codes
+    for (int code : steps(200, 0)) spanning.push_back(code & 0xFF);
+    std::vector<int> tooMany = {0, 59};
+    tooMany.insert(tooMany.end(), 59, 4);
+    struct Case {
+        const char* name;
+        std::vector<int> sent;
+        std::vector<int> held;
+    };
+    const Case cases[] = {
+        {"a plain code", {0, 1, 4}, {0, 1, 4}},
+        {"an empty slot", {0, 0}, {0, 0}},
+        {"codes keep their low 8 bits", {0, 2, 0x104, 0x1FF}, {0, 2, 0x04, 0xFF}},
+        {"an emulation", {1, 300, 2, 10, 11}, {1, 300, 2, 10, 11}},
+        {"an interval keeps 16 bits", {1, 70000, 1, 10}, {1, 70000 & 0xFFFF, 1, 10}},
+        {"an emulation without codes keeps no interval", {1, 300, 0}, {1, 0, 0}},
+        {"a macro with delays", {2, 3, 0, 2, 20, 150, 21}, {2, 3, 0, 2, 20, 150, 21}},
+        {"delays keep 16 bits, cycles 8", {2, 300, 0, 2, 20, 65536 + 7, 21}, {2, 300 & 0xFF, 0, 2, 20, 7, 21}},
+        {"a macro of codes", {2, 1, 1, 3, 20, 21, 22}, {2, 1, 1, 3, 20, 21, 22}},
+        {"a macro spanning records", spanning, spanning},
+        {"a macro without steps sends no record", {2, 4, 0, 0}, {0, 0}},
+        {"elements beyond the counts are not sent", {2, 1, 0, 1, 20, 150}, {2, 1, 0, 1, 20}},
+        {"what the records cannot hold", tooMany, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(heldKeyVector(2, 108, c.sent.data(), static_cast<int>(c.sent.size())), c.held) << c.name;
+    }
+}
+
 } // namespace
 } // namespace zelvik

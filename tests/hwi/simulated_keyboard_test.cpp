@@ -66,6 +66,51 @@ TEST(SimulatedKeyboard, StoresAKeyTableOnlyWhenItEndsWhole) {
     EXPECT_TRUE(link.keyboard->slotRecords(2).empty());
 }
 
+// Told to store wrongly, it alters one byte that carries meaning (the record's last data byte, or its
+// count when it has no codes) of the n-th key record from now, and answers as if all went well. Once.
+TEST(SimulatedKeyboard, CorruptionAltersTheNamedRecordsLastMeaningfulByteOnce) {
+    std::vector<std::uint8_t> macroFirst = payload("00 F0 01 01 02 01 00 39"); // 57 data bytes: two records
+    std::vector<std::uint8_t> macroSecond = macroFirst;
+    for (int i = 8; i < 64; ++i) macroFirst[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    macroSecond[8] = 0x40;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::uint8_t>> records; // of the first slot
+        int corrupt;                                     // the record, from 1
+        std::size_t altered;                             // offset in the slot's stored records
+    };
+    const Case cases[] = {
+        {"a combination's last code", {payload("00 F0 01 01 00 02 04 05")}, 1, 7},
+        {"an empty slot's count", {payload("00 F0 01 01 00 00")}, 1, 5},
+        {"an emulation's last code", {payload("00 F0 01 01 01 00 32 02 0A 0B")}, 1, 9},
+        {"an emulation without codes: its count", {payload("00 F0 01 01 01")}, 1, 7},
+        {"a macro's first record: its last data byte", {macroFirst, macroSecond}, 1, 63},
+        {"a macro's continuation: its one data byte", {macroFirst, macroSecond}, 2, 64 + 8},
+    };
+    for (const Case& c : cases) {
+        RawLink link;
+        link.keyboard->corruptKeyRecord(c.corrupt);
+        for (int table = 0; table < 2; ++table) {
+            ASSERT_TRUE(link.send(payload("00 F1")));
+            for (const auto& record : c.records) ASSERT_TRUE(link.send(record)) << c.name;
+            ASSERT_TRUE(link.send(payload("F6 F6 F6")));
+            std::vector<std::uint8_t> sent;
+            for (const auto& record : c.records) sent.insert(sent.end(), record.begin(), record.end());
+            if (table == 0) sent[c.altered] ^= 0x01; // the second table is stored as sent
+            EXPECT_EQ(link.keyboard->slotRecords(0), sent) << c.name << ", table " << table;
+        }
+    }
+
+    RawLink light;
+    light.keyboard->corruptLightRecord(true);
+    for (std::uint8_t expected : {0x10, 0x11}) {
+        ASSERT_TRUE(light.send(payload("00 E1")));
+        ASSERT_TRUE(light.send(payload("00 E0 11 22 33 44 55 66 77 88 99")));
+        ASSERT_TRUE(light.send(payload("E6 E6")));
+        EXPECT_EQ(light.keyboard->lightRecord(), (LightRecord{expected, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99}));
+    }
+}
+
 TEST(SimulatedKeyboard, UnreadAnswersStayQueuedAndLateOnesComeAfterTheReadGaveUp) {
     RawLink link;
     ASSERT_TRUE(link.send(payload("00 F9")));

@@ -52,15 +52,24 @@ protected:
     DeviceWorker worker;
 };
 
-TEST_F(DeviceJobsTest, WritingAnEmptyConfigurationSendsOnlyEmptySlots) {
-    RecordingTarget target;
-    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobSucceeded);
-    EXPECT_EQ(keyboard->reportsReceived(), 218);
-    std::vector<std::uintptr_t> expected;
-    for (std::uintptr_t i = 0; i < 216; ++i) expected.push_back(i);
-    EXPECT_EQ(target.wParams(WM_DEVICE_PROGRESS), expected);
-    EXPECT_EQ(target.posted().back().message, WM_DEVICE_JOB_DONE);
-    for (int i = 0; i < 216; ++i) EXPECT_TRUE(holdsNothing(keyboard->slotRecords(i))) << i;
+// The write, then (unless told not to) the read-back, each reporting every slot as its phase of the job.
+TEST_F(DeviceJobsTest, WritingAnEmptyConfigurationSendsOnlyEmptySlotsThenReadsThemBack) {
+    for (bool verify : {true, false}) {
+        const int reports = keyboard->reportsReceived(), answers = keyboard->answersRead();
+        RecordingTarget target;
+        worker.start(DeviceJob::WriteKeys, model, *device, &target, verify);
+        worker.wait();
+        EXPECT_EQ(keyboard->reportsReceived() - reports, verify ? 219 : 218) << "the table, then the request to read it";
+        EXPECT_EQ(keyboard->answersRead() - answers, verify ? 217 : 0) << "every slot and the end";
+        std::vector<test::Posted> expected;
+        for (std::uintptr_t i = 0; i < 216; ++i) {
+            expected.push_back({WM_DEVICE_PROGRESS, i, verify ? ProgressWriting : ProgressWhole});
+        }
+        for (std::uintptr_t i = 0; verify && i < 216; ++i) expected.push_back({WM_DEVICE_PROGRESS, i, ProgressVerifying});
+        expected.push_back({WM_DEVICE_JOB_DONE, kJobSucceeded, 0});
+        EXPECT_EQ(target.posted(), expected) << verify;
+        for (int i = 0; i < 216; ++i) EXPECT_TRUE(holdsNothing(keyboard->slotRecords(i))) << i;
+    }
 }
 
 TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
@@ -116,7 +125,9 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
 TEST_F(DeviceJobsTest, BacklightWriteSendsTheRecordAndReadsBack) {
     RecordingTarget target;
     EXPECT_EQ(runJob(DeviceJob::WriteBacklight, target), kJobSucceeded);
-    EXPECT_EQ(target.wParams(WM_DEVICE_PROGRESS), (std::vector<std::uintptr_t>{150}));
+    EXPECT_EQ(target.posted(), (std::vector<test::Posted>{{WM_DEVICE_PROGRESS, 150, ProgressWriting},
+                                                          {WM_DEVICE_PROGRESS, 150, ProgressVerifying},
+                                                          {WM_DEVICE_JOB_DONE, kJobSucceeded, 0}}));
     const LightRecord record = keyboard->lightRecord();
     const std::vector<uint8_t> bytes(record.begin(), record.end());
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0x00, 0x89, 0xE1, 0x00, 0x90, 0x49, 0xA1, 0x48, 0x75}));

@@ -54,19 +54,44 @@ TEST(ProgramOptions, MissingValuesAndUnknownWordsAreUsageErrors) {
         {{"--lang", "fr-FR"}, "unknown language 'fr-FR'"},
         {{"--simulate="}, "--simulate= needs a state file name"},
         {{"--simulate", "--trace"}, "unknown option '--trace'"}, // zelvikctl's only
-        {{"--simulate", "--simulate-fault=absent"}, "unknown option '--simulate-fault=absent'"},
+        {{"--simulate", "--no-verify"}, "unknown option '--no-verify'"}, // the configurator always verifies
+        {{"--simulate-fault=corrupt:2"}, "--simulate-fault needs --simulate"},
         {{"detect"}, "unknown option 'detect'"}, // the configurator takes no command
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(parse(c.args, error)) << c.says;
+        EXPECT_FALSE(parse(c.args, error, ProgramSyntax{.faults = true})) << c.says;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
 }
 
+// The configurator takes a fault too, so that its messages can be tried without a keyboard.
+TEST(ProgramOptions, TheConfiguratorTakesAFaultForTheSimulatedKeyboard) {
+    std::string error;
+    const std::optional<ProgramOptions> o = parse({"--simulate", "--simulate-fault=corrupt:3"}, error, ProgramSyntax{.faults = true});
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->fault.kind, FaultPlan::Kind::CorruptKeyRecord);
+    EXPECT_EQ(o->fault.index, 3);
+}
+
+// --no-verify belongs to the commands that write and read back, and only to them.
+TEST(ProgramOptions, NoVerifyOnlyBeforeACommandThatVerifies) {
+    constexpr ProgramCommand kCommands[] = {{"write", 1, true}, {"read", 1}};
+    const ProgramSyntax syntax{.faults = true, .trace = true, .commands = kCommands};
+    std::string error;
+    std::optional<ProgramOptions> o = parse({"--simulate", "write", "x.pro"}, error, syntax);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->verify) << "verifying is the default";
+    o = parse({"--no-verify", "--simulate", "write", "x.pro"}, error, syntax);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(o->verify);
+    EXPECT_FALSE(parse({"--no-verify", "read", "x.pro"}, error, syntax));
+    EXPECT_EQ(error, "--no-verify does not apply to 'read'");
+}
+
 TEST(ProgramOptions, FaultsAndTraceWhereTheProgramOffersThem) {
     constexpr ProgramCommand kCommands[] = {{"detect", 0}, {"read", 1}};
-    const ProgramSyntax syntax{true, kCommands};
+    const ProgramSyntax syntax{.faults = true, .trace = true, .commands = kCommands};
     std::string error;
     std::optional<ProgramOptions> o =
         parse({"--simulate", "--simulate-fault", "read:218", "--trace", "read", "x.pro"}, error, syntax);
@@ -90,6 +115,11 @@ TEST(ProgramOptions, FaultPlans) {
         {"silent", true, FaultPlan::Kind::Silent, 0},
         {"absent", true, FaultPlan::Kind::Absent, 0},
         {"late:2", true, FaultPlan::Kind::Late, 2},
+        {"corrupt:216", true, FaultPlan::Kind::CorruptKeyRecord, 216},
+        {"corrupt-light", true, FaultPlan::Kind::CorruptLight, 0},
+        {"corrupt:0", false, {}, 0},
+        {"corrupt", false, {}, 0},
+        {"corrupt-light:1", false, {}, 0},
         {"late:0", false, {}, 0},
         {"write:", false, {}, 0},
         {"write:-1", false, {}, 0},
@@ -129,6 +159,29 @@ TEST(ProgramOptions, SetUpPutsTheDeviceOnTheSimulatedKeyboard) {
     Keyboard unplugged;
     EXPECT_TRUE(setUpDevice(unplugged, options));
     EXPECT_FALSE(unplugged.detect());
+
+    // The faults that store wrongly reach the keyboard: what it holds differs from what was sent.
+    options.fault = {FaultPlan::Kind::CorruptKeyRecord, 1};
+    Keyboard corrupting;
+    ASSERT_TRUE(setUpDevice(corrupting, options));
+    ASSERT_TRUE(corrupting.open());
+    const int sent[] = {0, 1, 43};
+    ASSERT_TRUE(corrupting.setKeyConfiguration(0, 1, sent, 3));
+    ASSERT_TRUE(corrupting.writeKeyConfigurationToDev(nullptr));
+    ASSERT_TRUE(corrupting.readKeyConfigurationFromDev(nullptr));
+    int held[3] = {};
+    ASSERT_TRUE(corrupting.getKeyConfiguration(0, 1, held, 3));
+    EXPECT_EQ(held[2], 42);
+    options.fault = {FaultPlan::Kind::CorruptLight, 0};
+    Keyboard darker;
+    ASSERT_TRUE(setUpDevice(darker, options));
+    ASSERT_TRUE(darker.open());
+    const int area[9] = {8, 8, 8, 8, 8, 8, 8, 8, 8};
+    ASSERT_TRUE(darker.setKeyboardLightArea(area));
+    ASSERT_TRUE(darker.readKeyLightFromDev());
+    int light[9] = {};
+    ASSERT_TRUE(darker.getKeyboardLightArea(light));
+    EXPECT_EQ(light[0], 9);
     std::filesystem::remove_all(folder);
 }
 

@@ -149,28 +149,38 @@ TEST_F(BacklightDialogTest, DefaultThenOkStoresTheDefaultColoursWithoutWriting) 
 }
 
 TEST_F(BacklightDialogTest, WriteSendsTheNineValuesAndSaysOkOnlyWhenTheKeyboardTookThem) {
+    enum Fault { None, Refused, StoredWrongly, NotReadBack };
     struct Case {
         const char* what;
-        bool fault;
+        Fault fault;
         const char* language;
         QString said;
     } cases[] = {
-        {"taken", false, "en-US", "OK!"},
-        {"refused", true, "en-US", "Failed: the keyboard did not complete the transfer. Check the connection and try again."},
-        {"refused, Chinese", true, "zh-CN", "失败：键盘没有完成数据传输。请检查连接后重试。"},
+        {"taken", None, "en-US", "OK!"},
+        {"refused", Refused, "en-US", "Failed: the keyboard did not complete the transfer. Check the connection and try again."},
+        {"refused, Chinese", Refused, "zh-CN", "失败：键盘没有完成数据传输。请检查连接后重试。"},
+        {"stored wrongly", StoredWrongly, "en-US",
+         "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\n"
+         "Backlight area 1 (main block): 11, 20, 30"},
+        {"stored wrongly, Chinese", StoredWrongly, "zh-CN",
+         "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n背光区域 1 (主键区): 11, 20, 30"},
+        {"not read back", NotReadBack, "en-US",
+         "Written, not verified: reading the keyboard back failed. Check the connection and write again."},
     };
     for (const Case& c : cases) {
         language = c.language;
         keyboard->clearFaults();
         reopen();
-        if (c.fault) keyboard->failWrite(1);
+        if (c.fault == Refused) keyboard->failWrite(1);
+        if (c.fault == StoredWrongly) keyboard->corruptLightRecord(true);
+        if (c.fault == NotReadBack) keyboard->failRead(1);
         answer = QColor(0, 0, 255);
         clickKey(80);
         clickElement(91); // runs the progress dialog to its end
         EXPECT_EQ(messages, QStringList{c.said}) << c.what;
         EXPECT_EQ(dlg->result(), QDialog::Accepted) << c.what << ": the window closes after writing";
         EXPECT_EQ(model.areaColour[2], (Rgb{0, 0, 255})) << c.what;
-        if (!c.fault) {
+        if (c.fault == None) {
             const LightRecord sent = keyboard->lightRecord();
             EXPECT_EQ(std::vector<int>(sent.begin(), sent.end()), (std::vector<int>{10, 20, 30, 0, 0, 255, 70, 80, 90}));
         }

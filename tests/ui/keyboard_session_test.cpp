@@ -91,6 +91,47 @@ TEST_F(KeyboardSessionTest, WriteKeysThenReadAllBringsTheConfigurationBack) {
     expectAssigned();
 }
 
+// The keyboard stores a record wrongly while answering as if all went well: WriteKeys reads it back,
+// names the key with what the keyboard holds instead, in the window's language, and leaves the
+// configuration as it was and not saved. A read-back that fails is "written, not verified". Written
+// again on a sound keyboard: "OK!", and saved.
+TEST_F(KeyboardSessionTest, WriteKeysNamesAKeyTheKeyboardHoldsWronglyAndChangesNothing) {
+    assignSome();
+    const Configuration edited = window->configuration();
+    ASSERT_TRUE(window->hasUnsavedChanges());
+    const std::string label30(KeyLayout::label(30)), label31(KeyLayout::label(31));
+    const std::string held31 = functionCatalogue().codeDisplayName(30 ^ 1);
+    const std::string heldC = functionCatalogue().codeDisplayName(58 ^ 1);
+
+    keyboard->corruptKeyRecord(30); // slot 30 of layer 0
+    press(tables::mainid::WriteKeys);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(), "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n键位 30（" +
+                                             label30 + "，上档键）：单键 " + held31);
+    EXPECT_TRUE(window->configuration() == edited);
+    EXPECT_TRUE(window->hasUnsavedChanges()) << "the keyboard does not hold it: not saved";
+
+    press(tables::mainid::Language);
+    keyboard->corruptKeyRecord(108 + 31); // slot 31 of layer 1: the combination's last key
+    press(tables::mainid::WriteKeys);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1].toStdString(),
+              "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\nSlot 31 (" +
+                  label31 + ", LevelDn): Combo A | " + heldC);
+    EXPECT_TRUE(window->hasUnsavedChanges());
+
+    keyboard->failRead(1);
+    press(tables::mainid::WriteKeys);
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[2].toStdString(), zelvik::texts::device::kNotVerified.english);
+    EXPECT_TRUE(window->hasUnsavedChanges());
+
+    press(tables::mainid::WriteKeys);
+    EXPECT_EQ(messages.last(), "OK!");
+    EXPECT_TRUE(window->configuration() == edited);
+    EXPECT_FALSE(window->hasUnsavedChanges()) << "the keyboard holds what the window shows";
+}
+
 TEST_F(KeyboardSessionTest, FailedJobsSayTheyFailedAndAFailedReadChangesNothing) {
     assignSome();
     keyboard->failWrite(5);

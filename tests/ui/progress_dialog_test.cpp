@@ -55,6 +55,34 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
     }
 }
 
+// A write that verifies: the write fills the first half of the bar, reading it back the second.
+TEST_F(ProgressDialogTest, AVerifyingWriteShowsItsTwoPhasesOnOneBar) {
+    session.holdDone = true;
+    session.progress = {};
+    struct Case {
+        int job;
+        uintptr_t w;
+        intptr_t phase;
+        int percent, bar;
+    } cases[] = {
+        {testing::kWriteKeys, 0, ProgressWriting, 0, 0},
+        {testing::kWriteKeys, 107, ProgressWriting, 25, 72},
+        {testing::kWriteKeys, 215, ProgressWriting, 50, 145},
+        {testing::kWriteKeys, 107, ProgressVerifying, 75, 217},
+        {testing::kWriteKeys, 215, ProgressVerifying, 100, 290},
+        {testing::kWriteBacklight, 150, ProgressWriting, 50, 145},
+        {testing::kWriteBacklight, 150, ProgressVerifying, 100, 290},
+    };
+    for (const Case& c : cases) {
+        ProgressDialog dlg(model, session, "zh-CN");
+        dlg.setJob(c.job);
+        ASSERT_TRUE(dlg.begin());
+        QApplication::sendEvent(&dlg, std::make_unique<DeviceMessageEvent>(WM_DEVICE_PROGRESS, c.w, c.phase).get());
+        EXPECT_EQ(dlg.progress(), c.percent) << c.job << " " << c.w << " " << c.phase;
+        EXPECT_EQ(dlg.barWidth(), c.bar) << c.job << " " << c.w << " " << c.phase;
+    }
+}
+
 TEST_F(ProgressDialogTest, DoneMessageClosesWithTheJobsOutcome) {
     for (bool succeed : {true, false}) {
         session.succeed = succeed;

@@ -46,7 +46,7 @@ void DeviceProgressWindow::setProgressFromReport(std::uintptr_t wParam) {
 void DeviceProgressWindow::customEvent(QEvent* event) {
     if (event->type() != DeviceMessageEvent::kType) return SkinWindow::customEvent(event);
     const auto* m = static_cast<const DeviceMessageEvent*>(event);
-    deviceMessage(m->message, m->wParam);
+    deviceMessage(m->message, m->wParam, m->lParam);
 }
 
 void DeviceProgressWindow::paintExtras(QPainter& painter) {

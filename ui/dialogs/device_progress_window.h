@@ -39,7 +39,7 @@ protected:
     void setProgressFromReport(std::uintptr_t wParam);
 
     // A message from the device worker (WM_DEVICE_PROGRESS, WM_DEVICE_JOB_DONE), on the interface thread.
-    virtual void deviceMessage(std::uint32_t message, std::uintptr_t wParam) = 0;
+    virtual void deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
 
     void paintExtras(QPainter& painter) override;
     void customEvent(QEvent* event) override;

@@ -200,7 +200,7 @@ void FirmwareWindow::readVersion(bool afterDownload) {
     if (!started) versionEnded(false);
 }
 
-void FirmwareWindow::deviceMessage(std::uint32_t message, std::uintptr_t wParam) {
+void FirmwareWindow::deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t /*lParam*/) {
     if (message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
         setProgressFromReport(wParam);
     } else if (message == WM_DEVICE_JOB_DONE) {

@@ -57,7 +57,7 @@ public slots:
 
 protected:
     void onCommand(int id) override;
-    void deviceMessage(std::uint32_t message, std::uintptr_t wParam) override;
+    void deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
 private:
     struct TaskResult;

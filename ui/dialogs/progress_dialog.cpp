@@ -9,6 +9,12 @@
 #include <string>
 
 namespace zelvik {
+namespace {
+
+// The backlight's progress: 150 once its record has gone, and once it has come back.
+constexpr std::uintptr_t kBacklightSteps = 150;
+
+} // namespace
 
 ProgressDialog::ProgressDialog(Configuration& configuration, DeviceSession& session, std::string language,
                                QWidget* parent)
@@ -71,10 +77,16 @@ void ProgressDialog::reject() {
     end(Cancelled);
 }
 
-void ProgressDialog::deviceMessage(std::uint32_t message, std::uintptr_t wParam) {
+void ProgressDialog::deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     if (!running_) return;
     if (message == WM_DEVICE_PROGRESS) {
-        setProgressFromReport(wParam);
+        if (lParam == ProgressWhole) {
+            setProgressFromReport(wParam);
+        } else if (job_ == static_cast<int>(DeviceJob::WriteBacklight)) {
+            setProgress(verifiedJobPercent(wParam, kBacklightSteps, lParam));
+        } else {
+            setProgress(verifiedJobPercent(wParam + 1, kSlotCount, lParam)); // wParam: the slot just done
+        }
     } else if (message == WM_DEVICE_JOB_DONE) {
         running_ = false;
         end(session_.finishJob(configuration_, wParam) ? Succeeded : Failed);

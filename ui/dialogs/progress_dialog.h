@@ -1,5 +1,7 @@
 // ProgressDialog: the small modal window every device job runs under. It starts the job when
 // it opens, grows its bar with the job's progress messages and closes on the job's done message.
+// A write that verifies fills the bar's first half while writing and its second half while reading
+// the keyboard back.
 // Cancel and the close button close it at once; the job then runs to its end unseen and its
 // result is dropped (a cancelled read changes nothing).
 #pragma once
@@ -34,9 +36,10 @@ public:
     Outcome outcome() const { return outcome_; }
 
     // Runs the job under the window over `parent`, then says through `services` how it ended:
-    // "OK!" when the keyboard took or gave all of the data; when it failed, the keys the keyboard
-    // cannot hold if that was why nothing was written, else that the transfer failed; nothing when
-    // the user cancelled. The outcome.
+    // "OK!" when the keyboard took or gave all of the data (and, after a write, holds what was
+    // written); when it failed, the keys the keyboard cannot hold if that was why nothing was written,
+    // what the keyboard holds instead if the read-back differed, that the write is not verified if the
+    // read-back failed, else that the transfer failed; nothing when the user cancelled. The outcome.
     static Outcome runAndReport(int job, Configuration& configuration, DeviceSession& session,
                                 const DialogServices& services, std::string_view language, QWidget* parent);
 
@@ -46,7 +49,7 @@ public slots:
 
 protected:
     void onCommand(int id) override;
-    void deviceMessage(std::uint32_t message, std::uintptr_t wParam) override;
+    void deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
 
 private:
     void end(Outcome outcome);

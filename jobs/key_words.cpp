@@ -1,0 +1,65 @@
+#include "jobs/key_words.h"
+
+#include "model/function_catalogue.h"
+#include "model/texts.h"
+
+namespace zelvik {
+
+std::string filledText(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    std::string text(pattern);
+    int n = 1;
+    for (std::string_view value : values) {
+        const std::string mark = "%" + std::to_string(n++);
+        const size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
+
+std::string describeKeyPlace(int slot, int layer, std::string_view language) {
+    std::string_view label = KeyLayout::label(slot);
+    if (label.empty()) label = "-"; // the slots without a key in the picture
+    const BilingualText& layerName = layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
+    return filledText(texts::device::kKeyOverLimitPlace.in(language),
+                      {std::to_string(slot), label, layerName.in(language)});
+}
+
+std::string describeKeyDetails(const Configuration& configuration, int slot, int layer, std::string_view language) {
+    using namespace texts::keyWords;
+    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
+    const ItemList& sequence = configuration.keySequence[slot][layer];
+    std::string details;
+    switch (configuration.keyKind[slot][layer]) {
+    case KindMacro:
+        details = withNumbers(kLoopCount.in(language), {sequence.cycles()});
+        details += kDetailSeparator.in(language);
+        details += (sequence.autoInterval() ? kAutomaticInterval : kRecordedDelays).in(language);
+        break;
+    case KindEmulation: details = withNumbers(kEmulationDelay.in(language), {sequence.delay()}); break;
+    default: return {};
+    }
+    return std::string(kDetailsOpen.in(language)) + details + std::string(kDetailsClose.in(language));
+}
+
+std::string describeKeyInFull(const Configuration& configuration, int slot, int layer, std::string_view language) {
+    return describeAssignment(configuration, slot, layer) + describeKeyDetails(configuration, slot, layer, language);
+}
+
+std::string describeKindAndKey(const Configuration& configuration, int slot, int layer, std::string_view language) {
+    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
+    const int32_t kind = configuration.keyKind[slot][layer];
+    std::string text = functionCatalogue().kindName(kind, language);
+    if (text.empty()) text = std::to_string(kind);
+    const std::string key = describeKeyInFull(configuration, slot, layer, language);
+    if (!key.empty()) text += (key.starts_with(texts::keyWords::kDetailsOpen.in(language)) ? "" : " ") + key;
+    return text;
+}
+
+std::string describeArea(int area, const std::array<int32_t, 3>& rgb, std::string_view language) {
+    if (area < 1 || area > kAreaCount) return {};
+    return std::string(texts::cli::kArea.in(language)) + " " + std::to_string(area) + " (" +
+           std::string(texts::cli::kAreaNames[area - 1].in(language)) + "): " + std::to_string(rgb[0]) + ", " +
+           std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]);
+}
+
+} // namespace zelvik

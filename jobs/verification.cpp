@@ -1,0 +1,74 @@
+#include "jobs/verification.h"
+
+#include "hwi/protocol/key_configuration_vector.h"
+#include "jobs/key_words.h"
+
+#include <algorithm>
+
+namespace zelvik {
+
+ExpectedKeys expectedKeys(const Configuration& configuration, const ItemCodeIndex& codes) {
+    ExpectedKeys expected;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            std::vector<int32_t> v = keyVector(configuration, codes, slot, layer);
+            if (v.empty()) v = {kDefinitionPlain, 0}; // not set: sent as an empty record
+            expected[static_cast<size_t>(keyTableIndex(slot, layer))] =
+                heldKeyVector(layer + 1, slot, v.data(), static_cast<int>(v.size()));
+        }
+    }
+    return expected;
+}
+
+std::array<int32_t, 9> expectedLight(const Configuration& configuration) {
+    std::array<int32_t, 9> values = backlightValues(configuration);
+    for (int32_t& value : values) value &= 0xFF;
+    return values;
+}
+
+std::size_t heldVectorLength(const int32_t* v, std::size_t capacity) {
+    const auto at = [&](std::size_t i) -> int64_t { return i < capacity ? v[i] : 0; };
+    const auto count = [&](std::size_t i) { return std::max<int64_t>(at(i), 0); };
+    int64_t length = 0;
+    switch (at(0)) {
+    case kDefinitionPlain: length = 2 + count(1); break;
+    case kDefinitionContinuous: length = 3 + count(2); break;
+    case kDefinitionMacro:
+        // Codes only: n codes; with delays: code, delay, ..., last code.
+        length = at(2) != 0 ? 4 + count(3) : (count(3) > 0 ? 3 + 2 * count(3) : 4);
+        break;
+    default: length = 1; break;
+    }
+    return static_cast<std::size_t>(std::min<int64_t>(length, static_cast<int64_t>(capacity)));
+}
+
+std::vector<AreaDifference> differingAreas(const std::array<int32_t, 9>& expected, const std::array<int32_t, 9>& held) {
+    std::vector<AreaDifference> areas;
+    for (int area = 1; area <= kAreaCount; ++area) {
+        const auto first = static_cast<size_t>((area - 1) * 3);
+        if (std::equal(held.begin() + first, held.begin() + first + 3, expected.begin() + first)) continue;
+        areas.push_back({area, {held[first], held[first + 1], held[first + 2]}});
+    }
+    return areas;
+}
+
+std::string describeDifferences(const Differences& differences, std::string_view language,
+                                const BilingualText& firstLine) {
+    if (differences.empty()) return {};
+    std::string text(firstLine.in(language));
+    for (const KeyDifference& key : differences.keys) {
+        // The key as a read job would bring it back, worded as show words a settings file's key.
+        Configuration held;
+        applyDecodedKey(held, key.slot, key.layer, decodeKeyVector(key.held));
+        text += '\n';
+        text += describeKeyPlace(key.slot, key.layer, language);
+        text += describeKindAndKey(held, key.slot, key.layer, language);
+    }
+    for (const AreaDifference& area : differences.areas) {
+        text += '\n';
+        text += describeArea(area.area, area.held, language);
+    }
+    return text;
+}
+
+} // namespace zelvik

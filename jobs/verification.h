@@ -1,0 +1,85 @@
+// Verification: the keyboard read back after a write and compared with what was sent, key by key on
+// both layers and area by area, at the level of the keyboard's own records.
+//
+// A key is compared as the keyboard keeps it: what its definition vector (key_vectors.h) becomes once
+// encoded into the keyboard's records and decoded from them again (heldKeyVector), against the
+// definition the keyboard sends back. What the keyboard keeps differently by design is therefore no
+// difference:
+// - a key is its record: the codes of its rows, an emulation's interval, a macro's loop count, its
+//   timing flag and its delays. The names of the rows are not kept, so a macro's key directions
+//   ("A Down", "A UP") are no difference, and neither is the kind a single code is filed under
+//   (single, multimedia, mouse, function, power: the keyboard holds the code), nor a combination of
+//   one key against a single key;
+// - a key not set, a combination without keys and a macro without steps all leave the slot empty
+//   (the macro sends no record); an emulation without keys keeps no delay;
+// - a delay after a macro's last key is not sent;
+// - key codes keep their low 8 bits, delays and intervals 16, the loop count 8 (values beyond come
+//   only from hand-edited files);
+// - what no record carries is not compared: the key lights, the predefined lists, a macro's emulation
+//   delay, an emulation's loop count; nor the bytes of a record beyond its data or the markers
+//   between a macro's steps and delays.
+// The backlight record is compared byte by byte; each colour value keeps its low 8 bits.
+#pragma once
+
+#include "hwi/protocol/keyboard_protocol.h"
+#include "jobs/key_vectors.h"
+#include "model/configuration.h"
+#include "model/texts.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvik {
+
+// The table index of a key (layer 0's keys 1..108, then layer 1's), as the keyboard orders its table.
+constexpr int keyTableIndex(int slot, int layer) { return layer * KeyLayout::slotCount + (slot - 1); }
+
+// What the keyboard should hold after a configuration's key table: for every table index, the
+// definition vector it sends back when it holds what was sent ([0, 0] for an empty slot; empty for a
+// key the keyboard cannot hold, which matches nothing).
+using ExpectedKeys = std::array<std::vector<int32_t>, kSlotCount>;
+ExpectedKeys expectedKeys(const Configuration& configuration, const ItemCodeIndex& codes);
+
+// The backlight record the keyboard should hold after the configuration's colours are written.
+std::array<int32_t, 9> expectedLight(const Configuration& configuration);
+
+// The elements a definition vector the keyboard sent back announces (at most `capacity`).
+std::size_t heldVectorLength(const int32_t* vector, std::size_t capacity);
+
+// A key that differs: what the keyboard holds instead, as its definition vector.
+struct KeyDifference {
+    int slot = 0;
+    int layer = 0;
+    std::vector<int32_t> held;
+    friend bool operator==(const KeyDifference&, const KeyDifference&) = default;
+};
+
+// A backlight area that differs: the colour the keyboard holds instead.
+struct AreaDifference {
+    int area = 0; // 1..3
+    std::array<int32_t, 3> held{};
+    friend bool operator==(const AreaDifference&, const AreaDifference&) = default;
+};
+
+// Keys in table order, then areas in order.
+struct Differences {
+    std::vector<KeyDifference> keys;
+    std::vector<AreaDifference> areas;
+    bool empty() const { return keys.empty() && areas.empty(); }
+    friend bool operator==(const Differences&, const Differences&) = default;
+};
+
+// The areas whose colour in `held` is not the one in `expected` (both in the order of expectedLight).
+std::vector<AreaDifference> differingAreas(const std::array<int32_t, 9>& expected, const std::array<int32_t, 9>& held);
+
+// The message, in `language`: the first line, then one line per key (its place, then what the keyboard
+// holds instead: the kind and its assignment as zelvikctl show words them) and one per area (as show
+// words it). Empty when nothing differs.
+std::string describeDifferences(const Differences& differences, std::string_view language,
+                                const BilingualText& firstLine = texts::device::kWrittenDiffers);
+
+} // namespace zelvik

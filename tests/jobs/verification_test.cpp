@@ -1,0 +1,417 @@
+// Writes that prove themselves: after a write the keyboard is read back and compared with what was
+// sent, key by key on both layers and area by area, at the level of the keyboard's own records.
+#include "jobs/device_jobs.h"
+#include "jobs/device_session.h"
+#include "jobs/verification.h"
+
+#include "hwi/simulated/simulated_keyboard.h"
+#include "model/function_catalogue.h"
+#include "tests/hwi/hwi_test_support.h"
+#include "tests/model/model_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zelvik {
+namespace {
+
+using test::RecordingTarget;
+using Items = std::vector<std::string>;
+
+// A macro of `steps` steps with recorded delays between them.
+Items delayedMacro(int steps) {
+    Items items;
+    for (int i = 0; i < steps; ++i) {
+        items.push_back(i % 2 == 0 ? "A Down" : "A UP");
+        if (i + 1 < steps) items.push_back("<" + std::to_string(20 + i) + " ms>");
+    }
+    return items;
+}
+
+// Every kind of key the program assigns, each on a slot of its own.
+struct KindCase {
+    const char* name;
+    int slot;
+    std::function<void(Configuration&, int slot, int layer)> assign;
+};
+
+void single(Configuration& model, int slot, int layer, int32_t kind, int32_t code) {
+    model.keyKind[slot][layer] = kind;
+    model.keyCode[slot][layer] = code;
+}
+
+const std::vector<KindCase>& everyKind() {
+    static const std::vector<KindCase> kinds = {
+        {"single", 2, [](Configuration& m, int s, int l) { single(m, s, l, KindSingle, 43); }},
+        {"combination", 3,
+         [](Configuration& m, int s, int l) { test::assignSequence(m, s, l, KindCombo, {"Left CONTROL", "Left Alt", "DEL"}); }},
+        {"macro with delays and cycles", 4,
+         [](Configuration& m, int s, int l) {
+             test::assignSequence(m, s, l, KindMacro, {"A Down", "<50 ms>", "A UP", "<120 ms>", "B Down"}, 3);
+         }},
+        {"macro at the automatic interval", 5,
+         [](Configuration& m, int s, int l) { test::assignSequence(m, s, l, KindMacro, {"C Down", "C UP"}, 2, true); }},
+        {"macro over five records", 6,
+         [](Configuration& m, int s, int l) { test::assignSequence(m, s, l, KindMacro, delayedMacro(64), 250); }},
+        {"emulation with a delay", 7,
+         [](Configuration& m, int s, int l) {
+             test::assignSequence(m, s, l, KindEmulation, {"H", "I"});
+             m.keySequence[s][l].setDelay(80);
+         }},
+        {"multimedia", 8, [](Configuration& m, int s, int l) { single(m, s, l, KindMultimedia, 110); }},
+        {"mouse", 9, [](Configuration& m, int s, int l) { single(m, s, l, KindMouse, 130); }},
+        {"left double click", 10, [](Configuration& m, int s, int l) { single(m, s, l, KindMouse, kHwCodeLeftDoubleClick); }},
+        {"function", 11, [](Configuration& m, int s, int l) { single(m, s, l, KindFunction, 156); }},
+        {"power", 12, [](Configuration& m, int s, int l) { single(m, s, l, KindPower, 77); }},
+        {"not set", 13, [](Configuration& m, int s, int l) { m.keyKind[s][l] = KindNotSet; }},
+    };
+    return kinds;
+}
+
+class VerifiedWriteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        model.resetToDefaults();
+        device->useConnector(SimulatedKeyboard::connector(keyboard));
+        ASSERT_TRUE(device->open());
+    }
+
+    // The number (from 1) of a key's first record among the key records of the table the keyboard
+    // last stored, which this configuration's table is laid out as.
+    int firstRecordOf(int slot, int layer) const {
+        int records = 0;
+        for (int index = 0; index < keyTableIndex(slot, layer); ++index) {
+            records += static_cast<int>(keyboard->slotRecords(index).size()) / kRecordSize;
+        }
+        return records + 1;
+    }
+
+    std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
+    std::shared_ptr<Keyboard> device = std::make_shared<Keyboard>();
+    Configuration model;
+};
+
+// Each kind on both layers is written and found as sent; one byte stored wrongly in any of them is
+// found, and only that key is named.
+TEST_F(VerifiedWriteTest, EveryKindOnBothLayersIsVerifiedAndAWrongByteInItIsFound) {
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (const KindCase& kind : everyKind()) kind.assign(model, kind.slot, layer);
+    }
+    // "Not set" is tried on a key the keyboard held something for.
+    Configuration before = model;
+    single(before, 13, 0, KindSingle, 44);
+    single(before, 13, 1, KindSingle, 44);
+    ASSERT_EQ(runWriteKeys(before, *device, nullptr).outcome, kJobSucceeded);
+
+    const JobResult written = runWriteKeys(model, *device, nullptr);
+    EXPECT_EQ(written.outcome, kJobSucceeded);
+    EXPECT_TRUE(written.differences.empty());
+
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (const KindCase& kind : everyKind()) {
+            keyboard->corruptKeyRecord(firstRecordOf(kind.slot, layer));
+            const JobResult result = runWriteKeys(model, *device, nullptr);
+            EXPECT_EQ(result.outcome, kJobDiffers) << kind.name << " on layer " << layer;
+            ASSERT_EQ(result.differences.keys.size(), 1u) << kind.name << " on layer " << layer;
+            EXPECT_TRUE(result.differences.areas.empty());
+            const KeyDifference& found = result.differences.keys[0];
+            EXPECT_EQ(found.slot, kind.slot) << kind.name;
+            EXPECT_EQ(found.layer, layer) << kind.name;
+        }
+    }
+}
+
+// The keyboard stores the n-th key record wrongly: the first, one in the middle and the last record
+// of the table are each found and named with what the keyboard holds instead, in both languages.
+TEST_F(VerifiedWriteTest, AWrongRecordFirstInTheMiddleOrLastIsNamedWithWhatTheKeyboardHolds) {
+    single(model, 1, 0, KindSingle, 43);                                              // record 1
+    test::assignSequence(model, 108, 0, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3); // record 108
+    test::assignSequence(model, 1, 1, KindEmulation, {"H", "I"});                     // record 109
+    model.keySequence[1][1].setDelay(80);
+    single(model, 108, 1, KindPower, 77); // record 216
+    ASSERT_EQ(runWriteKeys(model, *device, nullptr).outcome, kJobSucceeded);
+    ASSERT_EQ(firstRecordOf(108, 1), 216);
+
+    const std::string a42 = functionCatalogue().codeDisplayName(42);
+    const std::string i37 = functionCatalogue().codeDisplayName(37);
+    const std::string power76 = functionCatalogue().codeDisplayName(76);
+    struct Case {
+        int record;
+        int slot, layer;
+        std::string english, chinese; // the line naming the key
+    };
+    const Case cases[] = {
+        {1, 1, 0, "Slot 1 (Esc, LevelUp): Single " + a42, "键位 1（Esc，上档键）：单键 " + a42},
+        {108, 108, 0, "Slot 108 (KPEnter, LevelUp): Macro A,50," + a42 + " (loop count 3, recorded delays)",
+         "键位 108（KPEnter，上档键）：宏键 A,50," + a42 + "（循环次数 3，录制的延时）"},
+        {109, 1, 1, "Slot 1 (Esc, LevelDn): Emulation H | " + i37 + " (delay 80 ms)",
+         "键位 1（Esc，下档键）：模拟击键 H | " + i37 + "（延时 80 ms）"},
+        {216, 108, 1, "Slot 108 (KPEnter, LevelDn): Power " + power76, "键位 108（KPEnter，下档键）：电源键 " + power76},
+    };
+    for (const Case& c : cases) {
+        keyboard->corruptKeyRecord(c.record);
+        const JobResult result = runWriteKeys(model, *device, nullptr);
+        ASSERT_EQ(result.outcome, kJobDiffers) << c.record;
+        ASSERT_EQ(result.differences.keys.size(), 1u) << c.record;
+        EXPECT_EQ(result.differences.keys[0].slot, c.slot) << c.record;
+        EXPECT_EQ(result.differences.keys[0].layer, c.layer) << c.record;
+        EXPECT_EQ(describeDifferences(result.differences, "en-US"),
+                  "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\n" +
+                      c.english);
+        EXPECT_EQ(describeDifferences(result.differences, "zh-CN"),
+                  "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n" + c.chinese);
+    }
+    EXPECT_EQ(runWriteKeys(model, *device, nullptr).outcome, kJobSucceeded) << "written again, it holds what was sent";
+}
+
+// Reading back fails, or the keyboard goes away while it is read: the write is "not verified", never a
+// success, though everything went out.
+TEST_F(VerifiedWriteTest, AReadBackThatFailsIsNotVerified) {
+    single(model, 30, 1, KindSingle, 43);
+    model.areaColour[2] = {1, 2, 3};
+    struct Case {
+        const char* name;
+        DeviceJob job;
+        std::function<void()> fault;
+        bool unplugWhileReading;
+    };
+    const Case cases[] = {
+        {"the first answer", DeviceJob::WriteKeys, [this] { keyboard->failRead(1); }, false},
+        {"the end of the table", DeviceJob::WriteKeys, [this] { keyboard->failRead(217); }, false},
+        {"a keyboard that does not answer", DeviceJob::WriteKeys, [this] { keyboard->setSilent(true); }, false},
+        {"a keyboard unplugged while it is read", DeviceJob::WriteKeys, [] {}, true},
+        {"the backlight record", DeviceJob::WriteBacklight, [this] { keyboard->failRead(1); }, false},
+        {"the backlight's end", DeviceJob::WriteBacklight, [this] { keyboard->failRead(2); }, false},
+    };
+    for (const Case& c : cases) {
+        keyboard->clearFaults();
+        keyboard->plugIn();
+        device->close();
+        ASSERT_TRUE(device->open());
+        ASSERT_EQ(runWriteKeys(Configuration(), *device, nullptr).outcome, kJobSucceeded);
+        ASSERT_EQ(runWriteBacklight(Configuration(), *device, nullptr).outcome, kJobSucceeded);
+        c.fault();
+        FunctionTarget target([&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+            if (c.unplugWhileReading && message == WM_DEVICE_PROGRESS && lParam == ProgressVerifying && wParam == 100)
+                keyboard->unplug();
+        });
+        const JobResult result = c.job == DeviceJob::WriteKeys ? runWriteKeys(model, *device, &target)
+                                                               : runWriteBacklight(model, *device, &target);
+        EXPECT_EQ(result.outcome, kJobNotVerified) << c.name;
+        EXPECT_TRUE(result.differences.empty()) << c.name;
+        if (c.job == DeviceJob::WriteKeys) {
+            EXPECT_EQ(keyboard->slotRecords(108 + 29).at(6), 43) << c.name << ": the table went out";
+        } else {
+            EXPECT_EQ(keyboard->lightRecord()[3], 1) << c.name << ": the record went out";
+        }
+    }
+}
+
+TEST_F(VerifiedWriteTest, ABacklightRecordStoredWronglyIsFoundAndNamed) {
+    EXPECT_EQ(runWriteBacklight(model, *device, nullptr).outcome, kJobSucceeded);
+    keyboard->corruptLightRecord(true);
+    const JobResult result = runWriteBacklight(model, *device, nullptr);
+    ASSERT_EQ(result.outcome, kJobDiffers);
+    EXPECT_TRUE(result.differences.keys.empty());
+    EXPECT_EQ(result.differences.areas, (std::vector<AreaDifference>{{1, {1, 137, 225}}}));
+    EXPECT_EQ(describeDifferences(result.differences, "en-US"),
+              "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\n"
+              "Backlight area 1 (main block): 1, 137, 225");
+    EXPECT_EQ(describeDifferences(result.differences, "zh-CN"),
+              "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n"
+              "背光区域 1 (主键区): 1, 137, 225");
+    EXPECT_EQ(runWriteBacklight(model, *device, nullptr).outcome, kJobSucceeded);
+}
+
+// Without verification a write reads nothing back, and a wrong byte goes unseen.
+TEST_F(VerifiedWriteTest, WithoutVerificationNothingIsReadBack) {
+    keyboard->corruptKeyRecord(1);
+    keyboard->corruptLightRecord(true);
+    EXPECT_EQ(runWriteKeys(model, *device, nullptr, false).outcome, kJobSucceeded);
+    EXPECT_EQ(runWriteBacklight(model, *device, nullptr, false).outcome, kJobSucceeded);
+    EXPECT_EQ(keyboard->answersRead(), 0);
+    EXPECT_EQ(runVerify(model, *device, nullptr).outcome, kJobDiffers) << "the keyboard holds it all the same";
+}
+
+// What the keyboard keeps differently by design is no difference: the file `compared` against the
+// keyboard after `written` went to it. Everything its records carry is.
+TEST_F(VerifiedWriteTest, WhatTheKeyboardKeepsDifferentlyByDesignIsNoDifference) {
+    using Assign = std::function<void(Configuration&)>;
+    const auto macro = [](Items items, int32_t cycles = 1, bool automatic = false) -> Assign {
+        return [=](Configuration& m) { test::assignSequence(m, 20, 1, KindMacro, items, cycles, automatic); };
+    };
+    const auto sequence = [](int32_t kind, Items items, int32_t delay = 30) -> Assign {
+        return [=](Configuration& m) {
+            test::assignSequence(m, 20, 1, kind, items);
+            m.keySequence[20][1].setDelay(delay);
+        };
+    };
+    const auto code = [](int32_t kind, int32_t c) -> Assign { return [=](Configuration& m) { single(m, 20, 1, kind, c); }; };
+    const Assign nothing = [](Configuration&) {};
+    ASSERT_EQ(runWriteBacklight(Configuration(), *device, nullptr).outcome, kJobSucceeded); // the colours match
+    struct Case {
+        const char* rule;
+        Assign written, compared;
+        bool same;
+    };
+    const Case cases[] = {
+        {"a macro's key directions", macro({"A Down", "<50 ms>", "A UP"}), macro({"A UP", "<50 ms>", "A"}), true},
+        {"the kind a single code is filed under", code(KindMultimedia, 110), code(KindSingle, 110), true},
+        {"a combination of one key is a single key", code(KindSingle, 43), sequence(KindCombo, {"A"}), true},
+        {"a combination without keys is an empty slot", sequence(KindCombo, {}), nothing, true},
+        {"a macro without steps leaves the slot empty", macro({}, 4), nothing, true},
+        {"an emulation without keys keeps no delay", sequence(KindEmulation, {}, 0), sequence(KindEmulation, {}, 80), true},
+        {"a delay after a macro's last key is not sent", macro({"A Down"}), macro({"A Down", "<70 ms>"}), true},
+        {"a loop count beyond 8 bits", macro({"A"}, 44, true), macro({"A"}, 300, true), true},
+        {"a delay beyond 16 bits", macro({"A", "<4464 ms>", "B"}), macro({"A", "<70000 ms>", "B"}), true},
+        {"a macro's emulation delay is not sent", sequence(KindMacro, {"A"}, 10), sequence(KindMacro, {"A"}, 90), true},
+        {"another loop count", macro({"A"}, 2), macro({"A"}, 3), false},
+        {"the automatic interval against recorded delays", macro({"A", "B"}, 1, true), macro({"A", "B"}), false},
+        {"another delay", macro({"A", "<50 ms>", "B"}), macro({"A", "<60 ms>", "B"}), false},
+        {"another emulation delay", sequence(KindEmulation, {"H"}, 80), sequence(KindEmulation, {"H"}, 90), false},
+        {"another order", sequence(KindCombo, {"A", "B"}), sequence(KindCombo, {"B", "A"}), false},
+        {"another key", code(KindSingle, 43), code(KindSingle, 44), false},
+        {"a key where there is none", code(KindSingle, 43), nothing, false},
+        {"a combination against a macro of the same keys", sequence(KindCombo, {"A", "B"}), macro({"A", "B"}, 1, true), false},
+    };
+    for (const Case& c : cases) {
+        Configuration written;
+        c.written(written);
+        ASSERT_EQ(runWriteKeys(written, *device, nullptr, false).outcome, kJobSucceeded) << c.rule;
+        Configuration compared;
+        c.compared(compared);
+        // Neither the key lights nor the predefined lists go to the keyboard.
+        compared.keyLight[20][1] = LightRed;
+        compared.predefinedMacros.setItemAt(0, "Mine");
+        const JobResult result = runVerify(compared, *device, nullptr);
+        EXPECT_EQ(result.outcome, c.same ? kJobSucceeded : kJobDiffers) << c.rule;
+        EXPECT_EQ(result.differences.keys.size(), c.same ? 0u : 1u) << c.rule;
+    }
+
+    // Colours keep their low 8 bits.
+    Configuration colours;
+    ASSERT_EQ(runWriteKeys(colours, *device, nullptr).outcome, kJobSucceeded);
+    colours.areaColour[3] = {256 + 5, 6, 7};
+    ASSERT_EQ(runWriteBacklight(colours, *device, nullptr).outcome, kJobSucceeded);
+    colours.areaColour[3] = {5, 6, 7};
+    EXPECT_EQ(runVerify(colours, *device, nullptr).outcome, kJobSucceeded);
+    colours.areaColour[3] = {5, 6, 8};
+    EXPECT_EQ(runVerify(colours, *device, nullptr).differences.areas, (std::vector<AreaDifference>{{3, {5, 6, 7}}}));
+}
+
+// The session: a write that differs or is not verified fails, leaves the configuration alone, and says
+// why in the user's language.
+TEST_F(VerifiedWriteTest, TheSessionSaysWhyAVerifiedWriteFailed) {
+    KeyboardSession session(device, nullptr);
+    ASSERT_EQ(session.open(), DeviceSession::Presence::Present);
+    single(model, 2, 0, KindSingle, 43);
+    const Configuration edited = model;
+    struct Case {
+        std::function<void()> fault;
+        std::uintptr_t outcome;
+        std::string english, chinese;
+    };
+    const Case cases[] = {
+        {[this] { keyboard->corruptKeyRecord(2); }, kJobDiffers, "Slot 2 (F1, LevelUp): Single ", "键位 2（F1，上档键）：单键 "},
+        {[this] { keyboard->failRead(3); }, kJobNotVerified, std::string(texts::device::kNotVerified.english),
+         std::string(texts::device::kNotVerified.chinese)},
+        {[] {}, kJobSucceeded, "", ""},
+    };
+    for (const Case& c : cases) {
+        c.fault();
+        auto target = std::make_shared<RecordingTarget>();
+        ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::WriteKeys), model, target));
+        session.waitForJob();
+        ASSERT_EQ(target->wParams(WM_DEVICE_JOB_DONE), std::vector<std::uintptr_t>{c.outcome});
+        EXPECT_EQ(session.finishJob(model, c.outcome), c.outcome == kJobSucceeded);
+        EXPECT_TRUE(model == edited);
+        const std::string english = session.jobFailureReason("en-US");
+        const std::string chinese = session.jobFailureReason("zh-CN");
+        EXPECT_NE(english.find(c.english), std::string::npos) << english;
+        EXPECT_NE(chinese.find(c.chinese), std::string::npos) << chinese;
+        EXPECT_EQ(english.empty(), c.outcome == kJobSucceeded);
+    }
+
+    // Told not to verify, the session's writes read nothing back.
+    session.setVerifyWrites(false);
+    keyboard->corruptKeyRecord(2);
+    const int answers = keyboard->answersRead();
+    auto target = std::make_shared<RecordingTarget>();
+    ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::WriteKeys), model, target));
+    session.waitForJob();
+    EXPECT_EQ(target->wParams(WM_DEVICE_JOB_DONE), std::vector<std::uintptr_t>{kJobSucceeded});
+    EXPECT_EQ(keyboard->answersRead(), answers);
+}
+
+// A keyboard that takes every report and answers a key table request from a script, at once.
+class ScriptedKeyboard final : public KeyboardTransport {
+public:
+    std::deque<std::vector<std::uint8_t>> answers;
+    int storePauseMs(int) const override { return 0; }
+
+protected:
+    bool sendReport(const std::uint8_t*) override { return true; }
+    int receivePayload(std::uint8_t* payload, int timeoutMs) override {
+        if (answers.empty() || timeoutMs == 0) return 0;
+        std::copy_n(answers.front().begin(), kPayloadSize, payload);
+        answers.pop_front();
+        return kPayloadSize;
+    }
+};
+
+class ScriptedConnector final : public DeviceConnector {
+public:
+    explicit ScriptedConnector(std::unique_ptr<KeyboardTransport> transport) : transport_(std::move(transport)) {}
+    bool detect() override { return true; }
+    Opened open() override { return {std::move(transport_), DeviceAccess::Opened}; }
+
+private:
+    std::unique_ptr<KeyboardTransport> transport_;
+};
+
+// A keyboard that leaves a key out of its answer holds nothing there: the key is named as not set
+// rather than taken for what was sent.
+TEST(VerifiedWriteAgainstAScript, AKeyTheKeyboardSendsNothingForIsNotSet) {
+    auto transport = std::make_unique<ScriptedKeyboard>();
+    for (int index = 0; index < kSlotCount; ++index) {
+        if (index == keyTableIndex(30, 0)) continue;
+        std::vector<std::uint8_t> empty(kPayloadSize, 0);
+        empty[1] = 0xF0;
+        empty[2] = static_cast<std::uint8_t>(index / KeyLayout::slotCount + 1);
+        empty[3] = static_cast<std::uint8_t>(index % KeyLayout::slotCount + 1);
+        transport->answers.push_back(empty);
+    }
+    transport->answers.push_back(test::payload("F6"));
+    Keyboard device(std::make_unique<ScriptedConnector>(std::move(transport)));
+    ASSERT_TRUE(device.open());
+    Configuration model;
+    single(model, 30, 0, KindSingle, 43);
+
+    const JobResult result = runWriteKeys(model, device, nullptr);
+    EXPECT_EQ(result.outcome, kJobDiffers);
+    EXPECT_EQ(result.differences.keys, (std::vector<KeyDifference>{{30, 0, {kDefinitionPlain, 0}}}));
+    EXPECT_EQ(describeDifferences(result.differences, "en-US"),
+              std::string(texts::device::kWrittenDiffers.english) + "\nSlot 30 (" + std::string(KeyLayout::label(30)) +
+                  ", LevelUp): Not set");
+}
+
+TEST(VerifiedJobProgress, TheWriteFillsTheFirstHalfAndTheReadBackTheSecond) {
+    struct Case {
+        std::uintptr_t done, steps;
+        std::intptr_t phase;
+        int percent;
+    };
+    const Case cases[] = {
+        {1, 216, ProgressWriting, 0},     {108, 216, ProgressWriting, 25},   {216, 216, ProgressWriting, 50},
+        {1, 216, ProgressVerifying, 50},  {216, 216, ProgressVerifying, 100}, {300, 216, ProgressVerifying, 100},
+        {150, 150, ProgressWriting, 50},  {150, 150, ProgressVerifying, 100}, {150, 150, ProgressWhole, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(verifiedJobPercent(c.done, c.steps, c.phase), c.percent) << c.done << "/" << c.phase;
+}
+
+} // namespace
+} // namespace zelvik
