@@ -231,6 +231,7 @@ void KeySettingsWindow::mirror() {
 
 void KeySettingsWindow::mirrorChildren() {
     if (!loopEdit_) return;
+    announceElementChanges();
     // Edit 1001 is the loop count of a macro and the delay of an emulation.
     loopEdit_->setAccessibleName(text(editor_.page() == KeySettingsPage::Emulation ? texts::keySettings::kDelay
                                                                                  : texts::keySettings::kLoop));
@@ -366,6 +367,11 @@ SkinWindow::ElementAccess KeySettingsWindow::accessOf(const SkinElement& e) cons
         access.checked = e.id == keyid::tab(tabNumber(editor_.page()));
     } else if (e.row) {
         access.role = QAccessible::ListItem;
+        access.checked = e.selected;
+    } else if (isFunctionButton(e.id) && !e.tooltip.in(language()).empty()) {
+        // A function's button shows its picture; its tooltip names the function.
+        access.name = toQString(e.tooltip.in(language()));
+        access.checkable = true;
         access.checked = e.selected;
     }
     return access;

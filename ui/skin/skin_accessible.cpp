@@ -172,6 +172,18 @@ void announceAccessibleFocus(SkinWindow* window, int elementIndex) {
     QAccessible::updateAccessibility(&event);
 }
 
+void announceAccessibleState(SkinWindow* window, int elementIndex) {
+    if (!QAccessible::isActive() || elementIndex < 0) return;
+    auto* accessible = dynamic_cast<SkinWindowAccessible*>(QAccessible::queryAccessibleInterface(window));
+    if (!accessible) return;
+    QAccessible::State changed;
+    changed.invisible = true;
+    changed.checked = true;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(accessible->elementInterface(elementIndex), changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 void announceAccessibleNames(SkinWindow* window) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent event(window, QAccessible::NameChanged);

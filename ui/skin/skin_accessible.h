@@ -19,4 +19,8 @@ void announceAccessibleFocus(SkinWindow* window, int elementIndex);
 // Tells it that names and descriptions changed (a language switch, a new configuration).
 void announceAccessibleNames(SkinWindow* window);
 
+// Tells it that an element was shown or hidden (a page of the key settings), or its checked or
+// selected state changed.
+void announceAccessibleState(SkinWindow* window, int elementIndex);
+
 } // namespace zelvik

@@ -90,6 +90,9 @@ public:
     // ones shown.
     std::vector<int> accessibleElements() const;
     virtual bool isAccessible(const SkinElement& e) const { return e.isHittable() && !e.rect.isEmpty(); }
+    // After the window changed its elements: tells assistive technology which ones were shown,
+    // hidden, checked or unchecked since the last call.
+    void announceElementChanges();
     // Whether the keyboard can reach an element now.
     bool isReachable(const SkinElement& e) const { return isAccessible(e) && isAvailable(e); }
 
@@ -168,6 +171,7 @@ private:
 
     std::string language_;
     int focused_ = -1;
+    std::vector<char> announced_; // per element: shown, selected, as last told to assistive technology
     std::vector<int> lastInGroup_; // per group, the element focused last
     // Forgets every picture drawn, for pictures at `ratio` from now on.
     void forgetDrawn(qreal ratio);

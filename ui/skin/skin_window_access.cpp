@@ -70,6 +70,19 @@ SkinWindow::ElementAccess SkinWindow::accessOf(const SkinElement& e) const {
     return access;
 }
 
+void SkinWindow::announceElementChanges() {
+    if (!QAccessible::isActive()) return;
+    announced_.resize(elements_.size(), 0);
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        const SkinElement& e = elements_[i];
+        const char now = static_cast<char>(1 | (isAvailable(e) && e.visible ? 2 : 0) | (e.selected ? 4 : 0));
+        if (announced_[i] == now) continue;
+        const bool first = announced_[i] == 0;
+        announced_[i] = now;
+        if (!first && isAccessible(e)) announceAccessibleState(this, static_cast<int>(i));
+    }
+}
+
 std::vector<int> SkinWindow::tabStops() const {
     std::vector<int> stops;
     std::vector<int> groupsSeen;

@@ -99,8 +99,8 @@ def main():
     time.sleep(0.5)
     play = find(settings, name="播放/暂停", role=pyatspi.ROLE_PUSH_BUTTON)
     if play is None:
-        seen = [(n.name, n.getRoleName()) for n in descendants(settings)][:60]
-        fail("no Play/Pause; the window holds %r" % seen)
+        shown = [n.name for n in descendants(settings) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+        fail("no Play/Pause among the buttons %r" % shown)
     press(play, "Play/Pause")
     time.sleep(0.3)
     press(find(settings, name="确定", role=pyatspi.ROLE_PUSH_BUTTON), "OK")
