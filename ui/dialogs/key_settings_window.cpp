@@ -2,6 +2,8 @@
 
 #include "model/texts.h"
 
+#include <algorithm>
+
 #include "forms/window_tables.h"
 #include "hwi/notify_target.h"
 #include "ui/dialogs/key_capture.h"
@@ -358,6 +360,23 @@ int KeySettingsWindow::focusGroup(const SkinElement& e) const {
     if (isFunctionButton(e.id)) return 2;
     if (e.row) return 1000 + e.rect.left; // the rows of one list stand in one column
     return 0;
+}
+
+std::vector<int> KeySettingsWindow::tabStops() const {
+    const std::vector<int> all = SkinWindow::tabStops(); // one element per stop, in table order
+    auto rank = [this](int index) {
+        const SkinElement& e = elements_[static_cast<size_t>(index)];
+        if (focusGroup(e) == 1) return 0; // the page tabs
+        if (e.id >= 100) return 1;        // the page's own controls
+        if (e.id == keyid::Ok) return 2;
+        if (e.id == keyid::Cancel) return 3;
+        if (e.id == keyid::Clear) return 4;
+        if (e.id == keyid::Close) return 6;
+        return 5;
+    };
+    std::vector<int> stops = all;
+    std::stable_sort(stops.begin(), stops.end(), [&](int a, int b) { return rank(a) < rank(b); });
+    return stops;
 }
 
 SkinWindow::ElementAccess KeySettingsWindow::accessOf(const SkinElement& e) const {

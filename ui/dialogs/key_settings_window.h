@@ -74,6 +74,8 @@ public:
 protected:
     // The page tabs are one stop, each list's rows one, the function buttons of a page one.
     int focusGroup(const SkinElement& e) const override;
+    // The page tabs, the page's own controls, then OK, Cancel, Clear and Close.
+    std::vector<int> tabStops() const override;
     void onCommand(int id) override;
     bool isActive(const SkinElement& e) const override;
     void afterHitTest() override;

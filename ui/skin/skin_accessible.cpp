@@ -60,7 +60,7 @@ public:
         }
         const SkinWindow::ElementAccess access = window_->accessOf(*e);
         s.focusable = true;
-        s.focused = window_->hasFocus() && window_->focusedIndex() == index_;
+        s.focused = window_->takesKeys() && window_->focusedIndex() == index_;
         s.invisible = !e->visible || !window_->isAvailable(*e);
         if (access.role == QAccessible::PageTab || access.role == QAccessible::ListItem) {
             s.selectable = true;
@@ -132,7 +132,7 @@ public:
         return QAccessibleWidget::childAt(x, y);
     }
     QAccessibleInterface* focusChild() const override {
-        if (skin()->hasFocus() && skin()->focusedIndex() >= 0) return elementInterface(skin()->focusedIndex());
+        if (skin()->takesKeys() && skin()->focusedIndex() >= 0) return elementInterface(skin()->focusedIndex());
         return QAccessibleWidget::focusChild();
     }
 

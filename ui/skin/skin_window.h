@@ -93,6 +93,9 @@ public:
     // After the window changed its elements: tells assistive technology which ones were shown,
     // hidden, checked or unchecked since the last call.
     void announceElementChanges();
+    // Whether the window's own keys (not a child edit's) reach its elements now: it is the active
+    // window, or no window is (an X server without a window manager), and no child has the focus.
+    bool takesKeys() const;
     // Whether the keyboard can reach an element now.
     bool isReachable(const SkinElement& e) const { return isAccessible(e) && isAvailable(e); }
 

@@ -7,6 +7,7 @@
 #include "ui/skin/skin_accessible.h"
 #include "ui/skin/skin_style.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -68,6 +69,12 @@ SkinWindow::ElementAccess SkinWindow::accessOf(const SkinElement& e) const {
         access.checked = true;
     }
     return access;
+}
+
+bool SkinWindow::takesKeys() const {
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* focus = focusWidget();
+    return isVisible() && (active == nullptr || active == this) && (focus == nullptr || focus == this);
 }
 
 void SkinWindow::announceElementChanges() {
@@ -189,7 +196,7 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
 }
 
 void SkinWindow::paintFocusMark(QPainter& painter) const {
-    if (focused_ < 0 || !hasFocus() || focused_ >= static_cast<int>(elements_.size())) return;
+    if (focused_ < 0 || !takesKeys() || focused_ >= static_cast<int>(elements_.size())) return;
     const SkinElement& e = elements_[static_cast<size_t>(focused_)];
     if (!isReachable(e)) return;
     painter.save();
@@ -198,7 +205,8 @@ void SkinWindow::paintFocusMark(QPainter& painter) const {
     pen.setWidth(2);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rectOf(e.rect)).adjusted(1, 1, -1, -1), 5, 5);
+    // A ring just outside the element, apart from the orange edges of selected looks.
+    painter.drawRoundedRect(QRectF(rectOf(e.rect)).adjusted(-2, -2, 2, 2), 6, 6);
     painter.restore();
 }
 
