@@ -5,6 +5,8 @@
 #include "ui/skin/device_message.h"
 #include "ui_test_support.h"
 
+#include <QAccessible>
+
 #include <gtest/gtest.h>
 
 namespace zelvik {
@@ -43,6 +45,9 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
         post(dlg, WM_DEVICE_PROGRESS, c.w);
         EXPECT_EQ(dlg.progress(), c.percent) << c.w;
         EXPECT_EQ(dlg.barWidth(), c.bar) << c.w;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(&dlg)->text(QAccessible::Description),
+                  QString("%1%").arg(std::min(c.percent, 100)))
+            << "a screen reader reads the progress";
         const QImage shot = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int y = tables::kProgressBar.top + 11;
         if (c.bar > 0) {

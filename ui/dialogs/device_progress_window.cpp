@@ -3,6 +3,7 @@
 #include "forms/window_tables.h"
 #include "ui/skin/device_message.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include <algorithm>
@@ -35,8 +36,15 @@ int DeviceProgressWindow::barWidth() const {
 }
 
 void DeviceProgressWindow::setProgress(int percent) {
+    const int shownBefore = std::min(progress_, 100);
     progress_ = percent;
     update(barRect(tables::kProgressBar.width()));
+    // Screen readers read the window's description: the progress, in whole percent.
+    if (std::min(progress_, 100) != shownBefore || accessibleDescription().isEmpty()) {
+        setAccessibleDescription(QString("%1%").arg(std::clamp(progress_, 0, 100)));
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void DeviceProgressWindow::setProgressFromReport(std::uintptr_t wParam) {
