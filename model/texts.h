@@ -73,6 +73,13 @@ inline constexpr BilingualText kEmulationOverLimit{"模拟击键有 %1 个键，
 inline constexpr BilingualText kMacroOverLimit{
     "宏键有 %1 字节数据，最多 %2 字节（不带延时 %3 步，带延时 %4 步）",
     "a macro of %1 data bytes, at most %2 (%3 steps without delays, %4 with delays)"};
+// A value outside the field the keyboard's record gives it (%1 the value, %2 the field's largest).
+inline constexpr BilingualText kLoopCountOutOfField{"宏键的循环次数为 %1，只能是 0 到 %2",
+                                                    "a macro loop count of %1, which must be 0 to %2"};
+inline constexpr BilingualText kDelayOutOfField{"宏键有 %1 ms 的延时，只能是 0 到 %2 ms",
+                                                "a macro delay of %1 ms, which must be 0 to %2 ms"};
+inline constexpr BilingualText kEmulationDelayOutOfField{"模拟击键的延时为 %1 ms，只能是 0 到 %2 ms",
+                                                         "an emulation delay of %1 ms, which must be 0 to %2 ms"};
 } // namespace device
 
 // ---- What is wrong in a firmware image (%d: the line) ----

@@ -123,6 +123,40 @@ TEST(KeyDefine, EncodingNeverWritesPastTheSizeItReports) {
     EXPECT_EQ(overLimit.toDeviceBytes(nullptr, 0), -1);
 }
 
+// A value outside its field is refused whole, never sent as its low bits; the edges fit. The last
+// step's delay and the interval of an emulation without codes are not sent and never refuse.
+TEST(KeyDefine, ValuesOutsideTheirFieldsDoNotFit) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<KeyDefinition>()> make;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"cycles 255", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 255, 0, steps(2, 4)); }, true},
+        {"cycles 256", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 256, 0, steps(2, 4)); }, false},
+        {"cycles -1", [] { return std::make_unique<MacroKeyDefinition>(1, 1, -1, 0, steps(2, 4)); }, false},
+        {"delay 65535", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 1, steps(2, 4), std::vector{65535, 0}); }, true},
+        {"delay 65536", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 1, steps(2, 4), std::vector{65536, 0}); }, false},
+        {"delay -1", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 1, steps(2, 4), std::vector{-1, 0}); }, false},
+        {"the last step's delay", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 1, steps(2, 4), std::vector{5, 70000}); }, true},
+        {"delays without the delay flag", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 0, steps(2, 4), std::vector{70000, 0}); }, true},
+        {"interval 65535", [] { return std::make_unique<ContinuousKeyDefinition>(1, 1, 65535, steps(2, 4)); }, true},
+        {"interval 65536", [] { return std::make_unique<ContinuousKeyDefinition>(1, 1, 65536, steps(2, 4)); }, false},
+        {"interval -1", [] { return std::make_unique<ContinuousKeyDefinition>(1, 1, -1, steps(2, 4)); }, false},
+        {"interval without codes", [] { return std::make_unique<ContinuousKeyDefinition>(1, 1, 70000); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto definition = c.make();
+        EXPECT_EQ(definition->fitsRecords(), c.fits);
+        std::vector<std::uint8_t> bytes(64, 0);
+        EXPECT_EQ(definition->toDeviceBytes(bytes.data(), bytes.size()) > 0, c.fits);
+        if (!c.fits) {
+            EXPECT_EQ(bytes, std::vector<std::uint8_t>(64, 0)) << "nothing written";
+        }
+    }
+}
+
 TEST(KeyDefine, RefusesInconsistentRecords) {
     struct Case {
         const char* name;
