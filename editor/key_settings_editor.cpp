@@ -8,6 +8,7 @@
 #include "editor/sequence_rows.h"
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
+#include "model/texts.h"
 
 #include <algorithm>
 #include <string_view>
@@ -71,6 +72,20 @@ void KeySettingsEditor::buildControls() {
             indexById_[static_cast<size_t>(id)] = static_cast<int>(i);
         }
     }
+    // The title line names the key and its layer ("Key Settings - F3 (LevelUp)").
+    if (SkinElement* title = find(keyid::Title); title && validKey()) {
+        std::string_view label = KeyLayout::label(key_.slot);
+        if (label.empty()) label = "-"; // the slots without a key in the picture
+        const BilingualText& layer = key_.layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
+        for (std::string_view language : {kLanguageChinese, kLanguageEnglish}) {
+            title->caption.in(language) =
+                withTexts(texts::keySettings::kTitleOfKey.in(language), {label, layer.in(language)});
+        }
+    }
+}
+
+bool KeySettingsEditor::validKey() const {
+    return key_.slot >= 0 && key_.slot < KeyLayout::rowCount && key_.layer >= 0 && key_.layer < kLayerCount;
 }
 
 SkinElement* KeySettingsEditor::find(int id) {

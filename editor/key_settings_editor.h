@@ -44,6 +44,7 @@
 #include "forms/skin_element.h"
 #include "forms/window_tables.h"
 #include "model/configuration.h"
+#include "model/function_catalogue.h"
 
 #include <array>
 #include <bitset>
@@ -224,7 +225,8 @@ public:
     const std::string& language() const { return language_; }
     // Speaks another language from now on (names New proposes, messages, the title and the menu).
     void setLanguage(std::string language) { language_ = std::move(language); }
-    // The title label's text in the editor's language (the window's title).
+    // The title label's text in the editor's language, also the window's name: it names the key and
+    // its layer ("Key Settings - F3 (LevelUp)"; only "Key Settings" for a key out of range).
     std::string title() const;
     // The mouse-action menu in the current language (texts::keySettings); empty for a language
     // other than "zh-CN" and "en-US" (sequence::editorSpeaks).
@@ -254,6 +256,7 @@ private:
 
     // key_settings_editor.cpp: opening, page switching, click order, function pages, OK, Clear.
     void buildControls();
+    bool validKey() const;
     SkinElement* find(int id);
     void switchPage(Page page);
     void act(int id);
@@ -276,7 +279,7 @@ private:
     void removeEntry(Page page);
     bool listsLocked(Page page) const;
     void startRecording(Recording recording);
-    void recordEvent(int vk, bool up, int code, std::optional<int> elapsedMs);
+    void recordEvent(bool up, int code, std::optional<int> elapsedMs);
     void toggleAutoInterval();
     void clickDelayEdit();
     void endDelayEdit();
@@ -308,7 +311,7 @@ private:
     // The lists of the sequence pages; the page table says which page edits which.
     ItemList comboList_, comboRecord_, macroList_, macroRecord_, emulationList_, emulationRecord_;
     std::array<int, 2> scrollPosition_{}; // 1006, 1007
-    std::bitset<256> keyDownTable_;
+    std::bitset<kKeyReleaseFlag> keyDownTable_; // held keys by event index (code without the release flag)
     std::array<bool, 2> shiftHeld_{}; // left, right, as the events seen since the capture started
     int lastEventCode_ = -1;
     std::optional<std::chrono::steady_clock::duration> lastEventTime_;

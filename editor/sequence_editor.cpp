@@ -212,12 +212,14 @@ void KeySettingsEditor::startRecording(Recording recording) {
     recording_ = recording;
 }
 
-void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int> elapsedMs) {
+void KeySettingsEditor::recordEvent(bool up, int code, std::optional<int> elapsedMs) {
     const std::optional<Page> page = pageOf(recording_);
     if (!page) return;
     ItemList& record = recordOf(*page);
     const bool automatic = record.autoInterval();
     const int32_t limit = facts(*page).sequence->recordLimitFor(automatic);
+    // Held keys by event index: the keypad Enter has its own, apart from Enter.
+    const size_t heldIndex = static_cast<size_t>(code % kKeyReleaseFlag);
     switch (recording_) {
     case Recording::Combo:
         if (!up && code != lastEventCode_ && record.count() < limit) {
@@ -226,16 +228,16 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
         break;
     case Recording::Macro:
         // A repeat of a held key, or the release of a key held before the recording: not an event.
-        if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
-        keyDownTable_.flip(static_cast<size_t>(vk));
+        if (keyDownTable_.test(heldIndex) != up) return;
+        keyDownTable_.flip(heldIndex);
         if (elapsedMs && !automatic && !record.empty() && record.count() < limit) {
             appendRow(record, sequence::delayText(*elapsedMs));
         }
         if (record.count() < limit) appendRow(record, functionCatalogue().eventName(code, true));
         break;
     case Recording::Emulation:
-        if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
-        keyDownTable_.flip(static_cast<size_t>(vk));
+        if (keyDownTable_.test(heldIndex) != up) return;
+        keyDownTable_.flip(heldIndex);
         if (!up && record.count() < limit && code != lastEventCode_) {
             appendRow(record, functionCatalogue().eventName(code, false));
         }

@@ -190,6 +190,8 @@ inline constexpr BilingualText kProgram{"写入背光", "Program"};
 // ---- Key settings window ----
 namespace keySettings {
 inline constexpr BilingualText kTitle{"按键设置面板", "Key Settings"};
+// The window's name and title line name the key edited (%1: its label) and its layer (%2).
+inline constexpr BilingualText kTitleOfKey{"按键设置面板 - %1（%2）", "Key Settings - %1 (%2)"};
 inline constexpr BilingualText kPages[] = {{"单/组合键", "Uni/Combo"}, {"宏定义", "Macro"},    {"模拟击键", "Emulate"},
                                            {"多媒体", "Multimedia"},   {"鼠标", "Mouse"},     {"操控键", "Function"},
                                            {"电源键", "Power"}};
@@ -197,9 +199,14 @@ inline constexpr BilingualText kPages[] = {{"单/组合键", "Uni/Combo"}, {"宏
 inline constexpr BilingualText kSingle{"单键", "Uniques"};
 inline constexpr BilingualText kCombo{"组合键", "Combo"};
 inline constexpr BilingualText kPressAKey{"请输入一个单键：", "Press a key:"};
-// A captured single key whose virtual-key code (a) does not come back from its hardware code (b) as
-// the same key (c).
+// A key pressed in the single-key capture that the keyboard cannot send (%1: its name); the key
+// captured before it stays. The line after it gives the codes: its virtual-key code (a), its
+// hardware code (b), and the key that hardware code stands for (c).
+inline constexpr BilingualText kCannotAssignKey{"不能指定此键：%1（键盘无法发送它）。",
+                                                "This key cannot be assigned: %1 (the keyboard cannot send it)."};
 inline constexpr BilingualText kCapturedKeyCodes{"a=%d, b=%d, c=%d", "a=%d, b=%d, c=%d"};
+// The name of a key the function catalogue does not name (%d: its virtual-key code).
+inline constexpr BilingualText kUnnamedKey{"键码 %d", "key code %d"};
 inline constexpr BilingualText kDelete{"删除", "Delete"};
 inline constexpr BilingualText kComboList{"组合键列表", "Combo List"};
 // Page 2, macros.

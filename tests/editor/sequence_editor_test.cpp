@@ -155,18 +155,51 @@ TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousEventOfAnyKind) {
     }
 }
 
-TEST_F(SequenceTest, TheKeypadEnterIsToldApartOnPressAndRelease) {
-    KeySettingsEditor& e = recordOn(Page::Macro);
-    at(1000);
-    press(vk::Enter, true);
-    at(1010);
-    release(vk::Enter, true);
-    at(1020);
-    press(vk::Enter);
-    // Pressed and released as the same key, so the keyboard never keeps the keypad Enter held.
-    EXPECT_EQ(e.macroRecord().items(),
-              (Rows{"(Enter) Down", "<10 ms>", "(Enter) UP", "<10 ms>", "ENTER Down"}));
-    e.click(0);
+// The keypad Enter has its own index on its press and on its release, and its own held-key flag:
+// held over each other in either order, each release is recorded as its own key, so the keyboard
+// never keeps one of them held.
+TEST_F(SequenceTest, TheKeypadEnterAndEnterAreHeldApart) {
+    struct Event {
+        bool keypad;
+        bool up;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        Rows rows; // without the delays, which are all 10 ms
+    };
+    const Case cases[] = {
+        {"one after the other",
+         {{true, false}, {true, true}, {false, false}},
+         {"(Enter) Down", "(Enter) UP", "ENTER Down"}},
+        {"keypad, Enter, Enter up, keypad up",
+         {{true, false}, {false, false}, {false, true}, {true, true}},
+         {"(Enter) Down", "ENTER Down", "ENTER UP", "(Enter) UP"}},
+        {"Enter, keypad, keypad up, Enter up",
+         {{false, false}, {true, false}, {true, true}, {false, true}},
+         {"ENTER Down", "(Enter) Down", "(Enter) UP", "ENTER UP"}},
+        {"keypad, Enter, keypad up, Enter up",
+         {{true, false}, {false, false}, {true, true}, {false, true}},
+         {"(Enter) Down", "ENTER Down", "(Enter) UP", "ENTER UP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        KeySettingsEditor& e = recordOn(Page::Macro);
+        double t = 1000;
+        for (const Event& ev : c.events) {
+            at(t += 10);
+            ev.up ? release(vk::Enter, ev.keypad) : press(vk::Enter, ev.keypad);
+        }
+        Rows expected;
+        for (const std::string& row : c.rows) {
+            if (!expected.empty()) expected.push_back("<10 ms>");
+            expected.push_back(row);
+        }
+        EXPECT_EQ(e.macroRecord().items(), expected);
+        e.click(0);
+        editor.reset();
+    }
 }
 
 TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {

@@ -128,7 +128,9 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
         auto* d = qobject_cast<KeySettingsWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         sawDialog = true;
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("按键设置面板"));
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("按键设置面板 - ") + QString::fromUtf8(KeyLayout::label(slot)) +
+                                        QString::fromUtf8("（上档键）"))
+            << "names the key and layer";
         EXPECT_EQ(d->editor().page(), Page::SingleOrCombo);
         click(d, tabPoint(Page::Multimedia));
         click(d, controlPoint(402));

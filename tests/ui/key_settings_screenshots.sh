@@ -44,9 +44,9 @@ FREE_SPOT="290 340"
 
 for lang in zh-CN en-US; do
     if [ "$lang" = zh-CN ]; then
-        MAIN="Zelvik 编程软件 \\[版本 1.0.2\\]" TITLE="按键设置面板"
+        MAIN="Zelvik 编程软件 \\[版本 1.0.2\\]" TITLE="按键设置面板 - F1（上档键）"
     else
-        MAIN="Zelvik Programming Software \\[Ver 1.0.2\\]" TITLE="Key Settings"
+        MAIN="Zelvik Programming Software \\[Ver 1.0.2\\]" TITLE="Key Settings - F1 \\(LevelUp\\)"
     fi
     XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang "$lang" &
     app=$!
