@@ -110,12 +110,9 @@ void KeySettingsEditor::captureSingleKey(bool up, int code, std::string& message
     message += withNumbers(kCapturedKeyCodes.in(language_), {code, hardware, sent});
 }
 
-bool KeySettingsEditor::storeSingleKey() {
-    if (capturedKey_ < 0) return false;
-    const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(capturedKey_ & 511)];
-    if (hardware <= 0) return false;
-    configuration_.keyCode[key_.slot][key_.layer] = hardware;
-    return true;
+int32_t KeySettingsEditor::singleKeyCode() const {
+    if (capturedKey_ < 0) return 0;
+    return std::max(0, functionCatalogue().hwCodeByVk[static_cast<size_t>(capturedKey_ & 511)]);
 }
 
 } // namespace zelvik

@@ -215,6 +215,22 @@ inline constexpr BilingualText kAutoInterval{"自动延时", "Inteval"};
 inline constexpr BilingualText kChangeDelay{"延时修改", "Delay"};
 inline constexpr BilingualText kMouseTip{"温馨提示：录制框中单击鼠标右键可插入鼠标功能",
                                          "Tip: Right click to insert mouse actions"};
+// The tip line under the lists while a record holds as much as the keyboard keeps (%d: the limit;
+// for a macro without automatic interval also the key events in it).
+inline constexpr BilingualText kComboFull{"组合键最多 %d 个键，不再录入更多按键。",
+                                          "A combination holds at most %d keys: no more are taken."};
+inline constexpr BilingualText kMacroFull{
+    "宏最多 %d 行（%d 个按键事件及其间的延时），不再录入更多事件。",
+    "A macro holds at most %d rows (%d key events and the delays between them): no more are taken."};
+inline constexpr BilingualText kMacroFullAutoInterval{
+    "自动延时的宏最多 %d 个按键事件，不再录入更多事件。",
+    "A macro with automatic interval holds at most %d key events: no more are taken."};
+inline constexpr BilingualText kEmulationFull{"模拟击键最多 %d 个键，不再录入更多按键。",
+                                              "An emulation holds at most %d keys: no more are taken."};
+// OK on a key the keyboard cannot hold (%1: what it holds against its limit, as the write job says
+// it); the window stays open.
+inline constexpr BilingualText kCannotHoldKey{"键盘装不下此键：%1。请改短后再按确定，或按取消。",
+                                              "The keyboard cannot hold this key: %1. Shorten it and press OK again, or Cancel."};
 inline constexpr BilingualText kMacroList{"宏列表", "Macro List"};
 // The names New proposes for a combination, a macro and an emulation (%d: the smallest number no
 // entry of the list has yet).

@@ -787,7 +787,7 @@ TEST_F(KeySettingsTest, ChildWindowsFollowThePage) {
 
 TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
     KeySettingsEditor& e = open();
-    // A delay edit ends without storing on a click elsewhere, and that click still acts.
+    // A delay edit is committed by a click elsewhere, and that click still acts.
     e.click(tabId(Page::Macro));
     e.click(241 + 1); // the "<20 ms>" row
     e.click(keyid::DelayEdit);
@@ -797,7 +797,7 @@ TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
     e.click(tabId(Page::Multimedia));
     EXPECT_FALSE(e.intervalEditActive());
     EXPECT_EQ(e.page(), Page::Multimedia);
-    EXPECT_EQ(e.macroRecord().item(1), "<20 ms>");
+    EXPECT_EQ(e.macroRecord().item(1), "<999 ms>");
     EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 20", "end delay"}));
 
     // A rename is committed by the next click, which does nothing else, unless it is OK.

@@ -314,7 +314,9 @@ TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusL
     EXPECT_EQ(d.editor().macroList().itemAt(0), "Hello");
 }
 
-TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
+// The number edits take digits only and keep to their bounds as typed; what they hold sticks on
+// Return and on the focus leaving, and Escape gives back what was stored.
+TEST_F(KeySettingsDialogTest, NumberEditsCommitOnReturnOrFocusLossAndEscapeDiscards) {
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
     newMacro("m");
@@ -324,13 +326,50 @@ TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
     loop->selectAll();
     type(loop, "3x0-0");
     EXPECT_EQ(loop->text(), "250") << "digits only, at most 250";
-    EXPECT_EQ(d.editor().macroRecord().cycles(), 250);
-    for (int i = 0; i < 3; ++i)
-        typeKey(loop, Qt::Key_Backspace);
-    EXPECT_EQ(loop->text(), "1") << "empty means 1";
-    EXPECT_EQ(d.editor().macroRecord().cycles(), 1);
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 1) << "not stored while typed";
     typeKey(loop, Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 250);
+    EXPECT_EQ(d.editor().macroList().child(0).cycles(), 250);
+    // Escape discards the typing and keeps the window open; Escape again, with nothing typed, is
+    // the window's.
+    loop->selectAll();
+    type(loop, "7");
+    typeKey(loop, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(loop->text(), "250");
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 250);
+    // The focus leaving commits.
+    loop->selectAll();
+    type(loop, "12");
+    d.setFocus();
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 12);
+
+    // A delay row: Return stores what the edit shows, up to the keyboard's largest delay.
+    click(&d, controlPoint(keyid::MacroRecord));
+    pressKey(&d, KEY_A);
+    settle();
+    click(&d, QPoint(290, 340));
+    click(&d, controlPoint(242));
+    click(&d, controlPoint(keyid::DelayEdit));
+    QLineEdit* delay = d.lineEdit(keyid::DelayValueEdit);
+    ASSERT_TRUE(delay->isEnabled());
+    EXPECT_TRUE(delay->hasFocus());
+    delay->selectAll();
+    type(delay, "70000");
+    EXPECT_EQ(delay->text(), "65535");
+    typeKey(delay, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(delay->isEnabled());
+    EXPECT_EQ(d.editor().macroRecord().item(1), "<65535 ms>");
+    // Escape in it ends it without storing.
+    click(&d, controlPoint(keyid::DelayEdit));
+    delay->selectAll();
+    type(delay, "5");
+    typeKey(delay, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.editor().intervalEditActive());
+    EXPECT_EQ(d.editor().macroRecord().item(1), "<65535 ms>");
 
     // Page 3's loop edit is the emulation delay.
     click(&d, tabPoint(Page::Emulation));
@@ -340,6 +379,7 @@ TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
     loop->selectAll();
     type(loop, "7000");
     EXPECT_EQ(loop->text(), "6000");
+    typeKey(loop, Qt::Key_Return);
     EXPECT_EQ(d.editor().emulationRecord().delay(), 6000);
 }
 
