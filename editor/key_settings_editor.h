@@ -8,7 +8,8 @@
 // Time comes from an injected monotonic clock, so delays are exact in tests.
 //
 // The editor works on copies: the key's assignment on its layer and the predefined list of the page
-// shown reach the configuration only on OK. Ids and rectangles are those of the window table
+// shown reach the configuration only on OK, and only when the keyboard can hold the key (the write
+// job's check, jobs/key_vectors.h). Ids and rectangles are those of the window table
 // (forms/window_tables.h).
 //
 // Pages are named (KeySettingsPage). What each page is lives in one table (key_settings_pages.h,
@@ -23,6 +24,7 @@
 //                            delays, loop count, mouse actions, scrolling
 //   key_events.cpp           key events from the hook (codes, Shift sides, times) and the
 //                            single-key capture with its option pair
+//   key_settings_history.cpp the working state and the steps of undo and redo
 //
 // Rules worth knowing when reading the state:
 // - A record list always belongs to the selected entry of its list (the entry at view start +
@@ -38,7 +40,12 @@
 //   when a left Shift (160) is held, else the right side when a right Shift (161) is held, else they
 //   stay 16. Held sides are counted from the sided events since the capture started.
 // - A recorded delay is the time since the previous key event of any kind, in whole milliseconds,
-//   at most 6000; the first row of a recording never is a delay.
+//   at most 6000; the first row of a recording never is a delay. Held keys are told apart by event
+//   index, so the keypad Enter and Enter each have their own.
+// - A single key the keyboard cannot send is refused in words; the key captured before it stays.
+// - Typed values (a delay, the loop count, the emulation delay) and names are pending until a
+//   commit; every change of the working state becomes an undo step when nothing runs any more.
+// - The tip line of each sequence page says when its record holds as much as the keyboard keeps.
 #pragma once
 
 #include "forms/skin_element.h"
@@ -111,7 +118,7 @@ public:
         // every start before the next start.
         virtual void startCapture() = 0;
         virtual void stopCapture() = 0;
-        // A message box with an OK button (the single-key capture's "a=%d, b=%d, c=%d").
+        // A message box with an OK button (a key the single-key capture cannot assign, OK refused).
         virtual void showMessage(const std::string& text) = 0;
         // Show edit 1003 over `rect` with `text`, enabled and focused (renaming an entry).
         virtual void beginRename(const KeyRect& rect, const std::string& text) = 0;

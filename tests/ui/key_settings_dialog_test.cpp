@@ -301,7 +301,7 @@ TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage
     }
 }
 
-TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusLoss) {
+TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowCommitsOnReturnOrFocusLossAndEscapeKeepsTheName) {
     language = "en-US";
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
@@ -327,6 +327,16 @@ TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusL
     type(rename, "Hello");
     d.lineEdit(keyid::LoopEdit)->setFocus();
     EXPECT_FALSE(rename->isVisible());
+    EXPECT_EQ(d.editor().macroList().itemAt(0), "Hello");
+
+    // Escape in the edit gives back the name it began with and leaves the window open.
+    click(&d, controlPoint(221));
+    ASSERT_TRUE(rename->isVisible());
+    rename->selectAll();
+    type(rename, "Oops");
+    typeKey(rename, Qt::Key_Escape);
+    EXPECT_FALSE(rename->isVisible());
+    EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.editor().macroList().itemAt(0), "Hello");
 }
 
