@@ -423,7 +423,8 @@ bool KeySettingsWindow::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (ours && event->type() == QEvent::ShortcutOverride) {
-        // Return, Escape, undo and redo are the edit's to handle as keys, never shortcuts elsewhere.
+        // Return and Escape are keys of the edit, never shortcuts elsewhere (it claims undo and redo
+        // itself).
         auto* key = static_cast<QKeyEvent*>(event);
         if (isReturn(*key) || key->key() == Qt::Key_Escape) key->accept();
         return false;
