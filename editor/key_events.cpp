@@ -81,7 +81,7 @@ void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam
     if (recording_ == Recording::SingleKey) {
         captureSingleKey(up, code, message);
     } else if (recording_ != Recording::None) {
-        recordEvent(vk, up, code, elapsedMs);
+        recordEvent(up, code, elapsedMs);
     }
     lastEventTime_ = now;
     lastEventCode_ = code;
@@ -93,22 +93,26 @@ void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam
 void KeySettingsEditor::captureSingleKey(bool up, int code, std::string& message) {
     if (up || code == lastEventCode_) return;
     const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(code & 511)];
-    capturedKey_ = hardware >= 0 && hardware < kCatalogueSize
-                       ? functionCatalogue().vkByHwCode[static_cast<size_t>(hardware)]
-                       : -1;
-    // A key the keyboard has no code for, or whose code stands for another event: the numbers.
-    if (capturedKey_ != code) {
-        message =
-            withNumbers(texts::keySettings::kCapturedKeyCodes.in(language_), {code, hardware, capturedKey_});
+    const int sent = hardware >= 0 && hardware < kCatalogueSize
+                         ? functionCatalogue().vkByHwCode[static_cast<size_t>(hardware)]
+                         : -1;
+    if (sent == code) {
+        capturedKey_ = code;
+        return;
     }
+    // A key the keyboard has no code for, or whose code stands for another key: said in words with
+    // the numbers after them, and the key captured before it stays.
+    using namespace texts::keySettings;
+    std::string name = functionCatalogue().eventName(code, false);
+    if (name == kMissingName) name = withNumbers(kUnnamedKey.in(language_), {code & 511});
+    message = withTexts(kCannotAssignKey.in(language_), {name});
+    message += '\n';
+    message += withNumbers(kCapturedKeyCodes.in(language_), {code, hardware, sent});
 }
 
-bool KeySettingsEditor::storeSingleKey() {
-    if (capturedKey_ < 0) return false;
-    const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(capturedKey_ & 511)];
-    if (hardware <= 0) return false;
-    configuration_.keyCode[key_.slot][key_.layer] = hardware;
-    return true;
+int32_t KeySettingsEditor::singleKeyCode() const {
+    if (capturedKey_ < 0) return 0;
+    return std::max(0, functionCatalogue().hwCodeByVk[static_cast<size_t>(capturedKey_ & 511)]);
 }
 
 } // namespace zelvik

@@ -7,7 +7,9 @@
 #include "editor/key_settings_pages.h"
 #include "editor/sequence_rows.h"
 #include "forms/window_tables.h"
+#include "jobs/key_vectors.h"
 #include "model/function_catalogue.h"
+#include "model/texts.h"
 
 #include <algorithm>
 #include <string_view>
@@ -71,6 +73,20 @@ void KeySettingsEditor::buildControls() {
             indexById_[static_cast<size_t>(id)] = static_cast<int>(i);
         }
     }
+    // The title line names the key and its layer ("Key Settings - F3 (LevelUp)").
+    if (SkinElement* title = find(keyid::Title); title && validKey()) {
+        std::string_view label = KeyLayout::label(key_.slot);
+        if (label.empty()) label = "-"; // the slots without a key in the picture
+        const BilingualText& layer = key_.layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
+        for (std::string_view language : {kLanguageChinese, kLanguageEnglish}) {
+            title->caption.in(language) =
+                withTexts(texts::keySettings::kTitleOfKey.in(language), {label, layer.in(language)});
+        }
+    }
+}
+
+bool KeySettingsEditor::validKey() const {
+    return key_.slot >= 0 && key_.slot < KeyLayout::rowCount && key_.layer >= 0 && key_.layer < kLayerCount;
 }
 
 SkinElement* KeySettingsEditor::find(int id) {
@@ -106,49 +122,64 @@ void KeySettingsEditor::open() {
     lastEventTime_.reset();
     rightClickedRow_ = -1;
     renameText_.clear();
+    renameStartText_.clear();
     renameRect_ = {-1, -1, -1, -1};
     delayEditText_.clear();
+    delayEditIndex_ = -1;
+    loopEditText_.reset();
     scrollPosition_ = {};
+    steps_.clear();
+    done_ = 0;
 
+    // Values from a settings file or the keyboard pass the bounds of the edits, as typed ones do.
     for (const PageFacts& f : pageTable()) {
         if (!f.sequence) continue;
         ItemList& entries = entriesOf(f.page);
         entries.assign(configuration_.*f.sequence->predefined);
         entries.setViewSize(f.sequence->rows);
+        if (f.sequence->bound) {
+            for (int32_t i = 0; i < entries.count(); ++i) f.sequence->bound(entries.child(i));
+        }
         loadRecord(f.page);
     }
 
     const int key = key_.slot;
     const int layer = key_.layer;
-    const bool validKey = key >= 0 && key < KeyLayout::rowCount && layer >= 0 && layer < kLayerCount;
-    const int32_t kind = validKey ? configuration_.keyKind[key][layer] : KindNotSet;
+    const int32_t kind = validKey() ? configuration_.keyKind[key][layer] : KindNotSet;
     const Page page = pageOfKind(kind);
     const PageFacts& f = facts(page);
     if (f.single && kind == f.single->kind) {
         capturedKey_ = functionCatalogue().vkOfCode(configuration_.keyCode[key][layer]);
     } else if (f.sequence && kind == f.sequence->kind) {
         if (f.single) singleMode_ = false;
-        adoptKeySequence(page, configuration_.keySequence[key][layer]);
+        ItemList own = configuration_.keySequence[key][layer];
+        if (f.sequence->bound) f.sequence->bound(own);
+        adoptKeySequence(page, own);
     } else if (f.functions && kind == f.functions->kind) {
         selectedCode_[indexOf(page)] = configuration_.keyCode[key][layer];
     }
     switchPage(page);
     syncControls();
+    base_ = workingState(); // what undoing every step comes back to
 }
 
 void KeySettingsEditor::switchPage(Page page) {
     page_ = page;
-    scrollPosition_ = {};
     if (renameActive_) {
         renameActive_ = false;
         host_.endRename();
     }
+    // The bars of the page shown where its lists are scrolled.
+    followView(keyid::EntryScrollBar);
+    followView(keyid::RecordScrollBar);
 }
 
 void KeySettingsEditor::click(int id) {
     if (result_ != Result::Open) return;
     const bool closing = id == keyid::Ok || id == keyid::Cancel;
-    if (intervalEditActive_ && id != keyid::DelayEdit) endDelayEdit();
+    // Typed values stick: a click elsewhere commits them (a second click on Delay commits its own).
+    if (id != keyid::DelayEdit) commitDelayEdit();
+    commitLoopEdit();
     if (renameActive_) {
         commitRename();
         if (!closing) return;
@@ -156,16 +187,19 @@ void KeySettingsEditor::click(int id) {
     if (recording_ == Recording::SingleKey || recording_ == Recording::Combo) {
         stopRunningCapture();
         if (!closing) {
+            settleStep();
             syncControls();
             return;
         }
     } else if (recording_ != Recording::None) {
         // Stopping a macro or emulation recording is all this click does, even on OK or Cancel.
         stopRunningCapture();
+        settleStep();
         syncControls();
         return;
     }
     act(id);
+    settleStep();
     syncControls();
 }
 
@@ -215,32 +249,55 @@ void KeySettingsEditor::stopRunningCapture() {
 }
 
 void KeySettingsEditor::accept() {
+    if (!validKey()) {
+        result_ = Result::Accepted;
+        return;
+    }
+    Configuration stored = configuration_;
+    assignTo(stored);
+    // The check and the words of the write job: a key it would refuse is not stored, and the window
+    // stays open to shorten it or to Cancel.
+    if (const std::vector<KeyOverLimit> over = keyOverLimit(stored, key_.slot, key_.layer); !over.empty()) {
+        std::string what;
+        for (const KeyOverLimit& o : over) {
+            if (!what.empty()) what += language_ == kLanguageEnglish ? "; " : "；";
+            what += describeKeyOverLimit(o, language_);
+        }
+        host_.showMessage(withTexts(texts::keySettings::kCannotHoldKey.in(language_), {what}));
+        return;
+    }
+    configuration_ = std::move(stored);
     result_ = Result::Accepted;
+}
+
+void KeySettingsEditor::assignTo(Configuration& configuration) const {
     const int key = key_.slot;
     const int layer = key_.layer;
-    if (key < 0 || key >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return;
-    int32_t& kind = configuration_.keyKind[key][layer];
+    int32_t& kind = configuration.keyKind[key][layer];
     kind = KindNotSet;
     const PageFacts& f = facts(page_);
     if (f.sequence) {
         if (f.single && singleMode_) {
-            if (storeSingleKey()) kind = f.single->kind;
-        } else if (const ItemList& record = recordOf(page_); !record.empty()) {
-            configuration_.keySequence[key][layer].assign(record);
+            if (const int32_t hardware = singleKeyCode(); hardware > 0) {
+                configuration.keyCode[key][layer] = hardware;
+                kind = f.single->kind;
+            }
+        } else if (const ItemList& record = this->*f.sequence->record; !record.empty()) {
+            configuration.keySequence[key][layer].assign(record);
             kind = f.sequence->kind;
         }
         // The page's predefined list is stored whatever the key becomes.
-        (configuration_.*f.sequence->predefined).assign(entriesOf(page_));
+        (configuration.*f.sequence->predefined).assign(this->*f.sequence->entries);
     }
     if (f.functions) {
         const int code = selectedCode_[indexOf(page_)];
         if (code <= 0) return;
-        configuration_.keyCode[key][layer] = code;
+        configuration.keyCode[key][layer] = code;
         kind = f.functions->kind;
         // The layer-shift key only works when the key is it on both layers.
         if (kind == KindFunction && code == kLayerShiftCode) {
-            configuration_.keyCode[key][1 - layer] = code;
-            configuration_.keyKind[key][1 - layer] = KindFunction;
+            configuration.keyCode[key][1 - layer] = code;
+            configuration.keyKind[key][1 - layer] = KindFunction;
         }
     }
 }
@@ -252,7 +309,8 @@ void KeySettingsEditor::clearPage() {
     if (f.sequence) {
         entriesOf(page_).clear();
         recordOf(page_).clear();
-        scrollPosition_ = {};
+        followView(keyid::EntryScrollBar);
+        followView(keyid::RecordScrollBar);
     }
 }
 
@@ -284,6 +342,7 @@ void KeySettingsEditor::syncControls() {
                                         : functionCatalogue().eventName(capturedKey_, false));
     }
 
+    syncTips();
     for (const PageFacts& f : pageTable()) {
         if (f.single) setRecordButton(f.single->recordButton, Recording::SingleKey);
         if (f.functions) {
@@ -307,6 +366,27 @@ void KeySettingsEditor::syncControls() {
                 e->selected =
                     !s.recordInEdit && k == record.cursor() && record.viewStart() + k < record.count();
             }
+        }
+    }
+}
+
+void KeySettingsEditor::syncTips() {
+    for (const PageFacts& f : pageTable()) {
+        if (!f.sequence || f.sequence->tipLabel == 0) continue;
+        const SequenceFacts& s = *f.sequence;
+        SkinElement* tip = find(s.tipLabel);
+        if (!tip) continue;
+        const ItemList& record = this->*s.record;
+        const bool automatic = record.autoInterval();
+        const int32_t limit = s.recordLimitFor(automatic);
+        // As much as the record keeps: a recording takes no more events, an insertion no more rows.
+        if (!listsLocked(f.page) && record.count() >= limit) {
+            const BilingualText& notice = automatic ? *s.fullNoticeAutoInterval : *s.fullNotice;
+            for (std::string_view language : {kLanguageChinese, kLanguageEnglish}) {
+                tip->caption.in(language) = withNumbers(notice.in(language), {limit, (limit + 1) / 2});
+            }
+        } else {
+            tip->caption = s.tip ? ownedText(*s.tip) : TextByLanguage{};
         }
     }
 }
@@ -340,6 +420,7 @@ std::string KeySettingsEditor::editText(int id) const {
     const PageFacts& f = facts(page_);
     switch (id) {
     case keyid::LoopEdit:
+        if (loopEditText_) return *loopEditText_; // typed, not yet committed
         switch (f.children.loopEdit) {
         case LoopEditUse::Cycles:
             return numberText((this->*f.sequence->record).cycles());

@@ -8,7 +8,8 @@
 // Time comes from an injected monotonic clock, so delays are exact in tests.
 //
 // The editor works on copies: the key's assignment on its layer and the predefined list of the page
-// shown reach the configuration only on OK. Ids and rectangles are those of the window table
+// shown reach the configuration only on OK, and only when the keyboard can hold the key (the write
+// job's check, jobs/key_vectors.h). Ids and rectangles are those of the window table
 // (forms/window_tables.h).
 //
 // Pages are named (KeySettingsPage). What each page is lives in one table (key_settings_pages.h,
@@ -23,6 +24,7 @@
 //                            delays, loop count, mouse actions, scrolling
 //   key_events.cpp           key events from the hook (codes, Shift sides, times) and the
 //                            single-key capture with its option pair
+//   key_settings_history.cpp the working state and the steps of undo and redo
 //
 // Rules worth knowing when reading the state:
 // - A record list always belongs to the selected entry of its list (the entry at view start +
@@ -38,20 +40,28 @@
 //   when a left Shift (160) is held, else the right side when a right Shift (161) is held, else they
 //   stay 16. Held sides are counted from the sided events since the capture started.
 // - A recorded delay is the time since the previous key event of any kind, in whole milliseconds,
-//   at most 6000; the first row of a recording never is a delay.
+//   at most 6000; the first row of a recording never is a delay. Held keys are told apart by event
+//   index, so the keypad Enter and Enter each have their own.
+// - A single key the keyboard cannot send is refused in words; the key captured before it stays.
+// - Typed values (a delay, the loop count, the emulation delay) and names are pending until a
+//   commit; every change of the working state becomes an undo step when nothing runs any more.
+// - The tip line of each sequence page says when its record holds as much as the keyboard keeps.
 #pragma once
 
 #include "forms/skin_element.h"
 #include "forms/window_tables.h"
 #include "model/configuration.h"
+#include "model/function_catalogue.h"
 
 #include <array>
 #include <bitset>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelvik {
@@ -108,7 +118,7 @@ public:
         // every start before the next start.
         virtual void startCapture() = 0;
         virtual void stopCapture() = 0;
-        // A message box with an OK button (the single-key capture's "a=%d, b=%d, c=%d").
+        // A message box with an OK button (a key the single-key capture cannot assign, OK refused).
         virtual void showMessage(const std::string& text) = 0;
         // Show edit 1003 over `rect` with `text`, enabled and focused (renaming an entry).
         virtual void beginRename(const KeyRect& rect, const std::string& text) = 0;
@@ -172,19 +182,75 @@ public:
     // the dialog commits through click(), which then does nothing else; a window whose edit loses
     // the focus to such a click should forward the click first.)
     void commitRename();
-    // Edit 1002's text changed. The value stored when the edit ends is clamped to 0..6000 ms.
-    void setDelayEditText(const std::string& text);
+    // Escape in edit 1003: ends a running rename with the name it began with (New's proposal for a
+    // new entry).
+    void discardRename();
+    // The typed values of edits 1001 and 1002 stick the way a rename does: Return in the edit, the
+    // edit losing the focus and a click anywhere else (scroll bars and the right click included)
+    // commit them; Escape in the edit discards the typing.
+    //
+    // Edit 1002's text changed while a delay row is edited. Returns the text the edit must show: the
+    // same text, or the largest delay a macro row keeps (kMaxTypedDelayMs, what the keyboard's record
+    // carries) when it is more; that is what a commit stores into the row.
+    std::string setDelayEditText(const std::string& text);
+    void commitDelayEdit();
+    void discardDelayEdit();
     // Edit 1001's text changed (loop count on the macro page, delay on the emulation page). Returns
-    // the text the edit must show (the same text, or the clamped value).
+    // the text the edit must show (the same text, or the clamped value); the value is stored by a
+    // commit.
     std::string loopEditChanged(const std::string& text);
+    void commitLoopEdit();
+    void discardLoopEdit();
+    // Whether edit 1001 or 1002 holds typing not yet committed (for 1002: a delay row is edited and
+    // its text differs from the row's).
+    bool typingPending(int editId) const;
     // A scroll-bar action on 1006 or 1007 (ScrollCode, thumb position for 4 and 5). The position
     // is an entry (1006) or row (1007) index and selects it. Like a click elsewhere, it commits a
-    // running rename and ends delay editing without storing; the entry list does not scroll while a
-    // recording runs (its events belong to the entry being recorded).
+    // running rename and typed values; the entry list does not scroll while a recording runs (its
+    // events belong to the entry being recorded). After a recording, an insertion, a deletion, New,
+    // Remove, another entry loaded, a page switch, undo and redo the position is the list's view
+    // start, so the thumb shows the rows in view and the next step moves one row from there.
     void scroll(int scrollBarId, int code, int thumbPosition);
+    // The scroll bar whose list (its rows) or bar lies at a window point on the current page, 0 for
+    // none: where the mouse wheel scrolls (one LineUp or LineDown per notch).
+    int scrollBarAt(int x, int y) const;
     // The window is closing by any other way (Escape, the window manager): stops whatever capture
     // runs; writes nothing; result() becomes Rejected.
     void abandon();
+
+    // ---- Undo and redo inside the window ----
+    // Every change of the working state (below) is one step: a recording or single-key capture from
+    // start to stop, New with its name, Remove, a rename, Clear, an inserted mouse action, Delete,
+    // the automatic interval switch, a committed delay, loop count or emulation delay, the single or
+    // combination option, a function button. Selecting and scrolling are no steps. A step keeps the
+    // lists of the pages it changed as they were and where the other pages' lists were scrolled, so
+    // undoing every step gives back the state the editor opened with and redoing them the state
+    // before the undo, exactly (==). Nothing reaches the configuration before OK; Cancel discards
+    // the steps with everything else.
+    //
+    // undo() and redo() do nothing while a capture or recording runs (every key goes to it); they
+    // first end a rename, delay edit or typed value as Escape does, and record what was done before
+    // as a step. They show the page of the step. True when a step was undone or redone.
+    bool undo();
+    bool redo();
+    std::size_t undoCount() const { return done_; }
+    std::size_t redoCount() const { return steps_.size() - done_; }
+
+    // What the editor works on and OK stores from: the entry and record lists of the three sequence
+    // pages (by page; the other pages' are empty), the captured single key, the single or
+    // combination mode, the code chosen on each function page. Equal when the lists have the same
+    // contents (sameContents) and the same view start and cursor, and the values are equal. The page
+    // shown is not part of it (switching pages is no step; undo and redo show the step's page), so
+    // OK after undoing stores from the page then shown, as always.
+    struct WorkingState {
+        std::array<ItemList, tables::kKeySettingsPageCount> entries;
+        std::array<ItemList, tables::kKeySettingsPageCount> records;
+        int capturedKey = -1;
+        bool singleMode = true;
+        std::array<int, tables::kKeySettingsPageCount> selectedCode{};
+        friend bool operator==(const WorkingState& a, const WorkingState& b);
+    };
+    WorkingState workingState() const;
 
     // ---- State for painting and tests ----
     Page page() const { return page_; }
@@ -224,7 +290,8 @@ public:
     const std::string& language() const { return language_; }
     // Speaks another language from now on (names New proposes, messages, the title and the menu).
     void setLanguage(std::string language) { language_ = std::move(language); }
-    // The title label's text in the editor's language (the window's title).
+    // The title label's text in the editor's language, also the window's name: it names the key and
+    // its layer ("Key Settings - F3 (LevelUp)"; only "Key Settings" for a key out of range).
     std::string title() const;
     // The mouse-action menu in the current language (texts::keySettings); empty for a language
     // other than "zh-CN" and "en-US" (sequence::editorSpeaks).
@@ -254,14 +321,45 @@ private:
 
     // key_settings_editor.cpp: opening, page switching, click order, function pages, OK, Clear.
     void buildControls();
+    bool validKey() const;
     SkinElement* find(int id);
     void switchPage(Page page);
     void act(int id);
     void clickFunction(int id);
     void accept();
+    // What OK stores: the key's assignment from the page shown, and that page's predefined list.
+    void assignTo(Configuration& configuration) const;
     void clearPage();
     void syncControls();
     void stopRunningCapture();
+
+    // key_settings_history.cpp: the steps of undo and redo.
+    struct PageView {
+        int32_t entriesStart = 0, entriesCursor = 0, recordStart = 0, recordCursor = 0;
+    };
+    struct PageSide {
+        // The page's entries and record whole, when the step changed them; else where they were
+        // scrolled.
+        std::optional<std::pair<ItemList, ItemList>> lists;
+        PageView view{};
+    };
+    // What a step changed, as it is not in the editor now: before the step while it is done, after it
+    // once undone. Undo and redo exchange it with the editor's.
+    struct Step {
+        Page page = Page::SingleOrCombo; // shown when the step was made
+        std::array<PageSide, kPageCount> pages{};
+        int capturedKey = -1;
+        bool singleMode = true;
+        std::array<int, kPageCount> selectedCode{};
+    };
+    // Records a step when the working state's contents differ from the last step's (nothing while a
+    // capture, recording or rename runs).
+    void settleStep();
+    bool changedSince(const WorkingState& base, size_t page) const;
+    void exchange(Step& step);
+    void afterUndoOrRedo(Page page);
+    PageView viewOf(size_t page) const;
+    void applyView(size_t page, const PageView& view);
 
     // sequence_editor.cpp: entries, record lists, recordings, delays, mouse actions, scrolling.
     bool actOnSequence(int id);
@@ -276,19 +374,24 @@ private:
     void removeEntry(Page page);
     bool listsLocked(Page page) const;
     void startRecording(Recording recording);
-    void recordEvent(int vk, bool up, int code, std::optional<int> elapsedMs);
+    void recordEvent(bool up, int code, std::optional<int> elapsedMs);
     void toggleAutoInterval();
     void clickDelayEdit();
     void endDelayEdit();
+    void commitTyping(); // a typed delay and loop value, on a click elsewhere
+    // The scroll bar's position at its list's view start (the current page's).
+    void followView(int scrollBarId);
+    void boundOpenedValues();
+    // The tip lines: the page's tip, or that its record holds as much as it keeps.
+    void syncTips();
 
     // key_events.cpp: key events from the hook, the single-key capture and its option pair.
     bool actOnSingleKey(int id);
     void startCaptureState(); // forgets held keys and the last event before a capture starts
     void captureSingleKey(bool up, int code, std::string& message);
     int resolveShift() const;
-    // Stores the captured key's hardware code on the key; false when none is captured or the
-    // keyboard has no code for it.
-    bool storeSingleKey();
+    // The captured key's hardware code; 0 when none is captured or the keyboard has no code for it.
+    int32_t singleKeyCode() const;
 
     Configuration& configuration_;
     Key key_;
@@ -308,14 +411,20 @@ private:
     // The lists of the sequence pages; the page table says which page edits which.
     ItemList comboList_, comboRecord_, macroList_, macroRecord_, emulationList_, emulationRecord_;
     std::array<int, 2> scrollPosition_{}; // 1006, 1007
-    std::bitset<256> keyDownTable_;
+    std::bitset<kKeyReleaseFlag> keyDownTable_; // held keys by event index (code without the release flag)
     std::array<bool, 2> shiftHeld_{}; // left, right, as the events seen since the capture started
     int lastEventCode_ = -1;
     std::optional<std::chrono::steady_clock::duration> lastEventTime_;
     int rightClickedRow_ = -1;
     std::string renameText_;
+    std::string renameStartText_; // what Escape gives back
     KeyRect renameRect_{-1, -1, -1, -1};
     std::string delayEditText_;
+    int32_t delayEditIndex_ = -1;              // the macro row whose delay is edited
+    std::optional<std::string> loopEditText_; // typed into edit 1001 and not yet committed
+    std::vector<Step> steps_;
+    std::size_t done_ = 0; // steps_[0, done_) are done, the rest undone
+    WorkingState base_;    // the working state after the last step made, undone or redone
 };
 
 } // namespace zelvik

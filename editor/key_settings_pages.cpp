@@ -1,6 +1,7 @@
 // The page table of the key settings window and the lookups in it.
 #include "editor/key_settings_pages.h"
 
+#include "editor/sequence_rows.h"
 #include "model/texts.h"
 
 namespace zelvik {
@@ -57,6 +58,9 @@ KeySettingsEditor::pageTable() {
                     .removeButton = keyid::ComboRemove,
                     .recordButton = {keyid::ComboRecord, keyid::ComboRecordLabel, keyid::ComboStopLabel},
                     .recordInEdit = true,
+                    .tipLabel = keyid::ComboTip,
+                    .fullNotice = &texts::keySettings::kComboFull,
+                    .fullNoticeAutoInterval = &texts::keySettings::kComboFull,
                 },
             .children =
                 {
@@ -83,6 +87,11 @@ KeySettingsEditor::pageTable() {
                     .removeButton = keyid::MacroRemove,
                     .recordButton = {keyid::MacroRecord, keyid::MacroRecordLabel, keyid::MacroStopLabel},
                     .mouseActions = true,
+                    .tipLabel = keyid::MouseTip,
+                    .tip = &texts::keySettings::kMouseTip,
+                    .fullNotice = &texts::keySettings::kMacroFull,
+                    .fullNoticeAutoInterval = &texts::keySettings::kMacroFullAutoInterval,
+                    .bound = &sequence::boundMacro,
                 },
             .children =
                 {
@@ -111,6 +120,10 @@ KeySettingsEditor::pageTable() {
                     .removeButton = keyid::EmulationRemove,
                     .recordButton = {keyid::EmulationRecord, keyid::EmulationRecordLabel,
                                      keyid::EmulationStopLabel},
+                    .tipLabel = keyid::EmulationTip,
+                    .fullNotice = &texts::keySettings::kEmulationFull,
+                    .fullNoticeAutoInterval = &texts::keySettings::kEmulationFull,
+                    .bound = &sequence::boundEmulation,
                 },
             .children =
                 {

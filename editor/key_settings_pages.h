@@ -57,6 +57,16 @@ struct KeySettingsEditor::SequenceFacts {
     bool recordInEdit = false;
     // The record rows' right-click menu inserts mouse actions.
     bool mouseActions = false;
+    // The tip line under the lists: what it says normally (nullptr: nothing), and instead while the
+    // record holds as many rows as it keeps, without and with automatic interval (one "%d" for the
+    // limit, a second one for the key events of a macro whose delays take every other row).
+    int tipLabel = 0;
+    const BilingualText* tip = nullptr;
+    const BilingualText* fullNotice = nullptr;
+    const BilingualText* fullNoticeAutoInterval = nullptr;
+    // Brings an entry's values from a file or the keyboard within the bounds of the page's edits;
+    // true when it changed something (sequence_rows.h; nullptr: nothing to bound).
+    bool (*bound)(ItemList&) = nullptr;
 
     constexpr int32_t recordLimitFor(bool autoInterval) const {
         return autoInterval ? recordLimitAutoInterval : recordLimit;

@@ -128,6 +128,7 @@ void KeySettingsEditor::clickEntryRow(Page page, int row) {
     }
     entries.setCursor(row);
     loadRecord(page);
+    followView(keyid::RecordScrollBar);
 }
 
 void KeySettingsEditor::clickRecordRow(Page page, int row) {
@@ -140,6 +141,7 @@ void KeySettingsEditor::startRename(Page page, int row, const std::string& text)
     if (!e) return;
     renameRect_ = e->rect;
     renameText_ = text;
+    renameStartText_ = text;
     renameActive_ = true;
     host_.beginRename(renameRect_, renameText_);
 }
@@ -163,7 +165,14 @@ void KeySettingsEditor::commitRename() {
         }
     }
     host_.endRename();
+    settleStep();
     syncControls();
+}
+
+void KeySettingsEditor::discardRename() {
+    if (!renameActive_) return;
+    renameText_ = renameStartText_;
+    commitRename();
 }
 
 void KeySettingsEditor::newEntry(Page page) {
@@ -175,6 +184,8 @@ void KeySettingsEditor::newEntry(Page page) {
     // In another language nothing is proposed and the edit keeps what it showed last.
     std::string proposal = sequence::proposedName(*facts(page).sequence->newEntryName, language_, entries);
     if (!proposal.empty()) renameText_ = std::move(proposal);
+    followView(keyid::EntryScrollBar);
+    followView(keyid::RecordScrollBar);
     startRename(page, entries.cursor(), renameText_);
 }
 
@@ -184,6 +195,8 @@ void KeySettingsEditor::removeEntry(Page page) {
     if (entries.empty()) return;
     if (selectedIndex(entries) >= 0) entries.removeAt(entries.cursor());
     loadRecord(page);
+    followView(keyid::EntryScrollBar);
+    followView(keyid::RecordScrollBar);
 }
 
 void KeySettingsEditor::startRecording(Recording recording) {
@@ -206,18 +219,20 @@ void KeySettingsEditor::startRecording(Recording recording) {
     } else if (recording == Recording::Emulation) {
         record.setDelay(delay);
     }
-    scrollPosition_[1] = 0;
+    followView(keyid::RecordScrollBar);
     startCaptureState();
     host_.startCapture();
     recording_ = recording;
 }
 
-void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int> elapsedMs) {
+void KeySettingsEditor::recordEvent(bool up, int code, std::optional<int> elapsedMs) {
     const std::optional<Page> page = pageOf(recording_);
     if (!page) return;
     ItemList& record = recordOf(*page);
     const bool automatic = record.autoInterval();
     const int32_t limit = facts(*page).sequence->recordLimitFor(automatic);
+    // Held keys by event index: the keypad Enter has its own, apart from Enter.
+    const size_t heldIndex = static_cast<size_t>(code % kKeyReleaseFlag);
     switch (recording_) {
     case Recording::Combo:
         if (!up && code != lastEventCode_ && record.count() < limit) {
@@ -226,16 +241,16 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
         break;
     case Recording::Macro:
         // A repeat of a held key, or the release of a key held before the recording: not an event.
-        if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
-        keyDownTable_.flip(static_cast<size_t>(vk));
+        if (keyDownTable_.test(heldIndex) != up) return;
+        keyDownTable_.flip(heldIndex);
         if (elapsedMs && !automatic && !record.empty() && record.count() < limit) {
             appendRow(record, sequence::delayText(*elapsedMs));
         }
         if (record.count() < limit) appendRow(record, functionCatalogue().eventName(code, true));
         break;
     case Recording::Emulation:
-        if (keyDownTable_.test(static_cast<size_t>(vk)) != up) return;
-        keyDownTable_.flip(static_cast<size_t>(vk));
+        if (keyDownTable_.test(heldIndex) != up) return;
+        keyDownTable_.flip(heldIndex);
         if (!up && record.count() < limit && code != lastEventCode_) {
             appendRow(record, functionCatalogue().eventName(code, false));
         }
@@ -243,84 +258,150 @@ void KeySettingsEditor::recordEvent(int vk, bool up, int code, std::optional<int
     default:
         break;
     }
+    if (!facts(*page).sequence->recordInEdit) followView(keyid::RecordScrollBar);
 }
 
 void KeySettingsEditor::toggleAutoInterval() {
     macroRecord_ = sequence::rebuildForAutoInterval(macroRecord_, !macroRecord_.autoInterval());
     writeBack(Page::Macro);
+    followView(keyid::RecordScrollBar);
 }
 
 void KeySettingsEditor::clickDelayEdit() {
-    const int32_t index = selectedIndex(macroRecord_);
-    if (!intervalEditActive_) {
-        if (index < 0 || !sequence::isEditableDelay(macroRecord_.item(index))) return;
-        delayEditText_ = sequence::delayDigits(macroRecord_.item(index));
-        intervalEditActive_ = true;
-        host_.beginDelayEdit(delayEditText_);
+    if (intervalEditActive_) {
+        commitDelayEdit();
         return;
     }
-    // The keyboard keeps a delay in 16 bits; the editor keeps every delay to what a recording gives.
-    const int32_t ms = sequence::clampedValue(delayEditText_, 0, sequence::kMaxDelayMs, 0);
-    if (index >= 0) {
-        macroRecord_.setItemAt(macroRecord_.cursor(), sequence::delayText(ms));
+    const int32_t index = selectedIndex(macroRecord_);
+    if (index < 0 || !sequence::isEditableDelay(macroRecord_.item(index))) return;
+    delayEditText_ = sequence::delayDigits(macroRecord_.item(index));
+    delayEditIndex_ = index;
+    intervalEditActive_ = true;
+    host_.beginDelayEdit(delayEditText_);
+}
+
+void KeySettingsEditor::commitDelayEdit() {
+    if (!intervalEditActive_) return;
+    // Kept as typed up to what the keyboard's record carries; the recorder alone cuts at 6000 ms.
+    const int32_t ms = sequence::clampedValue(delayEditText_, 0, sequence::kMaxTypedDelayMs, 0);
+    // Rows never move while the edit is open (whatever moves them commits it first).
+    if (delayEditIndex_ >= 0 && delayEditIndex_ < macroRecord_.count() &&
+        sequence::isEditableDelay(macroRecord_.item(delayEditIndex_))) {
+        macroRecord_.setItemAt(delayEditIndex_ - macroRecord_.viewStart(), sequence::delayText(ms));
         writeBack(Page::Macro);
     }
     endDelayEdit();
+    settleStep();
+    syncControls();
+}
+
+void KeySettingsEditor::discardDelayEdit() {
+    if (!intervalEditActive_) return;
+    endDelayEdit();
+    syncControls();
 }
 
 void KeySettingsEditor::endDelayEdit() {
     intervalEditActive_ = false;
     delayEditText_.clear();
+    delayEditIndex_ = -1;
     host_.endDelayEdit();
 }
 
-void KeySettingsEditor::setDelayEditText(const std::string& text) {
+std::string KeySettingsEditor::setDelayEditText(const std::string& text) {
+    if (!intervalEditActive_) return text;
     delayEditText_ = text;
+    if (sequence::clampedValue(text, 0, sequence::kMaxTypedDelayMs + 1, 0) > sequence::kMaxTypedDelayMs) {
+        delayEditText_ = std::to_string(sequence::kMaxTypedDelayMs);
+    }
+    return delayEditText_;
 }
 
 std::string KeySettingsEditor::loopEditChanged(const std::string& text) {
     if (result_ != Result::Open) return text;
-    const PageFacts& f = facts(page_);
     std::string shown = text;
-    switch (f.children.loopEdit) {
+    switch (facts(page_).children.loopEdit) {
     case LoopEditUse::Cycles: {
         // One past each end stands for every value beyond it, however long the digits.
-        int32_t cycles = sequence::clampedValue(text, sequence::kMinCycles - 1, sequence::kMaxCycles + 1,
-                                                sequence::kMinCycles - 1);
+        const int32_t cycles = sequence::clampedValue(text, sequence::kMinCycles - 1, sequence::kMaxCycles + 1,
+                                                      sequence::kMinCycles - 1);
         if (cycles > sequence::kMaxCycles) {
-            cycles = sequence::kMaxCycles;
-            shown = std::to_string(cycles);
+            shown = std::to_string(sequence::kMaxCycles);
         } else if (cycles < sequence::kMinCycles) {
-            cycles = sequence::kMinCycles;
-            shown = std::to_string(cycles);
+            shown = std::to_string(sequence::kMinCycles);
         }
-        recordOf(page_).setCycles(cycles);
-        writeBack(page_);
         break;
     }
     case LoopEditUse::EmulationDelay: {
-        int32_t delay = sequence::clampedValue(text, -1, sequence::kMaxDelayMs + 1, 0);
+        const int32_t delay = sequence::clampedValue(text, -1, sequence::kMaxDelayMs + 1, 0);
         if (delay > sequence::kMaxDelayMs) {
-            delay = sequence::kMaxDelayMs;
-            shown = std::to_string(delay);
+            shown = std::to_string(sequence::kMaxDelayMs);
         } else if (delay < 0) {
-            delay = 0;
             shown = "0";
         }
-        recordOf(page_).setDelay(delay);
-        writeBack(page_);
         break;
     }
     case LoopEditUse::None:
+        return text;
+    }
+    loopEditText_ = shown;
+    return shown;
+}
+
+void KeySettingsEditor::commitLoopEdit() {
+    if (!loopEditText_) return;
+    const std::string typed = std::move(*loopEditText_);
+    loopEditText_.reset();
+    if (result_ != Result::Open) return;
+    const PageFacts& f = facts(page_);
+    switch (f.children.loopEdit) {
+    case LoopEditUse::Cycles:
+        recordOf(page_).setCycles(
+            sequence::clampedValue(typed, sequence::kMinCycles, sequence::kMaxCycles, sequence::kMinCycles));
+        writeBack(page_);
+        break;
+    case LoopEditUse::EmulationDelay:
+        recordOf(page_).setDelay(sequence::clampedValue(typed, 0, sequence::kMaxDelayMs, 0));
+        writeBack(page_);
+        break;
+    case LoopEditUse::None:
         break;
     }
-    return shown;
+    settleStep();
+    syncControls();
+}
+
+void KeySettingsEditor::discardLoopEdit() {
+    loopEditText_.reset();
+}
+
+void KeySettingsEditor::commitTyping() {
+    commitDelayEdit();
+    commitLoopEdit();
+}
+
+bool KeySettingsEditor::typingPending(int editId) const {
+    switch (editId) {
+    case keyid::LoopEdit:
+        return loopEditText_.has_value();
+    case keyid::DelayValueEdit:
+        return intervalEditActive_ && delayEditIndex_ >= 0 && delayEditIndex_ < macroRecord_.count() &&
+               delayEditText_ != sequence::delayDigits(macroRecord_.item(delayEditIndex_));
+    default:
+        return false;
+    }
 }
 
 bool KeySettingsEditor::rightClick(int id) {
     rightClickedRow_ = -1;
+    if (result_ != Result::Open) return false;
+    // A click elsewhere for the typed values; rows move under the delay edit otherwise.
+    if (recording_ == Recording::None) {
+        commitTyping();
+        if (renameActive_) commitRename();
+    }
     const std::optional<SequenceFacts>& s = facts(page_).sequence;
-    if (result_ != Result::Open || !s || !s->mouseActions || recording_ != Recording::None) return false;
+    if (!s || !s->mouseActions || recording_ != Recording::None) return false;
     const int row = id - s->firstRecordRow;
     if (row < 0 || row >= s->rows || !rowHoldsItem(recordOf(page_), row)) return false;
     rightClickedRow_ = row;
@@ -335,8 +416,8 @@ void KeySettingsEditor::menuCommand(int command) {
     ItemList& record = recordOf(page_);
     const sequence::MouseCommand action = sequence::mouseCommand(command);
     if (action.kind == sequence::MouseCommandKind::None || !rowHoldsItem(record, row)) return;
-    // Rows move under the delay edit; it ends without storing, as on a click elsewhere.
-    if (intervalEditActive_) endDelayEdit();
+    // Rows move under the delay edit: what it holds is stored first, as on a click elsewhere.
+    commitTyping();
 
     const bool automatic = record.autoInterval();
     if (action.kind == sequence::MouseCommandKind::Delete) {
@@ -359,6 +440,8 @@ void KeySettingsEditor::menuCommand(int command) {
         record.removeAt(record.count() - 1 - record.viewStart());
     }
     writeBack(page_);
+    followView(keyid::RecordScrollBar);
+    settleStep();
     syncControls();
 }
 
@@ -367,7 +450,7 @@ void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
     if (scrollBarId != keyid::EntryScrollBar && scrollBarId != keyid::RecordScrollBar) return;
     if (scrollBarId == keyid::RecordScrollBar && !facts(page_).children.recordBar.shown) return;
     const bool entries = scrollBarId == keyid::EntryScrollBar;
-    if (intervalEditActive_) endDelayEdit();
+    commitTyping();
     if (renameActive_) commitRename();
     if (entries && recording_ != Recording::None && recording_ != Recording::SingleKey) return;
 
@@ -402,12 +485,46 @@ void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
             const int32_t before = selectedIndex(list);
             writeBack(page_);
             list.select(position);
-            if (selectedIndex(list) != before) loadRecord(page_);
+            if (selectedIndex(list) != before) {
+                loadRecord(page_);
+                if (!facts(page_).sequence->recordInEdit) followView(keyid::RecordScrollBar);
+            }
         } else {
             list.select(position);
         }
     }
+    settleStep();
     syncControls();
+}
+
+void KeySettingsEditor::followView(int scrollBarId) {
+    const std::optional<SequenceFacts>& s = facts(page_).sequence;
+    const bool entries = scrollBarId == keyid::EntryScrollBar;
+    if (!s) {
+        scrollPosition_ = {};
+        return;
+    }
+    scrollPosition_[entries ? 0 : 1] = (entries ? entriesOf(page_) : recordOf(page_)).viewStart();
+}
+
+int KeySettingsEditor::scrollBarAt(int x, int y) const {
+    const PageFacts& f = facts(page_);
+    if (!f.sequence) return 0;
+    const SequenceFacts& s = *f.sequence;
+    const auto inRows = [&](int firstRow) {
+        const SkinElement* top = control(firstRow);
+        const SkinElement* bottom = control(firstRow + s.rows - 1);
+        return top && bottom && x >= top->rect.left && x < top->rect.right && y >= top->rect.top &&
+               y < bottom->rect.bottom;
+    };
+    const auto onBar = [&](int id) {
+        // The bar is one skin cell wide from the left of its place.
+        const ChildState bar = child(id);
+        return bar.shown && bar.rect.contains(x, y) && x < bar.rect.left + tables::kScrollCell;
+    };
+    if (inRows(s.firstEntryRow) || onBar(keyid::EntryScrollBar)) return keyid::EntryScrollBar;
+    if (!s.recordInEdit && (inRows(s.firstRecordRow) || onBar(keyid::RecordScrollBar))) return keyid::RecordScrollBar;
+    return 0;
 }
 
 std::vector<KeySettingsEditor::MenuItem> KeySettingsEditor::mouseMenu() const {

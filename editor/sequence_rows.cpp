@@ -50,6 +50,30 @@ int32_t clampedValue(std::string_view text, int32_t minimum, int32_t maximum, in
     return static_cast<int32_t>(std::clamp<int64_t>(value, minimum, maximum));
 }
 
+bool boundMacro(ItemList& macro) {
+    bool changed = false;
+    const int32_t cycles = std::clamp(macro.cycles(), kMinCycles, kMaxCycles);
+    if (cycles != macro.cycles()) {
+        macro.setCycles(cycles);
+        changed = true;
+    }
+    for (int32_t i = 0; i < macro.count(); ++i) {
+        const std::string digits = delayDigits(macro.item(i));
+        if (digits.empty() || clampedValue(digits, 0, kMaxTypedDelayMs + 1, 0) <= kMaxTypedDelayMs) continue;
+        // By position from the view start, as ItemList edits items.
+        macro.setItemAt(i - macro.viewStart(), delayText(kMaxTypedDelayMs));
+        changed = true;
+    }
+    return changed;
+}
+
+bool boundEmulation(ItemList& emulation) {
+    const int32_t delay = std::clamp(emulation.delay(), 0, kMaxDelayMs);
+    if (delay == emulation.delay()) return false;
+    emulation.setDelay(delay);
+    return true;
+}
+
 bool editorSpeaks(std::string_view language) {
     return language == kLanguageChinese || language == kLanguageEnglish;
 }

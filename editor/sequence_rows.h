@@ -3,6 +3,7 @@
 // insert. Plain functions over texts and ItemLists; the key settings editor applies them.
 #pragma once
 
+#include "hwi/protocol/key_definition.h"
 #include "model/item_list.h"
 #include "model/language.h"
 
@@ -14,8 +15,11 @@
 namespace zelvik::sequence {
 
 // The values the number edits and recordings keep to (how many rows each page's record keeps is
-// the page table's, key_settings_pages.h).
+// the page table's, key_settings_pages.h): a recorded delay and an emulation delay at most 6000 ms,
+// a delay typed into a macro row at most what the keyboard's record carries (two bytes), cycles
+// 1..250.
 inline constexpr int32_t kMaxDelayMs = 6000;
+inline constexpr int32_t kMaxTypedDelayMs = MacroKeyDefinition::kMaxDelay;
 inline constexpr int32_t kMinCycles = 1;
 inline constexpr int32_t kMaxCycles = 250;
 
@@ -34,6 +38,13 @@ std::string delayDigits(std::string_view row);
 // sign, then digits up to the first other character. No digits give `empty`. The value is clamped
 // to minimum..maximum however many digits there are (never overflows).
 int32_t clampedValue(std::string_view text, int32_t minimum, int32_t maximum, int32_t empty);
+
+// A macro as the editor shows it: cycles within kMinCycles..kMaxCycles, and every delay row above
+// kMaxTypedDelayMs made that largest delay; other rows as they are. Values from settings files and
+// the keyboard pass these bounds when the editor opens, as typed values do. True when it changed.
+bool boundMacro(ItemList& macro);
+// An emulation as the editor shows it: its delay within 0..kMaxDelayMs. True when it changed.
+bool boundEmulation(ItemList& emulation);
 
 // Whether the editor proposes names and offers its mouse-action menu in a language: only in
 // "zh-CN" and "en-US". In any other language New proposes nothing and there is no menu (the texts

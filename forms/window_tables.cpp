@@ -190,7 +190,7 @@ std::vector<ElementEntry> backlightElements() {
 std::vector<ElementEntry> keySettingsElements() {
     using namespace keysettingsid;
     std::vector<ElementEntry> e;
-    e.reserve(188);
+    e.reserve(190);
 
     // Every page.
     e.push_back(button(Clear, R(33, 320, 117, 353)));
@@ -235,6 +235,8 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(hidden(green(label(ComboStopLabel, R(375, 250, 525, 278), texts::kStopRecording))));
     e.push_back(label(ComboListLabel, R(214, 118, 355, 134), texts::keySettings::kComboList, 0));
     e.push_back(label(ComboRecordListLabel, R(378, 118, 522, 134), texts::kRecordList, 0));
+    // The tip line under the lists: empty until the combination is full (the editor says so there).
+    e.push_back(label(ComboTip, R(210, 284, 539, 318), BilingualText{}));
 
     // Page 2, Macro.
     e.push_back(button(AutoInterval, R(383, 150, 465, 175), ButtonLook::Switch));
@@ -271,6 +273,7 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(label(EmulationRemoveLabel, R(114, 264, 174, 288), texts::kRemove));
     e.push_back(label(EmulationListLabel, R(37, 95, 178, 111), texts::keySettings::kEmulationList, 0));
     e.push_back(label(EmulationRecordListLabel, R(213, 95, 355, 111), texts::kRecordList, 0));
+    e.push_back(label(EmulationTip, R(210, 284, 539, 318), BilingualText{}));
 
     // Page 4, Multimedia: hardware codes in the order of the buttons (and of their texts).
     static constexpr int kMediaCodes[] = {115, 111, 110, 108, 109, 114, 113, 112, 121,

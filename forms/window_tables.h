@@ -231,7 +231,7 @@ inline constexpr int SingleOption = 101, ComboOption = 102, SingleKeyArea = 103,
                      PressAKeyLabel = 153, SingleRecordLabel = 154, SingleStopLabel = 155,
                      ComboNewLabel = 156, ComboRemoveLabel = 157, CapturedKeyLabel = 158,
                      ComboRecordLabel = 159, ComboStopLabel = 160, ComboListLabel = 161,
-                     ComboRecordListLabel = 162;
+                     ComboRecordListLabel = 162, ComboTip = 163;
 // Page 2: macros (nine rows in each list).
 inline constexpr int AutoInterval = 202, DelayEdit = 203, MacroNew = 205, MacroRemove = 206, MacroRecord = 207,
                      FirstMacroRow = 221, FirstMacroRecordRow = 241, LoopLabel = 261, AutoIntervalLabel = 262,
@@ -241,7 +241,8 @@ inline constexpr int AutoInterval = 202, DelayEdit = 203, MacroNew = 205, MacroR
 inline constexpr int EmulationDelayArea = 301, EmulationRecord = 302, EmulationNew = 305, EmulationRemove = 306,
                      FirstEmulationRow = 321, FirstEmulationRecordRow = 341, EmulationDelayLabel = 351,
                      EmulationRecordLabel = 352, EmulationStopLabel = 353, EmulationNewLabel = 355,
-                     EmulationRemoveLabel = 356, EmulationListLabel = 357, EmulationRecordListLabel = 358;
+                     EmulationRemoveLabel = 356, EmulationListLabel = 357, EmulationRecordListLabel = 358,
+                     EmulationTip = 359;
 // Pages 4-7: the function buttons (page 6 skips 605-607) and their group captions.
 inline constexpr int FirstMedia = 401, LastMedia = 418, MediaGroupLabel = 451, BrowserGroupLabel = 452;
 inline constexpr int FirstMouse = 502, LastMouse = 511, FirstMouseLabel = 552;

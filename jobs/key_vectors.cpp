@@ -208,18 +208,62 @@ std::optional<KeyOverLimit> vectorOverLimit(std::span<const int32_t> v) {
     return over;
 }
 
+std::optional<KeyOverLimit> vectorOutOfField(std::span<const int32_t> v) {
+    const auto outside = [](int32_t value, int32_t largest, KeyField field) -> std::optional<KeyOverLimit> {
+        if (value >= 0 && value <= largest) return std::nullopt;
+        KeyOverLimit over;
+        over.size = value;
+        over.limit = largest;
+        over.field = field;
+        return over;
+    };
+    switch (at(v, 0)) {
+    case kDefinitionContinuous:
+        // Without keys the interval is not sent.
+        if (at(v, 2) <= 0) return std::nullopt;
+        return outside(at(v, 1), ContinuousKeyDefinition::kMaxInterval, KeyField::EmulationDelay);
+    case kDefinitionMacro: {
+        if (auto over = outside(at(v, 1), MacroKeyDefinition::kMaxCycles, KeyField::LoopCount)) return over;
+        if (at(v, 2) != 0) return std::nullopt; // automatic interval: no delays are sent
+        // With delays: code, delay, code, ..., code; the delays between the steps are sent.
+        const int64_t steps = at(v, 3);
+        for (int64_t j = 0; j + 1 < steps && 5 + 2 * j < static_cast<int64_t>(v.size()); ++j) {
+            if (auto over = outside(at(v, 5 + 2 * j), MacroKeyDefinition::kMaxDelay, KeyField::Delay)) return over;
+        }
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
+namespace {
+
+std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, const ItemCodeIndex& codes, int slot, int layer) {
+    std::vector<KeyOverLimit> found;
+    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return found;
+    const std::vector<int32_t> v = keyVector(model, codes, slot, layer);
+    for (std::optional<KeyOverLimit> over : {vectorOverLimit(v), vectorOutOfField(v)}) {
+        if (!over) continue;
+        over->slot = slot;
+        over->layer = layer;
+        over->kind = model.keyKind[slot][layer];
+        found.push_back(*over);
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, int slot, int layer) {
+    return keyOverLimit(model, ItemCodeIndex(), slot, layer);
+}
+
 std::vector<KeyOverLimit> keysOverLimit(const Configuration& model) {
     std::vector<KeyOverLimit> keys;
     const ItemCodeIndex codes;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-            const std::vector<int32_t> v = keyVector(model, codes, slot, layer);
-            if (std::optional<KeyOverLimit> over = vectorOverLimit(v)) {
-                over->slot = slot;
-                over->layer = layer;
-                over->kind = model.keyKind[slot][layer];
-                keys.push_back(*over);
-            }
+            for (const KeyOverLimit& over : keyOverLimit(model, codes, slot, layer)) keys.push_back(over);
         }
     }
     return keys;
@@ -228,6 +272,12 @@ std::vector<KeyOverLimit> keysOverLimit(const Configuration& model) {
 std::string describeKeyOverLimit(const KeyOverLimit& key, std::string_view language) {
     const std::string size = std::to_string(key.size);
     const std::string limit = std::to_string(key.limit);
+    switch (key.field) {
+    case KeyField::LoopCount: return filledText(texts::device::kLoopCountOutOfField.in(language), {size, limit});
+    case KeyField::Delay: return filledText(texts::device::kDelayOutOfField.in(language), {size, limit});
+    case KeyField::EmulationDelay: return filledText(texts::device::kEmulationDelayOutOfField.in(language), {size, limit});
+    case KeyField::Content: break;
+    }
     switch (key.kind) {
     case KindEmulation: return filledText(texts::device::kEmulationOverLimit.in(language), {size, limit});
     case KindMacro: {

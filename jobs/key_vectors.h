@@ -49,13 +49,23 @@ int32_t delayOfItem(std::string_view item);
 std::vector<int32_t> keyVector(const Configuration& model, const ItemCodeIndex& codes, int slot,
                                int layer);
 
+// What of a key does not fit the keyboard's records: its content (too many keys or data bytes), or
+// a value outside the field the records give it.
+enum class KeyField {
+    Content,
+    LoopCount,      // a macro's cycles, one byte
+    Delay,          // a delay between two macro steps, two bytes
+    EmulationDelay, // the time between an emulation's keys, two bytes
+};
+
 // A key whose definition the keyboard's records cannot hold.
 struct KeyOverLimit {
     int slot = 0;
     int layer = 0;
     int32_t kind = KindNotSet; // KindCombo, KindEmulation or KindMacro
-    int32_t size = 0;          // keys of a combination or emulation, data bytes of a macro
-    int32_t limit = 0;
+    int32_t size = 0;          // keys of a combination or emulation, data bytes of a macro; a field's value
+    int32_t limit = 0;         // the most the content or the field may hold (a field's least is 0)
+    KeyField field = KeyField::Content;
     friend bool operator==(const KeyOverLimit&, const KeyOverLimit&) = default;
 };
 
@@ -64,10 +74,20 @@ struct KeyOverLimit {
 // layer and kind are left to the caller.
 std::optional<KeyOverLimit> vectorOverLimit(std::span<const int32_t> vector);
 
+// The first value of a definition vector that does not fit its field (a macro's cycles 0..255, a
+// delay sent between two macro steps or an emulation's interval 0..65535), as field, value and the
+// field's largest value; nothing when all fit. Slot, layer and kind are left to the caller.
+std::optional<KeyOverLimit> vectorOutOfField(std::span<const int32_t> vector);
+
+// What the keyboard cannot hold of one key: its content over the limit first, then a value outside
+// its field; empty when the key fits (and for slots or layers out of range).
+std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, int slot, int layer);
+
 // Every key of both layers (layer 0 first, slots in order) whose definition the keyboard cannot hold.
 std::vector<KeyOverLimit> keysOverLimit(const Configuration& model);
 
-// What one such key holds against its limit ("a combination of 60 keys, at most 58"), in `language`.
+// What one such key holds against its limit ("a combination of 60 keys, at most 58"; "a macro loop
+// count of 300, which must be 0 to 255"), in `language`.
 std::string describeKeyOverLimit(const KeyOverLimit& key, std::string_view language);
 // The whole message: a first line (by default, that nothing was written), then one line per key naming
 // its slot, key label and layer and what it holds against its limit. Empty when `keys` is.

@@ -40,6 +40,10 @@ inline TextByLanguage ownedText(const BilingualText& text) {
 // The text with each "%d" in turn replaced by the next of the numbers (a "%d" beyond them stays).
 std::string withNumbers(std::string_view text, std::initializer_list<long long> numbers);
 
+// The text with "%1", "%2", ... replaced by the first, second, ... of the values (the first of each
+// mark; a value is never searched for marks itself).
+std::string withTexts(std::string_view text, std::initializer_list<std::string_view> values);
+
 // "zh-CN" or "en-US" for a language name given on the command line ("zh-CN", "zh", "en-US",
 // "en", any case); empty for anything else.
 std::string normaliseLanguage(std::string_view name);

@@ -93,6 +93,13 @@ inline constexpr BilingualText kWrittenDiffers{
 inline constexpr BilingualText kNotVerified{
     "已写入，但未经验证：读回键盘内容失败。请检查连接后重新写入。",
     "Written, not verified: reading the keyboard back failed. Check the connection and write again."};
+// A value outside the field the keyboard's record gives it (%1 the value, %2 the field's largest).
+inline constexpr BilingualText kLoopCountOutOfField{"宏键的循环次数为 %1，只能是 0 到 %2",
+                                                    "a macro loop count of %1, which must be 0 to %2"};
+inline constexpr BilingualText kDelayOutOfField{"宏键有 %1 ms 的延时，只能是 0 到 %2 ms",
+                                                "a macro delay of %1 ms, which must be 0 to %2 ms"};
+inline constexpr BilingualText kEmulationDelayOutOfField{"模拟击键的延时为 %1 ms，只能是 0 到 %2 ms",
+                                                         "an emulation delay of %1 ms, which must be 0 to %2 ms"};
 } // namespace device
 
 // ---- A key in words beyond its rows, as zelvikctl show and the verification of a write say it ----
@@ -224,6 +231,8 @@ inline constexpr BilingualText kProgram{"写入背光", "Program"};
 // ---- Key settings window ----
 namespace keySettings {
 inline constexpr BilingualText kTitle{"按键设置面板", "Key Settings"};
+// The window's name and title line name the key edited (%1: its label) and its layer (%2).
+inline constexpr BilingualText kTitleOfKey{"按键设置面板 - %1（%2）", "Key Settings - %1 (%2)"};
 inline constexpr BilingualText kPages[] = {{"单/组合键", "Uni/Combo"}, {"宏定义", "Macro"},    {"模拟击键", "Emulate"},
                                            {"多媒体", "Multimedia"},   {"鼠标", "Mouse"},     {"操控键", "Function"},
                                            {"电源键", "Power"}};
@@ -231,9 +240,14 @@ inline constexpr BilingualText kPages[] = {{"单/组合键", "Uni/Combo"}, {"宏
 inline constexpr BilingualText kSingle{"单键", "Uniques"};
 inline constexpr BilingualText kCombo{"组合键", "Combo"};
 inline constexpr BilingualText kPressAKey{"请输入一个单键：", "Press a key:"};
-// A captured single key whose virtual-key code (a) does not come back from its hardware code (b) as
-// the same key (c).
+// A key pressed in the single-key capture that the keyboard cannot send (%1: its name); the key
+// captured before it stays. The line after it gives the codes: its virtual-key code (a), its
+// hardware code (b), and the key that hardware code stands for (c).
+inline constexpr BilingualText kCannotAssignKey{"不能指定此键：%1（键盘无法发送它）。",
+                                                "This key cannot be assigned: %1 (the keyboard cannot send it)."};
 inline constexpr BilingualText kCapturedKeyCodes{"a=%d, b=%d, c=%d", "a=%d, b=%d, c=%d"};
+// The name of a key the function catalogue does not name (%d: its virtual-key code).
+inline constexpr BilingualText kUnnamedKey{"键码 %d", "key code %d"};
 inline constexpr BilingualText kDelete{"删除", "Delete"};
 inline constexpr BilingualText kComboList{"组合键列表", "Combo List"};
 // Page 2, macros.
@@ -242,6 +256,22 @@ inline constexpr BilingualText kAutoInterval{"自动延时", "Inteval"};
 inline constexpr BilingualText kChangeDelay{"延时修改", "Delay"};
 inline constexpr BilingualText kMouseTip{"温馨提示：录制框中单击鼠标右键可插入鼠标功能",
                                          "Tip: Right click to insert mouse actions"};
+// The tip line under the lists while a record holds as much as the keyboard keeps (%d: the limit;
+// for a macro without automatic interval also the key events in it).
+inline constexpr BilingualText kComboFull{"组合键最多 %d 个键，不再录入更多按键。",
+                                          "A combination holds at most %d keys: no more are taken."};
+inline constexpr BilingualText kMacroFull{
+    "宏最多 %d 行（%d 个按键事件及其间的延时），不再录入更多事件。",
+    "A macro holds at most %d rows (%d key events and the delays between them): no more are taken."};
+inline constexpr BilingualText kMacroFullAutoInterval{
+    "自动延时的宏最多 %d 个按键事件，不再录入更多事件。",
+    "A macro with automatic interval holds at most %d key events: no more are taken."};
+inline constexpr BilingualText kEmulationFull{"模拟击键最多 %d 个键，不再录入更多按键。",
+                                              "An emulation holds at most %d keys: no more are taken."};
+// OK on a key the keyboard cannot hold (%1: what it holds against its limit, as the write job says
+// it); the window stays open.
+inline constexpr BilingualText kCannotHoldKey{"键盘装不下此键：%1。请改短后再按确定，或按取消。",
+                                              "The keyboard cannot hold this key: %1. Shorten it and press OK again, or Cancel."};
 inline constexpr BilingualText kMacroList{"宏列表", "Macro List"};
 // The names New proposes for a combination, a macro and an emulation (%d: the smallest number no
 // entry of the list has yet).

@@ -102,6 +102,15 @@ int MacroKeyDefinition::dataLength() const {
     return delayFlag_ != 0 ? 4 * n - 3 : n;
 }
 
+bool MacroKeyDefinition::fitsRecords() const {
+    if (dataLength() > kMaxDataBytes || cycles_ < 0 || cycles_ > kMaxCycles) return false;
+    if (delayFlag_ == 0) return true;
+    for (int j = 0; j + 1 < stepCount(); ++j) {
+        if (delays_[static_cast<std::size_t>(j)] < 0 || delays_[static_cast<std::size_t>(j)] > kMaxDelay) return false;
+    }
+    return true;
+}
+
 int MacroKeyDefinition::toDeviceBytes(std::uint8_t* destination, std::size_t capacity) const {
     if (!fitsRecords()) return -1;
     const int length = dataLength();

@@ -3,7 +3,9 @@
 //
 // Every record starts with the header 00 F0 <layer> <key> <kind>. Plain and continuous definitions
 // take one record; a macro takes one record per 56 bytes of its data (none when it has no data).
-// Key codes go out as their low 8 bits, intervals and delays as 16 bits, cycles as 8 bits.
+// Key codes go out as their low 8 bits, intervals and delays as 16 bits, cycles as 8 bits; an
+// interval, delay or cycle count outside its field does not fit the records (it is never cut to
+// its low bits).
 #pragma once
 
 #include "hwi/export.h"
@@ -81,6 +83,7 @@ private:
 class ZELVIK_HWI_EXPORT ContinuousKeyDefinition final : public KeyDefinition {
 public:
     static constexpr int kMaxCodes = 56;
+    static constexpr int kMaxInterval = 0xFFFF; // milliseconds, in two bytes
 
     ContinuousKeyDefinition(int keyNumber, int layerNumber, int interval = 0, std::vector<int> codes = {})
         : KeyDefinition(keyNumber, layerNumber, DefineContinuous), interval_(interval),
@@ -92,7 +95,10 @@ public:
 
     int toDeviceBytes(std::uint8_t* destination, std::size_t capacity) const override;
     bool fromDeviceBytes(const std::uint8_t* records, int recordSize, int total) override;
-    bool fitsRecords() const override { return codeCount() <= kMaxCodes; }
+    // Without codes the interval is not sent, so any interval fits.
+    bool fitsRecords() const override {
+        return codeCount() <= kMaxCodes && (codeCount() == 0 || (interval_ >= 0 && interval_ <= kMaxInterval));
+    }
 
 private:
     int interval_;
@@ -105,6 +111,8 @@ private:
 class ZELVIK_HWI_EXPORT MacroKeyDefinition final : public KeyDefinition {
 public:
     static constexpr int kMaxDataBytes = 255; // the data length travels in one byte
+    static constexpr int kMaxCycles = 0xFF;     // in one byte
+    static constexpr int kMaxDelay = 0xFFFF;    // milliseconds, in two bytes
     static constexpr int kDataPerRecord = 56;
     static constexpr std::uint8_t kDelayMarker = 0xC8;
 
@@ -121,7 +129,9 @@ public:
 
     int toDeviceBytes(std::uint8_t* destination, std::size_t capacity) const override;
     bool fromDeviceBytes(const std::uint8_t* records, int recordSize, int total) override;
-    bool fitsRecords() const override { return dataLength() <= kMaxDataBytes; }
+    // The data length, the cycles and every delay sent (all but the last step's, with the delay
+    // flag) within their fields.
+    bool fitsRecords() const override;
 
 private:
     int cycles_;

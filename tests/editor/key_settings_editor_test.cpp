@@ -585,25 +585,27 @@ TEST_F(KeySettingsTest, TheSingleCaptureKeepsTheLastKeyAndOkStoresIt) {
          107},
         {"Enter", {{vk::Enter, false, false}}, vk::Enter, "ENTER", {}, KindSingle, 54},
         {"right Shift", {{vk::RightShift, false, false}}, vk::RightShift, "Right SHIFT", {}, KindSingle, 66},
+        // A key the keyboard cannot send is named in words with the codes after them, and the key
+        // captured before it stays.
         {"a key without a hardware code",
          {{7, false, false}},
-         1023,
+         -1,
          "-- --",
-         {"message a=7, b=0, c=1023"},
+         {"message 不能指定此键：键码 7（键盘无法发送它）。\na=7, b=0, c=1023"},
          KindNotSet,
          30},
         {"a named key without a hardware code",
          {{95, false, false}},
-         1023,
+         -1,
          "-- --",
-         {"message a=95, b=0, c=1023"},
+         {"message 不能指定此键：Sleep（键盘无法发送它）。\na=95, b=0, c=1023"},
          KindNotSet,
          30},
         {"a generic Shift with no side held",
          {{vk::Shift, false, false}},
-         1023,
+         -1,
          "-- --",
-         {"message a=16, b=0, c=1023"},
+         {"message 不能指定此键：SHIFT（键盘无法发送它）。\na=16, b=0, c=1023"},
          KindNotSet,
          30},
         {"a generic Shift while the left one is held",
@@ -613,17 +615,25 @@ TEST_F(KeySettingsTest, TheSingleCaptureKeepsTheLastKeyAndOkStoresIt) {
          {},
          KindSingle,
          55},
-        {"the last key wins even without a code",
+        {"the key before one the keyboard cannot send stays",
          {{vk::A, false, false}, {vk::A, true, false}, {7, false, false}},
-         1023,
-         "-- --",
-         {"message a=7, b=0, c=1023"},
-         KindNotSet,
-         30},
+         vk::A,
+         "A",
+         {"message 不能指定此键：键码 7（键盘无法发送它）。\na=7, b=0, c=1023"},
+         KindSingle,
+         43},
+        {"in English",
+         {{vk::B, false, false}, {95, false, false}},
+         vk::B,
+         "B",
+         {"message This key cannot be assigned: Sleep (the keyboard cannot send it).\na=95, b=0, c=1023"},
+         KindSingle,
+         60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        if (std::string_view(c.name) == "in English") language = "en-US";
         KeySettingsEditor& e = open();
         e.click(keyid::SingleRecord);
         EXPECT_EQ(e.recording(), KeySettingsEditor::Recording::SingleKey);
@@ -777,7 +787,7 @@ TEST_F(KeySettingsTest, ChildWindowsFollowThePage) {
 
 TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
     KeySettingsEditor& e = open();
-    // A delay edit ends without storing on a click elsewhere, and that click still acts.
+    // A delay edit is committed by a click elsewhere, and that click still acts.
     e.click(tabId(Page::Macro));
     e.click(241 + 1); // the "<20 ms>" row
     e.click(keyid::DelayEdit);
@@ -787,7 +797,7 @@ TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
     e.click(tabId(Page::Multimedia));
     EXPECT_FALSE(e.intervalEditActive());
     EXPECT_EQ(e.page(), Page::Multimedia);
-    EXPECT_EQ(e.macroRecord().item(1), "<20 ms>");
+    EXPECT_EQ(e.macroRecord().item(1), "<999 ms>");
     EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 20", "end delay"}));
 
     // A rename is committed by the next click, which does nothing else, unless it is OK.
@@ -835,10 +845,28 @@ TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
     EXPECT_EQ(model.predefinedMacros.item(0), "Hello");
 }
 
-TEST_F(KeySettingsTest, TheTitleFollowsTheLanguage) {
-    EXPECT_EQ(open().title(), "按键设置面板");
-    editor->setLanguage("en-US");
-    EXPECT_EQ(editor->title(), "Key Settings");
+// The title line and the window's name say which key on which layer is edited, in the language the
+// editor speaks; a key out of range has no name to give.
+TEST_F(KeySettingsTest, TheTitleNamesTheKeyAndLayerInTheLanguage) {
+    struct Case {
+        KeySettingsEditor::Key key;
+        std::string chinese;
+        std::string english;
+    };
+    const Case cases[] = {
+        {{4, 0}, "按键设置面板 - F3（上档键）", "Key Settings - F3 (LevelUp)"},
+        {{30, 1}, "按键设置面板 - " + std::string(KeyLayout::label(30)) + "（下档键）",
+         "Key Settings - " + std::string(KeyLayout::label(30)) + " (LevelDn)"},
+        {{200, 0}, "按键设置面板", "Key Settings"},
+        {{4, 2}, "按键设置面板", "Key Settings"},
+    };
+    for (const Case& c : cases) {
+        key = c.key;
+        EXPECT_EQ(open().title(), c.chinese);
+        EXPECT_EQ(editor->control(keyid::Title)->caption.in("zh-CN"), c.chinese) << "the title line";
+        editor->setLanguage("en-US");
+        EXPECT_EQ(editor->title(), c.english);
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "editor/sequence_rows.h"
 #include "tests/editor/editor_test_support.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace zelvik {
@@ -155,18 +156,51 @@ TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousEventOfAnyKind) {
     }
 }
 
-TEST_F(SequenceTest, TheKeypadEnterIsToldApartOnPressAndRelease) {
-    KeySettingsEditor& e = recordOn(Page::Macro);
-    at(1000);
-    press(vk::Enter, true);
-    at(1010);
-    release(vk::Enter, true);
-    at(1020);
-    press(vk::Enter);
-    // Pressed and released as the same key, so the keyboard never keeps the keypad Enter held.
-    EXPECT_EQ(e.macroRecord().items(),
-              (Rows{"(Enter) Down", "<10 ms>", "(Enter) UP", "<10 ms>", "ENTER Down"}));
-    e.click(0);
+// The keypad Enter has its own index on its press and on its release, and its own held-key flag:
+// held over each other in either order, each release is recorded as its own key, so the keyboard
+// never keeps one of them held.
+TEST_F(SequenceTest, TheKeypadEnterAndEnterAreHeldApart) {
+    struct Event {
+        bool keypad;
+        bool up;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        Rows rows; // without the delays, which are all 10 ms
+    };
+    const Case cases[] = {
+        {"one after the other",
+         {{true, false}, {true, true}, {false, false}},
+         {"(Enter) Down", "(Enter) UP", "ENTER Down"}},
+        {"keypad, Enter, Enter up, keypad up",
+         {{true, false}, {false, false}, {false, true}, {true, true}},
+         {"(Enter) Down", "ENTER Down", "ENTER UP", "(Enter) UP"}},
+        {"Enter, keypad, keypad up, Enter up",
+         {{false, false}, {true, false}, {true, true}, {false, true}},
+         {"ENTER Down", "(Enter) Down", "(Enter) UP", "ENTER UP"}},
+        {"keypad, Enter, keypad up, Enter up",
+         {{true, false}, {false, false}, {true, true}, {false, true}},
+         {"(Enter) Down", "ENTER Down", "(Enter) UP", "ENTER UP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        KeySettingsEditor& e = recordOn(Page::Macro);
+        double t = 1000;
+        for (const Event& ev : c.events) {
+            at(t += 10);
+            ev.up ? release(vk::Enter, ev.keypad) : press(vk::Enter, ev.keypad);
+        }
+        Rows expected;
+        for (const std::string& row : c.rows) {
+            if (!expected.empty()) expected.push_back("<10 ms>");
+            expected.push_back(row);
+        }
+        EXPECT_EQ(e.macroRecord().items(), expected);
+        e.click(0);
+        editor.reset();
+    }
 }
 
 TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {
@@ -598,14 +632,22 @@ TEST_F(SequenceTest, TheMouseMenuSpeaksTheCurrentLanguageOnly) {
     EXPECT_TRUE(e.mouseMenu().empty());
 }
 
-TEST_F(SequenceTest, ADelayEditStoresAClampedValue) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"250", "<250 ms>"},   {"", "<0 ms>"},
-        {"7000", "<6000 ms>"}, {"99999999999999999999", "<6000 ms>"},
-        {"-5", "<0 ms>"},      {"0120", "<120 ms>"},
+// A typed delay is kept as typed up to the largest delay the keyboard's record carries (two bytes;
+// only the recorder cuts at 6000 ms); the edit shows at once what a commit stores.
+TEST_F(SequenceTest, ATypedDelayIsKeptUpToTheLargestTheKeyboardCarries) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        const char* stored;
     };
-    for (const auto& [typed, stored] : cases) {
-        SCOPED_TRACE(typed);
+    const Case cases[] = {
+        {"250", "250", "<250 ms>"},           {"", "", "<0 ms>"},
+        {"7000", "7000", "<7000 ms>"},        {"65535", "65535", "<65535 ms>"},
+        {"65536", "65535", "<65535 ms>"},     {"99999999999999999999", "65535", "<65535 ms>"},
+        {"-5", "-5", "<0 ms>"},               {"0120", "0120", "<120 ms>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
         SetUp();
         KeySettingsEditor& e = openMacro({"A Down", "<120 ms>", "A UP"});
         e.click(keyid::DelayEdit); // on an event row: nothing
@@ -615,15 +657,75 @@ TEST_F(SequenceTest, ADelayEditStoresAClampedValue) {
         EXPECT_TRUE(e.intervalEditActive());
         EXPECT_TRUE(e.control(keyid::DelayEdit)->selected);
         EXPECT_EQ(e.editText(keyid::DelayValueEdit), "120");
-        e.setDelayEditText(typed);
-        e.click(keyid::DelayEdit);
+        EXPECT_EQ(e.setDelayEditText(c.typed), c.shown);
+        EXPECT_EQ(e.editText(keyid::DelayValueEdit), c.shown);
+        e.click(keyid::DelayEdit); // a second click commits
         EXPECT_FALSE(e.intervalEditActive());
         EXPECT_FALSE(e.control(keyid::DelayEdit)->selected);
         EXPECT_EQ(e.editText(keyid::DelayValueEdit), "");
-        EXPECT_EQ(e.macroRecord().items(), (Rows{"A Down", stored, "A UP"}));
-        EXPECT_EQ(selectedChild(e.macroList()).item(1), stored);
+        EXPECT_EQ(e.macroRecord().items(), (Rows{"A Down", c.stored, "A UP"}));
+        EXPECT_EQ(selectedChild(e.macroList()).item(1), c.stored);
         EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 120", "end delay"}));
         editor.reset();
+    }
+}
+
+// Typed values stick: Return, the edit losing the focus and a click anywhere else commit them as a
+// second click on Delay does; Escape discards the typing. Every way, for the delay of a macro row,
+// the loop count and the emulation delay.
+TEST_F(SequenceTest, TypedValuesAreCommittedByEnterAndClicksAndDiscardedByEscape) {
+    using End = std::function<void(KeySettingsEditor&)>;
+    struct Way {
+        const char* name;
+        End end;
+        bool stores;
+    };
+    const Way ways[] = {
+        {"Return or the focus leaving", [](KeySettingsEditor& e) { e.commitDelayEdit(), e.commitLoopEdit(); }, true},
+        {"a click on an empty spot", [](KeySettingsEditor& e) { e.click(0); }, true},
+        {"a click on another row", [](KeySettingsEditor& e) { e.click(243); }, true},
+        {"a scroll bar", [](KeySettingsEditor& e) { e.scroll(keyid::RecordScrollBar, LineUp, 0); }, true},
+        {"a right click", [](KeySettingsEditor& e) { e.rightClick(241); }, true},
+        {"Escape", [](KeySettingsEditor& e) { e.discardDelayEdit(), e.discardLoopEdit(); }, false},
+    };
+    for (const Way& w : ways) {
+        SCOPED_TRACE(w.name);
+        // The delay of a macro row.
+        SetUp();
+        KeySettingsEditor& e = openMacro({"A Down", "<120 ms>", "A UP"});
+        e.click(242);
+        e.click(keyid::DelayEdit);
+        e.setDelayEditText("8000");
+        EXPECT_TRUE(e.typingPending(keyid::DelayValueEdit));
+        w.end(e);
+        EXPECT_FALSE(e.intervalEditActive());
+        EXPECT_FALSE(e.typingPending(keyid::DelayValueEdit));
+        EXPECT_EQ(selectedChild(e.macroList()).item(1), w.stores ? "<8000 ms>" : "<120 ms>");
+        EXPECT_EQ(e.undoCount(), w.stores ? 1u : 0u);
+
+        // The loop count and the emulation delay: the edit shows the typing until it ends, then
+        // what is stored.
+        for (Page page : {Page::Macro, Page::Emulation}) {
+            SCOPED_TRACE(::testing::PrintToString(page));
+            SetUp();
+            model.predefinedMacros = entryList(9, {{"M", {"A Down", "<1 ms>", "A UP"}}});
+            model.predefinedEmulations = entryList(9, {{"E", {"A", "B", "C"}}});
+            KeySettingsEditor& f = open();
+            f.click(tabId(page));
+            EXPECT_EQ(f.loopEditChanged("12"), "12");
+            EXPECT_TRUE(f.typingPending(keyid::LoopEdit));
+            EXPECT_EQ(f.editText(keyid::LoopEdit), "12");
+            EXPECT_EQ(page == Page::Macro ? f.macroRecord().cycles() : f.emulationRecord().delay(),
+                      page == Page::Macro ? 1 : ItemList::defaultDelay)
+                << "not stored while typed";
+            w.end(f);
+            EXPECT_FALSE(f.typingPending(keyid::LoopEdit));
+            const ItemList& entry = selectedChild(entriesOf(f, page));
+            const int32_t stored = page == Page::Macro ? entry.cycles() : entry.delay();
+            const int32_t before = page == Page::Macro ? 1 : ItemList::defaultDelay;
+            EXPECT_EQ(stored, w.stores ? 12 : before);
+            EXPECT_EQ(f.editText(keyid::LoopEdit), std::to_string(stored));
+        }
     }
 }
 
@@ -654,6 +756,7 @@ TEST_F(SequenceTest, LoopCountAndEmulationDelayEditsClampTheirValue) {
         KeySettingsEditor& e = open();
         e.click(tabId(c.page));
         EXPECT_EQ(e.loopEditChanged(c.typed), c.shown);
+        e.commitLoopEdit();
         const ItemList& record = recordOf(e, c.page);
         const ItemList& entry = selectedChild(entriesOf(e, c.page));
         const bool cycles = c.page == Page::Macro; // the emulation page's edit is its delay

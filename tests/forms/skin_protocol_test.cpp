@@ -110,7 +110,7 @@ TEST(WindowTablesTest, MainWindowElementsFollowTheSlotNumbering) {
 
 TEST(WindowTablesTest, KeySettingsTableHasItsControlsInDrawingOrder) {
     const auto e = tables::keySettingsElements();
-    EXPECT_EQ(e.size(), 188u);
+    EXPECT_EQ(e.size(), 190u);
     // Every label of the dialog lies after the button it captions, so hit testing finds the button.
     for (size_t i = 0; i < e.size(); ++i) {
         if (e[i].kind != tables::ElementKind::Label) continue;

@@ -123,6 +123,40 @@ TEST(KeyDefine, EncodingNeverWritesPastTheSizeItReports) {
     EXPECT_EQ(overLimit.toDeviceBytes(nullptr, 0), -1);
 }
 
+// A value outside its field is refused whole, never sent as its low bits; the edges fit. The last
+// step's delay and the interval of an emulation without codes are not sent and never refuse.
+TEST(KeyDefine, ValuesOutsideTheirFieldsDoNotFit) {
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<KeyDefinition>()> make;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"cycles 255", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 255, 0, steps(2, 4)); }, true},
+        {"cycles 256", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 256, 0, steps(2, 4)); }, false},
+        {"cycles -1", [] { return std::make_unique<MacroKeyDefinition>(1, 1, -1, 0, steps(2, 4)); }, false},
+        {"delay 65535", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 1, steps(2, 4), std::vector{65535, 0}); }, true},
+        {"delay 65536", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 1, steps(2, 4), std::vector{65536, 0}); }, false},
+        {"delay -1", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 1, steps(2, 4), std::vector{-1, 0}); }, false},
+        {"the last step's delay", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 1, steps(2, 4), std::vector{5, 70000}); }, true},
+        {"delays without the delay flag", [] { return std::make_unique<MacroKeyDefinition>(1, 1, 1, 0, steps(2, 4), std::vector{70000, 0}); }, true},
+        {"interval 65535", [] { return std::make_unique<ContinuousKeyDefinition>(1, 1, 65535, steps(2, 4)); }, true},
+        {"interval 65536", [] { return std::make_unique<ContinuousKeyDefinition>(1, 1, 65536, steps(2, 4)); }, false},
+        {"interval -1", [] { return std::make_unique<ContinuousKeyDefinition>(1, 1, -1, steps(2, 4)); }, false},
+        {"interval without codes", [] { return std::make_unique<ContinuousKeyDefinition>(1, 1, 70000); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto definition = c.make();
+        EXPECT_EQ(definition->fitsRecords(), c.fits);
+        std::vector<std::uint8_t> bytes(64, 0);
+        EXPECT_EQ(definition->toDeviceBytes(bytes.data(), bytes.size()) > 0, c.fits);
+        if (!c.fits) {
+            EXPECT_EQ(bytes, std::vector<std::uint8_t>(64, 0)) << "nothing written";
+        }
+    }
+}
+
 TEST(KeyDefine, RefusesInconsistentRecords) {
     struct Case {
         const char* name;
@@ -254,10 +288,11 @@ TEST(KeyConfigurationVector, HeldIsWhatTheRecordsCarry) {
         {"an empty slot", {0, 0}, {0, 0}},
         {"codes keep their low 8 bits", {0, 2, 0x104, 0x1FF}, {0, 2, 0x04, 0xFF}},
         {"an emulation", {1, 300, 2, 10, 11}, {1, 300, 2, 10, 11}},
-        {"an interval keeps 16 bits", {1, 70000, 1, 10}, {1, 70000 & 0xFFFF, 1, 10}},
+        {"an interval beyond 16 bits is not held", {1, 70000, 1, 10}, {}},
         {"an emulation without codes keeps no interval", {1, 300, 0}, {1, 0, 0}},
         {"a macro with delays", {2, 3, 0, 2, 20, 150, 21}, {2, 3, 0, 2, 20, 150, 21}},
-        {"delays keep 16 bits, cycles 8", {2, 300, 0, 2, 20, 65536 + 7, 21}, {2, 300 & 0xFF, 0, 2, 20, 7, 21}},
+        {"a delay beyond 16 bits is not held", {2, 3, 0, 2, 20, 65536 + 7, 21}, {}},
+        {"nor a loop count beyond 8 bits", {2, 300, 0, 2, 20, 7, 21}, {}},
         {"a macro of codes", {2, 1, 1, 3, 20, 21, 22}, {2, 1, 1, 3, 20, 21, 22}},
         {"a macro spanning records", spanning, spanning},
         {"a macro without steps sends no record", {2, 4, 0, 0}, {0, 0}},

@@ -323,6 +323,21 @@ TEST_F(DeviceJobsTest, OtherDeviceTasksShareTheWorker) {
     EXPECT_EQ(target.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{3}));
 }
 
+// A loop count or delay that does not fit its field stops the write before anything is sent, as a
+// key over its limit does: the keyboard never gets its low bits (256 cycles would arrive as 0).
+TEST_F(DeviceJobsTest, ValuesOutsideTheirFieldsStopTheWriteBeforeAnythingIsSent) {
+    assign(12, 0, KindMacro, {"A Down"}, 256, true);
+    assign(13, 1, KindEmulation, {"A"});
+    model.keySequence[13][1].setDelay(70000);
+    RecordingTarget target;
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobRefused);
+    EXPECT_EQ(keyboard->reportsReceived(), 0);
+    EXPECT_EQ(describeKeysOverLimit(worker.keysOverLimit(), "en-US"),
+              "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings.\n"
+              "Slot 12 (F11, LevelUp): a macro loop count of 256, which must be 0 to 255\n"
+              "Slot 13 (F12, LevelDn): an emulation delay of 70000 ms, which must be 0 to 65535 ms");
+}
+
 TEST(DeviceJobCodes, OnlyTheThreeJobs) {
     for (int32_t code = -1; code <= 6; ++code) EXPECT_EQ(isDeviceJob(code), code == 1 || code == 3 || code == 4);
 }

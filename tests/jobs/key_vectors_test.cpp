@@ -176,6 +176,60 @@ TEST_F(KeyVectorsTest, NotSetKeepsPreviousCodeAndSequence) {
     EXPECT_EQ(itemsOf(model.keySequence[10][0]), (Items{"A"}));
 }
 
+// A loop count or a delay that does not fit its field in the keyboard's record is named with the
+// field, by key; the edges fit, and what is never sent (the delay after the last step, the delays of
+// a macro with automatic interval, the interval of an emulation without keys) never counts.
+TEST_F(KeyVectorsTest, ValuesOutsideTheirFieldsAreNamedByKeyAndField) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        Items items;
+        int32_t cycles;
+        bool automatic;
+        int32_t delay;
+        std::vector<KeyOverLimit> expected; // slot 20 on layer 1
+        const char* english;                // the first one's description
+        const char* chinese;
+    };
+    const Items delayed{"A Down", "<65536 ms>", "A UP"};
+    const Case cases[] = {
+        {"cycles 255", KindMacro, {"A Down"}, 255, false, 30, {}, "", ""},
+        {"cycles 256", KindMacro, {"A Down"}, 256, false, 30, {{20, 1, KindMacro, 256, 255, KeyField::LoopCount}},
+         "a macro loop count of 256, which must be 0 to 255", "宏键的循环次数为 256，只能是 0 到 255"},
+        {"cycles -1", KindMacro, {"A Down"}, -1, true, 30, {{20, 1, KindMacro, -1, 255, KeyField::LoopCount}},
+         "a macro loop count of -1, which must be 0 to 255", "宏键的循环次数为 -1，只能是 0 到 255"},
+        {"delay 65535", KindMacro, {"A Down", "<65535 ms>", "A UP"}, 1, false, 30, {}, "", ""},
+        {"delay 65536", KindMacro, delayed, 1, false, 30, {{20, 1, KindMacro, 65536, 65535, KeyField::Delay}},
+         "a macro delay of 65536 ms, which must be 0 to 65535 ms", "宏键有 65536 ms 的延时，只能是 0 到 65535 ms"},
+        {"a delay past the last step", KindMacro, {"A Down", "<1 ms>", "A UP", "<99999 ms>"}, 1, false, 30, {}, "", ""},
+        {"automatic interval sends no delays", KindMacro, delayed, 1, true, 30, {}, "", ""},
+        {"emulation delay 65535", KindEmulation, {"A"}, 1, false, 65535, {}, "", ""},
+        {"emulation delay 65536", KindEmulation, {"A"}, 1, false, 65536,
+         {{20, 1, KindEmulation, 65536, 65535, KeyField::EmulationDelay}},
+         "an emulation delay of 65536 ms, which must be 0 to 65535 ms", "模拟击键的延时为 65536 ms，只能是 0 到 65535 ms"},
+        {"an emulation without keys", KindEmulation, {}, 1, false, -5, {}, "", ""},
+        {"a combination has no such fields", KindCombo, {"A"}, 300, false, 70000, {}, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.resetToDefaults();
+        assign(20, 1, c.kind, c.items, c.cycles, c.automatic, c.delay);
+        EXPECT_EQ(keyOverLimit(model, 20, 1), c.expected);
+        EXPECT_EQ(keysOverLimit(model), c.expected);
+        if (c.expected.empty()) continue;
+        EXPECT_EQ(describeKeyOverLimit(c.expected.front(), "en-US"), c.english);
+        EXPECT_EQ(describeKeyOverLimit(c.expected.front(), "zh-CN"), c.chinese);
+    }
+
+    // A key over its content limit and out of a field is named for both, content first.
+    std::vector<std::string> long_(129, "<70000 ms>");
+    for (size_t i = 0; i < long_.size(); i += 2) long_[i] = "B";
+    assign(7, 0, KindMacro, long_, 1, false);
+    EXPECT_EQ(keyOverLimit(model, 7, 0), (std::vector<KeyOverLimit>{{7, 0, KindMacro, 257, 255},
+                                                                     {7, 0, KindMacro, 70000, 65535, KeyField::Delay}}));
+    EXPECT_TRUE(keyOverLimit(model, 0, 2).empty()) << "a layer out of range";
+}
+
 TEST_F(KeyVectorsTest, BacklightValuesInAreaOrder) {
     const std::array<int32_t, 9> values = backlightValues(model);
     EXPECT_EQ(values, (std::array<int32_t, 9>{0, 137, 225, 0, 144, 73, 161, 72, 117}));

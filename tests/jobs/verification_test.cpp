@@ -266,8 +266,6 @@ TEST_F(VerifiedWriteTest, WhatTheKeyboardKeepsDifferentlyByDesignIsNoDifference)
         {"a macro without steps leaves the slot empty", macro({}, 4), nothing, true},
         {"an emulation without keys keeps no delay", sequence(KindEmulation, {}, 0), sequence(KindEmulation, {}, 80), true},
         {"a delay after a macro's last key is not sent", macro({"A Down"}), macro({"A Down", "<70 ms>"}), true},
-        {"a loop count beyond 8 bits", macro({"A"}, 44, true), macro({"A"}, 300, true), true},
-        {"a delay beyond 16 bits", macro({"A", "<4464 ms>", "B"}), macro({"A", "<70000 ms>", "B"}), true},
         {"a macro's emulation delay is not sent", sequence(KindMacro, {"A"}, 10), sequence(KindMacro, {"A"}, 90), true},
         {"another loop count", macro({"A"}, 2), macro({"A"}, 3), false},
         {"the automatic interval against recorded delays", macro({"A", "B"}, 1, true), macro({"A", "B"}), false},
@@ -411,6 +409,25 @@ TEST(VerifiedJobProgress, TheWriteFillsTheFirstHalfAndTheReadBackTheSecond) {
         {150, 150, ProgressWriting, 50},  {150, 150, ProgressVerifying, 100}, {150, 150, ProgressWhole, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(verifiedJobPercent(c.done, c.steps, c.phase), c.percent) << c.done << "/" << c.phase;
+}
+
+} // namespace
+} // namespace zelvik
+
+namespace zelvik {
+namespace {
+
+// A value beyond the field its record gives it is never compared by its low bits: the comparison
+// is refused, as the write is, by key and with the field named.
+TEST(VerificationFieldsTest, AValueBeyondItsFieldIsRefusedNotCompared) {
+    auto keyboard = std::make_shared<SimulatedKeyboard>();
+    auto device = std::make_shared<Keyboard>();
+    device->useConnector(SimulatedKeyboard::connector(keyboard));
+    ASSERT_TRUE(device->open());
+    Configuration c;
+    test::assignSequence(c, 20, 1, KindMacro, {"A"}, 300, true);
+    EXPECT_EQ(runVerify(c, *device, nullptr).outcome, kJobRefused);
+    EXPECT_EQ(runWriteKeys(c, *device, nullptr).outcome, kJobRefused);
 }
 
 } // namespace

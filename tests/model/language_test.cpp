@@ -18,6 +18,19 @@ TEST(LanguageTest, EnglishForEnUsAndChineseForEveryOtherLanguage) {
     EXPECT_EQ(caption.chinese, "取消");
 }
 
+// Marks are filled in the order of the values wherever they stand, a value's own "%1" stays as it is,
+// and a mark without a value stays.
+TEST(LanguageTest, TextsFillTheirMarks) {
+    const std::pair<std::string, std::string> cases[] = {
+        {withTexts("%1 - %2 (%3)", {"Key Settings", "F3", "LevelUp"}), "Key Settings - F3 (LevelUp)"},
+        {withTexts("按键设置面板 - %2（%1）", {"上档键", "F3"}), "按键设置面板 - F3（上档键）"},
+        {withTexts("%1 and %2", {"100%1", "x"}), "100%1 and x"},
+        {withTexts("%1, %2", {"only"}), "only, %2"},
+        {withTexts("50% of %1", {"it"}), "50% of it"},
+    };
+    for (const auto& [filled, expected] : cases) EXPECT_EQ(filled, expected);
+}
+
 TEST(LanguageTest, CommandLineNames) {
     EXPECT_EQ(normaliseLanguage("en-US"), "en-US");
     EXPECT_EQ(normaliseLanguage("EN"), "en-US");

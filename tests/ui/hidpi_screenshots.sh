@@ -20,7 +20,7 @@ px() { awk -v v="$1" -v r="$ratio" 'BEGIN { printf "%d", v * r + 0.5 }'; }
 start_xvfb "$(px 1400)x$(px 1000)"
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-MAIN="Zelvik Programming Software \\[Ver 1.0.2\\]" TITLE="Key Settings"
+MAIN="Zelvik Programming Software \\[Ver 1.0.2\\]" TITLE="Key Settings - F1 \\(LevelUp\\)"
 QT_SCALE_FACTOR=$ratio XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang en-US &
 app=$!
 await window_named "$MAIN" >/dev/null || fail "no main window"

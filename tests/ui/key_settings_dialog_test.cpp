@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
@@ -62,9 +63,15 @@ void type(QWidget* to, const QString& text) {
         QApplication::sendEvent(to, &press);
     }
 }
-void typeKey(QWidget* to, Qt::Key key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+void typeKey(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(to, &press);
+}
+// The mouse wheel turned by `notches` (positive: away from the user, up) at a point of `to`.
+void turnWheel(QWidget* to, QPoint at, int notches) {
+    QWheelEvent wheel(QPointF(at), QPointF(to->mapToGlobal(at)), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(to, &wheel);
 }
 
 std::string rowText(const KeySettingsWindow& d, int id) {
@@ -93,6 +100,15 @@ protected:
     }
     // Lets the posted hook messages reach the window.
     void settle() { QApplication::processEvents(); }
+    // Records keys through the window's own capture on the macro page's selected entry.
+    void recordMacro(std::initializer_list<int> evdevCodes) {
+        KeySettingsWindow& d = dialog();
+        click(&d, controlPoint(keyid::MacroRecord));
+        for (int code : evdevCodes)
+            pressKey(&d, code);
+        settle();
+        click(&d, QPoint(290, 340));
+    }
     // New entry on the macro page named `name` (the rename edit is typed into and committed with
     // Return).
     void newMacro(const QString& name) {
@@ -128,7 +144,9 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
         auto* d = qobject_cast<KeySettingsWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
         sawDialog = true;
-        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("按键设置面板"));
+        EXPECT_EQ(d->windowTitle(), QString::fromUtf8("按键设置面板 - ") + QString::fromUtf8(KeyLayout::label(slot)) +
+                                        QString::fromUtf8("（上档键）"))
+            << "names the key and layer";
         EXPECT_EQ(d->editor().page(), Page::SingleOrCombo);
         click(d, tabPoint(Page::Multimedia));
         click(d, controlPoint(402));
@@ -283,7 +301,7 @@ TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage
     }
 }
 
-TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusLoss) {
+TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowCommitsOnReturnOrFocusLossAndEscapeKeepsTheName) {
     language = "en-US";
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
@@ -310,9 +328,21 @@ TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowAndCommitsOnReturnOrFocusL
     d.lineEdit(keyid::LoopEdit)->setFocus();
     EXPECT_FALSE(rename->isVisible());
     EXPECT_EQ(d.editor().macroList().itemAt(0), "Hello");
+
+    // Escape in the edit gives back the name it began with and leaves the window open.
+    click(&d, controlPoint(221));
+    ASSERT_TRUE(rename->isVisible());
+    rename->selectAll();
+    type(rename, "Oops");
+    typeKey(rename, Qt::Key_Escape);
+    EXPECT_FALSE(rename->isVisible());
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.editor().macroList().itemAt(0), "Hello");
 }
 
-TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
+// The number edits take digits only and keep to their bounds as typed; what they hold sticks on
+// Return and on the focus leaving, and Escape gives back what was stored.
+TEST_F(KeySettingsDialogTest, NumberEditsCommitOnReturnOrFocusLossAndEscapeDiscards) {
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
     newMacro("m");
@@ -322,13 +352,50 @@ TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
     loop->selectAll();
     type(loop, "3x0-0");
     EXPECT_EQ(loop->text(), "250") << "digits only, at most 250";
-    EXPECT_EQ(d.editor().macroRecord().cycles(), 250);
-    for (int i = 0; i < 3; ++i)
-        typeKey(loop, Qt::Key_Backspace);
-    EXPECT_EQ(loop->text(), "1") << "empty means 1";
-    EXPECT_EQ(d.editor().macroRecord().cycles(), 1);
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 1) << "not stored while typed";
     typeKey(loop, Qt::Key_Return);
     EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 250);
+    EXPECT_EQ(d.editor().macroList().child(0).cycles(), 250);
+    // Escape discards the typing and keeps the window open; Escape again, with nothing typed, is
+    // the window's.
+    loop->selectAll();
+    type(loop, "7");
+    typeKey(loop, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(loop->text(), "250");
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 250);
+    // The focus leaving commits.
+    loop->selectAll();
+    type(loop, "12");
+    d.setFocus();
+    EXPECT_EQ(d.editor().macroRecord().cycles(), 12);
+
+    // A delay row: Return stores what the edit shows, up to the keyboard's largest delay.
+    click(&d, controlPoint(keyid::MacroRecord));
+    pressKey(&d, KEY_A);
+    settle();
+    click(&d, QPoint(290, 340));
+    click(&d, controlPoint(242));
+    click(&d, controlPoint(keyid::DelayEdit));
+    QLineEdit* delay = d.lineEdit(keyid::DelayValueEdit);
+    ASSERT_TRUE(delay->isEnabled());
+    EXPECT_TRUE(delay->hasFocus());
+    delay->selectAll();
+    type(delay, "70000");
+    EXPECT_EQ(delay->text(), "65535");
+    typeKey(delay, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(delay->isEnabled());
+    EXPECT_EQ(d.editor().macroRecord().item(1), "<65535 ms>");
+    // Escape in it ends it without storing.
+    click(&d, controlPoint(keyid::DelayEdit));
+    delay->selectAll();
+    type(delay, "5");
+    typeKey(delay, Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(d.editor().intervalEditActive());
+    EXPECT_EQ(d.editor().macroRecord().item(1), "<65535 ms>");
 
     // Page 3's loop edit is the emulation delay.
     click(&d, tabPoint(Page::Emulation));
@@ -338,6 +405,7 @@ TEST_F(KeySettingsDialogTest, LoopAndDelayEditsTakeDigitsAndReachTheEditor) {
     loop->selectAll();
     type(loop, "7000");
     EXPECT_EQ(loop->text(), "6000");
+    typeKey(loop, Qt::Key_Return);
     EXPECT_EQ(d.editor().emulationRecord().delay(), 6000);
 }
 
@@ -459,6 +527,151 @@ TEST_F(KeySettingsDialogTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
     EXPECT_EQ(record->scrollInfo().position, d.editor().scrollRange(keyid::RecordScrollBar).position);
     const ItemList& rows = d.editor().macroRecord();
     EXPECT_EQ(rows.viewStart() + rows.cursor(), d.editor().scrollRange(keyid::RecordScrollBar).position);
+}
+
+// Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redo the editor's steps, showing the step's page; while a
+// recording runs Ctrl+Z is a key recorded like any other. In a number edit Ctrl+Z first takes back
+// what is typed there.
+TEST_F(KeySettingsDialogTest, TheUndoKeysUndoAndRedoTheEditorsStepsButAreRecordedDuringARecording) {
+    KeySettingsWindow& d = dialog();
+    click(&d, tabPoint(Page::Macro));
+    newMacro("m");
+    recordMacro({KEY_A});
+    ASSERT_EQ(d.editor().macroRecord().count(), 3);
+    click(&d, controlPoint(keyid::MacroRecord));
+    sendKey(&d, QEvent::KeyPress, KEY_LEFTCTRL);
+    pressKey(&d, KEY_Z);
+    sendKey(&d, QEvent::KeyRelease, KEY_LEFTCTRL);
+    settle();
+    click(&d, QPoint(290, 340));
+    EXPECT_EQ(d.editor().macroRecord().count(), 7) << "Ctrl, Z, Z, Ctrl with the delays between them";
+    EXPECT_EQ(d.editor().undoCount(), 3u);
+
+    click(&d, tabPoint(Page::Power));
+    typeKey(&d, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(d.editor().page(), Page::Macro) << "the step's page";
+    EXPECT_EQ(d.editor().macroRecord().count(), 3);
+    EXPECT_EQ(rowText(d, 243), d.editor().macroRecord().item(2));
+    typeKey(&d, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(d.editor().macroRecord().empty());
+    typeKey(&d, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(d.editor().macroRecord().count(), 3);
+    typeKey(&d, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(d.editor().macroRecord().count(), 7);
+
+    // In the loop edit: the typing first, then the steps.
+    QLineEdit* loop = d.lineEdit(keyid::LoopEdit);
+    loop->setFocus();
+    loop->selectAll();
+    type(loop, "42");
+    typeKey(loop, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(loop->text(), "1");
+    EXPECT_EQ(d.editor().macroRecord().count(), 7);
+    typeKey(loop, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(d.editor().macroRecord().count(), 3);
+    EXPECT_TRUE(d.isVisible());
+
+    // Cancel after all that stores nothing.
+    click(&d, controlPoint(keyid::Cancel));
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(model.predefinedMacros.empty());
+}
+
+// The mouse wheel over a list or its bar scrolls it a row per notch; after a recording the record's
+// bar is where its view is, and the next notch moves one row from there.
+TEST_F(KeySettingsDialogTest, TheWheelScrollsTheListUnderThePointerARowPerNotch) {
+    KeySettingsWindow& d = dialog();
+    click(&d, tabPoint(Page::Macro));
+    for (int i = 1; i <= 11; ++i)
+        newMacro(QString("m%1").arg(i));
+    recordMacro({KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F});
+    SkinScrollBar* record = d.scrollBar(keyid::RecordScrollBar);
+    const ItemList& rows = d.editor().macroRecord();
+    ASSERT_EQ(rows.count(), 23);
+    EXPECT_EQ(record->scrollInfo().position, rows.viewStart()) << "the thumb shows the rows in view";
+    EXPECT_EQ(rows.viewStart(), 14);
+
+    turnWheel(&d, controlPoint(245), -1); // over the record rows, towards the user
+    EXPECT_EQ(record->scrollInfo().position, 15);
+    EXPECT_EQ(rows.viewStart() + rows.cursor(), 15);
+    turnWheel(record, QPoint(record->width() / 2, record->height() / 2), 2); // over its bar, up
+    EXPECT_EQ(record->scrollInfo().position, 13);
+
+    // The entries, after New at the end of the list: one row up from the view, the selection with it.
+    const ItemList& entries = d.editor().macroList();
+    const int top = entries.viewStart();
+    ASSERT_EQ(top, 2);
+    EXPECT_EQ(d.scrollBar(keyid::EntryScrollBar)->scrollInfo().position, top);
+    turnWheel(&d, controlPoint(225), 1);
+    EXPECT_EQ(entries.viewStart(), top - 1);
+    EXPECT_EQ(entries.viewStart() + entries.cursor(), top - 1);
+    EXPECT_EQ(d.scrollBar(keyid::EntryScrollBar)->scrollInfo().position, top - 1);
+    EXPECT_EQ(rows.items(), d.editor().macroList().child(top - 1).items()) << "that entry's record";
+    turnWheel(&d, QPoint(460, 300), 1); // over no list: nothing
+    EXPECT_EQ(entries.viewStart() + entries.cursor(), top - 1);
+}
+
+// What the keyboard cannot take is said, not dropped: a key it cannot send in the single-key
+// capture (the key before it stays), a full record on the tip line, and OK on a key it cannot hold.
+TEST_F(KeySettingsDialogTest, LimitsAreSaidInTheWindowsLanguage) {
+    for (const char* lang : {"zh-CN", "en-US"}) {
+        SCOPED_TRACE(lang);
+        language = lang;
+        dlg.reset();
+        messages.clear();
+        KeySettingsWindow& d = dialog();
+        const bool english = language == "en-US";
+        click(&d, controlPoint(keyid::SingleRecord));
+        pressKey(&d, KEY_Q);
+        pressKey(&d, KEY_PLAYPAUSE);
+        settle();
+        click(&d, QPoint(290, 340));
+        settle();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().startsWith(english ? "This key cannot be assigned: " : "不能指定此键："))
+            << messages.front().toStdString();
+        EXPECT_TRUE(messages.front().endsWith("a=179, b=0, c=1023")) << messages.front().toStdString();
+        EXPECT_EQ(rowText(d, keyid::CapturedKeyLabel), "Q");
+
+        // A combination of six keys fills its record.
+        click(&d, controlPoint(keyid::ComboOption));
+        click(&d, controlPoint(keyid::ComboNew));
+        typeKey(d.lineEdit(keyid::RenameEdit), Qt::Key_Return);
+        click(&d, controlPoint(keyid::ComboRecord));
+        for (int key : {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G})
+            pressKey(&d, key);
+        settle();
+        click(&d, QPoint(290, 340));
+        EXPECT_EQ(d.editor().comboRecord().count(), 6);
+        EXPECT_EQ(rowText(d, keyid::ComboTip),
+                  english ? "A combination holds at most 6 keys: no more are taken." : "组合键最多 6 个键，不再录入更多按键。");
+
+        // A macro of 65 events with delays: OK keeps the window open and says why.
+        click(&d, tabPoint(Page::Macro));
+        newMacro("long");
+        click(&d, controlPoint(keyid::AutoInterval));
+        click(&d, controlPoint(keyid::MacroRecord));
+        for (int i = 0; i < 33; ++i)
+            pressKey(&d, i % 2 ? KEY_A : KEY_B);
+        settle();
+        click(&d, QPoint(290, 340));
+        ASSERT_EQ(d.editor().macroRecord().count(), 66);
+        click(&d, controlPoint(keyid::AutoInterval));
+        messages.clear();
+        click(&d, controlPoint(keyid::Ok));
+        settle();
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages.front().startsWith(english ? "The keyboard cannot hold this key: a macro of 261 data bytes"
+                                                        : "键盘装不下此键：宏键有 261 字节数据"))
+            << messages.front().toStdString();
+        EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+        typeKey(&d, Qt::Key_Z, Qt::ControlModifier); // automatic interval back on
+        click(&d, controlPoint(keyid::Ok));
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(model.keyKind[30][0], KindMacro);
+        model.resetToDefaults();
+    }
 }
 
 TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfTheLanguage) {

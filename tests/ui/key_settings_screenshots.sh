@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Development helper: screenshots of the key settings window, with real windows in a private X
 # server, in both languages: its seven pages, a tooltip, the combination mode with entries, the
-# macro and emulation pages with entries, a recording running, the rename edit open and the
-# mouse-action menu. Keys are typed as raw key codes through XTEST.
+# macro and emulation pages with entries, a recording running, the rename edit open, the
+# mouse-action menu, the box for a key the keyboard cannot send, the tip line of a full combination
+# and of a macro over the limit, and OK refused for it. It prints the window's name (the key and
+# layer edited). Keys are typed as raw key codes through XTEST.
 # Usage: key_settings_screenshots.sh BUILD_DIR OUT_DIR   (BUILD_DIR: e.g. build/test)
 set -euo pipefail
 
@@ -15,7 +17,8 @@ shot=$build/tests/ui/zelvik-screen-grab
 source "$(dirname "$0")/xvfb_common.sh"
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp:print_suppressions=0}
 
-K_RETURN=36 K_CTRL_L=37 K_SHIFT_L=50 K_A=38 K_B=56 K_C=54 K_H=43 K_E=26 K_L=46 K_O=32
+K_RETURN=36 K_CTRL_L=37 K_SHIFT_L=50 K_A=38 K_B=56 K_C=54 K_H=43 K_E=26 K_L=46 K_O=32 K_Q=24
+K_PLAYPAUSE=172
 
 start_xvfb
 
@@ -40,13 +43,23 @@ type_keys() {
     "$keys" "$@"
     sleep 0.3
 }
+# A message box of the program (titled with its name), and a shot of it with the dialog around it.
+box() { window_named Zelvik; }
+grab_box() {
+    sleep 0.3
+    eval "$(xdotool getwindowgeometry --shell "$(box)")"
+    local left=$((X < DX ? X : DX)) top=$((Y < DY ? Y : DY))
+    local right=$((X + WIDTH > DX + 580 ? X + WIDTH : DX + 580)) bottom=$((Y + HEIGHT > DY + 370 ? Y + HEIGHT : DY + 370))
+    "$shot" "$out/$1.png" "$left" "$top" $((right - left)) $((bottom - top)) || fail "no screenshot $1"
+    echo "$out/$1.png"
+}
 FREE_SPOT="290 340"
 
 for lang in zh-CN en-US; do
     if [ "$lang" = zh-CN ]; then
-        MAIN="Zelvik 编程软件 \\[版本 1.0.2\\]" TITLE="按键设置面板"
+        MAIN="Zelvik 编程软件 \\[版本 1.0.2\\]" TITLE="按键设置面板 - F1（上档键）"
     else
-        MAIN="Zelvik Programming Software \\[Ver 1.0.2\\]" TITLE="Key Settings"
+        MAIN="Zelvik Programming Software \\[Ver 1.0.2\\]" TITLE="Key Settings - F1 \\(LevelUp\\)"
     fi
     XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang "$lang" &
     app=$!
@@ -116,6 +129,48 @@ for lang in zh-CN en-US; do
     at_dialog 100 120
     hover_dialog $FREE_SPOT
     grab "key-settings-$lang-page3-entries"
+
+    # What the keyboard cannot take, said in words. The window's name names the key and layer.
+    echo "window name: $(xdotool getwindowname "$(dialog)")"
+    # A key the keyboard cannot send (Play/Pause) after Q in the single-key capture: the box, then
+    # the window with Q still captured.
+    at_dialog 56 64
+    at_dialog 80 112 # Uniques
+    at_dialog 104 221 # Record
+    type_keys $K_Q w50 $K_PLAYPAUSE
+    await box >/dev/null || fail "no box for a key the keyboard cannot send"
+    grab_box "key-settings-$lang-cannot-assign"
+    type_keys $K_RETURN
+    at_dialog $FREE_SPOT
+    hover_dialog $FREE_SPOT
+    grab "key-settings-$lang-cannot-assign-keeps-q"
+    # A combination recorded past six keys: the tip line under the lists.
+    at_dialog 242 112 # Combo
+    at_dialog 250 260 # New
+    type_keys $K_RETURN
+    at_dialog 450 260 # Record
+    type_keys $K_A w20 $K_B w20 $K_C w20 $K_E w20 $K_H w20 $K_L w20 $K_O
+    at_dialog $FREE_SPOT
+    hover_dialog $FREE_SPOT
+    grab "key-settings-$lang-limit-combo"
+    # A macro of 66 events with automatic interval, switched off: 131 rows, over what the keyboard
+    # holds; the tip line says so and OK says why it keeps the window open.
+    at_dialog 134 64
+    at_dialog 75 273
+    type_keys $K_RETURN
+    at_dialog 424 162 # Inteval on
+    at_dialog 462 231 # Record
+    taps=()
+    for _ in $(seq 33); do taps+=("$K_A" w5); done
+    type_keys "${taps[@]}"
+    at_dialog $FREE_SPOT
+    at_dialog 424 162 # Inteval off
+    hover_dialog $FREE_SPOT
+    grab "key-settings-$lang-limit-macro"
+    at_dialog 407 336 # OK
+    await box >/dev/null || fail "no box for OK over the keyboard's limit"
+    grab_box "key-settings-$lang-over-limit-ok"
+    type_keys $K_RETURN
 
     at_dialog 503 336 # Cancel
     at "MX + 1206" "MY + 35"

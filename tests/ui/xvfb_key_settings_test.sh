@@ -49,7 +49,8 @@ eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
 MX=$X MY=$Y
 at_main() { xdotool mousemove $((MX + $1)) $((MY + $2)) click 1; }
 
-dialog() { window_named "Key Settings"; }
+# The window names the key and the layer it edits.
+dialog() { window_named "Key Settings - .*"; }
 no_dialog() { [ -z "$(dialog)" ]; }
 # Opens the key settings of the key at (x, y) of the main window.
 open_key() {

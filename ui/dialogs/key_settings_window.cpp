@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QWheelEvent>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
@@ -27,6 +28,7 @@ namespace zelvik {
 namespace {
 
 constexpr int kTooltipDelayMs = 100;
+constexpr int kWheelNotch = 120; // QWheelEvent::angleDelta of one notch
 
 SkinPictures pagePictures(KeySettingsPage page) {
     using tables::picture::keySettingsPicture;
@@ -100,7 +102,8 @@ void KeySettingsWindow::begin() {
     delayEdit_ = makeEdit(keyid::DelayValueEdit);
     delayEdit_->setValidator(digits);
     connect(delayEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        editor_.setDelayEditText(text.toStdString());
+        const QString shown = toQString(editor_.setDelayEditText(text.toStdString()));
+        if (shown != text) delayEdit_->setText(shown);
         mirror();
     });
     renameEdit_ = makeEdit(keyid::RenameEdit);
@@ -126,6 +129,7 @@ void KeySettingsWindow::begin() {
     for (SkinScrollBar** bar : {&entryBar_, &recordBar_}) {
         *bar = new SkinScrollBar(Qt::Vertical, this);
         (*bar)->setSkinPicture(tables::picture::ScrollBarSkin);
+        (*bar)->installEventFilter(this); // the mouse wheel over a bar scrolls its list
         (*bar)->hide();
     }
     entryBar_->setObjectName("scrollBar1006");
@@ -244,12 +248,9 @@ void KeySettingsWindow::mirrorChildren() {
     };
 
     place(loopEdit_, editor_.child(keyid::LoopEdit));
-    // Refilled from the record list unless it already says the same number (the user may be typing).
+    // What is typed until it is committed or discarded, then what is stored.
     const QString loop = toQString(editor_.editText(keyid::LoopEdit));
-    if (loopEdit_->text() != loop &&
-        (loopEdit_->text().isEmpty() || loopEdit_->text().toLongLong() != loop.toLongLong())) {
-        loopEdit_->setText(loop);
-    }
+    if (loopEdit_->text() != loop) loopEdit_->setText(loop);
 
     KeySettingsEditor::ChildState delay = editor_.child(keyid::DelayValueEdit);
     delay.enabled = delay.enabled || editor_.intervalEditActive();
@@ -398,11 +399,12 @@ SkinWindow::ElementAccess KeySettingsWindow::accessOf(const SkinElement& e) cons
 
 void KeySettingsWindow::keyPressEvent(QKeyEvent* event) {
     // While a capture runs its filter takes every key before this; nothing here closes the window
-    // then in any case.
+    // or undoes anything then in any case (Ctrl+Z is recorded, not obeyed).
     if (capture_ || editor_.recording() != KeySettingsEditor::Recording::None) {
         event->accept();
         return;
     }
+    if (undoOrRedo(*event)) return;
     // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp change the page.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool next = (event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) ||
@@ -432,24 +434,105 @@ void KeySettingsWindow::keyPressEvent(QKeyEvent* event) {
     SkinWindow::keyPressEvent(event);
 }
 
-bool KeySettingsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == renameEdit_ && event->type() == QEvent::FocusOut && !hidingRename_ &&
-        editor_.renameActive()) {
-        editor_.commitRename();
+bool KeySettingsWindow::undoOrRedo(QKeyEvent& event) {
+    // The platform's keys (Ctrl+Z; Ctrl+Shift+Z) and Ctrl+Y as well, as in the main window.
+    const QKeyCombination combination = event.keyCombination();
+    const bool undo = event.matches(QKeySequence::Undo);
+    const bool redo = event.matches(QKeySequence::Redo) ||
+                      combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+                      combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+    if (!undo && !redo) return false;
+    event.accept();
+    hideTooltip();
+    undo ? editor_.undo() : editor_.redo();
+    mirror();
+    return true;
+}
+
+bool KeySettingsWindow::editKey(QLineEdit* edit, QKeyEvent& event) {
+    const int id = edit == loopEdit_ ? keyid::LoopEdit : edit == delayEdit_ ? keyid::DelayValueEdit : keyid::RenameEdit;
+    // Return commits what the edit holds and never closes the window.
+    if (isReturn(event)) {
+        if (id == keyid::LoopEdit) editor_.commitLoopEdit();
+        if (id == keyid::DelayValueEdit) editor_.commitDelayEdit();
+        if (id == keyid::RenameEdit) editor_.commitRename();
         mirror();
-        return false;
+        return true;
     }
-    if (event->type() == QEvent::KeyPress &&
-        (watched == loopEdit_ || watched == delayEdit_ || watched == renameEdit_) &&
-        isReturn(*static_cast<QKeyEvent*>(event))) {
-        // Return in an edit never closes the window; in the rename edit it commits the name.
-        if (watched == renameEdit_ && editor_.renameActive()) {
+    // Escape discards the typing (a rename keeps the name it began with); in the loop edit with
+    // nothing typed it closes the window as everywhere else.
+    if (event.key() == Qt::Key_Escape) {
+        if (id == keyid::LoopEdit && !editor_.typingPending(id)) return false;
+        if (id == keyid::LoopEdit) editor_.discardLoopEdit();
+        if (id == keyid::DelayValueEdit) editor_.discardDelayEdit();
+        if (id == keyid::RenameEdit) editor_.discardRename();
+        mirror();
+        return true;
+    }
+    // Undo in a number edit takes back what is typed there first; with nothing typed, and redo, are
+    // the window's. The rename edit keeps its own undo for its text.
+    if (id == keyid::RenameEdit) return false;
+    if (event.matches(QKeySequence::Undo) && editor_.typingPending(id)) {
+        id == keyid::LoopEdit ? editor_.discardLoopEdit() : editor_.discardDelayEdit();
+        mirror();
+        return true;
+    }
+    return undoOrRedo(event);
+}
+
+bool KeySettingsWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    const bool ours = edit && (edit == loopEdit_ || edit == delayEdit_ || edit == renameEdit_);
+    if (ours && event->type() == QEvent::FocusOut && !hidingEdit_) {
+        // The focus leaving an edit commits it, as a click elsewhere does.
+        if (edit == renameEdit_ && editor_.renameActive()) {
             editor_.commitRename();
             mirror();
+        } else if (edit == loopEdit_ && editor_.typingPending(keyid::LoopEdit)) {
+            editor_.commitLoopEdit();
+            mirror();
+        } else if (edit == delayEdit_ && editor_.intervalEditActive()) {
+            editor_.commitDelayEdit();
+            mirror();
         }
+        return false;
+    }
+    if (ours && event->type() == QEvent::ShortcutOverride) {
+        // Return and Escape are keys of the edit, never shortcuts elsewhere (it claims undo and redo
+        // itself).
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (isReturn(*key) || key->key() == Qt::Key_Escape) key->accept();
+        return false;
+    }
+    if (ours && event->type() == QEvent::KeyPress) return editKey(edit, *static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::Wheel && (watched == entryBar_ || watched == recordBar_)) {
+        wheel(watched == entryBar_ ? keyid::EntryScrollBar : keyid::RecordScrollBar,
+              *static_cast<QWheelEvent*>(event));
         return true;
     }
     return SkinWindow::eventFilter(watched, event);
+}
+
+void KeySettingsWindow::wheelEvent(QWheelEvent* event) {
+    const QPoint p = event->position().toPoint();
+    if (const int bar = editor_.scrollBarAt(p.x(), p.y())) {
+        wheel(bar, *event);
+        return;
+    }
+    SkinWindow::wheelEvent(event);
+}
+
+void KeySettingsWindow::wheel(int scrollBarId, QWheelEvent& event) {
+    event.accept();
+    if (closing_) return;
+    // One row per notch (120 eighths of a degree); finer wheels add up to notches.
+    wheelDelta_ += event.angleDelta().y();
+    while (wheelDelta_ >= kWheelNotch || wheelDelta_ <= -kWheelNotch) {
+        const bool up = wheelDelta_ > 0;
+        wheelDelta_ += up ? -kWheelNotch : kWheelNotch;
+        editor_.scroll(scrollBarId, up ? LineUp : LineDown, 0);
+    }
+    mirror();
 }
 
 bool KeySettingsWindow::event(QEvent* event) {
@@ -556,11 +639,11 @@ void KeySettingsWindow::endRename() {
     // Hiding takes the focus away: that is the end of the rename, not a commit of its own. The
     // focus goes to the window, not on along the chain to the loop count, where the next digit
     // typed would change the cycles.
-    hidingRename_ = true;
+    hidingEdit_ = true;
     if (renameEdit_->hasFocus()) setFocus(Qt::OtherFocusReason);
     renameEdit_->hide();
     renameEdit_->setEnabled(false);
-    hidingRename_ = false;
+    hidingEdit_ = false;
 }
 
 void KeySettingsWindow::beginDelayEdit(const std::string& digits) {
@@ -571,9 +654,11 @@ void KeySettingsWindow::beginDelayEdit(const std::string& digits) {
 }
 
 void KeySettingsWindow::endDelayEdit() {
+    hidingEdit_ = true;
     if (delayEdit_->hasFocus()) setFocus(Qt::OtherFocusReason);
     delayEdit_->clear();
     delayEdit_->setEnabled(false);
+    hidingEdit_ = false;
 }
 
 bool runKeySettings(QWidget* parent, Configuration& configuration, KeySettingsEditor::Key key,

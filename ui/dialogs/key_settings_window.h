@@ -4,9 +4,12 @@
 // Everything the window knows and decides lives in its KeySettingsEditor; the window paints the
 // editor's state (page pictures, the controls' selected, visible and caption states, the child
 // windows), hit-tests only the controls of the page shown, and forwards its input: left clicks by
-// control id (0 for an empty spot), right clicks, the edits' texts, the scroll bars, the mouse-action
-// menu's commands and, while a capture or recording runs, every key (KeyCapture). While one runs no
-// key closes the window; otherwise Escape and Return outside the edits close it like Cancel.
+// control id (0 for an empty spot), right clicks, the edits' texts, the scroll bars and the mouse
+// wheel over the lists, the mouse-action menu's commands and, while a capture or recording runs,
+// every key (KeyCapture). While one runs no key closes the window or undoes anything; otherwise
+// Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redo the editor's steps, and Escape and Return outside the
+// edits close it like Cancel. In the edits Return and the focus leaving commit, Escape discards the
+// typing.
 //
 // Over the function buttons a tooltip (blue on yellow) names the function after 100 ms.
 #pragma once
@@ -27,6 +30,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QTimer;
+class QWheelEvent;
 
 namespace zelvik {
 
@@ -85,6 +89,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
@@ -108,6 +113,12 @@ private:
     void hideTooltip();
     void showTooltip();
     bool busy() const;
+    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo the editor's steps; false for other keys.
+    bool undoOrRedo(QKeyEvent& event);
+    // A key pressed in one of the edits: true when it was handled here.
+    bool editKey(QLineEdit* edit, QKeyEvent& event);
+    // The mouse wheel over a list or its bar.
+    void wheel(int scrollBarId, QWheelEvent& event);
 
     DialogServices services_;
     // Declared before the editor: an editor destroyed while a capture runs stops it through the host.
@@ -126,7 +137,8 @@ private:
     std::optional<KeySettingsPage> shownPage_; // none until the first mirror()
     bool dragPress_ = false; // the left button went down on an empty spot and drags the window
     bool closing_ = false;
-    bool hidingRename_ = false;
+    bool hidingEdit_ = false; // an edit the editor ends loses the focus: no commit of its own
+    int wheelDelta_ = 0;      // wheel movement short of a notch
     std::vector<std::string> pendingMessages_;
 };
 

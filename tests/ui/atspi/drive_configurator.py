@@ -89,7 +89,7 @@ def main():
     f1 = wait_for(lambda: find(main_window, name="F1", role=pyatspi.ROLE_PUSH_BUTTON), "the key F1")
     press(f1, "F1")
 
-    settings = wait_for(lambda: find(app, name="按键设置面板"), "the key settings window")
+    settings = wait_for(lambda: find(app, prefix="按键设置面板", role=pyatspi.ROLE_DIALOG), "the key settings window")
     tabs = [node.name for node in descendants(settings)
             if node.getRole() == pyatspi.ROLE_PAGE_TAB and node.getState().contains(pyatspi.STATE_SHOWING)]
     if tabs != PAGES:
@@ -104,7 +104,7 @@ def main():
     press(play, "Play/Pause")
     time.sleep(0.3)
     press(find(settings, name="确定", role=pyatspi.ROLE_PUSH_BUTTON), "OK")
-    wait_for(lambda: None if find(app, name="按键设置面板") else True, "the key settings window closing")
+    wait_for(lambda: None if find(app, prefix="按键设置面板", role=pyatspi.ROLE_DIALOG) else True, "the key settings window closing")
 
     write = wait_for(lambda: find(main_window, name="写入按键", role=pyatspi.ROLE_PUSH_BUTTON), "WriteKeys")
     press(write, "WriteKeys")
