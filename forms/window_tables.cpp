@@ -1,5 +1,6 @@
 #include "forms/window_tables.h"
 
+#include "forms/picture_layout.h"
 #include "model/texts.h"
 
 #include <iterator>
@@ -122,6 +123,12 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
     e[127] = label(FirmwareCaption, R(645, 101, 735, 130), texts::mainWindow::kFirmwareUpdate);
     e[128] = label(UpperLayerCaption, R(975, 101, 1027, 130), texts::kUpperLayer);
     e[129] = label(LowerLayerCaption, R(1141, 101, 1200, 130), texts::kLowerLayer);
+    // The line under the logo of the brand panel, left-aligned in the small dim type.
+    ElementEntry brand = label(BrandLine, layout::kMainBrandLine, texts::mainWindow::kBrandLine, 0);
+    brand.fontIndex = 10;
+    brand.textColour = kDimText;
+    brand.selectedTextColour = kDimText;
+    e[130] = brand;
     return e;
 }
 

@@ -163,9 +163,9 @@ inline constexpr int kBacklightKeyShiftY = -64;
 inline constexpr int kScrollCell = 16;
 
 // ---- Main window ----
-inline constexpr int kMainElementCount = 130;
+inline constexpr int kMainElementCount = 131;
 // Positions in the element array: the key of slot s is element kMainKeyIndexBase + s; the captions
-// are the last ten, from kMainFirstCaptionIndex.
+// are the last eleven, from kMainFirstCaptionIndex.
 inline constexpr int kMainKeyIndexBase = 11;
 inline constexpr int kMainFirstCaptionIndex = 120;
 inline constexpr KeyRect kMainInfoBox{27, 506, 27 + 933, 506 + 144};
@@ -176,7 +176,7 @@ inline constexpr int FirstKey = 100; // id = slot + 99
 constexpr int key(KeySlot slot) { return FirstKey - 1 + slot; }
 inline constexpr int LanguageCaption = 65, SaveCaption = 70, OpenCaption = 71, ClearCaption = 72,
                      WriteKeysCaption = 73, BacklightCaption = 74, ReadAllCaption = 75, FirmwareCaption = 76,
-                     UpperLayerCaption = 77, LowerLayerCaption = 78;
+                     UpperLayerCaption = 77, LowerLayerCaption = 78, BrandLine = 79;
 } // namespace mainid
 std::array<ElementEntry, kMainElementCount> mainWindowElements();
 

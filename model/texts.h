@@ -176,6 +176,8 @@ inline constexpr BilingualText kMinimiseButton{"最小化", "Minimise"};
 inline constexpr BilingualText kExitButton{"退出", "Exit"};
 inline constexpr BilingualText kLayerSwitch{"上档键 / 下档键", "LevelUp / LevelDn"};
 inline constexpr BilingualText kInformationBox{"按键信息", "Key information"};
+// Under the logo of the brand panel.
+inline constexpr BilingualText kBrandLine{"双层按键 · 三区背光 · 宏", "2 layers · 3 light areas · macros"};
 } // namespace mainWindow
 
 // ---- The key test of the main window ----

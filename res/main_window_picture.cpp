@@ -28,8 +28,7 @@ void mainWindowPicture(Canvas& canvas, State state) {
     editFrame(p, tables::kMainInfoBox, 2);
     panel(p, layout::kMainBrandPanel);
     logo(p, layout::kMainBrandLogo);
-    text(p, toQRectF(layout::kMainBrandLine), "2 layers \u00b7 3 light areas \u00b7 macros", uiFont(10),
-         kDimText, Qt::AlignLeft | Qt::AlignVCenter);
+    // The line under the logo is the window's caption (it speaks the window's language).
     rule(p, layout::kMainBrandAccent, kAccent);
 
     drawButtons(p, tables::mainWindowElements(), state);

@@ -126,7 +126,7 @@ TEST_F(MainWindowTest, OpensShapedSizedInChineseOnTheDefaultConfiguration) {
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Zelvik 编程软件 [版本 1.0.2]"));
     EXPECT_EQ(w.configuration().keyKind[5][0], KindNotSet) << "opening clears the configuration";
     EXPECT_EQ(w.currentLayer(), 0);
-    EXPECT_EQ(w.elements().size(), 130u);
+    EXPECT_EQ(w.elements().size(), 131u);
 }
 
 TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
