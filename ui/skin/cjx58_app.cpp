@@ -12,6 +12,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <utility>
 
 namespace zelvik {
 namespace {
@@ -29,12 +30,9 @@ QFont ladderFont(int height) {
 
 } // namespace
 
-CJX58App::CJX58App(PictureSource source) : source_(std::move(source)), previous_(gInstance) {
-    if (!source_.has) source_.has = &res::hasPicture;
-    if (!source_.draw) source_.draw = [](int id, qreal ratio) { return res::picture(id, ratio); };
-    if (!source_.blank) source_.blank = &res::blankPicture;
-    if (!source_.drawPart) source_.drawPart = &res::drawPicturePart;
-    if (!source_.shape) source_.shape = &res::pictureShape;
+CJX58App::CJX58App() : CJX58App(tables::pictureLoadOrder()) {}
+
+CJX58App::CJX58App(std::vector<int> pictures) : pictures_(std::move(pictures)), previous_(gInstance) {
     gInstance = this;
 }
 
@@ -80,8 +78,8 @@ bool CJX58App::initInstance(ConfigurationModel& model) {
     missing_.clear();
     available_.clear();
     released_ = false;
-    for (int id : tables::pictureLoadOrder()) {
-        if (source_.has(id)) {
+    for (int id : pictures_) {
+        if (res::hasPicture(id)) {
             available_.insert(id);
         } else {
             missing_.push_back(id);
@@ -99,31 +97,22 @@ void CJX58App::release() {
 
 QImage CJX58App::image(int id, qreal ratio) const {
     if (released_ || !available_.count(id)) return {};
-    QImage img = source_.draw(id, ratio);
-    return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
+    return res::picture(id, ratio);
 }
 
 std::future<QImage> CJX58App::imageLater(int id, qreal ratio) const {
-    if (released_ || !available_.count(id)) return std::async(std::launch::deferred, [] { return QImage(); });
-    return std::async(std::launch::async, [draw = source_.draw, id, ratio] {
-        QImage img = draw(id, ratio);
-        return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
-    });
-}
-
-QImage CJX58App::blankImage(int id, qreal ratio) const {
     if (released_ || !available_.count(id)) return {};
-    return source_.blank(id, ratio);
+    return std::async(std::launch::async, [id, ratio] { return res::picture(id, ratio); });
 }
 
-void CJX58App::drawImagePart(int id, QImage& into, const QRect& part) const {
-    if (released_ || !available_.count(id) || into.isNull()) return;
-    source_.drawPart(into, id, part);
+void CJX58App::paintPart(QPainter& painter, int id, const QRect& part) const {
+    if (released_ || !available_.count(id)) return;
+    res::paintPicturePart(painter, id, part);
 }
 
 QRegion CJX58App::shape(int id) const {
     if (released_ || !available_.count(id)) return {};
-    return source_.shape(id);
+    return res::pictureShape(id);
 }
 
 QImage CJX58App::mask(int area, qreal ratio) const {

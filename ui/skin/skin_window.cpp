@@ -81,8 +81,7 @@ void SkinWindow::setSkin(SkinPictures pictures, QRgb shapeKey) {
     const CJX58App* app = CJX58App::instance();
     const QRegion shape = app ? app->shape(pictures.normal) : QRegion();
     if (shape.isEmpty()) return;
-    preparingRatio_ = devicePixelRatioF();
-    preparing_ = app->imageLater(pictures.normal, preparingRatio_);
+    ahead_ = app->imageLater(pictures.normal, devicePixelRatioF());
     const tables::PictureSize size = tables::pictureSize(pictures.normal);
     setFixedSize(size.width, size.height);
     setMask(shape);
@@ -100,67 +99,42 @@ void SkinWindow::setPictures(SkinPictures pictures) {
     update();
 }
 
-void SkinWindow::forgetDrawn(qreal ratio) {
-    pictures_ = {};
-    drawnParts_ = {};
-    whole_ = {};
-    picturesRatio_ = ratio;
-}
-
 void SkinWindow::dropPictures() {
-    forgetDrawn(0);
-    preparing_ = {};
+    normal_ = QImage();
+    ahead_ = {};
 }
 
-const QImage& SkinWindow::picture(Look look, const QRegion& needed) {
-    // Drawn for another ratio, the pictures are drawn again (the one drawn ahead is kept: it is
-    // taken only if it was drawn for this ratio).
-    const qreal ratio = devicePixelRatioF();
-    if (ratio != picturesRatio_) forgetDrawn(ratio);
-    const std::array<int, 3> ids{pictureIds_.normal, pictureIds_.hover, pictureIds_.selected};
-    const auto index = static_cast<size_t>(look);
-    QImage& drawn = pictures_[index];
+const QImage& SkinWindow::normalPicture() {
     const CJX58App* app = CJX58App::instance();
-    if (ids[index] <= 0 || !app) return drawn;
-    if (whole_[index]) return drawn;
-
-    // A look that names the picture of a look drawn whole shares it.
-    if (index != 0 && ids[index] == ids[0]) picture(Look::Normal);
-    for (size_t other = 0; other < ids.size(); ++other) {
-        if (other != index && ids[other] == ids[index] && whole_[other]) {
-            whole_[index] = true;
-            return drawn = pictures_[other];
-        }
+    const qreal ratio = devicePixelRatioF();
+    if (app && (normal_.isNull() || normal_.devicePixelRatio() != ratio)) {
+        // The one drawn ahead, if it was drawn for this ratio.
+        normal_ = ahead_.valid() ? ahead_.get() : QImage();
+        if (normal_.isNull() || normal_.devicePixelRatio() != ratio)
+            normal_ = app->image(pictureIds_.normal, ratio);
+        // Under Wayland the corners are transparent; the looks lie inside them.
+        if (onWayland()) normal_ = keyedOut(normal_, shapeKey_);
     }
-    if (look == Look::Normal || onWayland()) {
-        // Drawn whole: the ground of every paint; under Wayland every picture, keyed out whole.
-        if (look == Look::Normal && preparing_.valid()) {
-            QImage prepared = preparing_.get();
-            if (preparingRatio_ == ratio) drawn = std::move(prepared);
-        }
-        if (drawn.isNull()) drawn = app->image(ids[index], ratio);
-        if (onWayland()) drawn = keyedOut(drawn, shapeKey_);
-        whole_[index] = true;
-        return drawn;
-    }
-    if (drawn.isNull()) drawn = app->blankImage(ids[index], ratio);
-    const QRegion missing = needed - drawnParts_[index];
-    if (!missing.isEmpty()) {
-        const QRect part = missing.boundingRect();
-        app->drawImagePart(ids[index], drawn, part);
-        drawnParts_[index] += part;
-    }
-    return drawn;
+    return normal_;
 }
 
-void SkinWindow::copyFromPicture(QPainter& painter, Look look, const QRect& r) {
-    const QImage& source = picture(look, r);
-    if (!source.isNull()) painter.drawImage(QRectF(r), source, pixelRect(source, r));
+void SkinWindow::paintLook(QPainter& painter, Look look, const QRect& r) {
+    const int id = look == Look::Hover      ? pictureIds_.hover
+                   : look == Look::Selected ? pictureIds_.selected
+                                            : 0;
+    const CJX58App* app = CJX58App::instance();
+    if (id == pictureIds_.normal || id <= 0 || !app) {
+        // A window without a separate look for the state shows its normal picture there.
+        const QImage& normal = normalPicture();
+        if (!normal.isNull()) painter.drawImage(QRectF(r), normal, pixelRect(normal, r));
+        return;
+    }
+    app->paintPart(painter, id, r);
 }
 
 void SkinWindow::hideEvent(QHideEvent* event) {
-    // A hidden window (in the notification area, or closed) holds no pictures; they are drawn again
-    // when it shows.
+    // A hidden window (in the notification area, or closed) holds no picture; it is drawn again
+    // when the window shows.
     dropPictures();
     QDialog::hideEvent(event);
 }
@@ -185,29 +159,18 @@ void SkinWindow::drawCaption(QPainter& painter, const SkinElement& e) const {
     painter.drawText(toQRect(e.rect), align, QString::fromStdString(e.caption.in(model_.language)));
 }
 
-void SkinWindow::paintEvent(QPaintEvent*) {
-    // The parts of the hover and pressed looks this paint shows, drawn in one go each.
-    QRegion hover, pressed;
-    for (const SkinElement& e : elements_) {
-        if (e.id <= 0 || !isActive(e)) continue;
-        if (e.selected) {
-            pressed += toQRect(e.rect);
-        } else if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) {
-            hover += toQRect(e.rect);
-        }
-    }
-    const QImage& normal = picture(Look::Normal);
-    if (!pressed.isEmpty()) picture(Look::Selected, pressed);
-    if (!hover.isEmpty()) picture(Look::Hover, hover);
+void SkinWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const QImage& normal = normalPicture();
     if (!normal.isNull()) painter.drawImage(0, 0, normal);
     for (const SkinElement& e : elements_) {
         if (e.id <= 0 || !isActive(e)) continue;
         const QRect r = toQRect(e.rect);
+        if (!event->region().intersects(r)) continue;
         if (e.selected) {
-            copyFromPicture(painter, Look::Selected, r);
+            paintLook(painter, Look::Selected, r);
         } else if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) {
-            copyFromPicture(painter, Look::Hover, r);
+            paintLook(painter, Look::Hover, r);
         }
         if ((e.label || e.row) && e.visible) drawCaption(painter, e);
     }
