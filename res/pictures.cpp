@@ -58,6 +58,7 @@ QImage picture(int id, qreal dpr) {
         QImage img = canvas(body->size.width, body->size.height, dpr);
         QPainter p(&img);
         paintWindowPicture(id, p, QRect(0, 0, body->size.width, body->size.height));
+        p.end();
         return img;
     }
     if (id >= AreaMaskSource1 && id <= AreaMaskSource3) return areaMaskSource(id - AreaMaskSource1 + 1, dpr);

@@ -34,7 +34,8 @@ ZELVIKRES_API QImage picture(int id, qreal devicePixelRatio = 1.0);
 // picture's size, or an image of it): there the device then has the pixels of picture(id) at the
 // device's ratio. Painting a part costs the ground under it and the buttons and keys in it, not
 // the whole picture, so a window paints the hover and pressed looks of its elements one by one
-// and holds no picture of them. Nothing for a picture of no window.
+// into the picture it shows, and holds no picture of a whole look. Nothing for a picture of no
+// window.
 ZELVIKRES_API void paintPicturePart(QPainter& painter, int id, const QRect& part);
 
 // The outline of a window picture in logical pixels: every pixel that is not the colour key when

@@ -79,7 +79,7 @@ TEST(WindowPicturesTest, AWindowHoldsItsPictureWhileItShowsAndPaintsTheLooksOfIt
     EXPECT_NE(seen.copy(lit), first.copy(lit));
     EXPECT_EQ(seen.copy(key), res::picture(MainSelected, ratio).copy(key));
     EXPECT_EQ(seen.copy(otherKey), first.copy(otherKey));
-    EXPECT_EQ(w.pictureBytes(), normalBytes) << "the hover and pressed looks are painted, not held";
+    EXPECT_EQ(w.pictureBytes(), normalBytes) << "the looks are painted into the one picture";
 
     // Hidden (as in the notification area), it holds nothing; shown again, it draws again.
     w.hide();
@@ -87,6 +87,11 @@ TEST(WindowPicturesTest, AWindowHoldsItsPictureWhileItShowsAndPaintsTheLooksOfIt
     w.show();
     EXPECT_EQ(shot(w), seen);
     EXPECT_EQ(w.pictureBytes(), normalBytes);
+
+    // The pointer gone and the key cleared, both show their normal look again.
+    mouseMove(&w, QPoint(w.width() / 2, 3));
+    model.keyKind[30][0] = KindNotSet;
+    EXPECT_EQ(shot(w), first);
     w.hide();
 }
 

@@ -2,7 +2,6 @@
 
 #include "forms/window_tables.h"
 #include "ui/skin/cjx58_app.h"
-#include "ui/skin/image_ops.h"
 #include "ui/skin/skin_style.h"
 #include "ui/skin/ui_text.h"
 
@@ -100,36 +99,69 @@ void SkinWindow::setPictures(SkinPictures pictures) {
 }
 
 void SkinWindow::dropPictures() {
-    normal_ = QImage();
+    shown_ = QImage();
     ahead_ = {};
 }
 
-const QImage& SkinWindow::normalPicture() {
+int SkinWindow::pictureOf(Look look) const {
+    switch (look) {
+    case Look::Hover: return pictureIds_.hover;
+    case Look::Selected: return pictureIds_.selected;
+    case Look::Normal: break;
+    }
+    return pictureIds_.normal;
+}
+
+SkinWindow::Look SkinWindow::lookOf(const SkinElement& e) const {
+    if (e.id <= 0 || !isActive(e)) return Look::Normal;
+    if (e.selected) return Look::Selected;
+    if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) return Look::Hover;
+    return Look::Normal;
+}
+
+const QImage& SkinWindow::shownPicture() {
     const CJX58App* app = CJX58App::instance();
     const qreal ratio = devicePixelRatioF();
-    if (app && (normal_.isNull() || normal_.devicePixelRatio() != ratio)) {
+    if (!app) return shown_;
+    if (shown_.isNull() || shown_.devicePixelRatio() != ratio) {
         // The one drawn ahead, if it was drawn for this ratio.
-        normal_ = ahead_.valid() ? ahead_.get() : QImage();
-        if (normal_.isNull() || normal_.devicePixelRatio() != ratio)
-            normal_ = app->image(pictureIds_.normal, ratio);
+        shown_ = ahead_.valid() ? ahead_.get() : QImage();
+        if (shown_.isNull() || shown_.devicePixelRatio() != ratio)
+            shown_ = app->image(pictureIds_.normal, ratio);
         // Under Wayland the corners are transparent; the looks lie inside them.
-        if (onWayland()) normal_ = keyedOut(normal_, shapeKey_);
+        if (onWayland()) shown_ = keyedOut(shown_, shapeKey_);
+        looks_.assign(elements_.size(), Look::Normal);
     }
-    return normal_;
+    if (shown_.isNull()) return shown_;
+
+    // Where an element's look has changed, its rectangle is painted again: from the normal picture
+    // when it shows that, then the look of every element there that shows another, in their order.
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        const Look look = lookOf(elements_[i]);
+        if (look == looks_[i]) continue;
+        looks_[i] = look;
+        changed.push_back(i);
+    }
+    if (changed.empty()) return shown_;
+    QPainter painter(&shown_);
+    for (const size_t c : changed) {
+        const QRect r = toQRect(elements_[c].rect);
+        painter.save();
+        painter.setClipRect(r);
+        if (looks_[c] == Look::Normal) app->paintPart(painter, pictureIds_.normal, r);
+        for (size_t i = 0; i < elements_.size(); ++i) {
+            const QRect place = toQRect(elements_[i].rect);
+            if (looks_[i] != Look::Normal && place.intersects(r))
+                app->paintPart(painter, pictureOf(looks_[i]), place);
+        }
+        painter.restore();
+    }
+    return shown_;
 }
 
 void SkinWindow::paintLook(QPainter& painter, Look look, const QRect& r) {
-    const int id = look == Look::Hover      ? pictureIds_.hover
-                   : look == Look::Selected ? pictureIds_.selected
-                                            : 0;
-    const CJX58App* app = CJX58App::instance();
-    if (id == pictureIds_.normal || id <= 0 || !app) {
-        // A window without a separate look for the state shows its normal picture there.
-        const QImage& normal = normalPicture();
-        if (!normal.isNull()) painter.drawImage(QRectF(r), normal, pixelRect(normal, r));
-        return;
-    }
-    app->paintPart(painter, id, r);
+    if (const CJX58App* app = CJX58App::instance()) app->paintPart(painter, pictureOf(look), r);
 }
 
 void SkinWindow::hideEvent(QHideEvent* event) {
@@ -159,20 +191,12 @@ void SkinWindow::drawCaption(QPainter& painter, const SkinElement& e) const {
     painter.drawText(toQRect(e.rect), align, QString::fromStdString(e.caption.in(model_.language)));
 }
 
-void SkinWindow::paintEvent(QPaintEvent* event) {
+void SkinWindow::paintEvent(QPaintEvent*) {
+    const QImage& picture = shownPicture();
     QPainter painter(this);
-    const QImage& normal = normalPicture();
-    if (!normal.isNull()) painter.drawImage(0, 0, normal);
+    if (!picture.isNull()) painter.drawImage(0, 0, picture);
     for (const SkinElement& e : elements_) {
-        if (e.id <= 0 || !isActive(e)) continue;
-        const QRect r = toQRect(e.rect);
-        if (!event->region().intersects(r)) continue;
-        if (e.selected) {
-            paintLook(painter, Look::Selected, r);
-        } else if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) {
-            paintLook(painter, Look::Hover, r);
-        }
-        if ((e.label || e.row) && e.visible) drawCaption(painter, e);
+        if (e.id > 0 && isActive(e) && (e.label || e.row) && e.visible) drawCaption(painter, e);
     }
     paintExtras(painter);
 }

@@ -3,11 +3,11 @@
 // selected picture with its SkinElements over them, dragged by any point that is not an element,
 // and acting on an element when the left button is released over it.
 //
-// The window draws its normal picture when it first paints, at its own device pixel ratio (again
-// when the ratio changes, as on a move to another screen), holds it while it shows and lets it go
-// when it is hidden. The hover and pressed looks are painted under the elements shown in them, at
-// each paint, and take no memory. Rectangles, hit tests and the shape are in logical pixels at
-// every ratio.
+// The window holds one picture while it shows, at its own device pixel ratio: its normal picture,
+// drawn when it first paints (again when the ratio changes, as on a move to another screen), with
+// the hover or pressed look painted in under each element that shows one, when it comes to show
+// it. It lets the picture go when it is hidden. Rectangles, hit tests and the shape are in logical
+// pixels at every ratio.
 #pragma once
 
 #include "forms/skin_element.h"
@@ -49,8 +49,8 @@ public:
     // flags (repainting elements whose flag changed when the window asks for it) and answers.
     HitAnswer hitTestAt(QPoint client);
 
-    // The memory the window's pictures take now: its normal picture once painted, until hidden.
-    qsizetype pictureBytes() const { return normal_.sizeInBytes(); }
+    // The memory the window's picture takes now: from its first paint until it is hidden.
+    qsizetype pictureBytes() const { return shown_.sizeInBytes(); }
 
     // Qt's wayland platform: the windows are drawn translucent where the colour key is, are placed
     // by the compositor and are moved only by it.
@@ -67,7 +67,7 @@ protected:
     void setSkin(SkinPictures pictures, QRgb shapeKey);
     // Replaces the three pictures of a window of the same shape (the shape colour of setSkin).
     void setPictures(SkinPictures pictures);
-    // Paints the logical rectangle r of a look at its place.
+    // Paints the logical rectangle r of a look's picture at its place.
     void paintLook(QPainter& painter, Look look, const QRect& r);
     // Fills elements 0.. from the table; later elements keep their defaults.
     template <typename Entries>
@@ -109,13 +109,17 @@ protected:
 
 private:
     ElementFilter filter() const;
-    // The normal picture at the window's device pixel ratio, drawn when first needed.
-    const QImage& normalPicture();
-    // Forgets the normal picture, the one being drawn ahead too.
+    // The picture as the window shows it now, at its device pixel ratio.
+    const QImage& shownPicture();
+    // The look an element shows now, and the picture of a look.
+    Look lookOf(const SkinElement& e) const;
+    int pictureOf(Look look) const;
+    // Forgets the picture, the one being drawn ahead too.
     void dropPictures();
 
     SkinPictures pictureIds_;
-    QImage normal_;
+    QImage shown_;
+    std::vector<Look> looks_; // the look painted in under each element
     // The normal picture being drawn since the skin was set, for the ratio the window had then.
     std::future<QImage> ahead_;
     QPoint pointer_;
