@@ -300,9 +300,9 @@ QRect innerPixels(const QRect& r, qreal ratio) {
                         int(std::floor((r.bottom() + 1) * ratio + 1e-9)) - 1));
 }
 
-// A window paints the hover or pressed look of each element over its normal picture: under the
-// element the window then has exactly the look's whole picture's pixels, at every ratio, and
-// nothing else changes. So does the pressed progress bar, cut at any width.
+// A window paints the hover or pressed look of each element over its picture (and the normal look
+// back over them): under the element it then has exactly the look's whole picture's pixels, at
+// every ratio, and nothing else changes. So does the pressed progress bar, cut at any width.
 TEST(PicturesTest, PaintedPartsHaveThePixelsOfTheWholePicture) {
     const auto main = tables::mainWindowElements();
     std::vector<tables::ElementEntry> keyPage2, keyPage6;
@@ -311,7 +311,7 @@ TEST(PicturesTest, PaintedPartsHaveThePixelsOfTheWholePicture) {
         if (tables::isOnKeySettingsPage(e.id, 6)) keyPage6.push_back(e);
     }
     struct Look {
-        int id, normal;
+        int id, under; // the look painted, and the picture it is painted over
         std::vector<QRect> parts;
     };
     auto partsOf = [](const auto& elements) {
@@ -326,6 +326,7 @@ TEST(PicturesTest, PaintedPartsHaveThePixelsOfTheWholePicture) {
     const QRect bar = toQRect(tables::kProgressBar);
     const Look looks[] = {{102, 101, partsOf(main)},
                           {103, 101, partsOf(main)},
+                          {101, 103, partsOf(main)},
                           {keySettingsPicture(2, 1), keySettingsPicture(2, 0), partsOf(keyPage2)},
                           {keySettingsPicture(6, 2), keySettingsPicture(6, 0), partsOf(keyPage6)},
                           {132, 131, partsOf(tables::backlightElements())},
@@ -335,13 +336,13 @@ TEST(PicturesTest, PaintedPartsHaveThePixelsOfTheWholePicture) {
     for (const qreal ratio : {1.0, 1.25, 2.0}) {
         for (const Look& look : looks) {
             SCOPED_TRACE(testing::Message() << look.id << " at " << ratio);
-            const QImage whole = res::picture(look.id, ratio), normal = res::picture(look.normal, ratio);
-            QImage painted = normal;
+            const QImage whole = res::picture(look.id, ratio), under = res::picture(look.under, ratio);
+            QImage painted = under;
             {
                 QPainter p(&painted);
                 for (const QRect& part : look.parts) res::paintPicturePart(p, look.id, part);
             }
-            QImage untouched(normal.size(), QImage::Format_Grayscale8);
+            QImage untouched(under.size(), QImage::Format_Grayscale8);
             untouched.fill(1);
             for (const QRect& part : look.parts) {
                 const QRect touched = devicePixelsOfRect(part, ratio) & untouched.rect();
@@ -359,7 +360,7 @@ TEST(PicturesTest, PaintedPartsHaveThePixelsOfTheWholePicture) {
             int changedOutside = 0;
             for (int y = 0; y < painted.height(); ++y) {
                 for (int x = 0; x < painted.width(); ++x) {
-                    if (untouched.constScanLine(y)[x] && painted.pixel(x, y) != normal.pixel(x, y))
+                    if (untouched.constScanLine(y)[x] && painted.pixel(x, y) != under.pixel(x, y))
                         ++changedOutside;
                 }
             }
