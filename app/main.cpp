@@ -20,9 +20,6 @@
 #include <QStandardPaths>
 
 #include <cstdio>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,13 +59,6 @@ std::optional<zelvik::ProgramOptions> parseOptions(const QStringList& arguments,
 } // namespace
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-    // Windows come and go with megabytes of pictures each. A fixed threshold keeps every large
-    // block in a mapping of its own, given back to the system when it is freed; glibc otherwise
-    // raises the threshold once the first such block is freed, and later pictures then stay in the
-    // heap after their window has closed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Zelvik");
     QApplication::setApplicationVersion(ZELVIK_VERSION);

@@ -18,9 +18,9 @@ QString keyLabelOf(const tables::ElementEntry& key) {
 
 } // namespace
 
-void backlightPicture(Canvas& canvas, State state) {
+void backlightPicture(QPainter& p, const QRect& part, State state) {
     namespace layout = tables::layout;
-    PicturePainter p(kBacklightBody, canvas);
+    paintGround(p, kBacklightBody);
     logo(p, layout::kBacklightLogo);
     rule(p, layout::kBacklightHeaderRule);
     rule(p, layout::kBacklightHeaderAccent, kAccent);
@@ -28,10 +28,11 @@ void backlightPicture(Canvas& canvas, State state) {
     const auto elements = tables::backlightElements();
     // The keys never change their look: the window recolours them by area.
     for (const tables::ElementEntry& e : elements) {
-        if (isKey(e)) keyCap(p, toQRectF(e.rect), keyLabelOf(e), State::Normal);
+        if (isKey(e) && shows(part, e.rect)) keyCap(p, toQRectF(e.rect), keyLabelOf(e), State::Normal);
     }
     for (const tables::ElementEntry& e : elements) {
-        if (e.kind == tables::ElementKind::Button && !isKey(e)) drawButton(p, e, state);
+        if (e.kind == tables::ElementKind::Button && !isKey(e) && shows(part, e.rect))
+            drawButton(p, e, state);
     }
     // Default's caption sits left in its button: a turning arrow fills the right end.
     const KeyRect defaultButton = elementRect(elements, tables::backlightid::Default);

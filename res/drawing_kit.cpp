@@ -6,14 +6,8 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 namespace zelvik::res {
@@ -34,90 +28,23 @@ QFont uiFont(int pixelSize, bool bold) {
 
 namespace {
 
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-// A window picture is megabytes of memory, written whole at once and let go when its window
-// closes. It gets its own mapping: backed by huge pages it takes a handful of page faults instead
-// of one per 4 KiB (most of the time it takes to draw a picture at start-up), and unmapping gives
-// it back to the system at once, where the allocator would keep it. Smaller pictures, and systems
-// without huge pages, get plain memory.
-constexpr size_t kHugePage = size_t{2} << 20;
-
-struct Mapping {
-    void* start;
-    size_t length;
-};
-
-void unmap(void* info) {
-    auto* mapping = static_cast<Mapping*>(info);
-    ::munmap(mapping->start, mapping->length);
-    delete mapping;
-}
-
-QImage mappedImage(int width, int height, bool sparse) {
-    const qsizetype bytesPerLine = qsizetype{width} * 4;
-    const size_t bytes = static_cast<size_t>(bytesPerLine) * static_cast<size_t>(height);
-    if (sparse) {
-        // Only the pages a part is drawn on are ever taken.
-        void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (memory == MAP_FAILED) return {};
-        return QImage(static_cast<uchar*>(memory), width, height, bytesPerLine, QImage::Format_RGB32, &unmap,
-                      new Mapping{memory, bytes});
-    }
-    if (bytes < kHugePage) return {};
-    // Huge pages where whole ones fit, small ones for the rest: no memory is taken beyond the
-    // picture's own.
-    const size_t length = (bytes + 4095) / 4096 * 4096;
-    // Map one huge page more than needed and cut the ends off, so the picture starts on a boundary.
-    void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED) return {};
-    const auto base = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t start = (base + kHugePage - 1) / kHugePage * kHugePage;
-    if (start > base) ::munmap(raw, start - base);
-    if (const size_t tail = base + length + kHugePage - (start + length); tail > 0)
-        ::munmap(reinterpret_cast<void*>(start + length), tail);
-    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
-    return QImage(reinterpret_cast<uchar*>(start), width, height, bytesPerLine, QImage::Format_RGB32, &unmap,
-                  new Mapping{reinterpret_cast<void*>(start), length});
-}
-#else
-QImage mappedImage(int, int, bool) { return {}; }
-#endif
-
-} // namespace
-
-QSize canvasSize(int width, int height, qreal dpr) {
-    if (!(dpr > 0)) dpr = 1;
-    return QSize(static_cast<int>(std::ceil(width * dpr - 1e-9)), static_cast<int>(std::ceil(height * dpr - 1e-9)));
-}
-
-QImage canvas(int width, int height, qreal dpr, bool sparse) {
-    if (!(dpr > 0)) dpr = 1;
-    const QSize size = canvasSize(width, height, dpr);
-    QImage img = mappedImage(size.width(), size.height(), sparse);
-    if (img.isNull()) img = QImage(size, QImage::Format_RGB32);
-    img.setDevicePixelRatio(dpr);
-    return img;
-}
-
-QRect pixelsOf(const QImage& image, const QRect& logical) {
-    const qreal dpr = image.devicePixelRatio();
+// The device pixels of a picture drawn at the ratio that the logical rectangle touches.
+QRect pixelsOf(const QRect& logical, qreal dpr) {
     const int left = static_cast<int>(std::floor(logical.left() * dpr + 1e-9));
     const int top = static_cast<int>(std::floor(logical.top() * dpr + 1e-9));
     const int right = static_cast<int>(std::ceil((logical.right() + 1) * dpr - 1e-9));
     const int bottom = static_cast<int>(std::ceil((logical.bottom() + 1) * dpr - 1e-9));
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & image.rect();
-}
-
-namespace {
-
-// Limits a painter on the canvas's image to the canvas's pixels.
-void clipTo(QPainter& p, const Canvas& c) {
-    if (c.pixels == c.image.rect()) return;
-    const qreal dpr = c.image.devicePixelRatio();
-    p.setClipRect(QRectF(c.pixels.x() / dpr, c.pixels.y() / dpr, c.pixels.width() / dpr, c.pixels.height() / dpr));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
 } // namespace
+
+QImage canvas(int width, int height, qreal dpr) {
+    if (!(dpr > 0)) dpr = 1;
+    QImage img(pixelsOf(QRect(0, 0, width, height), dpr).size(), QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    return img;
+}
 
 QRegion bodyShape(const WindowBody& body) {
     const int width = body.size.width, height = body.size.height;
@@ -151,37 +78,35 @@ QRegion bodyShape(const WindowBody& body) {
     return shape;
 }
 
-PicturePainter::PicturePainter(const WindowBody& body, Canvas& c) {
+void paintGround(QPainter& p, const WindowBody& body) {
     const int width = body.size.width, height = body.size.height;
-    QImage& img = c.image;
-    auto fill = [&img](const QRect& pixels, QRgb colour) {
-        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-            std::fill(line + pixels.left(), line + pixels.right() + 1, colour);
-        }
-    };
-    fill(c.pixels, QColor(body.shapeKey).rgb());
-    // The frame: every pixel a logical pixel of the outline touches, filled directly, so rounding
-    // at a fractional ratio can only widen the body, never leave a key-coloured pixel inside.
-    const QRgb frame = kFrame.rgb();
-    for (const QRect& r : bodyShape(body)) {
-        const QRect pixels = pixelsOf(img, r) & c.pixels;
-        if (!pixels.isEmpty()) fill(pixels, frame);
-    }
-    {
-        QPainter p(&img);
-        clipTo(p, c);
-        p.setPen(Qt::NoPen);
-        QLinearGradient ground(0, 0, 0, height);
-        ground.setColorAt(0, kGroundTop);
-        ground.setColorAt(1, kGroundBottom);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setBrush(ground);
-        p.drawRoundedRect(QRectF(1.5, 1.5, width - 3, height - 3), body.radius - 1.5, body.radius - 1.5);
-    }
-    begin(&img);
-    clipTo(*this, c);
-    setRenderHint(QPainter::Antialiasing, true);
+    const qreal dpr = p.device()->devicePixelRatio();
+    // In device pixels: the colour key, then the frame over every pixel a logical pixel of the
+    // outline touches, so rounding at a fractional ratio can only widen the body, never leave a
+    // key-coloured pixel inside.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.scale(1 / dpr, 1 / dpr);
+    p.fillRect(pixelsOf(QRect(0, 0, width, height), dpr), body.shapeKey);
+    for (const QRect& r : bodyShape(body)) p.fillRect(pixelsOf(r, dpr), kFrame);
+    p.restore();
+    p.save();
+    p.setPen(Qt::NoPen);
+    QLinearGradient ground(0, 0, 0, height);
+    ground.setColorAt(0, kGroundTop);
+    ground.setColorAt(1, kGroundBottom);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(ground);
+    p.drawRoundedRect(QRectF(1.5, 1.5, width - 3, height - 3), body.radius - 1.5, body.radius - 1.5);
+    p.restore();
+    // What follows starts from a fresh painter's pen and brush, whoever painted before.
+    p.setPen(QPen());
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, true);
+}
+
+bool shows(const QRect& part, const KeyRect& r) {
+    return part.intersects(QRect(r.left, r.top, r.width(), r.height()));
 }
 
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QBrush& brush, const QColor& border) {
@@ -374,7 +299,7 @@ void tab(QPainter& p, const QRectF& r, State s, bool current) {
     path.addRoundedRect(t.adjusted(0, 0, 0, 8), 6, 6);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
-    p.setClipRect(t);
+    p.setClipRect(t, Qt::IntersectClip);
     p.setPen(QPen(current || s != State::Normal ? kPanelBorder : QColor(48, 48, 54), 1));
     p.setBrush(fill);
     p.drawPath(path.translated(0.5, 0.5));
@@ -408,18 +333,7 @@ void keyLabel(QPainter& p, const QRectF& face, const QString& label, const QColo
 
 QRectF keyFace(const QRectF& r) { return r.adjusted(5, 4, -5, -7); }
 
-namespace {
-
-bool outsideClip(const QPainter& p, const QRectF& r) {
-    // A margin for what a look draws beyond its rectangle (borders, glows): only what lies well
-    // apart from the part being drawn is left out, so a part keeps the whole picture's pixels.
-    return p.hasClipping() && !p.clipBoundingRect().intersects(r.adjusted(-8, -8, 8, 8));
-}
-
-} // namespace
-
 void keyCap(QPainter& p, const QRectF& r, const QString& label, State s) {
-    if (outsideClip(p, r)) return;
     const QRectF outer = r.adjusted(1, 1, -1, -1);
     QColor skirt, faceTop, faceBottom, labelColour, edge;
     switch (s) {
@@ -498,7 +412,6 @@ void fieldButton(QPainter& p, const QRectF& r, State s) {
 
 void drawButton(QPainter& p, const ElementEntry& e, State s, bool current) {
     const QRectF r = toQRectF(e.rect);
-    if (outsideClip(p, r)) return;
     switch (e.look) {
     case ButtonLook::Plain:
         pushButton(p, r, s, false);

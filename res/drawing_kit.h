@@ -51,21 +51,8 @@ QFont fittingFont(const QString& s, int width, int maxSize, bool bold = false);
 // ---- Grounds ----
 // A fresh 32-bit picture of the given logical size for the device pixel ratio: its pixel size is
 // the logical size times the ratio, rounded up, and it carries the ratio, so a painter on it draws
-// in logical pixels. A picture drawn whole at once gets memory that is fastest to fill (huge
-// pages); one drawn in parts (`sparse`) takes memory only where parts are drawn.
-QImage canvas(int width, int height, qreal dpr, bool sparse = false);
-// The pixel size of such a picture.
-QSize canvasSize(int width, int height, qreal dpr);
-
-// Where a window picture is drawn: the image of the whole picture and the pixels of it drawn now
-// (all, or the part a window needs). Nothing outside those pixels is touched, and each of them
-// comes out as when the whole picture is drawn.
-struct Canvas {
-    QImage& image;
-    QRect pixels;
-};
-// The pixels of an image that the logical rectangle touches.
-QRect pixelsOf(const QImage& image, const QRect& logical);
+// in logical pixels.
+QImage canvas(int width, int height, qreal dpr);
 
 // A window's body: its size, its colour key and the radius of its rounded corners.
 struct WindowBody {
@@ -81,14 +68,15 @@ inline const WindowBody kSmallDialogBody{tables::kSmallDialogSize, kShapeRed, 14
 // The body's outline in logical pixels: its rounded rectangle drawn without antialiasing at ratio 1,
 // so the outline has no mixed pixels.
 QRegion bodyShape(const WindowBody& body);
-// Where a window picture starts: draws its ground into the canvas (the colour key outside the
-// body's outline, the body inside it) and paints the rest, antialiased and limited to the canvas's
-// pixels. Every pixel that any part of a logical pixel of the outline touches is the body's, so no
-// key-coloured pixel lies inside the outline at any ratio.
-class PicturePainter : public QPainter {
-public:
-    PicturePainter(const WindowBody& body, Canvas& canvas);
-};
+// Where a window picture starts: paints its ground with a painter in the picture's logical pixels,
+// the picture's top left at its origin (the colour key outside the body's outline, the body inside
+// it), and leaves the painter antialiased. Every device pixel that any part of a logical pixel of
+// the outline touches is the body's, so no key-coloured pixel lies inside the outline at any ratio.
+void paintGround(QPainter& p, const WindowBody& body);
+// Whether an element in the logical rectangle r shows in the part of a picture being painted.
+// Every look stays inside its element's rectangle, so a part paints only the elements it shows
+// and still has the whole picture's pixels.
+bool shows(const QRect& part, const KeyRect& r);
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QBrush& brush, const QColor& border = {});
 void panel(QPainter& p, const KeyRect& r, qreal radius = 8);
 void field(QPainter& p, const QRectF& r);
@@ -113,11 +101,11 @@ void keyLabel(QPainter& p, const QRectF& face, const QString& label, const QColo
 void keyCap(QPainter& p, const QRectF& r, const QString& label, State s);
 // A button of a table in its look; `current` marks the open tab of the key settings pictures.
 void drawButton(QPainter& p, const tables::ElementEntry& e, State s, bool current = false);
-// Every button of a table.
+// Every button of a table that shows in the part.
 template <typename Container>
-void drawButtons(QPainter& p, const Container& elements, State s) {
+void drawButtons(QPainter& p, const QRect& part, const Container& elements, State s) {
     for (const tables::ElementEntry& e : elements) {
-        if (e.kind == tables::ElementKind::Button) drawButton(p, e, s);
+        if (e.kind == tables::ElementKind::Button && shows(part, e.rect)) drawButton(p, e, s);
     }
 }
 // The rectangle of the first element with this id and kind in a table; an empty one when none.

@@ -3,13 +3,13 @@
 
 namespace zelvik::res {
 
-void firmwarePicture(Canvas& canvas, State state) {
-    PicturePainter p(kSmallDialogBody, canvas);
+void firmwarePicture(QPainter& p, const QRect& part, State state) {
+    paintGround(p, kSmallDialogBody);
     smallDialogHeader(p);
     editFrame(p, tables::kFirmwareVersionField, 3);
     editFrame(p, tables::kFirmwarePathField, 3);
     progressTrack(p, tables::kProgressBar, state == State::Pressed);
-    drawButtons(p, tables::firmwareElements(), state);
+    drawButtons(p, part, tables::firmwareElements(), state);
 }
 
 } // namespace zelvik::res

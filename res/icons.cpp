@@ -546,7 +546,7 @@ void breathingPace(QPainter& p, const QRectF& box, const QColor& c, bool faster)
 void sunset(QPainter& p, const QRectF& box, const QColor& c) {
     const auto [m, accent, ground] = functionInk(p, box, c);
     p.save();
-    p.setClipRect(QRectF(box.left(), box.top(), box.width(), m.y() + 3 - box.top()));
+    p.setClipRect(QRectF(box.left(), box.top(), box.width(), m.y() + 3 - box.top()), Qt::IntersectClip);
     sun(p, QPointF(m.x(), m.y() + 3), 6, accent, 7);
     p.restore();
     p.drawLine(QPointF(m.x() - 12, m.y() + 4), QPointF(m.x() + 12, m.y() + 4));
@@ -568,7 +568,7 @@ void wakeMark(QPainter& p, const QRectF& box, const QColor& c) {
     const auto [m, accent, ground] = functionInk(p, box, c);
     const QPointF o(box.left() + 11, box.center().y() + 4);
     p.save();
-    p.setClipRect(QRectF(box.left(), box.top(), 30, o.y() - box.top()));
+    p.setClipRect(QRectF(box.left(), box.top(), 30, o.y() - box.top()), Qt::IntersectClip);
     sun(p, o, 3.5, accent, 7);
     p.restore();
     p.drawLine(QPointF(o.x() - 7, o.y()), QPointF(o.x() + 7, o.y()));

@@ -48,8 +48,8 @@ void powerFigure(QPainter& p) {
 
 } // namespace
 
-void keySettingsPicture(Canvas& canvas, int page, State state) {
-    PicturePainter p(kKeySettingsBody, canvas);
+void keySettingsPicture(QPainter& p, const QRect& part, int page, State state) {
+    paintGround(p, kKeySettingsBody);
     panel(p, layout::kKeySettingsContentPanel);
 
     switch (page) {
@@ -77,9 +77,9 @@ void keySettingsPicture(Canvas& canvas, int page, State state) {
     }
 
     for (const tables::ElementEntry& e : tables::keySettingsElements()) {
-        if (e.kind == tables::ElementKind::Row && tables::isOnKeySettingsPage(e.id, page))
-            listRow(p, toQRectF(e.rect), state);
-        if (e.kind != tables::ElementKind::Button || !tables::isOnKeySettingsPage(e.id, page)) continue;
+        if (!tables::isOnKeySettingsPage(e.id, page) || !shows(part, e.rect)) continue;
+        if (e.kind == tables::ElementKind::Row) listRow(p, toQRectF(e.rect), state);
+        if (e.kind != tables::ElementKind::Button) continue;
         // The tab of the page is drawn as the open tab in every picture of the page.
         drawButton(p, e, state, e.id == tables::keysettingsid::tab(page));
     }

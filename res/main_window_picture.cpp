@@ -4,9 +4,9 @@
 
 namespace zelvik::res {
 
-void mainWindowPicture(Canvas& canvas, State state) {
+void mainWindowPicture(QPainter& p, const QRect& part, State state) {
     namespace layout = tables::layout;
-    PicturePainter p(kMainBody, canvas);
+    paintGround(p, kMainBody);
     p.setRenderHint(QPainter::TextAntialiasing, true);
 
     logo(p, layout::kMainLogo);
@@ -31,7 +31,7 @@ void mainWindowPicture(Canvas& canvas, State state) {
     // The line under the logo is the window's caption (it speaks the window's language).
     rule(p, layout::kMainBrandAccent, kAccent);
 
-    drawButtons(p, tables::mainWindowElements(), state);
+    drawButtons(p, part, tables::mainWindowElements(), state);
 }
 
 } // namespace zelvik::res

@@ -32,20 +32,21 @@ bool hasPicture(int id) {
 
 namespace {
 
-// Draws window picture `id` into the canvas.
-void drawWindowPicture(int id, Canvas& c) {
+// Paints window picture `id`, or only what shows in the part of it.
+void paintWindowPicture(int id, QPainter& p, const QRect& part) {
     using namespace tables::picture;
-    if (id >= MainNormal && id <= MainSelected) return mainWindowPicture(c, static_cast<State>(id - MainNormal));
+    if (id >= MainNormal && id <= MainSelected)
+        return mainWindowPicture(p, part, static_cast<State>(id - MainNormal));
     if (id >= KeySettingsFirst && id <= KeySettingsLast) {
         const int n = id - KeySettingsFirst;
-        return keySettingsPicture(c, n / 3 + 1, static_cast<State>(n % 3));
+        return keySettingsPicture(p, part, n / 3 + 1, static_cast<State>(n % 3));
     }
     if (id >= FirmwareNormal && id <= FirmwareSelected)
-        return firmwarePicture(c, static_cast<State>(id - FirmwareNormal));
-    if (id == BacklightHover) return backlightPicture(c, State::Hover);
-    if (id == BacklightNormal || id == BacklightSelected) return backlightPicture(c, State::Normal);
+        return firmwarePicture(p, part, static_cast<State>(id - FirmwareNormal));
+    if (id == BacklightHover) return backlightPicture(p, part, State::Hover);
+    if (id == BacklightNormal || id == BacklightSelected) return backlightPicture(p, part, State::Normal);
     if (id >= ProgressNormal && id <= ProgressSelected)
-        return progressPicture(c, static_cast<State>(id - ProgressNormal));
+        return progressPicture(p, part, static_cast<State>(id - ProgressNormal));
 }
 
 } // namespace
@@ -55,8 +56,9 @@ QImage picture(int id, qreal dpr) {
     if (!(dpr > 0)) dpr = 1;
     if (const WindowBody* body = bodyOf(id)) {
         QImage img = canvas(body->size.width, body->size.height, dpr);
-        Canvas c{img, img.rect()};
-        drawWindowPicture(id, c);
+        QPainter p(&img);
+        paintWindowPicture(id, p, QRect(0, 0, body->size.width, body->size.height));
+        p.end();
         return img;
     }
     if (id >= AreaMaskSource1 && id <= AreaMaskSource3) return areaMaskSource(id - AreaMaskSource1 + 1, dpr);
@@ -65,22 +67,12 @@ QImage picture(int id, qreal dpr) {
     return {};
 }
 
-QImage blankPicture(int id, qreal dpr) {
-    if (!(dpr > 0)) dpr = 1;
-    const WindowBody* body = bodyOf(id);
-    return body ? canvas(body->size.width, body->size.height, dpr, true) : picture(id, dpr);
-}
-
-void drawPicturePart(QImage& into, int id, const QRect& part) {
-    const WindowBody* body = bodyOf(id);
-    const qreal dpr = into.devicePixelRatio();
-    if (!body || into.format() != QImage::Format_RGB32 ||
-        into.size() != canvasSize(body->size.width, body->size.height, dpr)) {
-        into = picture(id, dpr);
-        return;
-    }
-    Canvas c{into, pixelsOf(into, part)};
-    if (!c.pixels.isEmpty()) drawWindowPicture(id, c);
+void paintPicturePart(QPainter& painter, int id, const QRect& part) {
+    if (!bodyOf(id) || part.isEmpty()) return;
+    painter.save();
+    painter.setClipRect(part, Qt::IntersectClip);
+    paintWindowPicture(id, painter, part);
+    painter.restore();
 }
 
 QRegion pictureShape(int id) {

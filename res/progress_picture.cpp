@@ -8,12 +8,12 @@ void smallDialogHeader(QPainter& p) {
     rule(p, tables::layout::kSmallDialogHeaderAccent, kAccent);
 }
 
-void progressPicture(Canvas& canvas, State state) {
-    PicturePainter p(kSmallDialogBody, canvas);
+void progressPicture(QPainter& p, const QRect& part, State state) {
+    paintGround(p, kSmallDialogBody);
     smallDialogHeader(p);
     panel(p, tables::layout::kProgressPanel);
     progressTrack(p, tables::kProgressBar, state == State::Pressed);
-    drawButtons(p, tables::progressElements(), state);
+    drawButtons(p, part, tables::progressElements(), state);
 }
 
 } // namespace zelvik::res

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPainter>
 #include <QRegion>
 
 #if defined(_WIN32)
@@ -28,14 +29,14 @@ ZELVIKRES_API bool hasPicture(int id);
 // returned image.
 ZELVIKRES_API QImage picture(int id, qreal devicePixelRatio = 1.0);
 
-// A window picture of the id's size at the ratio, not drawn yet: drawPicturePart() draws the parts a
-// window needs, and only those take memory. Other pictures come drawn whole.
-ZELVIKRES_API QImage blankPicture(int id, qreal devicePixelRatio);
-
-// Draws the part (logical pixels) of picture `id` into a picture from blankPicture() or picture()
-// of the same id: exactly the pixels picture() has there. Pixels outside the part stay as they
-// are. A picture that is no window's, or an image of another size, is replaced by the whole picture.
-ZELVIKRES_API void drawPicturePart(QImage& into, int id, const QRect& part);
+// Paints the part of window picture `id` under the logical rectangle `part` with the painter, on a
+// device that shows the picture with its top left at the painter's origin (a window of the
+// picture's size, or an image of it): there the device then has the pixels of picture(id) at the
+// device's ratio. Painting a part costs the ground under it and the buttons and keys in it, not
+// the whole picture, so a window paints the hover and pressed looks of its elements one by one
+// into the picture it shows, and holds no picture of a whole look. Nothing for a picture of no
+// window.
+ZELVIKRES_API void paintPicturePart(QPainter& painter, int id, const QRect& part);
 
 // The outline of a window picture in logical pixels: every pixel that is not the colour key when
 // the picture is drawn at ratio 1. At any ratio, the picture has key-coloured pixels only outside

@@ -3,8 +3,10 @@
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -81,18 +83,15 @@ TEST(StartUpTest, LoadsEveryPictureMakesMasksFontsAndStartsInChinese) {
     EXPECT_TRUE(second.initInstance());
 }
 
+// The program ends before opening a window when start-up finds a picture missing (app/main.cpp).
 TEST(StartUpTest, AMissingPictureIsReported) {
-    SkinResources::PictureSource source;
-    source.has = [](int id) { return id != 122 && id != 138 && res::hasPicture(id); };
-    {
-        SkinResources app(source);
-        EXPECT_FALSE(app.initInstance());
-        EXPECT_EQ(app.missingPictures(), (std::vector<int>{122, 138}));
-        EXPECT_TRUE(app.image(122).isNull());
-        EXPECT_FALSE(app.image(121).isNull());
-        app.release();
-        EXPECT_TRUE(app.image(121).isNull());
-    }
+    SkinResources app({101, 104, 121, 142}); // the library draws no 104 and no 142
+    EXPECT_FALSE(app.initInstance());
+    EXPECT_EQ(app.missingPictures(), (std::vector<int>{104, 142}));
+    EXPECT_TRUE(app.image(104).isNull());
+    EXPECT_FALSE(app.image(121).isNull());
+    app.release();
+    EXPECT_TRUE(app.image(121).isNull());
 }
 
 // Pictures: the window's shape colour only outside the body, never under an element; every
@@ -288,42 +287,78 @@ TEST(PicturesTest, EveryRatioKeepsTheKeyColourExactlyOutsideTheOutline) {
     }
 }
 
-// A look drawn in parts has, under every element drawn as a part of its own, exactly the pixels of
-// the whole picture, at every ratio; parts drawn later leave earlier ones as they were.
-TEST(PicturesTest, PartsHaveThePixelsOfTheWholePicture) {
+// The device pixels wholly inside the logical rectangle at the ratio.
+QRect innerPixels(const QRect& r, qreal ratio) {
+    return QRect(QPoint(int(std::ceil(r.left() * ratio - 1e-9)), int(std::ceil(r.top() * ratio - 1e-9))),
+                 QPoint(int(std::floor((r.right() + 1) * ratio + 1e-9)) - 1,
+                        int(std::floor((r.bottom() + 1) * ratio + 1e-9)) - 1));
+}
+
+// A window paints the hover or pressed look of each element over its picture (and the normal look
+// back over them): under the element it then has exactly the look's whole picture's pixels, at
+// every ratio, and nothing else changes. So does the pressed progress bar, cut at any width.
+TEST(PicturesTest, PaintedPartsHaveThePixelsOfTheWholePicture) {
     const auto main = tables::mainWindowElements();
+    std::vector<tables::ElementEntry> keyPage2, keyPage6;
+    for (const auto& e : tables::keySettingsElements()) {
+        if (tables::isOnKeySettingsPage(e.id, 2)) keyPage2.push_back(e);
+        if (tables::isOnKeySettingsPage(e.id, 6)) keyPage6.push_back(e);
+    }
     struct Look {
-        int id;
-        std::vector<tables::ElementEntry> elements;
-    } looks[] = {{102, {main.begin(), main.end()}},
-                 {103, {main.begin(), main.end()}},
-                 {tables::picture::keySettingsPicture(2, 1), tables::keySettingsElements()},
-                 {tables::picture::keySettingsPicture(6, 2), tables::keySettingsElements()},
-                 {132, tables::backlightElements()},
-                 {130, tables::firmwareElements()},
-                 {141, tables::progressElements()}};
+        int id, under; // the look painted, and the picture it is painted over
+        std::vector<QRect> parts;
+    };
+    auto partsOf = [](const auto& elements) {
+        std::vector<QRect> parts;
+        for (const tables::ElementEntry& e : elements) {
+            if (e.id > 0 && (e.kind == tables::ElementKind::Button || e.kind == tables::ElementKind::Row))
+                parts.push_back(toQRect(e.rect));
+        }
+        return parts;
+    };
+    using tables::picture::keySettingsPicture;
+    const QRect bar = toQRect(tables::kProgressBar);
+    const Look looks[] = {{102, 101, partsOf(main)},
+                          {103, 101, partsOf(main)},
+                          {101, 103, partsOf(main)},
+                          {keySettingsPicture(2, 1), keySettingsPicture(2, 0), partsOf(keyPage2)},
+                          {keySettingsPicture(6, 2), keySettingsPicture(6, 0), partsOf(keyPage6)},
+                          {132, 131, partsOf(tables::backlightElements())},
+                          {130, 128, partsOf(tables::firmwareElements())},
+                          {141, 139, partsOf(tables::progressElements())},
+                          {141, 139, {QRect(bar.left(), bar.top(), bar.width() * 37 / 100, bar.height())}}};
     for (const qreal ratio : {1.0, 1.25, 2.0}) {
         for (const Look& look : looks) {
             SCOPED_TRACE(testing::Message() << look.id << " at " << ratio);
-            const QImage whole = res::picture(look.id, ratio);
-            QImage drawn = res::blankPicture(look.id, ratio);
-            ASSERT_EQ(drawn.size(), whole.size());
-            ASSERT_EQ(drawn.devicePixelRatio(), ratio);
-            QRect first;
-            int parts = 0, differing = 0;
-            for (const auto& e : look.elements) {
-                if (e.id <= 0 || (e.kind != tables::ElementKind::Button && e.kind != tables::ElementKind::Row)) continue;
-                res::drawPicturePart(drawn, look.id, toQRect(e.rect));
-                const QRect pixels = devicePixelsOfRect(toQRect(e.rect), ratio) & whole.rect();
-                if (first.isNull()) first = pixels;
-                ++parts;
-                if (drawn.copy(pixels) != whole.copy(pixels)) {
-                    ADD_FAILURE() << "element " << e.id;
+            const QImage whole = res::picture(look.id, ratio), under = res::picture(look.under, ratio);
+            QImage painted = under;
+            {
+                QPainter p(&painted);
+                for (const QRect& part : look.parts) res::paintPicturePart(p, look.id, part);
+            }
+            QImage untouched(under.size(), QImage::Format_Grayscale8);
+            untouched.fill(1);
+            for (const QRect& part : look.parts) {
+                const QRect touched = devicePixelsOfRect(part, ratio) & untouched.rect();
+                for (int y = touched.top(); y <= touched.bottom(); ++y)
+                    std::fill_n(untouched.scanLine(y) + touched.left(), touched.width(), uchar{0});
+            }
+            int differing = 0;
+            for (const QRect& part : look.parts) {
+                const QRect inside = innerPixels(part, ratio);
+                if (painted.copy(inside) != whole.copy(inside)) {
+                    ADD_FAILURE() << "part at " << part.x() << "," << part.y();
                     if (++differing > 3) break;
                 }
             }
-            EXPECT_GT(parts, 0);
-            EXPECT_EQ(drawn.copy(first), whole.copy(first)) << "the first part, after all others";
+            int changedOutside = 0;
+            for (int y = 0; y < painted.height(); ++y) {
+                for (int x = 0; x < painted.width(); ++x) {
+                    if (untouched.constScanLine(y)[x] && painted.pixel(x, y) != under.pixel(x, y))
+                        ++changedOutside;
+                }
+            }
+            EXPECT_EQ(changedOutside, 0);
         }
     }
 }

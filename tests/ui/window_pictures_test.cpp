@@ -1,6 +1,7 @@
-// Windows draw their pictures when they first paint from them, at their own device pixel ratio,
-// and let them go when they are hidden; start-up draws none. The HiDpi tests run when the screen
-// has a ratio above 1 (ctest runs them with QT_SCALE_FACTOR=2) and skip otherwise.
+// Windows draw their normal picture when they first paint, at their own device pixel ratio, and let
+// it go when they are hidden; the hover and pressed looks they paint under the elements that show
+// them. The HiDpi tests run when the screen has a ratio above 1 (ctest runs them with
+// QT_SCALE_FACTOR=2) and skip otherwise.
 #include "forms/picture_layout.h"
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
@@ -16,8 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
-#include <mutex>
 
 namespace zelvik {
 namespace {
@@ -36,51 +35,6 @@ KeyRect buttonRect(const Table& table, int id) {
     return {0, 0, 0, 0};
 }
 
-// The picture library, counting what it draws, whole or in parts (a window's first picture is drawn
-// on a worker thread).
-class CountingPictures {
-public:
-    SkinResources::PictureSource source() {
-        SkinResources::PictureSource s;
-        s.draw = [this](int id, qreal ratio) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                ++drawn_[id];
-            }
-            return res::picture(id, ratio);
-        };
-        s.drawPart = [this](QImage& into, int id, const QRect& part) {
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                ++drawn_[id];
-                parts_[id] += part;
-            }
-            res::drawPicturePart(into, id, part);
-        };
-        return s;
-    }
-    int drawn(int id) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return drawn_[id];
-    }
-    // The area drawn of a picture drawn in parts.
-    QRegion parts(int id) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return parts_[id];
-    }
-    int total() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        int n = 0;
-        for (const auto& [id, count] : drawn_) n += count;
-        return n;
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<int, int> drawn_;
-    std::map<int, QRegion> parts_;
-};
-
 DialogServices quietServices() {
     DialogServices services = DialogServices::standard();
     services.message = [](QWidget*, const QString&) {};
@@ -90,48 +44,55 @@ DialogServices quietServices() {
 
 QImage shot(QWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-TEST(WindowPicturesTest, StartUpDrawsNothingAndAWindowOnlyWhatItShows) {
-    using namespace tables::picture;
-    CountingPictures pictures;
-    SkinResources app(pictures.source());
-    ASSERT_TRUE(app.initInstance());
-    EXPECT_EQ(pictures.total(), 0) << "start-up only checks the library";
+qreal screenRatio() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
 
+// The logical rectangle r in device pixels at the ratio.
+QRect devicePixels(const QRect& r, qreal ratio) {
+    return QRect(int(std::lround(r.left() * ratio)), int(std::lround(r.top() * ratio)),
+                 int(std::lround(r.width() * ratio)), int(std::lround(r.height() * ratio)));
+}
+
+TEST(WindowPicturesTest, AWindowHoldsItsPictureWhileItShowsAndPaintsTheLooksOfItsElements) {
+    using namespace tables::picture;
+    const qreal ratio = screenRatio();
     FakeSession session;
     MainWindow w(session, quietServices(), "zh-CN");
     ASSERT_TRUE(w.initDialog());
+    EXPECT_EQ(w.pictureBytes(), 0) << "nothing drawn before the window paints";
     w.show();
-    shot(w);
-    EXPECT_EQ(pictures.drawn(MainNormal), 1);
-    EXPECT_EQ(pictures.drawn(MainHover), 0) << "nothing under the pointer";
-    EXPECT_EQ(pictures.drawn(MainSelected), 0) << "nothing selected in a fresh Chinese start";
-    EXPECT_EQ(pictures.total(), 1) << "no other window's pictures";
+    const QImage first = shot(w);
+    const qsizetype normalBytes = res::picture(MainNormal, ratio).sizeInBytes();
+    EXPECT_EQ(w.pictureBytes(), normalBytes);
 
-    // The pointer over Save, and key 30 assigned: the hover and pressed looks are drawn under
-    // these two elements only, and the window shows them as the whole pictures have them.
+    // The pointer over Save, and key 30 assigned: the window shows the hover and pressed looks
+    // there as the whole pictures have them, and the normal picture everywhere else.
     const QRect save = toQRect(buttonRect(tables::mainWindowElements(), tables::mainid::Save));
-    const QRect key = toQRect(KeyLayout::rect(30));
     mouseMove(&w, save.center());
     Configuration assigned = w.configuration();
     assigned.keyKind[30][0] = KindSingle;
     w.setConfiguration(assigned);
     const QImage seen = shot(w);
-    shot(w);
-    EXPECT_EQ(pictures.drawn(MainHover), 1);
-    EXPECT_EQ(pictures.drawn(MainSelected), 1);
-    EXPECT_EQ(pictures.parts(MainHover), QRegion(save));
-    EXPECT_EQ(pictures.parts(MainSelected), QRegion(key));
-    EXPECT_EQ(pictures.drawn(MainNormal), 1) << "a window holds what it has drawn while it shows";
-    const QRect lit(save.left(), save.bottom() - 9, save.width(), 9); // below Save's caption
-    EXPECT_EQ(seen.copy(lit), res::picture(MainHover).copy(lit));
-    EXPECT_EQ(seen.copy(key), res::picture(MainSelected).copy(key));
+    // Below Save's caption, where the window writes nothing over the look.
+    const QRect lit = devicePixels(QRect(save.left(), save.bottom() - 9, save.width(), 9), ratio);
+    const QRect key = devicePixels(toQRect(KeyLayout::rect(30)), ratio);
+    const QRect otherKey = devicePixels(toQRect(KeyLayout::rect(31)), ratio);
+    EXPECT_EQ(seen.copy(lit), res::picture(MainHover, ratio).copy(lit));
+    EXPECT_NE(seen.copy(lit), first.copy(lit));
+    EXPECT_EQ(seen.copy(key), res::picture(MainSelected, ratio).copy(key));
+    EXPECT_EQ(seen.copy(otherKey), first.copy(otherKey));
+    EXPECT_EQ(w.pictureBytes(), normalBytes) << "the looks are painted into the one picture";
 
     // Hidden (as in the notification area), it holds nothing; shown again, it draws again.
     w.hide();
+    EXPECT_EQ(w.pictureBytes(), 0);
     w.show();
-    shot(w);
-    EXPECT_EQ(pictures.drawn(MainNormal), 2);
-    EXPECT_EQ(pictures.drawn(MainSelected), 2);
+    EXPECT_EQ(shot(w), seen);
+    EXPECT_EQ(w.pictureBytes(), normalBytes);
+
+    // The pointer gone and the key cleared, both show their normal look again.
+    mouseMove(&w, QPoint(w.width() / 2, 3));
+    w.setConfiguration(Configuration());
+    EXPECT_EQ(shot(w), first);
     w.hide();
 }
 
@@ -165,14 +126,6 @@ TEST(WindowPicturesTest, TheTenthOpeningLooksLikeTheFirst) {
 }
 
 // ---- At a device pixel ratio above 1 ----
-
-qreal screenRatio() { return QGuiApplication::primaryScreen()->devicePixelRatio(); }
-
-// The logical rectangle r in device pixels at the ratio.
-QRect devicePixels(const QRect& r, qreal ratio) {
-    return QRect(int(std::lround(r.left() * ratio)), int(std::lround(r.top() * ratio)),
-                 int(std::lround(r.width() * ratio)), int(std::lround(r.height() * ratio)));
-}
 
 TEST(HiDpiTest, TheMainWindowShowsItsPicturesAtTheScreensRatioWithALogicalShape) {
     const qreal ratio = screenRatio();

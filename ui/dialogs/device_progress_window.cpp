@@ -60,9 +60,7 @@ void DeviceProgressWindow::customEvent(QEvent* event) {
 void DeviceProgressWindow::paintExtras(QPainter& painter) {
     const QRect r = barRect(barWidth());
     if (r.width() <= 0) return;
-    // The whole bar at once: it grows over the same pressed picture to its end.
-    picture(Look::Selected, barRect(tables::kProgressBar.width()));
-    copyFromPicture(painter, Look::Selected, r);
+    paintLook(painter, Look::Selected, r);
 }
 
 } // namespace zelvik

@@ -10,6 +10,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <utility>
 
 namespace zelvik {
 namespace {
@@ -27,12 +28,9 @@ QFont ladderFont(int height) {
 
 } // namespace
 
-SkinResources::SkinResources(PictureSource source) : source_(std::move(source)), previous_(gInstance) {
-    if (!source_.has) source_.has = &res::hasPicture;
-    if (!source_.draw) source_.draw = [](int id, qreal ratio) { return res::picture(id, ratio); };
-    if (!source_.blank) source_.blank = &res::blankPicture;
-    if (!source_.drawPart) source_.drawPart = &res::drawPicturePart;
-    if (!source_.shape) source_.shape = &res::pictureShape;
+SkinResources::SkinResources() : SkinResources(tables::pictureLoadOrder()) {}
+
+SkinResources::SkinResources(std::vector<int> pictures) : pictures_(std::move(pictures)), previous_(gInstance) {
     gInstance = this;
 }
 
@@ -78,8 +76,8 @@ bool SkinResources::initInstance() {
     missing_.clear();
     available_.clear();
     released_ = false;
-    for (int id : tables::pictureLoadOrder()) {
-        if (source_.has(id)) {
+    for (int id : pictures_) {
+        if (res::hasPicture(id)) {
             available_.insert(id);
         } else {
             missing_.push_back(id);
@@ -96,31 +94,22 @@ void SkinResources::release() {
 
 QImage SkinResources::image(int id, qreal ratio) const {
     if (released_ || !available_.count(id)) return {};
-    QImage img = source_.draw(id, ratio);
-    return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
+    return res::picture(id, ratio);
 }
 
 std::future<QImage> SkinResources::imageLater(int id, qreal ratio) const {
-    if (released_ || !available_.count(id)) return std::async(std::launch::deferred, [] { return QImage(); });
-    return std::async(std::launch::async, [draw = source_.draw, id, ratio] {
-        QImage img = draw(id, ratio);
-        return img.format() == QImage::Format_RGB32 ? img : img.convertToFormat(QImage::Format_RGB32);
-    });
-}
-
-QImage SkinResources::blankImage(int id, qreal ratio) const {
     if (released_ || !available_.count(id)) return {};
-    return source_.blank(id, ratio);
+    return std::async(std::launch::async, [id, ratio] { return res::picture(id, ratio); });
 }
 
-void SkinResources::drawImagePart(int id, QImage& into, const QRect& part) const {
-    if (released_ || !available_.count(id) || into.isNull()) return;
-    source_.drawPart(into, id, part);
+void SkinResources::paintPart(QPainter& painter, int id, const QRect& part) const {
+    if (released_ || !available_.count(id)) return;
+    res::paintPicturePart(painter, id, part);
 }
 
 QRegion SkinResources::shape(int id) const {
     if (released_ || !available_.count(id)) return {};
-    return source_.shape(id);
+    return res::pictureShape(id);
 }
 
 QImage SkinResources::mask(int area, qreal ratio) const {

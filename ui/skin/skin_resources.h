@@ -14,29 +14,23 @@
 
 #include <array>
 #include <bitset>
-#include <functional>
 #include <future>
 #include <set>
 #include <vector>
+
+class QPainter;
 
 namespace zelvik {
 
 class SkinResources {
 public:
-    // Where the pictures come from; an empty member takes the picture library ZelvikRES's.
-    struct PictureSource {
-        std::function<bool(int id)> has;                          // whether the library draws it
-        std::function<QImage(int id, qreal ratio)> draw;          // the picture at a pixel ratio
-        std::function<QImage(int id, qreal ratio)> blank;         // the picture, not drawn yet
-        std::function<void(QImage& into, int id, const QRect& part)> drawPart; // a part of it
-        std::function<QRegion(int id)> shape;                     // a window picture's outline
-    };
-
     static constexpr int kFontCount = 20;
     static constexpr int kTextFont = 13;
 
-    // The pictures come from the given source; by default the picture library ZelvikRES.
-    explicit SkinResources(PictureSource source = {});
+    // The program's pictures (tables::pictureLoadOrder()), drawn by the picture library ZelvikRES.
+    SkinResources();
+    // Start-up needs these pictures instead (a test names one the library does not draw).
+    explicit SkinResources(std::vector<int> pictures);
     ~SkinResources();
     SkinResources(const SkinResources&) = delete;
     SkinResources& operator=(const SkinResources&) = delete;
@@ -48,9 +42,9 @@ public:
     // The one instance while it exists, else nullptr.
     static SkinResources* instance();
 
-    // Start-up steps: check that the library has the 38 pictures, in their order, and make the
-    // brush. False when a picture is missing: missingPictures() names them, and the program must
-    // end without opening a window.
+    // Start-up steps: check that the library has the pictures (the 38, in their order) and make
+    // the brush. False when a picture is missing: missingPictures() names them, and the program
+    // must end without opening a window.
     bool initInstance();
     const std::vector<int>& missingPictures() const { return missing_; }
 
@@ -63,13 +57,13 @@ public:
     QImage image(int id, qreal ratio = 1.0) const;
     // image() drawn on a worker thread, for a picture a window will need soon: drawing it overlaps
     // with making the window. Only the library's drawing runs there (painting on a QImage, text
-    // included, is safe outside the GUI thread).
+    // included, is safe outside the GUI thread). No future (not valid()) where image() is null.
     std::future<QImage> imageLater(int id, qreal ratio) const;
-    // For a look a window shows only here and there (hover, pressed): the picture not drawn yet,
-    // and the parts of it (logical pixels) the window needs, drawn into it on demand. Only drawn
-    // parts take memory.
-    QImage blankImage(int id, qreal ratio) const;
-    void drawImagePart(int id, QImage& into, const QRect& part) const;
+    // Paints the logical rectangle `part` of window picture `id` with a painter on a window that
+    // shows the picture (see res::paintPicturePart): how a window shows its hover and pressed looks
+    // under the elements that have them. Nothing for an id the start-up did not find, and after
+    // release().
+    void paintPart(QPainter& painter, int id, const QRect& part) const;
     // The outline of a window picture in logical pixels (empty as image() is null).
     QRegion shape(int id) const;
     // The mask of backlight area 1-3 at the ratio; a null image for any other index (0 means no image).
@@ -80,7 +74,7 @@ public:
     const QFont& font(int index) const;
 
 private:
-    PictureSource source_;
+    std::vector<int> pictures_; // what start-up checks
     std::set<int> available_;
     bool released_ = false;
     QBrush brush_;

@@ -91,8 +91,7 @@ void SkinWindow::setSkin(SkinPictures pictures, QRgb shapeKey) {
     const SkinResources* app = SkinResources::instance();
     const QRegion shape = app ? app->shape(pictures.normal) : QRegion();
     if (shape.isEmpty()) return;
-    preparingRatio_ = devicePixelRatioF();
-    preparing_ = app->imageLater(pictures.normal, preparingRatio_);
+    ahead_ = app->imageLater(pictures.normal, devicePixelRatioF());
     const tables::PictureSize size = tables::pictureSize(pictures.normal);
     setFixedSize(size.width, size.height);
     setMask(shape);
@@ -110,67 +109,75 @@ void SkinWindow::setPictures(SkinPictures pictures) {
     update();
 }
 
-void SkinWindow::forgetDrawn(qreal ratio) {
-    pictures_ = {};
-    drawnParts_ = {};
-    whole_ = {};
-    picturesRatio_ = ratio;
-}
-
 void SkinWindow::dropPictures() {
-    forgetDrawn(0);
-    preparing_ = {};
+    shown_ = QImage();
+    ahead_ = {};
 }
 
-const QImage& SkinWindow::picture(Look look, const QRegion& needed) {
-    // Drawn for another ratio, the pictures are drawn again (the one drawn ahead is kept: it is
-    // taken only if it was drawn for this ratio).
-    const qreal ratio = devicePixelRatioF();
-    if (ratio != picturesRatio_) forgetDrawn(ratio);
-    const std::array<int, 3> ids{pictureIds_.normal, pictureIds_.hover, pictureIds_.selected};
-    const auto index = static_cast<size_t>(look);
-    QImage& drawn = pictures_[index];
+int SkinWindow::pictureOf(Look look) const {
+    switch (look) {
+    case Look::Hover: return pictureIds_.hover;
+    case Look::Selected: return pictureIds_.selected;
+    case Look::Normal: break;
+    }
+    return pictureIds_.normal;
+}
+
+SkinWindow::Look SkinWindow::lookOf(const SkinElement& e) const {
+    if (e.id <= 0 || !isActive(e)) return Look::Normal;
+    if (e.selected) return Look::Selected;
+    if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) return Look::Hover;
+    return Look::Normal;
+}
+
+const QImage& SkinWindow::shownPicture() {
     const SkinResources* app = SkinResources::instance();
-    if (ids[index] <= 0 || !app) return drawn;
-    if (whole_[index]) return drawn;
+    const qreal ratio = devicePixelRatioF();
+    if (!app) return shown_;
+    if (shown_.isNull() || shown_.devicePixelRatio() != ratio) {
+        // The one drawn ahead, if it was drawn for this ratio.
+        shown_ = ahead_.valid() ? ahead_.get() : QImage();
+        if (shown_.isNull() || shown_.devicePixelRatio() != ratio)
+            shown_ = app->image(pictureIds_.normal, ratio);
+        // Under Wayland the corners are transparent; the looks lie inside them.
+        if (onWayland()) shown_ = keyedOut(shown_, shapeKey_);
+        looks_.assign(elements_.size(), Look::Normal);
+    }
+    if (shown_.isNull()) return shown_;
 
-    // A look that names the picture of a look drawn whole shares it.
-    if (index != 0 && ids[index] == ids[0]) picture(Look::Normal);
-    for (size_t other = 0; other < ids.size(); ++other) {
-        if (other != index && ids[other] == ids[index] && whole_[other]) {
-            whole_[index] = true;
-            return drawn = pictures_[other];
+    // Where an element's look has changed, its rectangle is painted again: from the normal picture
+    // when it shows that, then the look of every element there that shows another, in their order.
+    std::vector<size_t> changed;
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        const Look look = lookOf(elements_[i]);
+        if (look == looks_[i]) continue;
+        looks_[i] = look;
+        changed.push_back(i);
+    }
+    if (changed.empty()) return shown_;
+    QPainter painter(&shown_);
+    for (const size_t c : changed) {
+        const QRect r = toQRect(elements_[c].rect);
+        painter.save();
+        painter.setClipRect(r);
+        if (looks_[c] == Look::Normal) app->paintPart(painter, pictureIds_.normal, r);
+        for (size_t i = 0; i < elements_.size(); ++i) {
+            const QRect place = toQRect(elements_[i].rect);
+            if (looks_[i] != Look::Normal && place.intersects(r))
+                app->paintPart(painter, pictureOf(looks_[i]), place);
         }
+        painter.restore();
     }
-    if (look == Look::Normal || onWayland()) {
-        // Drawn whole: the ground of every paint; under Wayland every picture, keyed out whole.
-        if (look == Look::Normal && preparing_.valid()) {
-            QImage prepared = preparing_.get();
-            if (preparingRatio_ == ratio) drawn = std::move(prepared);
-        }
-        if (drawn.isNull()) drawn = app->image(ids[index], ratio);
-        if (onWayland()) drawn = keyedOut(drawn, shapeKey_);
-        whole_[index] = true;
-        return drawn;
-    }
-    if (drawn.isNull()) drawn = app->blankImage(ids[index], ratio);
-    const QRegion missing = needed - drawnParts_[index];
-    if (!missing.isEmpty()) {
-        const QRect part = missing.boundingRect();
-        app->drawImagePart(ids[index], drawn, part);
-        drawnParts_[index] += part;
-    }
-    return drawn;
+    return shown_;
 }
 
-void SkinWindow::copyFromPicture(QPainter& painter, Look look, const QRect& r) {
-    const QImage& source = picture(look, r);
-    if (!source.isNull()) painter.drawImage(QRectF(r), source, pixelRect(source, r));
+void SkinWindow::paintLook(QPainter& painter, Look look, const QRect& r) {
+    if (const SkinResources* app = SkinResources::instance()) app->paintPart(painter, pictureOf(look), r);
 }
 
 void SkinWindow::hideEvent(QHideEvent* event) {
-    // A hidden window (in the notification area, or closed) holds no pictures; they are drawn again
-    // when it shows.
+    // A hidden window (in the notification area, or closed) holds no picture; it is drawn again
+    // when the window shows.
     dropPictures();
     QDialog::hideEvent(event);
 }
@@ -196,30 +203,11 @@ void SkinWindow::drawCaption(QPainter& painter, const SkinElement& e) const {
 }
 
 void SkinWindow::paintEvent(QPaintEvent*) {
-    // The parts of the hover and pressed looks this paint shows, drawn in one go each.
-    QRegion hover, pressed;
-    for (const SkinElement& e : elements_) {
-        if (e.id <= 0 || !isActive(e)) continue;
-        if (e.selected) {
-            pressed += toQRect(e.rect);
-        } else if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) {
-            hover += toQRect(e.rect);
-        }
-    }
-    const QImage& normal = picture(Look::Normal);
-    if (!pressed.isEmpty()) picture(Look::Selected, pressed);
-    if (!hover.isEmpty()) picture(Look::Hover, hover);
+    const QImage& picture = shownPicture();
     QPainter painter(this);
-    if (!normal.isNull()) painter.drawImage(0, 0, normal);
+    if (!picture.isNull()) painter.drawImage(0, 0, picture);
     for (const SkinElement& e : elements_) {
-        if (e.id <= 0 || !isActive(e)) continue;
-        const QRect r = toQRect(e.rect);
-        if (e.selected) {
-            copyFromPicture(painter, Look::Selected, r);
-        } else if (!e.label && e.contains(pointer_.x(), pointer_.y()) && highlightsOnHover(e)) {
-            copyFromPicture(painter, Look::Hover, r);
-        }
-        if ((e.label || e.row) && e.visible) drawCaption(painter, e);
+        if (e.id > 0 && isActive(e) && (e.label || e.row) && e.visible) drawCaption(painter, e);
     }
     paintExtras(painter);
     paintFocusMark(painter);

@@ -3,10 +3,11 @@
 // selected picture with its SkinElements over them, dragged by any point that is not an element,
 // and acting on an element when the left button is released over it.
 //
-// The window draws each of its pictures when it first paints from it, at its own device pixel
-// ratio (again when the ratio changes, as on a move to another screen), and lets them go when it
-// is hidden. The hover and pressed looks are drawn only under the elements shown in them.
-// Rectangles, hit tests and the shape are in logical pixels at every ratio.
+// The window holds one picture while it shows, at its own device pixel ratio: its normal picture,
+// drawn when it first paints (again when the ratio changes, as on a move to another screen), with
+// the hover or pressed look painted in under each element that shows one, when it comes to show
+// it. It lets the picture go when it is hidden. Rectangles, hit tests and the shape are in logical
+// pixels at every ratio.
 #pragma once
 
 #include "forms/skin_element.h"
@@ -16,7 +17,6 @@
 #include <QDialog>
 #include <QImage>
 
-#include <array>
 #include <future>
 #include <span>
 #include <string>
@@ -52,6 +52,9 @@ public:
     // The window protocol's hit test at a client point: records the pointer, updates the hover
     // flags (repainting elements whose flag changed when the window asks for it) and answers.
     HitAnswer hitTestAt(QPoint client);
+
+    // The memory the window's picture takes now: from its first paint until it is hidden.
+    qsizetype pictureBytes() const { return shown_.sizeInBytes(); }
 
     // Qt's wayland platform: the windows are drawn translucent where the colour key is, are placed
     // by the compositor and are moved only by it.
@@ -104,18 +107,14 @@ protected:
 
     // Sets the three pictures, shapes the window by the outline of the normal picture, sizes it to
     // that picture and centres it on the primary screen. The normal picture is drawn on a worker
-    // thread from here on, so that it is ready when the window first paints. Under Wayland the
-    // pictures are drawn with the colour key `shapeKey` transparent, and the compositor places
-    // the window. Without the shared resources (SkinResources) the window stays unshaped and blank.
+    // thread from here on, so that it is ready when the window first paints. Under Wayland it is
+    // drawn with the colour key `shapeKey` transparent, and the compositor places the window.
+    // Without the shared resources (SkinResources) the window stays unshaped and blank.
     void setSkin(SkinPictures pictures, QRgb shapeKey);
     // Replaces the three pictures of a window of the same shape (the shape colour of setSkin).
     void setPictures(SkinPictures pictures);
-    // The picture of a look at the window's device pixel ratio, with at least the logical area
-    // `needed` drawn; a null image when the window has none. The normal look is drawn whole when
-    // first asked for; the hover and pressed looks only where they are needed.
-    const QImage& picture(Look look, const QRegion& needed = {});
-    // Copies the logical rectangle r of a look's picture to the same place.
-    void copyFromPicture(QPainter& painter, Look look, const QRect& r);
+    // Paints the logical rectangle r of a look's picture at its place.
+    void paintLook(QPainter& painter, Look look, const QRect& r);
     // Fills elements 0.. from the table; later elements keep their defaults.
     template <typename Entries>
     void fillElements(const Entries& entries) {
@@ -176,19 +175,19 @@ private:
     int focused_ = -1;
     std::vector<char> announced_; // per element: shown, selected, as last told to assistive technology
     std::vector<int> lastInGroup_; // per group, the element focused last
-    // Forgets every picture drawn, for pictures at `ratio` from now on.
-    void forgetDrawn(qreal ratio);
-    // Forgets them all, the one being drawn ahead too.
+    // The picture as the window shows it now, at its device pixel ratio.
+    const QImage& shownPicture();
+    // The look an element shows now, and the picture of a look.
+    Look lookOf(const SkinElement& e) const;
+    int pictureOf(Look look) const;
+    // Forgets the picture, the one being drawn ahead too.
     void dropPictures();
 
     SkinPictures pictureIds_;
-    std::array<QImage, 3> pictures_; // by Look, drawn at picturesRatio_
-    std::array<QRegion, 3> drawnParts_; // the logical area drawn of each, where it is drawn in parts
-    std::array<bool, 3> whole_{};      // drawn whole
-    qreal picturesRatio_ = 0;
+    QImage shown_;
+    std::vector<Look> looks_; // the look painted in under each element
     // The normal picture being drawn since the skin was set, for the ratio the window had then.
-    std::future<QImage> preparing_;
-    qreal preparingRatio_ = 0;
+    std::future<QImage> ahead_;
     QPoint pointer_;
     QRgb shapeKey_ = 0;
     bool dragging_ = false;
