@@ -189,24 +189,23 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     SkinWindow::keyReleaseEvent(event);
 }
 
+void MainWindow::testMouseButton(Qt::MouseButton button, bool down) {
+    const BilingualText* name = &texts::keyTest::kOtherButton;
+    if (button == Qt::LeftButton) name = &texts::keyTest::kLeftButton;
+    if (button == Qt::RightButton) name = &texts::keyTest::kRightButton;
+    if (button == Qt::MiddleButton) name = &texts::keyTest::kMiddleButton;
+    tester_->otherEvent(std::string(name->in(language())), down);
+    showKeyTest();
+}
+
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (!keyTestRunning()) return SkinWindow::mousePressEvent(event);
-    const BilingualText* name = &texts::keyTest::kOtherButton;
-    if (event->button() == Qt::LeftButton) name = &texts::keyTest::kLeftButton;
-    if (event->button() == Qt::RightButton) name = &texts::keyTest::kRightButton;
-    if (event->button() == Qt::MiddleButton) name = &texts::keyTest::kMiddleButton;
-    tester_->otherEvent(std::string(name->in(language())), true);
-    showKeyTest();
+    testMouseButton(event->button(), true); // listed, not acted on
 }
 
 void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     if (!keyTestRunning()) return SkinWindow::mouseReleaseEvent(event);
-    const BilingualText* name = &texts::keyTest::kOtherButton;
-    if (event->button() == Qt::LeftButton) name = &texts::keyTest::kLeftButton;
-    if (event->button() == Qt::RightButton) name = &texts::keyTest::kRightButton;
-    if (event->button() == Qt::MiddleButton) name = &texts::keyTest::kMiddleButton;
-    tester_->otherEvent(std::string(name->in(language())), false);
-    showKeyTest();
+    testMouseButton(event->button(), false);
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -145,6 +145,7 @@ private:
     void showNotice(const std::string& text);
     void showKeyTest();
     void testKey(QKeyEvent* event, bool down);
+    void testMouseButton(Qt::MouseButton button, bool down);
     QAction* keyTestAction(QMenu* menu);
     TextByLanguage keyStepName(int slot, int layer) const;
 
