@@ -38,7 +38,7 @@ shot() {
 tab=23 enter=36 space=65 ctrl=37 shift=50 right=114
 repeat() { local n=$1 key=$2 out=(); for _ in $(seq "$n"); do out+=("$key" w60); done; echo "${out[@]}"; }
 
-sleep 0.5
+sleep 1
 # Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, language, layer, the keyboard (Esc).
 "$keys" $(repeat 4 $tab) w200
 shot focus-tool-button "$main"
@@ -48,7 +48,7 @@ shot focus-key "$main"
 settings_title=$([ "$lang" = en-US ] && echo 'Key Settings' || echo '按键设置面板')
 await window_named "^$settings_title" >/dev/null || fail "Enter on F1 did not open its settings"
 settings=$(window_named "^$settings_title")
-sleep 0.5
+sleep 1
 # Ctrl+Tab three times: the multimedia page.
 "$keys" +$ctrl $tab w100 $tab w100 $tab -$ctrl w300
 shot focus-page-tab "$settings"
