@@ -12,7 +12,8 @@
 //   message and the window stays open.
 // Nothing reaches the configuration but by OK.
 // At the end, while the window is still open: undoing every step gives back the working state the
-// editor opened with, and redoing every step the state before the undo. After OK, the main window's
+// editor opened with (scrolled as it was when a redo last left it), and redoing every step the state
+// before the undo. After OK, the main window's
 // history takes the stored key back and forth. Once the editor is gone, no capture runs.
 #include "editor/key_settings_editor.h"
 #include "jobs/key_vectors.h"
@@ -253,6 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto editor = std::make_unique<KeySettingsEditor>(model, key, language, host, [&now] { return now; });
     editor->open();
     const KeySettingsEditor::WorkingState openedState = editor->workingState();
+    KeySettingsEditor::WorkingState openingState = openedState; // with its lists scrolled as undo brings it back
     static const std::vector<int> ids = clickableIds(*editor);
 
     while (!in.empty() && editor->result() == KeySettingsEditor::Result::Open) {
@@ -340,9 +342,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 13:
             editor->undo();
             break;
-        case 14:
-            editor->redo();
+        case 14: {
+            // A redo remembers the state it leaves, where its lists were scrolled too: from the
+            // opening, that is the state undoing everything comes back to.
+            const bool fromOpening = editor->undoCount() == 0;
+            const KeySettingsEditor::WorkingState left = editor->workingState();
+            if (editor->redo() && fromOpening) {
+                if (!sameContentsOf(left, openedState))
+                    statesDiffer(left, openedState, "with no step done the editor holds other contents");
+                openingState = left;
+            }
             break;
+        }
         default: {
             const std::uint8_t what = in.byte();
             if (what < 8) {
@@ -378,9 +389,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expect(!editor->undo() && editor->undoCount() == 0, "undo went past the opening");
         // Undone steps take the lists back to where they were scrolled; with none, only the contents
         // are back.
-        if (steps > 0 ? !(editor->workingState() == openedState)
+        if (steps > 0 ? !(editor->workingState() == openingState)
                       : !sameContentsOf(editor->workingState(), openedState))
-            statesDiffer(editor->workingState(), openedState,
+            statesDiffer(editor->workingState(), steps > 0 ? openingState : openedState,
                          "undoing every step did not give back the state the editor opened with");
         checkLists(*editor);
         for (std::size_t i = 0; i < steps + undone; ++i) {
