@@ -13,8 +13,8 @@
 // Nothing reaches the configuration but by OK.
 // At the end, while the window is still open: undoing every step gives back the working state the
 // editor opened with (scrolled as it was when a redo last left it), and redoing every step the state
-// before the undo. After OK, the main window's
-// history takes the stored key back and forth. Once the editor is gone, no capture runs.
+// before the undo. After OK, the main window's history takes the stored key back and forth. Once the
+// editor is gone, no capture runs.
 #include "editor/key_settings_editor.h"
 #include "jobs/key_vectors.h"
 #include "model/configuration.h"
@@ -30,9 +30,9 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using namespace zelvik;
@@ -106,10 +106,14 @@ int rowsShown(Page page) {
 }
 
 const ItemList& entriesOf(const KeySettingsEditor& e, Page page) {
-    return page == Page::SingleOrCombo ? e.comboList() : page == Page::Macro ? e.macroList() : e.emulationList();
+    return page == Page::SingleOrCombo ? e.comboList()
+           : page == Page::Macro       ? e.macroList()
+                                       : e.emulationList();
 }
 const ItemList& recordOf(const KeySettingsEditor& e, Page page) {
-    return page == Page::SingleOrCombo ? e.comboRecord() : page == Page::Macro ? e.macroRecord() : e.emulationRecord();
+    return page == Page::SingleOrCombo ? e.comboRecord()
+           : page == Page::Macro       ? e.macroRecord()
+                                       : e.emulationRecord();
 }
 
 void checkView(const ItemList& list, int rows, const char* what) {
@@ -123,7 +127,8 @@ void checkView(const ItemList& list, int rows, const char* what) {
 void checkLists(const KeySettingsEditor& editor) {
     for (Page page : {Page::SingleOrCombo, Page::Macro, Page::Emulation}) {
         const ItemList& record = recordOf(editor, page);
-        if (record.count() > recordLimit(page, record)) broken("a record holds more rows than the keyboard keeps");
+        if (record.count() > recordLimit(page, record))
+            broken("a record holds more rows than the keyboard keeps");
         checkView(entriesOf(editor, page), rowsShown(page), "an entry list's view lies outside the list");
         checkView(record, rowsShown(page), "a record list's view lies outside the list");
     }
@@ -139,13 +144,14 @@ void checkLists(const KeySettingsEditor& editor) {
 void describeList(const char* name, const ItemList& list) {
     std::fprintf(stderr, "  %s: %d rows, view %d+%d, cycles %d, automatic %d, delay %d:", name, list.count(),
                  list.viewStart(), list.cursor(), list.cycles(), list.autoInterval() ? 1 : 0, list.delay());
-    for (int i = 0; i < list.count(); ++i) std::fprintf(stderr, " [%s]", list.item(i).c_str());
+    for (int i = 0; i < list.count(); ++i)
+        std::fprintf(stderr, " [%s]", list.item(i).c_str());
     std::fprintf(stderr, "\n");
 }
 
 // Says which part of two working states differs, then aborts with `what`.
-[[noreturn]] void statesDiffer(const KeySettingsEditor::WorkingState& is, const KeySettingsEditor::WorkingState& was,
-                               const char* what) {
+[[noreturn]] void statesDiffer(const KeySettingsEditor::WorkingState& is,
+                               const KeySettingsEditor::WorkingState& was, const char* what) {
     for (std::size_t page = 0; page < is.entries.size(); ++page) {
         for (const auto& [name, lists] : {std::pair{"entries", &KeySettingsEditor::WorkingState::entries},
                                           std::pair{"record", &KeySettingsEditor::WorkingState::records}}) {
@@ -164,10 +170,13 @@ void describeList(const char* name, const ItemList& list) {
             }
         }
         if (is.selectedCode[page] != was.selectedCode[page])
-            std::fprintf(stderr, "page %zu code %d, was %d\n", page + 1, is.selectedCode[page], was.selectedCode[page]);
+            std::fprintf(stderr, "page %zu code %d, was %d\n", page + 1, is.selectedCode[page],
+                         was.selectedCode[page]);
     }
-    if (is.capturedKey != was.capturedKey) std::fprintf(stderr, "captured key %d, was %d\n", is.capturedKey, was.capturedKey);
-    if (is.singleMode != was.singleMode) std::fprintf(stderr, "single mode %d, was %d\n", is.singleMode, was.singleMode);
+    if (is.capturedKey != was.capturedKey)
+        std::fprintf(stderr, "captured key %d, was %d\n", is.capturedKey, was.capturedKey);
+    if (is.singleMode != was.singleMode)
+        std::fprintf(stderr, "single mode %d, was %d\n", is.singleMode, was.singleMode);
     broken(what);
 }
 
@@ -188,8 +197,13 @@ bool sameContentsOf(const KeySettingsEditor::WorkingState& a, const KeySettingsE
 
 // The ids a click can name: every control of the window, the child windows, and no control at all.
 std::vector<int> clickableIds(const KeySettingsEditor& editor) {
-    std::set<int> ids{0, keyid::LoopEdit, keyid::DelayValueEdit, keyid::RenameEdit, keyid::RecordEdit,
-                      keyid::EntryScrollBar, keyid::RecordScrollBar};
+    std::set<int> ids{0,
+                      keyid::LoopEdit,
+                      keyid::DelayValueEdit,
+                      keyid::RenameEdit,
+                      keyid::RecordEdit,
+                      keyid::EntryScrollBar,
+                      keyid::RecordScrollBar};
     for (const SkinElement& e : editor.controls())
         if (e.id > 0) ids.insert(e.id);
     return {ids.begin(), ids.end()};
@@ -200,7 +214,8 @@ const char* const kRowNames[] = {"A", "B", "Enter", "<120 ms>", "A Down", "A UP"
 ItemList sequenceFrom(EditorInput& in, int viewSize) {
     ItemList list(viewSize);
     const int rows = in.byte() % 5;
-    for (int i = 0; i < rows; ++i) list.setItemAt(list.count(), kRowNames[in.byte() % std::size(kRowNames)]);
+    for (int i = 0; i < rows; ++i)
+        list.setItemAt(list.count(), kRowNames[in.byte() % std::size(kRowNames)]);
     list.setViewStart(0);
     list.setCursor(0);
     const std::uint8_t settings = in.byte();
@@ -254,7 +269,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto editor = std::make_unique<KeySettingsEditor>(model, key, language, host, [&now] { return now; });
     editor->open();
     const KeySettingsEditor::WorkingState openedState = editor->workingState();
-    KeySettingsEditor::WorkingState openingState = openedState; // with its lists scrolled as undo brings it back
+    KeySettingsEditor::WorkingState openingState =
+        openedState; // with its lists scrolled as undo brings it back
     static const std::vector<int> ids = clickableIds(*editor);
 
     while (!in.empty() && editor->result() == KeySettingsEditor::Result::Open) {
@@ -269,7 +285,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            editor->recording() == KeySettingsEditor::Recording::Emulation;
             host.lastMessage.clear();
             editor->click(id);
-            if (id == keyid::Ok && !recordingSequence && editor->result() == KeySettingsEditor::Result::Open) {
+            if (id == keyid::Ok && !recordingSequence &&
+                editor->result() == KeySettingsEditor::Result::Open) {
                 const std::string_view refusal = texts::keySettings::kCannotHoldKey.in(language);
                 const std::string_view start = refusal.substr(0, refusal.find("%1"));
                 if (host.lastMessage.compare(0, start.size(), start) != 0)
@@ -331,7 +348,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The clock jumps: microseconds, milliseconds or seconds.
             const std::uint8_t amount = in.byte();
             const std::uint8_t unit = in.byte() % 3;
-            now += unit == 0   ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            now += unit == 0 ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                    std::chrono::microseconds(amount))
                    : unit == 1 ? std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                      std::chrono::milliseconds(amount * 37))
@@ -378,14 +395,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // What the window shows at the end: a recording or capture is stopped by a click on no
         // control, and typing not yet committed is dropped as Escape drops it.
         if (editor->recording() != KeySettingsEditor::Recording::None) editor->click(0);
-        expect(editor->recording() == KeySettingsEditor::Recording::None, "a click did not stop the recording");
+        expect(editor->recording() == KeySettingsEditor::Recording::None,
+               "a click did not stop the recording");
         editor->discardRename();
         editor->discardDelayEdit();
         editor->discardLoopEdit();
         const KeySettingsEditor::WorkingState before = editor->workingState();
         const std::size_t steps = editor->undoCount();
         const std::size_t undone = editor->redoCount();
-        for (std::size_t i = 0; i < steps; ++i) expect(editor->undo(), "a step could not be undone");
+        for (std::size_t i = 0; i < steps; ++i)
+            expect(editor->undo(), "a step could not be undone");
         expect(!editor->undo() && editor->undoCount() == 0, "undo went past the opening");
         // Undone steps take the lists back to where they were scrolled; with none, only the contents
         // are back.
@@ -397,7 +416,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < steps + undone; ++i) {
             expect(editor->redo(), "a step could not be redone");
             if (i + 1 == steps && !(editor->workingState() == before))
-                statesDiffer(editor->workingState(), before, "redoing every step did not give back the state before the undo");
+                statesDiffer(editor->workingState(), before,
+                             "redoing every step did not give back the state before the undo");
         }
         expect(!editor->redo() && editor->redoCount() == 0, "redo went past the last step");
         checkLists(*editor);
@@ -414,7 +434,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!history.record(opened, stored, ownedText(texts::keySettings::kCannotHoldKey))) {
             expect(stored == opened, "the history recorded no step for a changed key");
         } else {
-            expect(history.undo(model).has_value() && model == opened, "the history's undo did not give back the key");
+            expect(history.undo(model).has_value() && model == opened,
+                   "the history's undo did not give back the key");
             expect(history.redo(model).has_value() && model == stored,
                    "the history's redo did not give back the key");
         }
