@@ -306,8 +306,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             editor->menuCommand(keyid::LeftPress + in.byte() % 13);
             break;
         case 5:
-        case 6:
-        case 7: {
+        case 6: {
             // A key down or up, sometimes an extended one; the clock moves a little in between.
             const std::uint8_t vk = in.byte();
             const std::uint8_t flags = in.byte();
@@ -315,6 +314,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::intptr_t lParam = (flags & 2) ? std::intptr_t{1} << 24 : 0;
             now += std::chrono::milliseconds(flags >> 2);
             editor->keyHookEvent(wParam, lParam);
+            break;
+        }
+        case 7: {
+            // Keys typed in a burst, each down and up, so that records can reach their limits.
+            const int taps = in.byte();
+            const std::uint8_t first = in.byte();
+            const std::uint8_t gap = in.byte();
+            for (int i = 0; i < taps && editor->result() == KeySettingsEditor::Result::Open; ++i) {
+                const std::uintptr_t vk = static_cast<std::uint8_t>(first + i % 4);
+                now += std::chrono::milliseconds(gap);
+                editor->keyHookEvent(vk, 0);
+                now += std::chrono::milliseconds(gap);
+                editor->keyHookEvent(vk | 0x80000000u, 0);
+            }
             break;
         }
         case 8: {
