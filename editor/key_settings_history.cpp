@@ -6,8 +6,8 @@
 // where they were scrolled), and for every other page only where base_ had them scrolled; the
 // captured key, the mode and the chosen codes always. Undo and redo exchange that with the editor's,
 // so the step then holds the other side, and the editor is back at base_ of that time or at the state
-// the undo left. A page left out is the same in contents, so scrolling it back and reloading its
-// record from the selected entry gives its record back as it was.
+// the undo left. A page left out is the same in contents, so scrolling it back (and reloading its
+// record from the selected entry when that moves) gives its record back as it was.
 #include "editor/key_settings_editor.h"
 #include "editor/key_settings_pages.h"
 
@@ -101,9 +101,12 @@ KeySettingsEditor::PageView KeySettingsEditor::viewOf(size_t page) const {
 void KeySettingsEditor::applyView(size_t page, const PageView& view) {
     const PageFacts& f = pageTable()[page];
     ItemList& entries = entriesOf(f.page);
+    const int32_t selected = selectedIndexOf(entries);
     entries.setViewStart(view.entriesStart);
     entries.setCursor(view.entriesCursor);
-    loadRecord(f.page);
+    // With the same entry selected the record is as it was; reloading it would lose what a record
+    // holds without an entry to hold it (an emulation delay typed while the list is empty).
+    if (selectedIndexOf(entries) != selected) loadRecord(f.page);
     ItemList& record = recordOf(f.page);
     record.setViewStart(view.recordStart);
     record.setCursor(view.recordCursor);

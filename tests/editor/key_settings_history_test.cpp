@@ -257,6 +257,27 @@ TEST_F(HistoryTest, UndoingEverythingGivesBackTheOpeningAndRedoingEverythingTheL
     EXPECT_TRUE(model.predefinedCombos.child(0).items() == (Rows{"Left CONTROL", "C"}));
 }
 
+// An emulation delay typed while the emulation list is empty lives in the record alone: undoing and
+// redoing a later step on another page keeps it.
+TEST_F(EditorTest, ADelayWithoutAnEntryOutlastsUndoingAndRedoingAnotherStep) {
+    KeySettingsEditor& e = open();
+    e.click(tabId(Page::Emulation));
+    ASSERT_TRUE(e.emulationList().empty());
+    e.loopEditChanged("0");
+    e.commitLoopEdit();
+    ASSERT_EQ(e.emulationRecord().delay(), 0);
+    e.click(tabId(Page::Multimedia));
+    e.click(keyid::FirstMedia);
+    ASSERT_EQ(e.undoCount(), 2u);
+    const State latest = e.workingState();
+
+    ASSERT_TRUE(e.undo());
+    EXPECT_EQ(e.emulationRecord().delay(), 0);
+    ASSERT_TRUE(e.redo());
+    EXPECT_TRUE(e.workingState() == latest);
+    EXPECT_EQ(e.emulationRecord().delay(), 0);
+}
+
 // A step made after undoing drops the steps undone; an input that changes nothing (a selection, a
 // rename to the same name, a typed value equal to the stored one) is no step.
 TEST_F(HistoryTest, StepsAreOnlyRealChangesAndANewStepDropsTheUndoneOnes) {
