@@ -6,8 +6,8 @@
 //
 // Checks after every step, each an abort with a message saying what broke:
 // - captures are started and stopped in pairs, and one runs exactly while the editor records;
-// - no record holds more rows than the keyboard keeps, and no list's view or scroll bar stands
-//   outside its list;
+// - no recording or inserted mouse action takes a record beyond what the keyboard keeps, and no
+//   list's view or scroll bar stands outside its list;
 // - OK either closes the window with a key the keyboard can hold, or is refused with the limit
 //   message and the window stays open.
 // Nothing reaches the configuration but by OK.
@@ -23,6 +23,7 @@
 #include "model/texts.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -124,13 +125,27 @@ void checkView(const ItemList& list, int rows, const char* what) {
     }
 }
 
+// The rows of the three sequence pages' records.
+std::array<int, 3> recordRows(const KeySettingsEditor& editor) {
+    return {recordOf(editor, Page::SingleOrCombo).count(), recordOf(editor, Page::Macro).count(),
+            recordOf(editor, Page::Emulation).count()};
+}
+
+// A recording or an inserted mouse action never takes a record beyond what the keyboard keeps. (The
+// automatic interval switch may: switched off, a long macro gets its delays uncut, and OK refuses it.)
+void checkRecordingLimits(const KeySettingsEditor& editor, const std::array<int, 3>& before) {
+    const Page pages[] = {Page::SingleOrCombo, Page::Macro, Page::Emulation};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const ItemList& record = recordOf(editor, pages[i]);
+        if (record.count() > recordLimit(pages[i], record) && record.count() > before[i])
+            broken("a recording or an insertion took a record beyond what the keyboard keeps");
+    }
+}
+
 void checkLists(const KeySettingsEditor& editor) {
     for (Page page : {Page::SingleOrCombo, Page::Macro, Page::Emulation}) {
-        const ItemList& record = recordOf(editor, page);
-        if (record.count() > recordLimit(page, record))
-            broken("a record holds more rows than the keyboard keeps");
         checkView(entriesOf(editor, page), rowsShown(page), "an entry list's view lies outside the list");
-        checkView(record, rowsShown(page), "a record list's view lies outside the list");
+        checkView(recordOf(editor, page), rowsShown(page), "a record list's view lies outside the list");
     }
     for (int bar : {keyid::EntryScrollBar, keyid::RecordScrollBar}) {
         const KeySettingsEditor::ScrollRange range = editor.scrollRange(bar);
@@ -275,6 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     while (!in.empty() && editor->result() == KeySettingsEditor::Result::Open) {
         const std::uint8_t op = in.byte();
+        const std::array<int, 3> rowsBefore = recordRows(*editor);
         switch (op % 16) {
         case 0:
         case 1:
@@ -400,6 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expect(host.capturing == (editor->recording() != KeySettingsEditor::Recording::None),
                "a capture runs while nothing records, or a recording runs without a capture");
         checkLists(*editor);
+        if (op % 16 >= 3 && op % 16 <= 7) checkRecordingLimits(*editor, rowsBefore);
     }
     if (editor->result() != KeySettingsEditor::Result::Accepted && !(model == opened))
         broken("the configuration changed without OK");
