@@ -37,3 +37,18 @@ start_xvfb() {
     export DISPLAY=":$(cat "$work/display")"
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
+# The id of the main window (titled "Zelvik ..." in either language), or nothing.
+main_window() {
+    for w in $(xdotool search --onlyvisible --class Zelvik 2>/dev/null); do
+        case "$(xdotool getwindowname "$w")" in Zelvik\ *) echo "$w"; return 0 ;; esac
+    done
+    return 1
+}
+# Reads the simulated keyboard of STATE_FILE with ZELVIKCTL and fails unless `zelvikctl show` (in
+# English) has a line matching PATTERN.
+expect_read_back() {
+    local zelvikctl=$1 state=$2 pattern=$3
+    "$zelvikctl" --simulate="$state" read "$work/back.pro" >/dev/null
+    "$zelvikctl" --lang en-US show "$work/back.pro" >"$work/shown.txt"
+    grep -q "$pattern" "$work/shown.txt" || fail "read back: $(cat "$work/shown.txt")"
+}

@@ -72,7 +72,5 @@ wait "$app" || status=$?
 app=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 
-"$zelvikctl" --simulate="$work/keyboard.state" read "$work/back.pro" >/dev/null
-"$zelvikctl" --lang en-US show "$work/back.pro" >"$work/shown.txt"
-grep -q "F1.*Play/Pause" "$work/shown.txt" || fail "read back: $(cat "$work/shown.txt")"
+expect_read_back "$zelvikctl" "$work/keyboard.state" "F1.*Play/Pause"
 echo "keyboard alone: F1 assigned Play/Pause, written and read back"

@@ -14,12 +14,6 @@ start_xvfb
 XDG_DATA_HOME="$work/data" "$program" --simulate &
 app=$!
 
-main_window() {
-    for w in $(xdotool search --onlyvisible --class Zelvik 2>/dev/null); do
-        case "$(xdotool getwindowname "$w")" in Zelvik\ *) echo "$w"; return 0 ;; esac
-    done
-    return 1
-}
 await main_window >/dev/null || fail "the main window did not appear"
 win=$(main_window)
 title() { xdotool getwindowname "$win"; }
