@@ -11,6 +11,7 @@
 #include "jobs/program_options.h"
 #include "model/texts.h"
 #include "ui/main/main_window.h"
+#include "ui/skin/key_repeat.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/ui_text.h"
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Zelvik");
     QApplication::setApplicationVersion(ZELVIK_VERSION);
     zelvik::SkinResources::applyPlatformLook();
+    // A held key is one press for recordings, the single-key capture and the key test.
+    zelvik::reportHeldKeysWithoutReleases();
     // The main window may hide in the notification area; only its own end ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -15,6 +15,8 @@ namespace zelvik {
 namespace {
 
 constexpr std::uintptr_t kUpBit = 0x80000000u;
+constexpr std::intptr_t kRepeatBit = std::intptr_t{1} << 30;
+constexpr int kVkEscape = 27;
 constexpr int kVkShift = 16;
 constexpr int kVkLeftShift = 160;
 constexpr int kVkRightShift = 161;
@@ -46,6 +48,7 @@ void KeySettingsEditor::startCaptureState() {
     shiftHeld_ = {};
     lastEventCode_ = -1;
     lastEventTime_.reset();
+    escapeHold_.reset();
 }
 
 int KeySettingsEditor::resolveShift() const {
@@ -60,6 +63,7 @@ void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam
     const bool up = (wParam & kUpBit) != 0;
     int vk = static_cast<int>(wParam & 0xFFu);
     const bool extended = ((static_cast<std::uintptr_t>(lParam) >> 24) & 1u) != 0;
+    const bool repeat = !up && (lParam & kRepeatBit) != 0;
 
     std::optional<int> elapsedMs;
     if (lastEventTime_) {
@@ -77,17 +81,62 @@ void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam
     // it and released the main Enter would leave it held on the keyboard.
     if (vk == kVkEnter && extended) code = (up ? kKeyReleaseFlag : 0) + kVkKeypadEnter;
 
+    if (recording_ != Recording::None) noteEscape(up, repeat, vk, now);
     std::string message;
-    if (recording_ == Recording::SingleKey) {
+    if (repeat) {
+        // A held key is one press: its repeats record nothing.
+    } else if (recording_ == Recording::SingleKey) {
         captureSingleKey(up, code, message);
     } else if (recording_ != Recording::None) {
         recordEvent(up, code, elapsedMs);
     }
     lastEventTime_ = now;
     lastEventCode_ = code;
+    if (escapeHold_ && repeat && vk == kVkEscape && now - escapeHold_->downAt >= kEscapeHoldToStop) {
+        endByHeldEscape();
+        return;
+    }
     syncControls();
     // Last: a message box runs its own loop, in which further events may arrive.
     if (!message.empty()) host_.showMessage(message);
+}
+
+void KeySettingsEditor::noteEscape(bool up, bool repeat, int vk, std::chrono::steady_clock::duration now) {
+    if (vk == kVkEscape && !up && !repeat) {
+        // What the capture holds before this Escape: given back when it is held long enough.
+        EscapeHold hold{now, capturedKey_, std::nullopt};
+        if (const std::optional<Page> page = pageOf(recording_)) hold.record = recordOf(*page);
+        escapeHold_ = std::move(hold);
+        host_.startEscapeTimer(kEscapeHoldToStop);
+    } else if (!(vk == kVkEscape && repeat)) {
+        escapeHold_.reset(); // released, or another key: the Escape was a key to record
+    }
+}
+
+void KeySettingsEditor::escapeHoldElapsed() {
+    if (result_ != Result::Open || recording_ == Recording::None || !escapeHold_) return;
+    const auto held = clock_() - escapeHold_->downAt;
+    if (held < kEscapeHoldToStop) {
+        // Early (a coarse timer): ask again for the rest.
+        host_.startEscapeTimer(
+            std::chrono::ceil<std::chrono::milliseconds>(kEscapeHoldToStop - held));
+        return;
+    }
+    endByHeldEscape();
+}
+
+void KeySettingsEditor::endByHeldEscape() {
+    EscapeHold hold = std::move(*escapeHold_);
+    escapeHold_.reset();
+    capturedKey_ = hold.capturedKey;
+    if (const std::optional<Page> page = pageOf(recording_); page && hold.record) {
+        recordOf(*page) = std::move(*hold.record);
+        if (!facts(*page).sequence->recordInEdit) followView(keyid::RecordScrollBar);
+    }
+    stopRunningCapture();
+    host_.endedByHeldEscape();
+    settleStep();
+    syncControls();
 }
 
 void KeySettingsEditor::captureSingleKey(bool up, int code, std::string& message) {

@@ -120,6 +120,7 @@ void KeySettingsEditor::open() {
     shiftHeld_ = {};
     lastEventCode_ = -1;
     lastEventTime_.reset();
+    escapeHold_.reset();
     rightClickedRow_ = -1;
     renameText_.clear();
     renameStartText_.clear();
@@ -244,6 +245,7 @@ void KeySettingsEditor::stopRunningCapture() {
     if (recording_ == Recording::None) return;
     const Recording stopped = recording_;
     recording_ = Recording::None;
+    escapeHold_.reset();
     host_.stopCapture();
     if (const std::optional<Page> page = pageOf(stopped)) writeBack(*page);
 }
@@ -379,12 +381,19 @@ void KeySettingsEditor::syncTips() {
         const ItemList& record = this->*s.record;
         const bool automatic = record.autoInterval();
         const int32_t limit = s.recordLimitFor(automatic);
+        // While a capture or recording of this page runs, how to end it from the keyboard comes
+        // first.
+        const bool running = (recording_ == Recording::SingleKey && f.single) || pageOf(recording_) == f.page;
         // As much as the record keeps: a recording takes no more events, an insertion no more rows.
         if (!listsLocked(f.page) && record.count() >= limit) {
             const BilingualText& notice = automatic ? *s.fullNoticeAutoInterval : *s.fullNotice;
             for (std::string_view language : {kLanguageChinese, kLanguageEnglish}) {
-                tip->caption.in(language) = withNumbers(notice.in(language), {limit, (limit + 1) / 2});
+                std::string& caption = tip->caption.in(language);
+                caption = withNumbers(notice.in(language), {limit, (limit + 1) / 2});
+                if (running) caption = std::string(texts::keySettings::kHoldEscapeToStop.in(language)) + "\n" + caption;
             }
+        } else if (running) {
+            tip->caption = ownedText(texts::keySettings::kHoldEscapeToStop);
         } else {
             tip->caption = s.tip ? ownedText(*s.tip) : TextByLanguage{};
         }

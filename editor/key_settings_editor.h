@@ -128,7 +128,18 @@ public:
         virtual void beginDelayEdit(const std::string& digits) = 0;
         // Empty and disable edit 1002.
         virtual void endDelayEdit() = 0;
+        // Escape went down while a capture or recording runs: call escapeHoldElapsed() once `after`
+        // has passed (a call that comes when Escape is no longer held changes nothing). A new start
+        // replaces the one before.
+        virtual void startEscapeTimer(std::chrono::milliseconds after) = 0;
+        // A capture or recording ended because Escape was held: Escape is still down, and its repeats
+        // and release, which now reach the window, are no command to it.
+        virtual void endedByHeldEscape() = 0;
     };
+
+    // Escape held this long ends a capture or recording, as it ends the key test; the held Escape is
+    // not recorded (a shorter one is).
+    static constexpr std::chrono::milliseconds kEscapeHoldToStop{1000};
 
     // A child window's state for the current page.
     struct ChildState {
@@ -174,8 +185,14 @@ public:
     // automatic interval, the row that followed it (an event goes with its delay).
     void menuCommand(int command);
     // WM_KEYHOOK_EVENT as posted by the keystroke hook. Events that arrive when no capture runs
-    // change nothing but the time and code of the last event.
+    // change nothing but the time and code of the last event. Repeats of a held key (lParam bit 30)
+    // are no presses: they record nothing, and count only as the time of the latest event. Escape
+    // held for kEscapeHoldToStop ends the capture or recording (checked on its repeats and by
+    // escapeHoldElapsed()), which then keeps what it held before the Escape went down.
     void keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam);
+    // The time asked for by Host::startEscapeTimer has passed: ends the capture or recording when the
+    // Escape that went down then is still held and nothing else came since.
+    void escapeHoldElapsed();
     // Edit 1003's text changed (the window reports every change, so a click can commit it).
     void setRenameText(const std::string& text);
     // Return pressed in edit 1003, or the edit lost the focus: commits a running rename. (A click in
@@ -390,6 +407,15 @@ private:
     void startCaptureState(); // forgets held keys and the last event before a capture starts
     void captureSingleKey(bool up, int code, std::string& message);
     int resolveShift() const;
+    // Escape held down: what the capture held before it went down, to go back to when it is held long
+    // enough to end the capture.
+    struct EscapeHold {
+        std::chrono::steady_clock::duration downAt{};
+        int capturedKey = -1;
+        std::optional<ItemList> record; // the running recording's record list
+    };
+    void noteEscape(bool up, bool repeat, int vk, std::chrono::steady_clock::duration now);
+    void endByHeldEscape();
     // The captured key's hardware code; 0 when none is captured or the keyboard has no code for it.
     int32_t singleKeyCode() const;
 
@@ -415,6 +441,7 @@ private:
     std::array<bool, 2> shiftHeld_{}; // left, right, as the events seen since the capture started
     int lastEventCode_ = -1;
     std::optional<std::chrono::steady_clock::duration> lastEventTime_;
+    std::optional<EscapeHold> escapeHold_;
     int rightClickedRow_ = -1;
     std::string renameText_;
     std::string renameStartText_; // what Escape gives back

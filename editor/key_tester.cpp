@@ -56,6 +56,12 @@ std::string KeyTester::nameOfScanCode(int nativeScanCode, std::string_view fallb
 
 int KeyTester::keyEvent(int nativeScanCode, bool down, bool autoRepeat, std::string_view fallbackName) {
     const int slot = slotOfScanCode(nativeScanCode);
+    if (nativeScanCode >= 0 && static_cast<std::size_t>(nativeScanCode) < kScanCodes) {
+        const auto code = static_cast<std::size_t>(nativeScanCode);
+        if (down && down_.test(code)) autoRepeat = true;
+        if (!autoRepeat) down_.set(code, down);
+    }
+    lastWasRepeat_ = autoRepeat;
     if (autoRepeat) return slot;
     if (isSlot(slot)) {
         held_.set(static_cast<size_t>(slot), down);

@@ -43,8 +43,11 @@ public:
     // (the platform's name of the key), else "scan code N".
     static std::string nameOfScanCode(int nativeScanCode, std::string_view fallback);
 
-    // A key event. Auto-repeated presses of a held key are not listed. Returns the drawn key, or 0.
+    // A key event. Repeats of a held key (marked by the platform, or a press of a key still down, as
+    // X11 sends them with detectable auto-repeat) are not listed. Returns the drawn key, or 0.
     int keyEvent(int nativeScanCode, bool down, bool autoRepeat, std::string_view fallbackName = {});
+    // Whether the last keyEvent() was a repeat of a held key.
+    bool lastWasRepeat() const { return lastWasRepeat_; }
     // Another event to list by name (a mouse button).
     void otherEvent(std::string name, bool down);
 
@@ -63,6 +66,9 @@ private:
     Clock clock_;
     std::bitset<KeyLayout::rowCount> held_;
     std::bitset<KeyLayout::rowCount> seen_;
+    static constexpr std::size_t kScanCodes = 1024;
+    std::bitset<kScanCodes> down_; // keys down by native scan code
+    bool lastWasRepeat_ = false;
     std::deque<Event> events_;
     std::optional<std::chrono::steady_clock::duration> lastEventTime_;
 };

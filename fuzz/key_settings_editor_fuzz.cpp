@@ -87,6 +87,8 @@ public:
     void endRename() override {}
     void beginDelayEdit(const std::string&) override {}
     void endDelayEdit() override {}
+    void startEscapeTimer(std::chrono::milliseconds) override {}
+    void endedByHeldEscape() override {}
 
     bool capturing = false;
     std::string lastMessage;

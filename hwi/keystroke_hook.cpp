@@ -58,7 +58,8 @@ KeyHookMessage keyHookMessage(std::uintptr_t message, const KeyboardHookEvent& e
     m.wParam = event.vkCode & kKeyHookCodeMask;
     if (message == kWmKeyUp || message == kWmSysKeyUp) m.wParam |= kKeyHookUpBit;
     if (message == kWmSysKeyDown || message == kWmSysKeyUp) m.wParam |= kKeyHookSystemBit;
-    if ((event.flags & kHookFlagExtended) != 0) m.lParam = kKeyHookExtendedBit;
+    if ((event.flags & kHookFlagExtended) != 0) m.lParam |= kKeyHookExtendedBit;
+    if ((event.flags & kHookFlagRepeat) != 0) m.lParam |= kKeyHookRepeatBit;
     return m;
 }
 
@@ -68,6 +69,12 @@ std::optional<KeyEventTranslator::Translated> KeyEventTranslator::translate(int 
     constexpr int kRepeat = 2;
     if (value != kUp && value != kDown && value != kRepeat) return std::nullopt;
     const bool down = value != kUp;
+    bool repeat = value == kRepeat;
+    if (evdevCode >= 0 && static_cast<std::size_t>(evdevCode) < kEvdevCodeCount) {
+        const auto index = static_cast<std::size_t>(evdevCode);
+        if (down && held_.test(index)) repeat = true;
+        held_.set(index, down);
+    }
 
     switch (evdevCode) {
     case KEY_LEFTALT: track(altHeld_, kLeft, down); break;
@@ -87,7 +94,7 @@ std::optional<KeyEventTranslator::Translated> KeyEventTranslator::translate(int 
     t.message = down ? (system ? kWmSysKeyDown : kWmKeyDown) : (system ? kWmSysKeyUp : kWmKeyUp);
     t.event.vkCode = key->code;
     t.event.scanCode = static_cast<std::uint32_t>(evdevCode);
-    t.event.flags = key->extended ? kHookFlagExtended : 0;
+    t.event.flags = (key->extended ? kHookFlagExtended : 0) | (down && repeat ? kHookFlagRepeat : 0);
     return t;
 }
 

@@ -78,6 +78,10 @@ public:
     void endRename() override { calls.push_back("end rename"); }
     void beginDelayEdit(const std::string& digits) override { calls.push_back("delay " + digits); }
     void endDelayEdit() override { calls.push_back("end delay"); }
+    void startEscapeTimer(std::chrono::milliseconds after) override {
+        calls.push_back("escape timer " + std::to_string(after.count()));
+    }
+    void endedByHeldEscape() override { calls.push_back("ended by Escape"); }
 
     // The calls since the last take.
     std::vector<std::string> take() {
@@ -93,7 +97,7 @@ public:
 
 // Virtual-key codes used by the tests.
 namespace vk {
-inline constexpr int Enter = 13, Shift = 16, A = 65, B = 66, C = 67, D = 68, E = 69, F = 70, K = 75, O = 79,
+inline constexpr int Enter = 13, Shift = 16, Escape = 27, A = 65, B = 66, C = 67, D = 68, E = 69, F = 70, K = 75, O = 79,
                      LeftShift = 160, RightShift = 161, LeftControl = 162;
 }
 
@@ -122,6 +126,8 @@ protected:
     void press(int key, bool extended = false) {
         editor->keyHookEvent(static_cast<std::uintptr_t>(key), extended ? std::intptr_t{1} << 24 : 0);
     }
+    // A repeat of a held key, as the hook reports it while the key stays down.
+    void repeat(int key) { editor->keyHookEvent(static_cast<std::uintptr_t>(key), std::intptr_t{1} << 30); }
     void release(int key, bool extended = false) {
         editor->keyHookEvent(static_cast<std::uintptr_t>(key) | 0x80000000u,
                              extended ? std::intptr_t{1} << 24 : 0);

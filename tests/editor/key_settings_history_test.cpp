@@ -391,17 +391,20 @@ TEST_F(HistoryTest, TheTipLineSaysWhenARecordIsFull) {
         if (c.automatic) e.click(keyid::AutoInterval);
         e.click(test::recordId(c.page));
         const auto tip = [&](const char* language) { return e.control(c.tip)->caption.in(language); };
-        EXPECT_EQ(tip("en-US"), c.normal);
+        // While the recording runs the tip says how to end it, and when full that comes first.
+        const std::string hold(texts::keySettings::kHoldEscapeToStop.english);
+        const std::string holdChinese(texts::keySettings::kHoldEscapeToStop.chinese);
+        EXPECT_EQ(tip("en-US"), hold);
         // Distinct keys, pressed and released, until one past the limit.
         const int keys[] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'};
         for (int i = 0; recordOf(e, c.page).count() < c.rows; ++i) {
             tap(keys[i % 8], 1000 + 10 * i, 1005 + 10 * i);
             if (recordOf(e, c.page).count() < c.rows) {
-                EXPECT_EQ(tip("en-US"), c.normal) << i;
+                EXPECT_EQ(tip("en-US"), hold) << i;
             }
         }
-        EXPECT_EQ(tip("zh-CN"), c.chinese);
-        EXPECT_EQ(tip("en-US"), c.english);
+        EXPECT_EQ(tip("zh-CN"), holdChinese + "\n" + c.chinese);
+        EXPECT_EQ(tip("en-US"), hold + "\n" + c.english);
         tap('X', 5000, 5001);
         tap('Y', 5002, 5003);
         EXPECT_EQ(recordOf(e, c.page).count(), c.rows) << "further events are ignored";

@@ -62,7 +62,11 @@ TEST(KeyTesterTest, TheListShowsTheLastEventsWithTheirDelays) {
     EXPECT_TRUE(tester.held(f));
     now += std::chrono::milliseconds(40);
     tester.keyEvent(x11(KEY_F), true, true); // the key repeats while held
-    now += std::chrono::milliseconds(80);
+    EXPECT_TRUE(tester.lastWasRepeat());
+    now += std::chrono::milliseconds(40);
+    tester.keyEvent(x11(KEY_F), true, false); // as X11 repeats with detectable auto-repeat: no release
+    EXPECT_TRUE(tester.lastWasRepeat());
+    now += std::chrono::milliseconds(40);
     tester.keyEvent(x11(KEY_F), false, false);
     EXPECT_FALSE(tester.held(f));
     EXPECT_TRUE(tester.seen(f));

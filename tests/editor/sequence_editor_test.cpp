@@ -217,6 +217,138 @@ TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {
     EXPECT_EQ(selectedChild(e.comboList()).items(), rows);
 }
 
+// A held key is one press: its repeats record nothing on any page, and in a macro the delay before
+// its release runs from the last repeat.
+TEST_F(SequenceTest, RepeatsOfAHeldKeyAreOnePress) {
+    struct Case {
+        Page page;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {Page::SingleOrCombo, {"A", "B"}},
+        {Page::Macro, {"A Down", "<100 ms>", "B Down", "<30 ms>", "A UP", "<10 ms>", "B UP"}},
+        {Page::Emulation, {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tabNumber(c.page));
+        SetUp();
+        KeySettingsEditor& e = recordOn(c.page);
+        at(1000);
+        press(vk::A);
+        for (double t = 1500; t <= 2000; t += 50) {
+            at(t);
+            repeat(vk::A);
+        }
+        at(2100);
+        press(vk::B); // the display stops repeating A once B goes down
+        at(2130);
+        release(vk::A);
+        at(2140);
+        repeat(vk::B);
+        at(2150);
+        release(vk::B);
+        EXPECT_EQ(recordOf(*editor, c.page).items(), c.rows);
+        e.click(0);
+        editor.reset();
+    }
+}
+
+// Escape held for a second ends the single-key capture and every recording, from the keyboard alone:
+// when its timer comes, or on a repeat once the second has passed. What Escape put in goes again;
+// a short Escape is recorded, and Escape with another key is a key to record.
+TEST_F(SequenceTest, EscapeHeldForASecondEndsACaptureWithoutItself) {
+    enum class End { Timer, Repeat };
+    struct Case {
+        const char* name;
+        Page page;
+        End end;
+        Rows rows; // the record after the end (the captured key's name on the single key page)
+    };
+    const Case cases[] = {
+        {"single key, timer", Page::SingleOrCombo, End::Timer, {"A"}},
+        {"combination, timer", Page::SingleOrCombo, End::Timer, {"Left CONTROL", "C"}},
+        {"combination, repeat", Page::SingleOrCombo, End::Repeat, {"Left CONTROL", "C"}},
+        {"macro, timer", Page::Macro, End::Timer, {"C Down", "<20 ms>", "C UP"}},
+        {"macro, repeat", Page::Macro, End::Repeat, {"C Down", "<20 ms>", "C UP"}},
+        {"emulation, repeat", Page::Emulation, End::Repeat, {"C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const bool single = std::string(c.name).starts_with("single");
+        KeySettingsEditor* e = nullptr;
+        if (single) {
+            e = &open();
+            e->click(keyid::SingleRecord);
+            host.take();
+            tap(vk::A, 1000, 1010);
+        } else {
+            e = &recordOn(c.page);
+            if (c.page == Page::SingleOrCombo) {
+                at(1000);
+                press(vk::LeftControl);
+            }
+            tap(67, 1000, 1020); // C
+        }
+        ASSERT_NE(e->recording(), Recording::None);
+        const std::string tip = e->control(c.page == Page::SingleOrCombo ? keyid::ComboTip
+                                           : c.page == Page::Macro       ? keyid::MouseTip
+                                                                         : keyid::EmulationTip)
+                                    ->caption.in("en-US");
+        EXPECT_TRUE(tip.starts_with("Recording: hold Esc for a second to stop")) << tip;
+
+        const std::size_t stepsBefore = e->undoCount();
+        at(1500);
+        press(vk::Escape);
+        EXPECT_EQ(host.take(), (std::vector<std::string>{"escape timer 1000"}));
+        if (c.end == End::Timer) {
+            at(2000);
+            e->escapeHoldElapsed(); // early: asks again for the rest
+            EXPECT_EQ(host.take(), (std::vector<std::string>{"escape timer 500"}));
+            EXPECT_NE(e->recording(), Recording::None);
+            at(2500);
+            e->escapeHoldElapsed();
+        } else {
+            for (double t = 2000; t <= 2520; t += 40) {
+                at(t);
+                repeat(vk::Escape);
+            }
+        }
+        EXPECT_EQ(e->recording(), Recording::None);
+        EXPECT_EQ(host.take(), (std::vector<std::string>{"stop", "ended by Escape"}));
+        if (single) {
+            EXPECT_EQ(e->capturedKey(), vk::A);
+        } else {
+            EXPECT_EQ(recordOf(*e, c.page).items(), c.rows);
+            EXPECT_EQ(selectedChild(entriesOf(*e, c.page)).items(), c.rows) << "written back";
+        }
+        EXPECT_TRUE(e->control(keyid::ComboTip)->caption.in("en-US").empty());
+        // The capture or recording is one undo step, and a second Escape timer changes nothing.
+        e->escapeHoldElapsed();
+        EXPECT_EQ(e->undoCount(), stepsBefore + 1);
+        editor.reset();
+    }
+}
+
+TEST_F(SequenceTest, AShortEscapeOrEscapeWithAnotherKeyIsRecorded) {
+    KeySettingsEditor& e = recordOn(Page::Macro);
+    tap(vk::Escape, 1000, 1300);
+    e.escapeHoldElapsed(); // the timer of the released Escape
+    at(3000);
+    press(vk::Escape);
+    at(3100);
+    press(vk::A); // Escape held with another key
+    at(4500);
+    e.escapeHoldElapsed();
+    EXPECT_EQ(e.recording(), Recording::Macro);
+    release(vk::A);
+    release(vk::Escape);
+    EXPECT_EQ(e.macroRecord().items(),
+              (Rows{"ESC Down", "<300 ms>", "ESC UP", "<1700 ms>", "ESC Down", "<100 ms>", "A Down", "<1400 ms>",
+                    "A UP", "<0 ms>", "ESC UP"}));
+    e.click(0);
+}
+
 TEST_F(SequenceTest, AnEmulationKeepsDoubledLettersAndSixKeys) {
     KeySettingsEditor& e = recordOn(Page::Emulation);
     double t = 1000;

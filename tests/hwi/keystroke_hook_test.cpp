@@ -20,6 +20,7 @@ using test::RecordingTarget;
 constexpr std::uintptr_t kUp = 0x80000000u;
 constexpr std::uintptr_t kSystem = 0x40000000u;
 constexpr std::intptr_t kExtended = 1 << 24;
+constexpr std::intptr_t kRepeat = 1 << 30;
 
 // Installs the hook for a recording target without any system-wide capture, and removes it again.
 class HookTest : public ::testing::Test {
@@ -65,8 +66,17 @@ TEST_F(HookTest, KeyEventsBecomeKeyHookMessages) {
          {{WM_KEYHOOK_EVENT, 0xA3, kExtended}, {WM_KEYHOOK_EVENT, 0xA5, kExtended}, {WM_KEYHOOK_EVENT, 0x2E, kExtended}}},
         {"F10 is a system key", {{KEY_F10, 1}, {KEY_F10, 0}},
          {{WM_KEYHOOK_EVENT, 0x79 + kSystem, 0}, {WM_KEYHOOK_EVENT, 0x79 + kSystem + kUp, 0}}},
-        {"auto-repeat comes as further key downs", {{KEY_B, 1}, {KEY_B, 2}, {KEY_B, 2}},
-         {{WM_KEYHOOK_EVENT, 0x42, 0}, {WM_KEYHOOK_EVENT, 0x42, 0}, {WM_KEYHOOK_EVENT, 0x42, 0}}},
+        {"auto-repeat comes as further key downs marked as repeats", {{KEY_B, 1}, {KEY_B, 2}, {KEY_B, 2}, {KEY_B, 0}},
+         {{WM_KEYHOOK_EVENT, 0x42, 0},
+          {WM_KEYHOOK_EVENT, 0x42, kRepeat},
+          {WM_KEYHOOK_EVENT, 0x42, kRepeat},
+          {WM_KEYHOOK_EVENT, 0x42 + kUp, 0}}},
+        {"a press of a key already held is a repeat; after its release it is a press again",
+         {{KEY_KPENTER, 1}, {KEY_KPENTER, 1}, {KEY_KPENTER, 0}, {KEY_KPENTER, 1}},
+         {{WM_KEYHOOK_EVENT, 0x0D, kExtended},
+          {WM_KEYHOOK_EVENT, 0x0D, kExtended | kRepeat},
+          {WM_KEYHOOK_EVENT, 0x0D + kUp, kExtended},
+          {WM_KEYHOOK_EVENT, 0x0D, kExtended}}},
         {"left and right Shift keep their sides", {{KEY_LEFTSHIFT, 1}, {KEY_RIGHTSHIFT, 1}},
          {{WM_KEYHOOK_EVENT, 0xA0, 0}, {WM_KEYHOOK_EVENT, 0xA1, 0}}},
         {"keys without a virtual key are dropped", {{KEY_PROG1, 1}, {KEY_A, 3}}, {}},

@@ -96,9 +96,14 @@ bool KeyCapture::eventFilter(QObject* watched, QEvent* event) {
     return true; // captured: no widget of the window sees it, Return and Escape included
 }
 
+void KeyCapture::keyAlreadyDown(const QKeyEvent& event) {
+    if (const std::optional<int> code = evdevCode(event)) translator_.translate(*code, 1);
+}
+
 void KeyCapture::feed(const QKeyEvent& event) {
-    // The display repeats a held key as release and press pairs; a low-level hook sees the repeats
-    // as further key downs only.
+    // A display may repeat a held key as release and press pairs; a low-level hook sees the repeats
+    // as further key downs only. (The program asks X11 for repeats without the releases, and then
+    // they are presses of a key already down, which the translator tells as repeats.)
     if (event.isAutoRepeat() && event.type() == QEvent::KeyRelease) return;
     const std::optional<int> code = evdevCode(event);
     if (!code) return;

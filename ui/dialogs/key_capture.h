@@ -39,6 +39,10 @@ public:
     KeyCapture(const KeyCapture&) = delete;
     KeyCapture& operator=(const KeyCapture&) = delete;
 
+    // The key of `event` went down before the capture started (Enter or Space pressing Record): its
+    // repeats are repeats, and its release is the release of a key held before.
+    void keyAlreadyDown(const QKeyEvent& event);
+
     // The hook grabs the keyboard devices (no window grab was needed).
     bool systemWide() const { return systemWide_; }
     // The display granted the window's keyboard grab.

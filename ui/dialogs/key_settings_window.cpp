@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace zelvik {
@@ -68,6 +69,13 @@ KeySettingsWindow::KeySettingsWindow(Configuration& configuration, KeySettingsEd
     tooltipTimer_->setSingleShot(true);
     tooltipTimer_->setInterval(kTooltipDelayMs);
     connect(tooltipTimer_, &QTimer::timeout, this, &KeySettingsWindow::showTooltip);
+    escapeTimer_ = new QTimer(this);
+    escapeTimer_->setSingleShot(true);
+    connect(escapeTimer_, &QTimer::timeout, this, [this] {
+        if (closing_) return;
+        editor_.escapeHoldElapsed();
+        mirror();
+    });
 }
 
 KeySettingsWindow::~KeySettingsWindow() {
@@ -398,6 +406,15 @@ SkinWindow::ElementAccess KeySettingsWindow::accessOf(const SkinElement& e) cons
 }
 
 void KeySettingsWindow::keyPressEvent(QKeyEvent* event) {
+    // The Escape held to end a capture goes on repeating until it is let go: it must not close the
+    // window then.
+    if (escapeStillHeld_ && event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    escapeStillHeld_ = false;
+    keyPressing_ = event;
+    const auto pressed = qScopeGuard([this] { keyPressing_ = nullptr; });
     // While a capture runs its filter takes every key before this; nothing here closes the window
     // or undoes anything then in any case (Ctrl+Z is recorded, not obeyed).
     if (capture_ || editor_.recording() != KeySettingsEditor::Recording::None) {
@@ -432,6 +449,11 @@ void KeySettingsWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     SkinWindow::keyPressEvent(event);
+}
+
+void KeySettingsWindow::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) escapeStillHeld_ = false;
+    SkinWindow::keyReleaseEvent(event);
 }
 
 bool KeySettingsWindow::undoOrRedo(QKeyEvent& event) {
@@ -602,10 +624,22 @@ void KeySettingsWindow::leaveEvent(QEvent* event) {
 void KeySettingsWindow::startCapture() {
     capture_.reset(); // one source at a time
     capture_ = std::make_unique<KeyCapture>(this);
+    escapeStillHeld_ = false;
+    if (keyPressing_) capture_->keyAlreadyDown(*keyPressing_);
 }
 
 void KeySettingsWindow::stopCapture() {
     capture_.reset();
+    escapeTimer_->stop();
+}
+
+void KeySettingsWindow::startEscapeTimer(std::chrono::milliseconds after) {
+    escapeStillHeld_ = false;
+    escapeTimer_->start(after);
+}
+
+void KeySettingsWindow::endedByHeldEscape() {
+    escapeStillHeld_ = true;
 }
 
 void KeySettingsWindow::showMessage(const std::string& text) {

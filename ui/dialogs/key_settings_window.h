@@ -89,6 +89,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -101,6 +102,8 @@ private:
     void endRename() override;
     void beginDelayEdit(const std::string& digits) override;
     void endDelayEdit() override;
+    void startEscapeTimer(std::chrono::milliseconds after) override;
+    void endedByHeldEscape() override;
 
     QLineEdit* makeEdit(int id);
     // Brings every drawn state and child window in line with the editor, and closes the window when
@@ -133,6 +136,9 @@ private:
     SkinScrollBar* recordBar_ = nullptr;  // 1007
     QLabel* tooltip_ = nullptr;
     QTimer* tooltipTimer_ = nullptr;
+    QTimer* escapeTimer_ = nullptr; // Escape held in a capture: when the editor wants to know again
+    bool escapeStillHeld_ = false;
+    const QKeyEvent* keyPressing_ = nullptr; // the key press being handled, which may start a capture  // a held Escape ended a capture: its repeats and release are no commands
     int tooltipControl_ = 0; // the function button the tooltip is for
     std::optional<KeySettingsPage> shownPage_; // none until the first mirror()
     bool dragPress_ = false; // the left button went down on an empty spot and drags the window

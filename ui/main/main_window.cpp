@@ -106,16 +106,17 @@ void MainWindow::showKeyTest() {
 void MainWindow::testKey(QKeyEvent* event, bool down) {
     const int slot = tester_->keyEvent(static_cast<int>(event->nativeScanCode()), down, event->isAutoRepeat(),
                                        QKeySequence(event->key()).toString().toStdString());
+    const bool repeat = tester_->lastWasRepeat();
     if (event->key() == Qt::Key_Escape) {
         if (down) {
             escapeReleased_->stop();
             if (!escapeDown_) escapeHeld_->start();
             escapeDown_ = true;
-        } else if (!event->isAutoRepeat()) {
+        } else if (!repeat) {
             escapeReleased_->start();
         }
     }
-    if (event->isAutoRepeat()) return;
+    if (repeat) return;
     if (slot > 0) {
         if (SkinElement* key = mutableElementById(tables::mainid::key(slot))) {
             key->selected = down;
