@@ -259,8 +259,8 @@ inline constexpr BilingualText kChangeDelay{"延时修改", "Delay"};
 inline constexpr BilingualText kMouseTip{"温馨提示：录制框中单击鼠标右键可插入鼠标功能",
                                          "Tip: Right click to insert mouse actions"};
 // The tip line of the page while a capture or recording runs: how to end it from the keyboard.
-inline constexpr BilingualText kHoldEscapeToStop{"录制中：按住 Esc 键一秒即可结束录制（短按 Esc 会被录入）",
-                                                 "Recording: hold Esc for a second to stop (a short Esc is recorded)"};
+inline constexpr BilingualText kHoldEscapeToStop{"录制中：按住 Esc 键一秒结束录制",
+                                                 "Recording: hold Esc for a second to stop"};
 // The tip line under the lists while a record holds as much as the keyboard keeps (%d: the limit;
 // for a macro without automatic interval also the key events in it).
 inline constexpr BilingualText kComboFull{"组合键最多 %d 个键，不再录入更多按键。",
