@@ -325,11 +325,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 5:
         case 6: {
-            // A key down or up, sometimes an extended one; the clock moves a little in between.
+            // A key down or up, sometimes an extended one, a down sometimes a repeat of a held key;
+            // the clock moves a little in between.
             const std::uint8_t vk = in.byte();
             const std::uint8_t flags = in.byte();
             const std::uintptr_t wParam = vk | ((flags & 1) ? 0x80000000u : 0u);
-            const std::intptr_t lParam = (flags & 2) ? std::intptr_t{1} << 24 : 0;
+            const std::intptr_t lParam = ((flags & 2) ? std::intptr_t{1} << 24 : 0) |
+                                         ((op % 16 == 6 && !(flags & 1)) ? std::intptr_t{1} << 30 : 0);
             now += std::chrono::milliseconds(flags >> 2);
             editor->keyHookEvent(wParam, lParam);
             break;
@@ -409,6 +411,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } else if (what < 40) {
                 language = std::string(languages[what & 1]);
                 editor->setLanguage(language);
+            } else if (what < 56) {
+                // The timer of a held Escape, a second or (early) less after it went down.
+                now += std::chrono::milliseconds(what < 48 ? 1000 : 300);
+                editor->escapeHoldElapsed();
             } else {
                 editor->click(keyid::tab(1 + what % 7));
             }
