@@ -63,7 +63,8 @@ shot combination-recorded "^$settings_title"
 "$keys" $(repeat 2 $tab) $enter
 await closed || fail "OK did not close the settings of A (a held Escape closed it, or the recording still ran)"
 
-sleep 0.5
+# Keys sent while the program still ends the modal window are dropped: give it a moment.
+sleep 1.5
 "$keys" $right w200 $enter
 opened "Enter on S"
 sleep 1
@@ -77,7 +78,7 @@ shot macro-recording "^$settings_title"
 await closed || fail "OK did not close the settings of S"
 
 # Back on S: Shift+Tab six times to WriteKeys, Enter, and Enter closes the message.
-sleep 0.5
+sleep 1.5
 "$keys" +$shift $(repeat 6 $tab) -$shift w200 $enter
 written() { xdotool search --onlyvisible --name '^Zelvik$' >/dev/null 2>&1; }
 await written || fail "no message after WriteKeys"
