@@ -132,6 +132,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     testing::FakeSession session;
     DialogServices services = DialogServices::standard();
     services.message = [](QWidget*, const QString&) {};
+    services.report = [](QWidget*, MessageKind, const QString&, const QString&) {};
     MainWindow main(session, services, std::string(kLanguageChinese));
     const Configuration& model = main.configuration();
     ASSERT_TRUE(main.initDialog());
@@ -158,7 +159,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     EXPECT_EQ(model.keyKind[slot][0], KindMultimedia);
     EXPECT_EQ(model.keyCode[slot][0], 111);
     EXPECT_TRUE(main.elements()[tables::kMainKeyIndexBase + slot].selected);
-    const std::string name = functionCatalogue().codeDisplayName(111);
+    const std::string name = functionCatalogue().codeWords(111, kLanguageChinese); // the button pressed: "播放/暂停"
     EXPECT_NE(main.infoText().find("上档键：多媒体键 " + name), std::string::npos) << main.infoText();
 
     // Cancel leaves it as it is.
