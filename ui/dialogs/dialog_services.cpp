@@ -12,6 +12,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -28,6 +29,19 @@ DialogServices DialogServices::standard() {
         QString shown = text;
         shown.replace("\r\n", "\n");
         QMessageBox box(QMessageBox::NoIcon, toQString(texts::kProgramName), shown, QMessageBox::Ok, parent);
+        box.exec();
+    };
+    s.report = [](QWidget* parent, MessageKind kind, const QString& title, const QString& text) {
+        if (text.isEmpty()) return;
+        QString shown = text;
+        shown.replace("\r\n", "\n");
+        const QMessageBox::Icon icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
+        QMessageBox box(icon, title, QString(), QMessageBox::Ok, parent);
+        // The title heads the box too: a desktop without a window manager draws no frame to show it.
+        box.setTextFormat(Qt::RichText);
+        box.setText("<b>" + title.toHtmlEscaped() + "</b>");
+        box.setInformativeText(shown);
+        if (auto* body = box.findChild<QLabel*>("qt_msgbox_informativelabel")) body->setTextFormat(Qt::PlainText);
         box.exec();
     };
     s.chooseSettingsFile = [](QWidget* parent, bool save) {
