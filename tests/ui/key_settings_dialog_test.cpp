@@ -811,3 +811,26 @@ TEST_F(KeySettingsDialogTest, PagesAndControlsFromTheKeyboardAlone) {
 
 } // namespace
 } // namespace zelvik
+
+namespace zelvik {
+namespace {
+
+// The Clear of one key has its own words, on its caption and for screen readers, apart from the main
+// window's Clear of everything.
+TEST_F(KeySettingsDialogTest, ClearOnOneKeyIsNamedApartFromClearingEverything) {
+    for (const char* lang : {"zh-CN", "en-US"}) {
+        language = lang;
+        dlg.reset();
+        KeySettingsWindow& d = dialog();
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&d);
+        ASSERT_NE(tree, nullptr);
+        QStringList names;
+        for (int i = 0; i < tree->childCount(); ++i) names << tree->child(i)->text(QAccessible::Name);
+        EXPECT_TRUE(names.contains(toQString(texts::keySettings::kClearKey.in(language)))) << lang;
+        EXPECT_FALSE(names.contains(toQString(texts::kClear.in(language)))) << lang;
+        EXPECT_NE(texts::keySettings::kClearKey.in(language), texts::kClear.in(language));
+    }
+}
+
+} // namespace
+} // namespace zelvik

@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -321,6 +323,45 @@ TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQue
         });
         EXPECT_TRUE(services.chooseSettingsFile(nullptr, save).isEmpty()) << "cancelled: no file";
         EXPECT_TRUE(seen);
+    }
+}
+
+// The standard report: the kind's icon, the title on the frame and heading the box (a desktop without
+// a window manager draws no frame), the text as it is (plain, "<" and all), a line that differs whole.
+TEST(ReportBoxTest, AWarningAndAnInformationShowTheirIconTitleAndText) {
+    const DialogServices services = DialogServices::standard();
+    const QString line = "KPEnter, LevelDn (slot 108): Combo Left CONTROL | Left Alt | < → Combo Left CONTROL | Left Alt | <b>";
+    struct Case {
+        MessageKind kind;
+        QMessageBox::Icon icon;
+        QString title, text;
+    } cases[] = {
+        {MessageKind::Warning, QMessageBox::Warning, "Problem writing keys",
+         QString::fromUtf8(texts::device::kWrittenDiffers.english.data()) + "\r\n" + line},
+        {MessageKind::Information, QMessageBox::Information, "按键已写入", "完成！已写入 24 个按键，读回检查无误。"},
+    };
+    for (const Case& c : cases) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->windowTitle(), c.title);
+            auto* heading = box->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_NE(heading, nullptr);
+            EXPECT_TRUE(heading->text().contains(c.title.toHtmlEscaped())) << heading->text().toStdString();
+            auto* body = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->textFormat(), Qt::PlainText);
+            EXPECT_EQ(body->text(), QString(c.text).replace("\r\n", "\n"));
+            // The last line, a key that differs, is not wrapped (a longer first line may be).
+            const QString last = body->text().split('\n').last();
+            EXPECT_LE(body->fontMetrics().horizontalAdvance(last), body->width()) << last.toStdString();
+            box->accept();
+        });
+        services.report(nullptr, c.kind, c.title, c.text);
+        EXPECT_TRUE(seen) << c.title.toStdString();
     }
 }
 

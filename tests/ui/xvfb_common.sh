@@ -48,7 +48,7 @@ main_window() {
 # command ended (model/texts.h, texts::outcome), in either language.
 message_box() {
     for w in $(xdotool search --onlyvisible --class Zelvik 2>/dev/null); do
-        case "$(xdotool getwindowname "$w")" in
+        case "$(xdotool getwindowname "$w" 2>/dev/null)" in
         Zelvik | "Keys written" | "Problem writing keys" | "Backlight written" | "Problem writing the backlight" | \
             "Configuration read" | "Problem reading the keyboard" | "Firmware downloaded" | \
             "Firmware download running" | "Problem updating the firmware" | 按键已写入 | 写入按键出现问题 | \

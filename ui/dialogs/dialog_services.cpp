@@ -18,9 +18,16 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zelvik {
+namespace {
+
+// The most a report's text is widened to before its lines wrap.
+constexpr int kWidestReportText = 720;
+
+} // namespace
 
 DialogServices DialogServices::standard() {
     DialogServices s;
@@ -41,7 +48,14 @@ DialogServices DialogServices::standard() {
         box.setTextFormat(Qt::RichText);
         box.setText("<b>" + title.toHtmlEscaped() + "</b>");
         box.setInformativeText(shown);
-        if (auto* body = box.findChild<QLabel*>("qt_msgbox_informativelabel")) body->setTextFormat(Qt::PlainText);
+        if (auto* body = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
+            body->setTextFormat(Qt::PlainText);
+            // Each line whole where the screen allows (a key that differs is one line), not wrapped
+            // at the narrow width message boxes keep to.
+            int widest = 0;
+            for (const QString& line : shown.split('\n')) widest = std::max(widest, body->fontMetrics().horizontalAdvance(line));
+            body->setMinimumWidth(std::min(widest + 2, kWidestReportText));
+        }
         box.exec();
     };
     s.chooseSettingsFile = [](QWidget* parent, bool save) {
