@@ -127,8 +127,11 @@ std::string describeKindAndAssignment(const Configuration& configuration, int sl
     const int32_t kind = configuration.keyKind[slot][layer];
     std::string text = functionCatalogue().kindName(kind, language);
     const std::string assignment = describeAssignment(configuration, slot, layer, language);
-    // "Power Power" and "电源键 电源" say the kind once.
-    if (assignment.empty() || (!text.empty() && text.starts_with(assignment))) return text;
+    // A function button whose words begin the kind's name says the kind once: "Power", not "Power
+    // Power"; "电源键", not "电源键 电源". Key names and rows never do ("Single S", "Combo C").
+    const bool function = kind >= KindMultimedia && kind <= KindPower &&
+                          functionCatalogue().buttonWords(configuration.keyCode[slot][layer]) != nullptr;
+    if (assignment.empty() || (function && text.starts_with(assignment))) return text;
     if (text.empty()) return assignment;
     return text + " " + assignment;
 }

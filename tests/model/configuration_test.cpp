@@ -107,6 +107,7 @@ TEST_F(ConfigurationTest, KindAndAssignmentInTheWordsOfTheButtons) {
     const Case cases[] = {
         {KindNotSet, 43, "Not set", "未设置"},
         {KindSingle, 43, "Single A", "单键 A"},
+        {KindSingle, 44, "Single S", "单键 S"},
         {KindSingle, 0, "Single unknown code 0", "单键 未知代码 0"},
         {KindSingle, 160, "Single unknown code 160", "单键 未知代码 160"},
         {KindMultimedia, 113, "Multimedia Volume Up", "多媒体键 音量加大"},
@@ -126,6 +127,10 @@ TEST_F(ConfigurationTest, KindAndAssignmentInTheWordsOfTheButtons) {
     setSequence(20, 1, KindCombo, {"Left CTRL", "C"});
     EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), "Combo Left CTRL | C");
     EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageChinese), "组合键 Left CTRL | C");
+    setSequence(20, 1, KindCombo, {"C"});
+    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), "Combo C");
+    setSequence(20, 1, KindMacro, {"M Down", "M UP"});
+    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), "Macro M,M");
     EXPECT_EQ(describeKindAndAssignment(model, 109, 1, kLanguageEnglish), "");
 }
 
