@@ -214,7 +214,7 @@ int Session::writeFromFile(DeviceJob job, int progressScale) {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
     if (const int status = openKeyboard(); status != kExitOk) return status;
     if (const int status = runJob(job, progressScale); status != kExitOk) return status;
-    say(texts::device::kDone);
+    std::cout << session_.jobSuccessText(options_.language) << '\n';
     return kExitOk;
 }
 
@@ -224,7 +224,7 @@ int Session::read() {
     if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
     const SettingsFileResult saved = writeSettingsFile(configuration_, file);
     if (!saved.ok()) return fileError(file, saved.reason);
-    say(texts::device::kDone);
+    std::cout << session_.jobSuccessText(options_.language) << '\n';
     return kExitOk;
 }
 
@@ -248,7 +248,7 @@ int Session::flash() {
         return fileError(file, result.fileError);
     case FirmwareNoMemory:
         complain(texts::device::kFirmwareFailed);
-        return fileError(file, "too large to load");
+        return fileError(file, std::string(text(texts::cli::kFirmwareTooLarge)));
     case FirmwareFailed:
         complain(texts::device::kFirmwareFailed);
         if (!result.check.ok()) {
