@@ -424,7 +424,7 @@ void KeySettingsWindow::focusMoved(int index) {
     if (tip.isEmpty() || !tooltip_ || !isVisible()) return;
     tooltip_->setText(tip);
     tooltip_->adjustSize();
-    tooltip_->move(mapToGlobal(QPoint(e->rect.left, e->rect.bottom + 4)));
+    tooltip_->move(mapToGlobal(QPoint(e->rect.left, e->rect.bottom + 7))); // clear of the focus mark
     tooltip_->show();
 }
 
