@@ -75,6 +75,12 @@ struct Opened {
             EXPECT_TRUE(w->begin());
             window = std::move(w);
         } else {
+            // "macro keys": a key holding a macro opens on the macro page, where the loop count's
+            // edit shows.
+            if (which == "macro keys") {
+                model.keyKind[30][0] = KindMacro;
+                model.keySequence[30][0].setItemAt(0, "A");
+            }
             auto w = std::make_unique<KeySettingsWindow>(model, KeySettingsEditor::Key{30, 0}, language,
                                                          DialogServices{});
             w->begin();
@@ -105,13 +111,14 @@ TEST(WindowFocusTest, EachWindowOpensFocusedOnItsFirstControlAndTabsInReadingOrd
         {"keys",
          {ks::tab(1), ks::SingleOption, ks::SingleKeyArea, ks::SingleRecord, ks::ComboNew, ks::ComboRemove,
           ks::ComboRecord, ks::FirstComboRow, ks::Clear, ks::Ok, ks::Cancel, ks::Close, ks::tab(1)}},
+        {"macro keys", {ks::tab(2), ks::AutoInterval}},
     };
     for (const Case& c : cases) {
         for (const char* language : {"zh-CN", "en-US"}) {
             SCOPED_TRACE(::testing::Message() << c.window << " " << language);
             Opened opened(c.window, language);
             SkinWindow& w = *opened.window;
-            ASSERT_TRUE(w.takesKeys());
+            ASSERT_TRUE(w.takesKeys()) << "the window has the keys, no edit of it";
             const QImage shot = w.grab().toImage();
             ASSERT_GE(w.focusedIndex(), 0) << "focused on opening";
             const SkinElement& first = w.elements()[static_cast<size_t>(w.focusedIndex())];
@@ -179,6 +186,20 @@ TEST(WindowFocusTest, AFocusedFunctionButtonShowsItsTooltip) {
         pressKey(&d, Qt::Key_Tab);
         EXPECT_FALSE(d.tooltipShown()) << "on Clear";
     }
+}
+
+// A held Enter or Space presses once: its repeats would choose a function and take it back again.
+TEST(WindowFocusTest, AHeldKeyPressesOnce) {
+    Opened keys("keys", "en-US");
+    auto& d = static_cast<KeySettingsWindow&>(*keys.window);
+    const SkinElement* play = d.elementById(keyid::FirstMedia + 1);
+    d.pressElement(static_cast<int>(d.elementById(keyid::tab(4)) - d.elements().data()));
+    d.focusElement(static_cast<int>(play - d.elements().data()));
+    for (const bool repeat : {false, true, true, true}) {
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QString(" "), repeat);
+        QApplication::sendEvent(&d, &space);
+    }
+    EXPECT_EQ(d.editor().selectedCode(KeySettingsPage::Multimedia), play->code);
 }
 
 } // namespace

@@ -216,7 +216,8 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
     if (focused_ < 0 || modifiers != 0) return false;
     const SkinElement& from = elements_[static_cast<size_t>(focused_)];
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-        pressElement(focused_);
+        // A held key presses once: its repeats never press again (the Cancel of a window it opened).
+        if (!event->isAutoRepeat()) pressElement(focused_);
         return true;
     }
     int dx = 0, dy = 0;
@@ -297,8 +298,11 @@ void SkinWindow::focusOutEvent(QFocusEvent* event) {
 
 void SkinWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // Opening: the focus on the first control, its mark drawn from the first paint on.
-    if (focused_ < 0) focusElement(initialFocus());
+    // Opening: the focus on the first control, its mark drawn from the first paint on. The window
+    // keeps the keys itself, not an edit it shows (the loop count of a key opening on its macro).
+    if (focused_ >= 0) return;
+    setFocus(Qt::OtherFocusReason);
+    focusElement(initialFocus());
 }
 
 } // namespace zelvik
