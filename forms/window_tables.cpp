@@ -33,12 +33,13 @@ ElementEntry recordButton(int id, KeyRect rect, const BilingualText& name) {
 
 // The pages of the key settings window count as one page here; elements of the other windows are
 // all on page 0.
-int pageOf(int id) { return id < 100 ? 0 : id / 100; }
+int pageOf(int id) {
+    return id < 100 ? 0 : id / 100;
+}
 
 // Every button still without a name takes the caption drawn over it (the label whose centre lies
 // in it, shown when the window opens) on its own page: Save, OK, the tabs, the mouse actions.
-template <typename Entries>
-Entries namedByCaptions(Entries entries, bool pages) {
+template <typename Entries> Entries namedByCaptions(Entries entries, bool pages) {
     for (ElementEntry& b : entries) {
         if (b.kind != ElementKind::Button || !b.name.chinese.empty()) continue;
         for (const ElementEntry& l : entries) {
@@ -138,7 +139,8 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
     using namespace mainid;
     e[0] = button(Language, R(745, 95, 885, 130), ButtonLook::Language);
     e[1] = named(button(Help, R(1167, 20, 1192, 50), ButtonLook::Help), texts::mainWindow::kHelpButton);
-    e[2] = named(button(Minimise, R(1140, 20, 1165, 50), ButtonLook::Minimise), texts::mainWindow::kMinimiseButton);
+    e[2] = named(button(Minimise, R(1140, 20, 1165, 50), ButtonLook::Minimise),
+                 texts::mainWindow::kMinimiseButton);
     e[3] = button(Exit, R(1194, 20, 1219, 50), ButtonLook::Close);
     e[4] = button(Save, R(15, 95, 110, 130), ButtonLook::Toolbar);
     e[5] = button(Open, R(120, 95, 215, 130), ButtonLook::Toolbar);
@@ -147,7 +149,8 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
     e[8] = button(Backlight, R(435, 95, 535, 130), ButtonLook::Toolbar);
     e[9] = button(ReadAll, R(540, 95, 635, 130), ButtonLook::Toolbar);
     e[10] = button(Firmware, R(645, 95, 735, 130), ButtonLook::Toolbar);
-    e[11] = named(button(Layer, R(1032, 102, 1137, 130), ButtonLook::Toggle), texts::mainWindow::kLayerSwitch);
+    e[11] =
+        named(button(Layer, R(1032, 102, 1137, 130), ButtonLook::Toggle), texts::mainWindow::kLayerSwitch);
     for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
         if (!KeyLayout::isDrawn(s)) continue; // elements of slots 99-102 stay default
         ElementEntry key = named(button(mainid::key(s), KeyLayout::rect(s), ButtonLook::Key), keyName(s));
@@ -176,30 +179,34 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
 
 std::vector<ElementEntry> progressElements() {
     using namespace progressid;
-    return namedByCaptions(std::vector<ElementEntry>{
-        button(Close, R(332, 9, 355, 45), ButtonLook::Close),
-        button(Cancel, R(237, 201, 327, 235)),
-        label(Notice, R(42, 116, 333, 135), texts::progress::kKeepConnected),
-        label(Title, R(100, 13, 266, 45), texts::progress::kTitle),
-        label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
-    }, false);
+    return namedByCaptions(
+        std::vector<ElementEntry>{
+            button(Close, R(332, 9, 355, 45), ButtonLook::Close),
+            button(Cancel, R(237, 201, 327, 235)),
+            label(Notice, R(42, 116, 333, 135), texts::progress::kKeepConnected),
+            label(Title, R(100, 13, 266, 45), texts::progress::kTitle),
+            label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
+        },
+        false);
 }
 
 std::vector<ElementEntry> firmwareElements() {
     using namespace firmwareid;
-    return namedByCaptions(std::vector<ElementEntry>{
-        button(Close, R(332, 9, 355, 45), ButtonLook::Close),
-        button(GetVersion, R(220, 70, 333, 100)),
-        button(Open, R(270, 108, 333, 140)),
-        button(Update, R(47, 201, 129, 235), ButtonLook::Accent),
-        button(Cancel, R(237, 201, 327, 235)),
-        label(FileCaption, R(42, 116, 119, 135), texts::firmware::kFile),
-        label(Title, R(100, 13, 266, 45), texts::firmware::kTitle),
-        label(GetVersionCaption, R(220, 76, 333, 100), texts::firmware::kGetVersion),
-        label(OpenCaption, R(270, 116, 333, 138), texts::firmware::kOpen),
-        label(UpdateCaption, R(47, 209, 129, 235), texts::firmware::kUpdate),
-        label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
-    }, false);
+    return namedByCaptions(
+        std::vector<ElementEntry>{
+            button(Close, R(332, 9, 355, 45), ButtonLook::Close),
+            button(GetVersion, R(220, 70, 333, 100)),
+            button(Open, R(270, 108, 333, 140)),
+            button(Update, R(47, 201, 129, 235), ButtonLook::Accent),
+            button(Cancel, R(237, 201, 327, 235)),
+            label(FileCaption, R(42, 116, 119, 135), texts::firmware::kFile),
+            label(Title, R(100, 13, 266, 45), texts::firmware::kTitle),
+            label(GetVersionCaption, R(220, 76, 333, 100), texts::firmware::kGetVersion),
+            label(OpenCaption, R(270, 116, 333, 138), texts::firmware::kOpen),
+            label(UpdateCaption, R(47, 209, 129, 235), texts::firmware::kUpdate),
+            label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
+        },
+        false);
 }
 
 std::vector<ElementEntry> backlightElements() {
@@ -336,8 +343,10 @@ std::vector<ElementEntry> keySettingsElements() {
     static_assert(std::size(kMediaIcons) == std::size(texts::keySettings::kMedia));
     for (int k = 0; k < 18; ++k) {
         const KeyRect r = k < 8 ? R(46 + 50 * k, 152, 81 + 50 * k, 188) : R(46 + 50 * (k - 8), 235, 81 + 50 * (k - 8), 272);
-        ElementEntry b = icon(FirstMedia + k, r, kMediaCodes[k], texts::keySettings::kMedia[k], kMediaIcons[k]);
-        if (kMediaIcons[k] == Icon::StopLoading) b.name = texts::accessNames::kBrowserStop; // in Chinese the media stop's tooltip
+        ElementEntry b =
+            icon(FirstMedia + k, r, kMediaCodes[k], texts::keySettings::kMedia[k], kMediaIcons[k]);
+        if (kMediaIcons[k] == Icon::StopLoading)
+            b.name = texts::accessNames::kBrowserStop; // in Chinese the media stop's tooltip
         e.push_back(b);
     }
     e.push_back(label(MediaGroupLabel, R(46, 127, 167, 150), texts::keySettings::kMediaGroup, 0));
@@ -409,7 +418,8 @@ std::vector<ElementEntry> keySettingsElements() {
             icon(kPower[k].id, kPower[k].rect, kPower[k].code, texts::keySettings::kPower[k], kPower[k].icon);
         b.look = ButtonLook::Plain;
         // What its caption says; the tooltip describes it.
-        b.name = kPower[k].icon == Icon::Power ? texts::accessNames::kPowerButton : texts::keySettings::kPowerCaptions[k];
+        b.name = kPower[k].icon == Icon::Power ? texts::accessNames::kPowerButton
+                                               : texts::keySettings::kPowerCaptions[k];
         e.push_back(b);
     }
     e.push_back(label(FirstPowerLabel, R(162, 166, 242, 190), texts::keySettings::kPowerCaptions[0]));

@@ -239,8 +239,9 @@ void KeySettingsWindow::mirrorChildren() {
     if (!loopEdit_) return;
     announceElementChanges();
     // Edit 1001 is the loop count of a macro and the delay of an emulation.
-    loopEdit_->setAccessibleName(text(editor_.page() == KeySettingsPage::Emulation ? texts::accessNames::kEmulationDelayEdit
-                                                                                 : texts::accessNames::kLoopEdit));
+    loopEdit_->setAccessibleName(text(editor_.page() == KeySettingsPage::Emulation
+                                          ? texts::accessNames::kEmulationDelayEdit
+                                          : texts::accessNames::kLoopEdit));
     auto place = [](QWidget* w, const KeySettingsEditor::ChildState& s) {
         if (!s.rect.isEmpty() && w->geometry() != toQRect(s.rect)) w->setGeometry(toQRect(s.rect));
         w->setEnabled(s.enabled);
@@ -439,8 +440,9 @@ SkinWindow::ElementAccess KeySettingsWindow::accessOf(const SkinElement& e) cons
     } else if (e.id == keyid::SingleKeyArea) {
         // The capture field says the key it holds.
         const SkinElement* shown = elementById(keyid::CapturedKeyLabel);
-        const std::string key = editor_.capturedKey() >= 0 && shown ? shown->caption.in(language())
-                                                                    : std::string(texts::accessNames::kNoKeyCaptured.in(language()));
+        const std::string key = editor_.capturedKey() >= 0 && shown
+                                    ? shown->caption.in(language())
+                                    : std::string(texts::accessNames::kNoKeyCaptured.in(language()));
         access.name = toQString(withTexts(texts::accessNames::kCaptureField.in(language()), {key}));
         access.description = text(texts::accessNames::kCaptureFieldHelp);
     }

@@ -160,7 +160,8 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         access.checked = false;
         return access;
     }
-    if (e.id == Layer) access.description = text(currentLayer_ == 0 ? texts::kUpperLayer : texts::kLowerLayer);
+    if (e.id == Layer)
+        access.description = text(currentLayer_ == 0 ? texts::kUpperLayer : texts::kLowerLayer);
     return access;
 }
 

@@ -5,7 +5,6 @@
 #include "forms/window_tables.h"
 #include "model/texts.h"
 #include "ui/skin/skin_accessible.h"
-#include "ui/skin/skin_style.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -52,7 +51,8 @@ SkinWindow::ElementAccess SkinWindow::accessOf(const SkinElement& e) const {
         name = e.caption.in(language_);
         if (name.empty() && e.row) name = texts::kEmptyRow.in(language_);
     } else {
-        name = e.selected && !e.selectedName.in(language_).empty() ? e.selectedName.in(language_) : e.name.in(language_);
+        name = e.selected && !e.selectedName.in(language_).empty() ? e.selectedName.in(language_)
+                                                                   : e.name.in(language_);
     }
     const std::string& tip = e.tooltip.in(language_);
     if (name.empty()) name = tip;
@@ -79,8 +79,9 @@ SkinWindow::ElementAccess SkinWindow::accessOf(const SkinElement& e) const {
         access.role = QAccessible::Button;
         break;
     }
-    access.checkable = e.look == ButtonLook::Option || e.look == ButtonLook::Switch || e.look == ButtonLook::Toggle ||
-                       e.look == ButtonLook::Icon || e.look == ButtonLook::Line;
+    access.checkable = e.look == ButtonLook::Option || e.look == ButtonLook::Switch ||
+                       e.look == ButtonLook::Toggle || e.look == ButtonLook::Icon ||
+                       e.look == ButtonLook::Line;
     access.checked = e.selected;
     return access;
 }
@@ -133,7 +134,8 @@ std::vector<int> SkinWindow::tabStops() const {
     std::stable_sort(stops.begin(), stops.end(), [this](int a, int b) {
         const SkinElement& x = elements_[static_cast<size_t>(a)];
         const SkinElement& y = elements_[static_cast<size_t>(b)];
-        const bool xCloses = x.look == tables::ButtonLook::Close, yCloses = y.look == tables::ButtonLook::Close;
+        const bool xCloses = x.look == tables::ButtonLook::Close,
+                   yCloses = y.look == tables::ButtonLook::Close;
         if (xCloses != yCloses) return yCloses;
         if (x.rect.top != y.rect.top) return x.rect.top < y.rect.top;
         return x.rect.left < y.rect.left;
