@@ -20,6 +20,9 @@ SkinElement SkinElement::fromEntry(const tables::ElementEntry& entry) {
         e.caption = ownedText(entry.caption);
     }
     e.tooltip = ownedText(entry.tooltip);
+    e.name = ownedText(entry.name);
+    e.selectedName = ownedText(entry.selectedName);
+    e.look = entry.look;
     return e;
 }
 

@@ -20,6 +20,10 @@ struct SkinElement {
     int32_t id = -1;
     TextByLanguage caption;
     TextByLanguage tooltip;
+    // What screen readers call it, and while it is selected (tables::ElementEntry::name).
+    TextByLanguage name;
+    TextByLanguage selectedName;
+    tables::ButtonLook look = tables::ButtonLook::Plain; // how a button is drawn, and so what it is
     KeyRect rect{-1, -1, -1, -1};
     tables::Rgb textColour = tables::kCaptionGrey;
     tables::Rgb selectedTextColour = tables::kCaptionGrey;

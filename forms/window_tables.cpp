@@ -17,8 +17,42 @@ ElementEntry button(int id, KeyRect rect, ButtonLook look = ButtonLook::Plain) {
     e.rect = rect;
     e.kind = ElementKind::Button;
     e.look = look;
-    if (look == ButtonLook::Close) e.tooltip = texts::kCloseButton; // what names it to screen readers
+    if (look == ButtonLook::Close) e.tooltip = e.name = texts::kCloseButton;
     return e;
+}
+
+ElementEntry named(ElementEntry e, const BilingualText& name, const BilingualText& selectedName = {}) {
+    e.name = name;
+    e.selectedName = selectedName;
+    return e;
+}
+
+// A Record button: named for what it records, and by its "Stop Rec" caption while that runs.
+ElementEntry recordButton(int id, KeyRect rect, const BilingualText& name) {
+    return named(button(id, rect, ButtonLook::Accent), name, texts::kStopRecording);
+}
+
+// The pages of the key settings window count as one page here; elements of the other windows are
+// all on page 0.
+int pageOf(int id) {
+    return id < 100 ? 0 : id / 100;
+}
+
+// Every button still without a name takes the caption drawn over it (the label whose centre lies
+// in it, shown when the window opens) on its own page: Save, OK, the tabs, the mouse actions.
+template <typename Entries> Entries namedByCaptions(Entries entries, bool pages) {
+    for (ElementEntry& b : entries) {
+        if (b.kind != ElementKind::Button || !b.name.chinese.empty()) continue;
+        for (const ElementEntry& l : entries) {
+            if (l.kind != ElementKind::Label || !l.visible || l.caption.english.empty()) continue;
+            if (pages && pageOf(l.id) != pageOf(b.id)) continue;
+            if (b.rect.contains((l.rect.left + l.rect.right) / 2, (l.rect.top + l.rect.bottom) / 2)) {
+                b.name = l.caption;
+                break;
+            }
+        }
+    }
+    return entries;
 }
 
 ElementEntry label(int id, KeyRect rect, const BilingualText& caption, int alignment = 1) {
@@ -76,11 +110,20 @@ ElementEntry icon(int id, KeyRect rect, int code, const BilingualText& tooltip, 
     ElementEntry e = button(id, rect, ButtonLook::Icon);
     e.code = code;
     e.tooltip = tooltip;
+    e.name = tooltip; // a picture of its own: the tooltip says what it is
     e.icon = picture;
     return e;
 }
 
 } // namespace
+
+BilingualText keyName(KeySlot slot) {
+    for (const texts::accessNames::KeyName& k : texts::accessNames::kKeys) {
+        if (k.slot == slot) return k.name;
+    }
+    const std::string_view label = KeyLayout::label(slot);
+    return {label, label};
+}
 
 std::vector<int> pictureLoadOrder() {
     std::vector<int> ids{101, 102, 103};
@@ -106,8 +149,9 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
     std::array<ElementEntry, kMainElementCount> e{};
     using namespace mainid;
     e[0] = button(Language, R(745, 95, 885, 130), ButtonLook::Language);
-    e[1] = button(Help, R(1167, 20, 1192, 50), ButtonLook::Help);
-    e[2] = button(Minimise, R(1140, 20, 1165, 50), ButtonLook::Minimise);
+    e[1] = named(button(Help, R(1167, 20, 1192, 50), ButtonLook::Help), texts::mainWindow::kHelpButton);
+    e[2] = named(button(Minimise, R(1140, 20, 1165, 50), ButtonLook::Minimise),
+                 texts::mainWindow::kMinimiseButton);
     e[3] = button(Exit, R(1194, 20, 1219, 50), ButtonLook::Close);
     e[4] = button(Save, R(15, 95, 110, 130), ButtonLook::Toolbar);
     e[5] = button(Open, R(120, 95, 215, 130), ButtonLook::Toolbar);
@@ -116,10 +160,11 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
     e[8] = button(Backlight, R(435, 95, 535, 130), ButtonLook::Toolbar);
     e[9] = button(ReadAll, R(540, 95, 635, 130), ButtonLook::Toolbar);
     e[10] = button(Firmware, R(645, 95, 735, 130), ButtonLook::Toolbar);
-    e[11] = button(Layer, R(1032, 102, 1137, 130), ButtonLook::Toggle);
+    e[11] =
+        named(button(Layer, R(1032, 102, 1137, 130), ButtonLook::Toggle), texts::mainWindow::kLayerSwitch);
     for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
         if (!KeyLayout::isDrawn(s)) continue; // elements of slots 99-102 stay default
-        ElementEntry key = button(mainid::key(s), KeyLayout::rect(s), ButtonLook::Key);
+        ElementEntry key = named(button(mainid::key(s), KeyLayout::rect(s), ButtonLook::Key), keyName(s));
         key.code = s;
         e[static_cast<size_t>(kMainKeyIndexBase + s)] = key;
     }
@@ -140,44 +185,48 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
     brand.textColour = kDimText;
     brand.selectedTextColour = kDimText;
     e[130] = brand;
-    return e;
+    return namedByCaptions(e, false);
 }
 
 std::vector<ElementEntry> progressElements() {
     using namespace progressid;
-    return {
-        button(Close, R(332, 9, 355, 45), ButtonLook::Close),
-        button(Cancel, R(237, 201, 327, 235)),
-        label(Notice, R(42, 116, 333, 135), texts::progress::kKeepConnected),
-        label(Title, R(100, 13, 266, 45), texts::progress::kTitle),
-        label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
-    };
+    return namedByCaptions(
+        std::vector<ElementEntry>{
+            button(Close, R(332, 9, 355, 45), ButtonLook::Close),
+            button(Cancel, R(237, 201, 327, 235)),
+            label(Notice, R(42, 116, 333, 135), texts::progress::kKeepConnected),
+            label(Title, R(100, 13, 266, 45), texts::progress::kTitle),
+            label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
+        },
+        false);
 }
 
 std::vector<ElementEntry> firmwareElements() {
     using namespace firmwareid;
-    return {
-        button(Close, R(332, 9, 355, 45), ButtonLook::Close),
-        button(GetVersion, R(220, 70, 333, 100)),
-        button(Open, R(270, 108, 333, 140)),
-        button(Update, R(47, 201, 129, 235), ButtonLook::Accent),
-        button(Cancel, R(237, 201, 327, 235)),
-        label(FileCaption, R(42, 116, 119, 135), texts::firmware::kFile),
-        label(VersionCaption, R(44, 57, 206, 76), texts::firmware::kVersion, 0), // over the version field
-        label(Title, R(100, 13, 266, 45), texts::firmware::kTitle),
-        label(GetVersionCaption, R(220, 76, 333, 100), texts::firmware::kGetVersion),
-        label(OpenCaption, R(270, 116, 333, 138), texts::firmware::kOpen),
-        label(UpdateCaption, R(47, 209, 129, 235), texts::firmware::kUpdate),
-        label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
-    };
+    return namedByCaptions(
+        std::vector<ElementEntry>{
+            button(Close, R(332, 9, 355, 45), ButtonLook::Close),
+            button(GetVersion, R(220, 70, 333, 100)),
+            button(Open, R(270, 108, 333, 140)),
+            button(Update, R(47, 201, 129, 235), ButtonLook::Accent),
+            button(Cancel, R(237, 201, 327, 235)),
+            label(FileCaption, R(42, 116, 119, 135), texts::firmware::kFile),
+            label(VersionCaption, R(44, 57, 206, 76), texts::firmware::kVersion, 0), // over the version field
+            label(Title, R(100, 13, 266, 45), texts::firmware::kTitle),
+            label(GetVersionCaption, R(220, 76, 333, 100), texts::firmware::kGetVersion),
+            label(OpenCaption, R(270, 116, 333, 138), texts::firmware::kOpen),
+            label(UpdateCaption, R(47, 209, 129, 235), texts::firmware::kUpdate),
+            label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
+        },
+        false);
 }
 
 std::vector<ElementEntry> backlightElements() {
     using namespace backlightid;
     std::vector<ElementEntry> e{
-        button(area(1), R(314, 50, 379, 74), ButtonLook::Field),
-        button(area(2), R(503, 50, 569, 74), ButtonLook::Field),
-        button(area(3), R(692, 50, 759, 74), ButtonLook::Field),
+        named(button(area(1), R(314, 50, 379, 74), ButtonLook::Field), texts::backlight::kAreas[0]),
+        named(button(area(2), R(503, 50, 569, 74), ButtonLook::Field), texts::backlight::kAreas[1]),
+        named(button(area(3), R(692, 50, 759, 74), ButtonLook::Field), texts::backlight::kAreas[2]),
         button(Close, R(1205, 9, 1238, 45), ButtonLook::Close),
         button(Default, R(303, 420, 428, 454)),
         button(Write, R(665, 420, 758, 454), ButtonLook::Accent),
@@ -200,10 +249,10 @@ std::vector<ElementEntry> backlightElements() {
                                      r.right + kBacklightKeyShiftX, r.bottom + kBacklightKeyShiftY),
                                    ButtonLook::Key);
         entry.code = s;
-        entry.caption = {KeyLayout::label(s), KeyLayout::label(s)}; // key names are the same in both languages
+        entry.name = keyName(s);
         e.push_back(entry);
     }
-    return e;
+    return namedByCaptions(std::move(e), false);
 }
 
 std::vector<ElementEntry> keySettingsElements() {
@@ -232,10 +281,10 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(single);
     e.push_back(button(ComboOption, R(210, 100, 275, 125), ButtonLook::Option));
     e.push_back(button(SingleKeyArea, R(45, 135, 160, 155), ButtonLook::Hidden));
-    e.push_back(button(SingleRecord, R(43, 204, 165, 238), ButtonLook::Accent));
+    e.push_back(recordButton(SingleRecord, R(43, 204, 165, 238), texts::accessNames::kRecordKey));
     e.push_back(button(ComboNew, R(220, 242, 280, 278)));
     e.push_back(button(ComboRemove, R(290, 242, 350, 278)));
-    e.push_back(button(ComboRecord, R(375, 242, 525, 278), ButtonLook::Accent));
+    e.push_back(recordButton(ComboRecord, R(375, 242, 525, 278), texts::accessNames::kRecordCombo));
     for (int k = 0; k < 6; ++k) e.push_back(row(FirstComboRow + k, R(214, 136 + 16 * k, 355, 151 + 16 * k)));
     for (int k = 0; k < 6; ++k)
         e.push_back(row(FirstComboRecordRow + k, R(378, 136 + 16 * k, 522, 151 + 16 * k)));
@@ -262,7 +311,7 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(button(DelayEdit, R(385, 180, 470, 212)));
     e.push_back(button(MacroNew, R(45, 258, 105, 288)));
     e.push_back(button(MacroRemove, R(114, 258, 174, 288)));
-    e.push_back(button(MacroRecord, R(385, 215, 539, 248), ButtonLook::Accent));
+    e.push_back(recordButton(MacroRecord, R(385, 215, 539, 248), texts::accessNames::kRecordMacro));
     for (int k = 0; k < 9; ++k) e.push_back(row(FirstMacroRow + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
     for (int k = 0; k < 9; ++k)
         e.push_back(row(FirstMacroRecordRow + k, R(213, 114 + 14 * k, 355, 127 + 14 * k)));
@@ -279,7 +328,7 @@ std::vector<ElementEntry> keySettingsElements() {
 
     // Page 3, Emulate.
     e.push_back(button(EmulationDelayArea, R(383, 110, 467, 140), ButtonLook::Hidden));
-    e.push_back(button(EmulationRecord, R(383, 150, 538, 176), ButtonLook::Accent));
+    e.push_back(recordButton(EmulationRecord, R(383, 150, 538, 176), texts::accessNames::kRecordEmulation));
     e.push_back(button(EmulationNew, R(45, 258, 105, 288)));
     e.push_back(button(EmulationRemove, R(114, 258, 174, 288)));
     for (int k = 0; k < 9; ++k) e.push_back(row(FirstEmulationRow + k, R(37, 114 + 14 * k, 178, 127 + 14 * k)));
@@ -305,7 +354,11 @@ std::vector<ElementEntry> keySettingsElements() {
     static_assert(std::size(kMediaIcons) == std::size(texts::keySettings::kMedia));
     for (int k = 0; k < 18; ++k) {
         const KeyRect r = k < 8 ? R(46 + 50 * k, 152, 81 + 50 * k, 188) : R(46 + 50 * (k - 8), 235, 81 + 50 * (k - 8), 272);
-        e.push_back(icon(FirstMedia + k, r, kMediaCodes[k], texts::keySettings::kMedia[k], kMediaIcons[k]));
+        ElementEntry b =
+            icon(FirstMedia + k, r, kMediaCodes[k], texts::keySettings::kMedia[k], kMediaIcons[k]);
+        if (kMediaIcons[k] == Icon::StopLoading)
+            b.name = texts::accessNames::kBrowserStop; // in Chinese the media stop's tooltip
+        e.push_back(b);
     }
     e.push_back(label(MediaGroupLabel, R(46, 127, 167, 150), texts::keySettings::kMediaGroup, 0));
     e.push_back(label(BrowserGroupLabel, R(46, 207, 167, 230), texts::keySettings::kBrowserGroup, 0));
@@ -377,12 +430,15 @@ std::vector<ElementEntry> keySettingsElements() {
         ElementEntry b =
             icon(kPower[k].id, kPower[k].rect, kPower[k].code, texts::keySettings::kPower[k], kPower[k].icon);
         b.look = ButtonLook::Plain;
+        // What its caption says; the tooltip describes it.
+        b.name = kPower[k].icon == Icon::Power ? texts::accessNames::kPowerButton
+                                               : texts::keySettings::kPowerCaptions[k];
         e.push_back(b);
     }
     e.push_back(label(FirstPowerLabel, R(162, 166, 242, 190), texts::keySettings::kPowerCaptions[0]));
     e.push_back(label(FirstPowerLabel + 1, R(251, 166, 331, 190), texts::keySettings::kPowerCaptions[1]));
     e.push_back(label(FirstPowerLabel + 2, R(340, 166, 420, 190), texts::keySettings::kPowerCaptions[2]));
-    return e;
+    return namedByCaptions(std::move(e), true);
 }
 
 } // namespace zelvik::tables

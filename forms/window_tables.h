@@ -114,7 +114,18 @@ struct ElementEntry {
     BilingualText tooltip;
     ButtonLook look = ButtonLook::Plain;
     Icon icon = Icon::None; // what a ButtonLook::Icon button shows, or the mark on a Plain button
+    // What screen readers call a button: the name its table gives it, else the caption drawn over it
+    // on its own page (every table function fills it in). Labels and rows speak their caption.
+    BilingualText name;
+    // Its name while it is selected, when that is another (a running Record button says Stop).
+    BilingualText selectedName;
 };
+
+// The name screen readers give a drawn key, the same in the main and the backlight window: words
+// where its cap shows a symbol, an abbreviation or no side ("Left Shift", "Comma and less than",
+// "Page Up"), else its label in both languages. The key labels themselves (settings files, the
+// drawing) stay as they are.
+BilingualText keyName(KeySlot slot);
 
 // ---- Picture ids (the resource library's numeric identifiers) ----
 namespace picture {

@@ -216,7 +216,6 @@ inline constexpr BilingualText kStepBacklight{"设置背光", "LightSet"};
 // Names of the buttons that show only a picture, for screen readers.
 inline constexpr BilingualText kHelpButton{"帮助", "Help"};
 inline constexpr BilingualText kMinimiseButton{"最小化", "Minimise"};
-inline constexpr BilingualText kExitButton{"退出", "Exit"};
 inline constexpr BilingualText kLayerSwitch{"上档键 / 下档键", "LevelUp / LevelDn"};
 inline constexpr BilingualText kInformationBox{"按键信息", "Key information"};
 // Under the logo of the brand panel.
@@ -239,6 +238,83 @@ inline constexpr BilingualText kRightButton{"鼠标右键", "Right button"};
 inline constexpr BilingualText kMiddleButton{"鼠标中键", "Middle button"};
 inline constexpr BilingualText kOtherButton{"鼠标按键", "Mouse button"};
 } // namespace keyTest
+
+// ---- What screen readers call the elements that show no words of their own, or not the same ----
+namespace accessNames {
+// The Record buttons: the single key and the combination share a page, so each says what it records.
+// While one runs it is named by its "Stop Rec" caption (kStopRecording).
+inline constexpr BilingualText kRecordKey{"开始录制单键", "Record key"};
+inline constexpr BilingualText kRecordCombo{"开始录制组合键", "Record combination"};
+inline constexpr BilingualText kRecordMacro{"开始录制宏", "Record macro"};
+inline constexpr BilingualText kRecordEmulation{"开始录制模拟击键", "Record emulation"};
+// The single-key capture field: its caption and the key captured (%1), or that none is.
+inline constexpr BilingualText kCaptureField{"请输入一个单键：%1", "Press a key: %1"};
+inline constexpr BilingualText kNoKeyCaptured{"无", "none"};
+inline constexpr BilingualText kCaptureFieldHelp{"按 Enter 或空格键后按下要指定的键",
+                                                 "Press Enter or Space, then the key to assign"};
+// The browser's stop button, whose tooltip is the media stop's in Chinese; the power button, whose
+// caption is its page's in English.
+inline constexpr BilingualText kBrowserStop{"停止加载", "WWW Stop"};
+inline constexpr BilingualText kPowerButton{"电源", "Power key"};
+// The edits: the loop count of a macro, the delay of an emulation, a macro's delay row being edited.
+inline constexpr BilingualText kLoopEdit{"循环次数", "Loop count"};
+inline constexpr BilingualText kEmulationDelayEdit{"延时（毫秒）", "Delay in ms"};
+inline constexpr BilingualText kDelayValueEdit{"延时值（毫秒）", "Delay value in ms"};
+// Keys whose cap shows a symbol, an abbreviation or no side, by slot with the label they stand for.
+struct KeyName {
+    int slot;
+    std::string_view label;
+    BilingualText name;
+};
+inline constexpr KeyName kKeys[] = {
+    {14, "~", {"反引号和波浪号", "Grave accent and tilde"}},
+    {25, "-", {"减号", "Minus"}},
+    {26, "+", {"等号和加号", "Equals and plus"}},
+    {27, "BackSpace", {"退格键", "Backspace"}},
+    {39, "[", {"左方括号", "Left bracket"}},
+    {40, "]", {"右方括号", "Right bracket"}},
+    {41, "\\", {"反斜杠", "Backslash"}},
+    {52, ";", {"分号", "Semicolon"}},
+    {53, "'", {"引号", "Quote"}},
+    {55, "Shift", {"左 Shift", "Left Shift"}},
+    {63, "<", {"逗号和小于号", "Comma and less than"}},
+    {64, ">", {"句号和大于号", "Period and greater than"}},
+    {65, "?", {"斜杠和问号", "Slash and question mark"}},
+    {66, "Shift", {"右 Shift", "Right Shift"}},
+    {67, "Ctrl", {"左 Ctrl", "Left Ctrl"}},
+    {68, "Win", {"Windows 键", "Windows"}},
+    {69, "Alt", {"左 Alt", "Left Alt"}},
+    {70, "Space", {"空格键", "Space"}},
+    {72, "Alt", {"右 Alt", "Right Alt"}},
+    {73, "LMenu", {"菜单键", "Menu"}},
+    {74, "Ctrl", {"右 Ctrl", "Right Ctrl"}},
+    {75, "PrtScreen", {"Print Screen", "Print Screen"}},
+    {76, "ScrollLock", {"Scroll Lock", "Scroll Lock"}},
+    {80, "PgUp", {"Page Up", "Page Up"}},
+    {83, "PgDown", {"Page Down", "Page Down"}},
+    {84, "Up", {"上方向键", "Up arrow"}},
+    {85, "Left", {"左方向键", "Left arrow"}},
+    {86, "Down", {"下方向键", "Down arrow"}},
+    {87, "Right", {"右方向键", "Right arrow"}},
+    {92, "NumLock", {"Num Lock", "Num Lock"}},
+    {93, "KP/", {"小键盘除号", "Keypad divide"}},
+    {94, "KP*", {"小键盘乘号", "Keypad multiply"}},
+    {95, "KP-", {"小键盘减号", "Keypad minus"}},
+    {96, "KP7", {"小键盘 7", "Keypad 7"}},
+    {97, "KP8", {"小键盘 8", "Keypad 8"}},
+    {98, "KP9", {"小键盘 9", "Keypad 9"}},
+    {99, "KP+", {"小键盘加号", "Keypad plus"}},
+    {100, "KP4", {"小键盘 4", "Keypad 4"}},
+    {101, "KP5", {"小键盘 5", "Keypad 5"}},
+    {102, "KP6", {"小键盘 6", "Keypad 6"}},
+    {103, "KP1", {"小键盘 1", "Keypad 1"}},
+    {104, "KP2", {"小键盘 2", "Keypad 2"}},
+    {105, "KP3", {"小键盘 3", "Keypad 3"}},
+    {106, "KP0", {"小键盘 0", "Keypad 0"}},
+    {107, "KP.", {"小键盘小数点", "Keypad decimal point"}},
+    {108, "KPEnter", {"小键盘 Enter", "Keypad Enter"}},
+};
+} // namespace accessNames
 
 // ---- Progress window ----
 namespace progress {

@@ -1,5 +1,6 @@
 #include "forms/skin_element.h"
 #include "forms/window_tables.h"
+#include "model/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,55 @@ TEST(WindowTablesTest, KeySettingsTableHasItsControlsInDrawingOrder) {
             const KeyRect a = e[i].rect, b = e[j].rect;
             const bool inside = a.left >= b.left && a.right <= b.right && a.top >= b.top && a.bottom <= b.bottom;
             EXPECT_FALSE(samePage && inside) << "label " << e[i].id << " before button " << e[j].id;
+        }
+    }
+}
+
+// Every button of every window carries its own name in both languages, none shared with another
+// button shown with it (on one page of the key settings), and every key's name in words stands for
+// the key its slot is.
+TEST(WindowTablesTest, EveryButtonIsNamedByItsOwnEntry) {
+    struct Window {
+        const char* name;
+        std::vector<tables::ElementEntry> entries;
+        bool pages;
+    };
+    const auto main = tables::mainWindowElements();
+    const Window windows[] = {
+        {"main", {main.begin(), main.end()}, false},
+        {"backlight", tables::backlightElements(), false},
+        {"firmware", tables::firmwareElements(), false},
+        {"progress", tables::progressElements(), false},
+        {"key settings", tables::keySettingsElements(), true},
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.name);
+        for (int page = 1; page <= (w.pages ? tables::kKeySettingsPageCount : 1); ++page) {
+            for (const std::string_view language : {kLanguageChinese, kLanguageEnglish}) {
+                std::vector<std::string_view> names;
+                for (const tables::ElementEntry& e : w.entries) {
+                    if (e.kind != tables::ElementKind::Button) continue;
+                    if (w.pages && !tables::isOnKeySettingsPage(e.id, page)) continue;
+                    EXPECT_FALSE(e.name.in(language).empty()) << "button " << e.id;
+                    for (const std::string_view other : names)
+                        EXPECT_NE(other, e.name.in(language)) << "button " << e.id << " on page " << page;
+                    names.push_back(e.name.in(language));
+                }
+            }
+        }
+    }
+    for (const auto& k : texts::accessNames::kKeys) EXPECT_EQ(KeyLayout::label(k.slot), k.label) << k.slot;
+    EXPECT_EQ(tables::keyName(55).english, "Left Shift");
+    EXPECT_EQ(tables::keyName(66).chinese, "右 Shift");
+    EXPECT_EQ(tables::keyName(30).english, "W") << "a key whose label is a word keeps it";
+    // The names of the caption over a button come from its own page: the mouse page's first line is
+    // Move Left, never the single-key option's caption that lies at the same place on page 1.
+    for (const tables::ElementEntry& e : tables::keySettingsElements()) {
+        if (e.id == tables::keysettingsid::FirstMouse) {
+            EXPECT_EQ(e.name.english, "Move Left");
+        }
+        if (e.id == tables::keysettingsid::SingleKeyArea) {
+            EXPECT_EQ(e.name.english, "Press a key:");
         }
     }
 }

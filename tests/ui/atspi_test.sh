@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The configurator used through the desktop's accessibility bus (AT-SPI) alone, as a screen reader
-# sees it, in a private X server and a private D-Bus session: press F1 by name, choose a function
-# on a page of the key settings and OK, write the keys; zelvikctl then reads the assignment back.
+# sees it, in a private X server and a private D-Bus session: in both languages a key pressed by name,
+# every page of its key settings walked for names given twice or belonging to another page, a
+# function chosen by its name and OK (Play/Pause for F1, Move Left for F2), the keys written;
+# zelvikctl then reads both assignments back.
 # Usage: atspi_test.sh PROGRAM ZELVIKCTL
 set -euo pipefail
 
@@ -28,4 +30,5 @@ app=""
 [ "$status" = 0 ] || fail "the configurator ended with status $status"
 
 expect_read_back "$zelvikctl" "$work/keyboard.state" "F1.*Play/Pause"
-echo "AT-SPI: F1 assigned Play/Pause through the accessibility bus and read back"
+expect_read_back "$zelvikctl" "$work/keyboard.state" "F2.*Mouse Left"
+echo "AT-SPI: true names on every page; F1 Play/Pause and F2 Mouse Left assigned by name and read back"

@@ -179,6 +179,7 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
     EXPECT_EQ(d.size(), QSize(tables::kKeySettingsSize.width, tables::kKeySettingsSize.height));
     EXPECT_FALSE(d.mask().contains(QPoint(0, 0))) << "colour-keyed corner";
     EXPECT_TRUE(d.mask().contains(QPoint(290, 200)));
+    d.focusElement(-1); // the focus mark would lie over the tabs compared below
 
     struct Child {
         int id;

@@ -814,7 +814,7 @@ TEST_F(MainWindowTest, TheAccessibleTreeNamesEveryElementInBothLanguages) {
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->role(), QAccessible::CheckBox);
         EXPECT_NE(accessibleChild(&w, english ? "WriteKeys" : "写入按键"), nullptr);
-        EXPECT_NE(accessibleChild(&w, english ? "Exit" : "退出"), nullptr);
+        EXPECT_NE(accessibleChild(&w, english ? "Close" : "关闭"), nullptr);
     }
     QAccessibleInterface* f3 = accessibleChild(&w, "F3");
     ASSERT_NE(f3, nullptr);
@@ -830,16 +830,16 @@ TEST_F(MainWindowTest, TheKeyboardAloneReachesAndOpensAKey) {
     MainWindow& w = window();
     QApplication::setActiveWindow(&w);
     w.setFocus();
-    const QImage unfocused = w.grab().toImage();
     auto focusedId = [&w] { return w.focusedIndex() < 0 ? -1 : w.elements()[static_cast<size_t>(w.focusedIndex())].id; };
     using namespace tables::mainid;
-    std::vector<int> order;
-    for (int i = 0; i < 13; ++i) {
+    std::vector<int> order{focusedId()}; // the window opens with the focus on its first stop
+    for (int i = 0; i < 12; ++i) {
         pressKeys(&w, Qt::Key_Tab, Qt::NoModifier);
         order.push_back(focusedId());
     }
     EXPECT_EQ(order, (std::vector<int>{Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, Layer,
                                        key(1), Help, Minimise, Exit}));
+
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
@@ -862,7 +862,12 @@ TEST_F(MainWindowTest, TheKeyboardAloneReachesAndOpensAKey) {
     pressKeys(&w, Qt::Key_Tab, Qt::NoModifier);
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(focusedId(), key(30)) << "back into the keyboard where its focus was";
+    EXPECT_EQ(w.infoText(), w.composeInfoText(30)) << "the focused key's information, as hover shows it";
     const QImage marked = w.grab().toImage();
+    const int onW = w.focusedIndex();
+    w.focusElement(-1);
+    const QImage unfocused = w.grab().toImage();
+    w.focusElement(onW);
     EXPECT_NE(marked, unfocused) << "the focus mark shows";
     QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(&w)->focusChild();
     ASSERT_NE(focused, nullptr);

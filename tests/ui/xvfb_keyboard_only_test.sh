@@ -3,7 +3,7 @@
 # codes sent through XTEST, the pointer never moved: Tab and the arrows reach F1, Enter opens its
 # settings, Ctrl+Tab changes the page, Tab and the arrows reach Play/Pause, Space chooses it, Enter
 # on OK stores it; Shift+Tab back to WriteKeys and Enter write the keys, Enter closes the message,
-# Tab to Exit and Enter end the program; zelvikctl then reads the assignment back.
+# Tab to Close and Enter end the program; zelvikctl then reads the assignment back.
 # Usage: xvfb_keyboard_only_test.sh PROGRAM ZELVIKCTL XTEST_KEYS SCREEN_GRAB [SCREENSHOT_FOLDER]
 set -euo pipefail
 
@@ -39,8 +39,9 @@ tab=23 enter=36 space=65 ctrl=37 shift=50 right=114
 repeat() { local n=$1 key=$2 out=(); for _ in $(seq "$n"); do out+=("$key" w60); done; echo "${out[@]}"; }
 
 sleep 1
-# Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, language, layer, the keyboard (Esc).
-"$keys" $(repeat 4 $tab) w200
+# The window opens on Save: Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, language, layer,
+# the keyboard (Esc).
+"$keys" $(repeat 3 $tab) w200
 shot focus-tool-button "$main"
 "$keys" $(repeat 6 $tab) $right w300
 shot focus-key "$main"
@@ -52,8 +53,9 @@ sleep 1
 # Ctrl+Tab three times: the multimedia page.
 "$keys" +$ctrl $tab w100 $tab w100 $tab -$ctrl w300
 shot focus-page-tab "$settings"
-# Its first stop is the functions: the first, one to the right (Play/Pause), Space; Tab to OK, Enter.
-"$keys" $tab w100 $right w100 $space w200 $tab w100 $enter w500
+# Its first stop is the functions: the first, one to the right (Play/Pause), Space; Tab past Clear to
+# OK, Enter.
+"$keys" $tab w100 $right w100 $space w200 $tab w100 $tab w100 $enter w500
 closed() { ! window_named "^$settings_title" >/dev/null; }
 await closed || fail "OK did not close the key settings"
 sleep 0.3
@@ -65,7 +67,7 @@ written() { message_box >/dev/null; }
 await written || fail "no message after WriteKeys"
 sleep 0.3
 "$keys" $enter w500
-# WriteKeys to Exit: Backlight, ReadAll, Firmware, language, layer, keyboard, Help, Minimise, Exit.
+# WriteKeys to Close: Backlight, ReadAll, Firmware, language, layer, keyboard, Help, Minimise, Close.
 "$keys" $(repeat 9 $tab) w200 $enter
 status=0
 wait "$app" || status=$?

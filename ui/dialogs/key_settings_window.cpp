@@ -145,8 +145,8 @@ void KeySettingsWindow::begin() {
     entryBar_->setAccessibleName(text(texts::kEntryScrollBar));
     recordBar_->setAccessibleName(text(texts::kRecordScrollBar));
     renameEdit_->setAccessibleName(text(texts::kNameEdit));
-    delayEdit_->setAccessibleName(text(texts::keySettings::kChangeDelay));
-    recordEdit_->setAccessibleName(text(texts::keySettings::kCombo));
+    delayEdit_->setAccessibleName(text(texts::accessNames::kDelayValueEdit));
+    recordEdit_->setAccessibleName(text(texts::kRecordList)); // what its caption says
     connect(entryBar_, &SkinScrollBar::scrolled, this, [this](int code, int position) {
         editor_.scroll(keyid::EntryScrollBar, code, position);
         mirror();
@@ -247,8 +247,9 @@ void KeySettingsWindow::mirrorChildren() {
     if (!loopEdit_) return;
     announceElementChanges();
     // Edit 1001 is the loop count of a macro and the delay of an emulation.
-    loopEdit_->setAccessibleName(text(editor_.page() == KeySettingsPage::Emulation ? texts::keySettings::kDelay
-                                                                                 : texts::keySettings::kLoop));
+    loopEdit_->setAccessibleName(text(editor_.page() == KeySettingsPage::Emulation
+                                          ? texts::accessNames::kEmulationDelayEdit
+                                          : texts::accessNames::kLoopEdit));
     auto place = [](QWidget* w, const KeySettingsEditor::ChildState& s) {
         if (!s.rect.isEmpty() && w->geometry() != toQRect(s.rect)) w->setGeometry(toQRect(s.rect));
         w->setEnabled(s.enabled);
@@ -298,8 +299,17 @@ void KeySettingsWindow::mirrorChildren() {
 
 // ---- Input ----
 
-// Clicks reach the editor from mouseReleaseEvent, empty spots included.
+// Clicks reach the editor from mouseReleaseEvent, empty spots included; this is the keyboard's and
+// assistive technology's press.
 void KeySettingsWindow::onCommand(int id) {
+    // The capture field pressed starts the single-key capture, as its Record does; the emulation's
+    // Delay takes the keys to its edit.
+    if (id == keyid::SingleKeyArea) id = keyid::SingleRecord;
+    if (id == keyid::EmulationDelayArea && loopEdit_ && loopEdit_->isVisible()) {
+        loopEdit_->setFocus(Qt::TabFocusReason);
+        loopEdit_->selectAll();
+        return;
+    }
     leftClick(id);
 }
 
@@ -367,19 +377,21 @@ void KeySettingsWindow::mouseReleaseEvent(QMouseEvent* event) {
 int KeySettingsWindow::focusGroup(const SkinElement& e) const {
     if (e.id >= keyid::tab(1) && e.id <= keyid::tab(tables::kKeySettingsPageCount)) return 1;
     if (isFunctionButton(e.id)) return 2;
+    if (e.id == keyid::SingleOption || e.id == keyid::ComboOption) return 3; // one radio pair
     if (e.row) return 1000 + e.rect.left; // the rows of one list stand in one column
     return 0;
 }
 
 std::vector<int> KeySettingsWindow::tabStops() const {
-    const std::vector<int> all = SkinWindow::tabStops(); // one element per stop, in table order
+    const std::vector<int> all = stopsInTableOrder(); // one element per stop
+    // In reading order along the bottom: Clear, OK, Cancel.
     auto rank = [this](int index) {
         const SkinElement& e = elements_[static_cast<size_t>(index)];
         if (focusGroup(e) == 1) return 0; // the page tabs
         if (e.id >= 100) return 1;        // the page's own controls
-        if (e.id == keyid::Ok) return 2;
-        if (e.id == keyid::Cancel) return 3;
-        if (e.id == keyid::Clear) return 4;
+        if (e.id == keyid::Clear) return 2;
+        if (e.id == keyid::Ok) return 3;
+        if (e.id == keyid::Cancel) return 4;
         if (e.id == keyid::Close) return 6;
         return 5;
     };
@@ -388,19 +400,59 @@ std::vector<int> KeySettingsWindow::tabStops() const {
     return stops;
 }
 
+int KeySettingsWindow::initialFocus() const {
+    // The tab of the page shown.
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        if (elements_[i].id == keyid::tab(tabNumber(editor_.page())) && isReachable(elements_[i]))
+            return static_cast<int>(i);
+    }
+    return SkinWindow::initialFocus();
+}
+
+KeyRect KeySettingsWindow::focusRect(const SkinElement& e) const {
+    // The capture field's mark goes round the field that shows the key, not round its caption.
+    if (e.id == keyid::SingleKeyArea) {
+        if (const SkinElement* shown = elementById(keyid::CapturedKeyLabel)) {
+            const KeyRect& r = shown->rect;
+            return {r.left - 2, r.top - 3, r.right + 2, r.bottom + 3};
+        }
+    }
+    return e.rect;
+}
+
+void KeySettingsWindow::focusMoved(int index) {
+    // A focused function button shows its tooltip, under it, as the pointer over it does.
+    const SkinElement* e = index >= 0 ? &elements_[static_cast<size_t>(index)] : nullptr;
+    if (!e || !isFunctionButton(e->id) || closing_) {
+        if (tooltipControl_ == 0) hideTooltip();
+        return;
+    }
+    hideTooltip();
+    tooltipControl_ = 0; // the pointer's tooltip shows again when the pointer moves to a button
+    const QString tip = toQString(e->tooltip.in(language()));
+    if (tip.isEmpty() || !tooltip_ || !isVisible()) return;
+    tooltip_->setText(tip);
+    tooltip_->adjustSize();
+    tooltip_->move(mapToGlobal(QPoint(e->rect.left, e->rect.bottom + 7))); // clear of the focus mark
+    tooltip_->show();
+}
+
 SkinWindow::ElementAccess KeySettingsWindow::accessOf(const SkinElement& e) const {
     ElementAccess access = SkinWindow::accessOf(e);
     if (e.id >= keyid::tab(1) && e.id <= keyid::tab(tables::kKeySettingsPageCount)) {
-        access.role = QAccessible::PageTab;
         access.checked = e.id == keyid::tab(tabNumber(editor_.page()));
-    } else if (e.row) {
-        access.role = QAccessible::ListItem;
-        access.checked = e.selected;
-    } else if (isFunctionButton(e.id) && !e.tooltip.in(language()).empty()) {
-        // A function's button shows its picture; its tooltip names the function.
-        access.name = toQString(e.tooltip.in(language()));
+    } else if (isFunctionButton(e.id) || (e.id >= keyid::FirstMouse && e.id <= keyid::LastMouse)) {
+        // A function's button is checked while it is the one chosen.
         access.checkable = true;
         access.checked = e.selected;
+    } else if (e.id == keyid::SingleKeyArea) {
+        // The capture field says the key it holds.
+        const SkinElement* shown = elementById(keyid::CapturedKeyLabel);
+        const std::string key = editor_.capturedKey() >= 0 && shown
+                                    ? shown->caption.in(language())
+                                    : std::string(texts::accessNames::kNoKeyCaptured.in(language()));
+        access.name = toQString(withTexts(texts::accessNames::kCaptureField.in(language()), {key}));
+        access.description = text(texts::accessNames::kCaptureFieldHelp);
     }
     return access;
 }

@@ -78,8 +78,14 @@ public:
 protected:
     // The page tabs are one stop, each list's rows one, the function buttons of a page one.
     int focusGroup(const SkinElement& e) const override;
-    // The page tabs, the page's own controls, then OK, Cancel, Clear and Close.
+    // The page tabs, the page's own controls, then Clear, OK, Cancel and Close.
     std::vector<int> tabStops() const override;
+    // The tab of the page shown.
+    int initialFocus() const override;
+    // Round the captured key's field for the capture field.
+    KeyRect focusRect(const SkinElement& e) const override;
+    // A focused function button shows its tooltip.
+    void focusMoved(int index) override;
     void onCommand(int id) override;
     bool isActive(const SkinElement& e) const override;
     void afterHitTest() override;

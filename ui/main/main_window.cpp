@@ -151,8 +151,8 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
     using namespace tables::mainid;
     ElementAccess access = SkinWindow::accessOf(e);
     if (isKeyElement(e) && KeyLayout::isValidSlot(e.code)) {
-        // A key: its label, and what it does on the layer shown, as the information box says it.
-        access.name = QString::fromUtf8(KeyLayout::label(e.code).data(), static_cast<qsizetype>(KeyLayout::label(e.code).size()));
+        // A key: named in words by its table, and what it does on the layer shown, as the
+        // information box says it.
         access.description = (text(currentLayer_ == 0 ? texts::mainWindow::kInfoUpperLayer : texts::mainWindow::kInfoLowerLayer) +
                               QString::fromStdString(describeKindAndAssignment(configuration_, e.code, currentLayer_, language())))
                                  .trimmed();
@@ -160,20 +160,16 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         access.checked = false;
         return access;
     }
-    switch (e.id) {
-    case Help: access.name = text(texts::mainWindow::kHelpButton); break;
-    case Minimise: access.name = text(texts::mainWindow::kMinimiseButton); break;
-    case Exit: access.name = text(texts::mainWindow::kExitButton); break;
-    case Layer:
-        access.role = QAccessible::CheckBox;
-        access.name = text(texts::mainWindow::kLayerSwitch);
+    if (e.id == Layer)
         access.description = text(currentLayer_ == 0 ? texts::kUpperLayer : texts::kLowerLayer);
-        access.checkable = true;
-        access.checked = currentLayer_ == 1;
-        break;
-    default: break;
-    }
     return access;
+}
+
+void MainWindow::focusMoved(int index) {
+    // A focused key shows in the information box what the pointer over it shows.
+    if (index < 0 || keyTestRunning()) return;
+    const SkinElement& e = elements_[static_cast<size_t>(index)];
+    if (isKeyElement(e)) updateInfoBox(e.code);
 }
 
 bool MainWindow::focusNextPrevChild(bool next) {
@@ -387,6 +383,7 @@ void MainWindow::redraw() {
     applyLanguage();
     updateSelection();
     afterHitTest(); // the text of the key under the pointer follows language, layer and edits
+    if (!keyTestRunning() && infoSlot_ > 0) updateInfoBox(infoSlot_); // so does a focused key's
     update();
 }
 

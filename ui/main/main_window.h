@@ -118,9 +118,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
     int focusGroup(const SkinElement& e) const override;
     std::vector<int> tabStops() const override;
+    void focusMoved(int index) override;
 
 public:
     ElementAccess accessOf(const SkinElement& e) const override;
+    QAccessible::Role accessibleRole() const override { return QAccessible::Window; }
 
 protected:
     void paintExtras(QPainter& painter) override;

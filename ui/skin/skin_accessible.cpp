@@ -105,6 +105,9 @@ public:
         for (const auto& [index, id] : ids_) QAccessible::deleteAccessibleInterface(id);
     }
 
+    // Asked each time: the main window is a window, the others dialogs.
+    QAccessible::Role role() const override { return skin()->accessibleRole(); }
+
     int childCount() const override {
         return static_cast<int>(skin()->accessibleElements().size()) + QAccessibleWidget::childCount();
     }
@@ -181,6 +184,14 @@ void announceAccessibleState(SkinWindow* window, int elementIndex) {
     changed.checked = true;
     changed.selected = true;
     QAccessibleStateChangeEvent event(accessible->elementInterface(elementIndex), changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceAccessibleName(SkinWindow* window, int elementIndex) {
+    if (!QAccessible::isActive() || elementIndex < 0) return;
+    auto* accessible = dynamic_cast<SkinWindowAccessible*>(QAccessible::queryAccessibleInterface(window));
+    if (!accessible) return;
+    QAccessibleEvent event(accessible->elementInterface(elementIndex), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -19,6 +19,9 @@ void announceAccessibleFocus(SkinWindow* window, int elementIndex);
 // Tells it that names and descriptions changed (a language switch, a new configuration).
 void announceAccessibleNames(SkinWindow* window);
 
+// Tells it that an element's name changed (a Record button that became Stop).
+void announceAccessibleName(SkinWindow* window, int elementIndex);
+
 // Tells it that an element was shown or hidden (a page of the key settings), or its checked or
 // selected state changed.
 void announceAccessibleState(SkinWindow* window, int elementIndex);

@@ -63,9 +63,10 @@ public:
     // ---- Keyboard focus and accessibility (skin_window_access.cpp) ----
     // Tab and Shift+Tab move between the window's stops; the arrow keys move between the elements of
     // one stop (the keys of the drawn keyboard, the rows of a list) to the nearest in that direction;
-    // Enter and Space press the focused element. The focused element carries a mark in the accent
-    // colour; nothing is drawn while no element has the focus. Every element the user can act on is
-    // an accessible object (role, name in the window's language, states, the press action).
+    // Enter and Space press the focused element. A window opens with the focus on its first stop.
+    // The focused element carries a mark apart from every look (a white dashed ring on a black one);
+    // nothing is drawn while no element has the focus. Every element the user can act on is an
+    // accessible object (role, name in the window's language, states, the press action).
 
     // How an element shows itself to assistive technology.
     struct ElementAccess {
@@ -84,9 +85,13 @@ public:
     bool pressElement(int index);
     // Whether an element is shown and can be acted on now.
     bool isAvailable(const SkinElement& e) const;
-    // The element as assistive technology sees it; by default a push button named by its caption,
-    // by the caption drawn over it, or by its tooltip.
+    // The element as assistive technology sees it, from its own table entry only: a button by its
+    // name (its selected name while selected), a row by its text, else by its tooltip, which is
+    // its description when it says something else; the role follows its look (an option a radio
+    // button, a switch a check box, a tab a page tab, a row a list item).
     virtual ElementAccess accessOf(const SkinElement& e) const;
+    // What the window is to assistive technology: a dialog, unless it is the main window.
+    virtual QAccessible::Role accessibleRole() const { return QAccessible::Dialog; }
     // The elements assistive technology sees, in order (indexes of elements()): every element that
     // can be clicked, also while it is not shown (another page of the key settings), so that the
     // tree keeps its shape; those not shown now are reported invisible. The keyboard reaches the
@@ -94,7 +99,7 @@ public:
     std::vector<int> accessibleElements() const;
     virtual bool isAccessible(const SkinElement& e) const { return e.isHittable() && !e.rect.isEmpty(); }
     // After the window changed its elements: tells assistive technology which ones were shown,
-    // hidden, checked or unchecked since the last call.
+    // hidden, checked, unchecked or renamed since the last call.
     void announceElementChanges();
     // Whether the window's own keys (not a child edit's) reach its elements now: it is the active
     // window, or no window is (an X server without a window manager), and no child has the focus.
@@ -155,8 +160,17 @@ protected:
 
     // Focus stops: elements with the same group above 0 form one stop, the others a stop each.
     virtual int focusGroup(const SkinElement&) const { return 0; }
-    // The stops in Tab order, each by one of its elements; by default the table's order.
+    // The stops in the table's order, each by its first element.
+    std::vector<int> stopsInTableOrder() const;
+    // The stops in Tab order, each by one of its elements; by default reading order (top to bottom,
+    // then left to right), the close button last.
     virtual std::vector<int> tabStops() const;
+    // The element focused when the window opens: the first stop (in a group where its focus was last).
+    virtual int initialFocus() const;
+    // What the focus mark surrounds for an element: the element, by default.
+    virtual KeyRect focusRect(const SkinElement& e) const { return e.rect; }
+    // After the focus moved (index -1: to no element); a window shows here what hover shows.
+    virtual void focusMoved(int) {}
     // Tab, Shift+Tab, the arrows, Enter and Space for the focused element; true when the key was used.
     bool handleFocusKey(QKeyEvent* event);
     // The focus mark over the focused element, while the window has the focus.
@@ -165,6 +179,7 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     std::vector<SkinElement> elements_;
 
@@ -174,6 +189,9 @@ private:
     std::string language_;
     int focused_ = -1;
     std::vector<char> announced_; // per element: shown, selected, as last told to assistive technology
+    std::vector<QString> announcedNames_; // per element: its name as last told
+    // Repaints the focus mark of an element.
+    void updateMark(int index);
     std::vector<int> lastInGroup_; // per group, the element focused last
     // The picture as the window shows it now, at its device pixel ratio.
     const QImage& shownPicture();

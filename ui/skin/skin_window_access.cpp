@@ -5,7 +5,6 @@
 #include "forms/window_tables.h"
 #include "model/texts.h"
 #include "ui/skin/skin_accessible.h"
-#include "ui/skin/skin_style.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -24,6 +23,10 @@ QRect rectOf(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height
 
 QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
+// The focus mark's two rings.
+constexpr QRgb kFocusUnder = 0xFF000000;
+constexpr QRgb kFocusOver = 0xFFFFFFFF;
+
 } // namespace
 
 bool SkinWindow::isAvailable(const SkinElement& e) const {
@@ -39,35 +42,47 @@ std::vector<int> SkinWindow::accessibleElements() const {
 }
 
 SkinWindow::ElementAccess SkinWindow::accessOf(const SkinElement& e) const {
+    using tables::ButtonLook;
     ElementAccess access;
-    access.role = e.row ? QAccessible::ListItem : QAccessible::Button;
-    std::string name = e.caption.in(language_);
-    if (name.empty()) {
-        // A label of the same id names its button (the backlight areas).
-        for (const SkinElement& label : elements_) {
-            if (label.label && label.id == e.id && !label.caption.in(language_).empty()) {
-                name = label.caption.in(language_);
-                break;
-            }
-        }
+    // The element's own words only: a button's name from its table entry (its name while selected,
+    // as a running Record's Stop), a row's its text; never a caption found near it.
+    std::string name;
+    if (e.row || e.label) {
+        name = e.caption.in(language_);
+        if (name.empty() && e.row) name = texts::kEmptyRow.in(language_);
+    } else {
+        name = e.selected && !e.selectedName.in(language_).empty() ? e.selectedName.in(language_)
+                                                                   : e.name.in(language_);
     }
-    if (name.empty() && e.row) name = texts::kEmptyRow.in(language_);
-    if (name.empty()) {
-        // A caption drawn over the button names it (the main window's tool buttons).
-        for (const SkinElement& label : elements_) {
-            if (label.label && label.id > 0 && !label.caption.in(language_).empty() &&
-                rectOf(e.rect).contains(centreOf(label.rect))) {
-                name = label.caption.in(language_);
-                break;
-            }
-        }
-    }
-    if (name.empty()) name = e.tooltip.in(language_);
+    const std::string& tip = e.tooltip.in(language_);
+    if (name.empty()) name = tip;
     access.name = QString::fromStdString(name).simplified();
-    if (e.selected) {
-        access.checkable = true;
-        access.checked = true;
+    if (!tip.empty() && tip != name) access.description = QString::fromStdString(tip).simplified();
+    if (e.row) {
+        access.role = QAccessible::ListItem;
+        access.checked = e.selected;
+        return access;
     }
+    // What it is follows how it is drawn.
+    switch (e.look) {
+    case ButtonLook::Option:
+        access.role = QAccessible::RadioButton;
+        break;
+    case ButtonLook::Switch:
+    case ButtonLook::Toggle:
+        access.role = QAccessible::CheckBox;
+        break;
+    case ButtonLook::Tab:
+        access.role = QAccessible::PageTab;
+        break;
+    default:
+        access.role = QAccessible::Button;
+        break;
+    }
+    access.checkable = e.look == ButtonLook::Option || e.look == ButtonLook::Switch ||
+                       e.look == ButtonLook::Toggle || e.look == ButtonLook::Icon ||
+                       e.look == ButtonLook::Line;
+    access.checked = e.selected;
     return access;
 }
 
@@ -80,17 +95,25 @@ bool SkinWindow::takesKeys() const {
 void SkinWindow::announceElementChanges() {
     if (!QAccessible::isActive()) return;
     announced_.resize(elements_.size(), 0);
+    announcedNames_.resize(elements_.size());
     for (size_t i = 0; i < elements_.size(); ++i) {
         const SkinElement& e = elements_[i];
         const char now = static_cast<char>(1 | (isAvailable(e) && e.visible ? 2 : 0) | (e.selected ? 4 : 0));
-        if (announced_[i] == now) continue;
         const bool first = announced_[i] == 0;
-        announced_[i] = now;
-        if (!first && isAccessible(e)) announceAccessibleState(this, static_cast<int>(i));
+        if (announced_[i] != now) {
+            announced_[i] = now;
+            if (!first && isAccessible(e)) announceAccessibleState(this, static_cast<int>(i));
+        }
+        if (!isAccessible(e)) continue;
+        // A Record button that became Stop, the capture field with its new key.
+        QString name = accessOf(e).name;
+        if (name == announcedNames_[i]) continue;
+        announcedNames_[i] = std::move(name);
+        if (!first) announceAccessibleName(this, static_cast<int>(i));
     }
 }
 
-std::vector<int> SkinWindow::tabStops() const {
+std::vector<int> SkinWindow::stopsInTableOrder() const {
     std::vector<int> stops;
     std::vector<int> groupsSeen;
     for (size_t i = 0; i < elements_.size(); ++i) {
@@ -106,21 +129,54 @@ std::vector<int> SkinWindow::tabStops() const {
     return stops;
 }
 
+std::vector<int> SkinWindow::tabStops() const {
+    std::vector<int> stops = stopsInTableOrder();
+    std::stable_sort(stops.begin(), stops.end(), [this](int a, int b) {
+        const SkinElement& x = elements_[static_cast<size_t>(a)];
+        const SkinElement& y = elements_[static_cast<size_t>(b)];
+        const bool xCloses = x.look == tables::ButtonLook::Close,
+                   yCloses = y.look == tables::ButtonLook::Close;
+        if (xCloses != yCloses) return yCloses;
+        if (x.rect.top != y.rect.top) return x.rect.top < y.rect.top;
+        return x.rect.left < y.rect.left;
+    });
+    return stops;
+}
+
+int SkinWindow::initialFocus() const {
+    const std::vector<int> stops = tabStops();
+    if (stops.empty()) return -1;
+    const int first = stops.front();
+    const int group = focusGroup(elements_[static_cast<size_t>(first)]);
+    if (group > 0 && static_cast<size_t>(group) < lastInGroup_.size()) {
+        const int last = lastInGroup_[static_cast<size_t>(group)];
+        if (last >= 0 && isReachable(elements_[static_cast<size_t>(last)])) return last;
+    }
+    return first;
+}
+
+void SkinWindow::updateMark(int index) {
+    if (index < 0 || index >= static_cast<int>(elements_.size())) return;
+    update(rectOf(focusRect(elements_[static_cast<size_t>(index)])).adjusted(-7, -7, 7, 7));
+}
+
 void SkinWindow::focusElement(int index) {
     if (index >= 0 && (index >= static_cast<int>(elements_.size()) || !isReachable(elements_[static_cast<size_t>(index)])))
         return;
     if (index == focused_) return;
-    const int before = focused_;
+    updateMark(focused_);
     focused_ = index;
-    if (before >= 0 && before < static_cast<int>(elements_.size())) update(rectOf(elements_[static_cast<size_t>(before)].rect).adjusted(-4, -4, 4, 4));
-    if (index < 0) return;
-    const SkinElement& e = elements_[static_cast<size_t>(index)];
-    if (const int group = focusGroup(e); group > 0) {
-        if (lastInGroup_.size() <= static_cast<size_t>(group)) lastInGroup_.resize(static_cast<size_t>(group) + 1, -1);
-        lastInGroup_[static_cast<size_t>(group)] = index;
+    if (index >= 0) {
+        const SkinElement& e = elements_[static_cast<size_t>(index)];
+        if (const int group = focusGroup(e); group > 0) {
+            if (lastInGroup_.size() <= static_cast<size_t>(group))
+                lastInGroup_.resize(static_cast<size_t>(group) + 1, -1);
+            lastInGroup_[static_cast<size_t>(group)] = index;
+        }
+        updateMark(index);
+        announceAccessibleFocus(this, index);
     }
-    update(rectOf(e.rect).adjusted(-4, -4, 4, 4));
-    announceAccessibleFocus(this, index);
+    focusMoved(index);
 }
 
 bool SkinWindow::pressElement(int index) {
@@ -162,7 +218,8 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
     if (focused_ < 0 || modifiers != 0) return false;
     const SkinElement& from = elements_[static_cast<size_t>(focused_)];
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-        pressElement(focused_);
+        // A held key presses once: its repeats never press again (the Cancel of a window it opened).
+        if (!event->isAutoRepeat()) pressElement(focused_);
         return true;
     }
     int dx = 0, dy = 0;
@@ -201,12 +258,16 @@ void SkinWindow::paintFocusMark(QPainter& painter) const {
     if (!isReachable(e)) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(toQColor(tables::kAccentOrange));
-    pen.setWidth(2);
-    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    // A ring just outside the element, apart from the orange edges of selected looks.
-    painter.drawRoundedRect(QRectF(rectOf(e.rect)).adjusted(-2, -2, 2, 2), 6, 6);
+    // Apart from every border and look (orange edges, the language pill, selected keys): a white
+    // dashed ring on a black one, just outside what takes the keys.
+    const QRectF ring = QRectF(rectOf(focusRect(e))).adjusted(-3, -3, 3, 3);
+    painter.setPen(QPen(QColor(kFocusUnder), 4));
+    painter.drawRoundedRect(ring, 5, 5);
+    QPen dashes(QColor(kFocusOver), 2);
+    dashes.setDashPattern({3, 2});
+    painter.setPen(dashes);
+    painter.drawRoundedRect(ring, 5, 5);
     painter.restore();
 }
 
@@ -229,12 +290,21 @@ bool SkinWindow::focusNextPrevChild(bool next) {
 
 void SkinWindow::focusInEvent(QFocusEvent* event) {
     QDialog::focusInEvent(event);
-    if (focused_ >= 0) update(rectOf(elements_[static_cast<size_t>(focused_)].rect).adjusted(-4, -4, 4, 4));
+    updateMark(focused_);
 }
 
 void SkinWindow::focusOutEvent(QFocusEvent* event) {
     QDialog::focusOutEvent(event);
-    if (focused_ >= 0) update(rectOf(elements_[static_cast<size_t>(focused_)].rect).adjusted(-4, -4, 4, 4));
+    updateMark(focused_);
+}
+
+void SkinWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Opening: the focus on the first control, its mark drawn from the first paint on. The window
+    // keeps the keys itself, not an edit it shows (the loop count of a key opening on its macro).
+    if (focused_ >= 0) return;
+    setFocus(Qt::OtherFocusReason);
+    focusElement(initialFocus());
 }
 
 } // namespace zelvik

@@ -1,7 +1,10 @@
 """Drives the configurator through the desktop's accessibility bus alone, as a screen reader's user
-would: find the key F1 by name and press it, find the key settings window with its seven pages,
-choose Play/Pause on the multimedia page and press OK, then write the keys with the WriteKeys
-button and confirm the message. Needs the system's pyatspi (python3-pyatspi).
+would. In Chinese: the main window is a frame whose keys are named in words; find the key F1 by name
+and press it; on every page of its key settings window no two showing controls share a name and none
+carries another page's words; choose Play/Pause on the multimedia page and press OK. Then switch the
+language with its button, and in English the same walk for F2, where Move Left is chosen on the mouse
+page by its name. Write the keys with the WriteKeys button, confirm the message and close the program
+with its Close button. Needs the system's pyatspi (python3-pyatspi).
 
 Usage: drive_configurator.py   (exits 0 on success, 1 with a message on failure)
 """
@@ -10,7 +13,17 @@ import time
 
 import pyatspi
 
-PAGES = ["单/组合键", "宏定义", "模拟击键", "多媒体", "鼠标", "操控键", "电源键"]
+PAGES = {
+    "zh-CN": ["单/组合键", "宏定义", "模拟击键", "多媒体", "鼠标", "操控键", "电源键"],
+    "en-US": ["Uni/Combo", "Macro", "Emulate", "Multimedia", "Mouse", "Function", "Power"],
+}
+# Words several pages show by design: the lists' New and Remove (Delete on the first page, the same
+# word in Chinese), the edit of a delay, the lists' scroll bars.
+SHARED = {"新建", "删除", "列表滚动条", "录制框滚动条",
+          "New", "Remove", "Delete", "Delay", "List scroll bar", "Record scroll bar"}
+# The roles of the controls a page shows (list rows hold what the user typed, which may repeat).
+CONTROLS = {pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_RADIO_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_PAGE_TAB,
+            pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SCROLL_BAR}
 
 
 def fail(message):
@@ -52,6 +65,13 @@ def descendants(node, depth=0):
         yield from descendants(child, depth + 1)
 
 
+def showing(node):
+    try:
+        return node.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:
+        return False
+
+
 def find(root, name=None, role=None, prefix=None):
     for node in descendants(root):
         try:
@@ -64,16 +84,15 @@ def find(root, name=None, role=None, prefix=None):
             continue
         if role is not None and node_role != role:
             continue
-        try:
-            if not node.getState().contains(pyatspi.STATE_SHOWING):
-                continue  # on another page of the key settings
-        except Exception:
-            continue
+        if not showing(node):
+            continue  # on another page of the key settings
         return node
     return None
 
 
 def press(node, what):
+    if node is None:
+        fail("nothing to press for " + what)
     action = node.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     if not names:
@@ -83,38 +102,93 @@ def press(node, what):
         fail("the action of " + what + " failed")
 
 
+def page_controls(settings):
+    """The names of the controls the key settings window shows now (itself left out)."""
+    names = []
+    for node in descendants(settings):
+        if node == settings or not showing(node):
+            continue
+        try:
+            if node.getRole() in CONTROLS:
+                names.append(node.name)
+        except Exception:
+            continue
+    return names
+
+
+def check_pages(settings, language):
+    """Every page: no name twice, none that only another page should show."""
+    pages = PAGES[language]
+    tabs = [node.name for node in descendants(settings)
+            if node.getRole() == pyatspi.ROLE_PAGE_TAB and showing(node)]
+    if tabs != pages:
+        fail("the pages are %r" % tabs)
+    shown = {}
+    for page in pages:
+        press(find(settings, name=page, role=pyatspi.ROLE_PAGE_TAB), "the page " + page)
+        tab = lambda: find(settings, name=page, role=pyatspi.ROLE_PAGE_TAB)
+        wait_for(lambda: True if tab().getState().contains(pyatspi.STATE_SELECTED) else None, page + " selected")
+        time.sleep(0.3)
+        names = page_controls(settings)
+        twice = sorted({n for n in names if names.count(n) > 1})
+        if twice:
+            fail("%s: on the page %s these names are given twice: %r" % (language, page, twice))
+        if "" in names:
+            fail("%s: a control without a name on the page %s" % (language, page))
+        shown[page] = set(names)
+    common = set.intersection(*shown.values())
+    for page in pages:
+        own = shown[page] - common
+        for other in pages:
+            if other == page:
+                continue
+            foreign = (own & shown[other] - common) - SHARED
+            if foreign:
+                fail("%s: the pages %s and %s both show %r" % (language, page, other, sorted(foreign)))
+    return shown
+
+
+def assign(app, main_window, key, language, page, function):
+    """Opens the key's settings, walks its pages, chooses the function on the page and presses OK."""
+    title = "按键设置面板" if language == "zh-CN" else "Key Settings"
+    press(wait_for(lambda: find(main_window, name=key, role=pyatspi.ROLE_PUSH_BUTTON), "the key " + key), key)
+    settings = wait_for(lambda: find(app, prefix=title, role=pyatspi.ROLE_DIALOG), "the key settings window")
+    shown = check_pages(settings, language)
+    if function not in shown[page]:
+        fail("%s is not among the controls of the page %s: %r" % (function, page, sorted(shown[page])))
+    press(find(settings, name=page, role=pyatspi.ROLE_PAGE_TAB), "the page " + page)
+    time.sleep(0.5)
+    press(find(settings, name=function, role=pyatspi.ROLE_PUSH_BUTTON), function)
+    time.sleep(0.3)
+    press(find(settings, name="确定" if language == "zh-CN" else "OK", role=pyatspi.ROLE_PUSH_BUTTON), "OK")
+    wait_for(lambda: None if find(app, prefix=title, role=pyatspi.ROLE_DIALOG) else True,
+             "the key settings window closing")
+
+
 def main():
     app = wait_for(application, "the configurator on the accessibility bus")
     main_window = wait_for(lambda: find(app, prefix="Zelvik "), "the main window")
-    f1 = wait_for(lambda: find(main_window, name="F1", role=pyatspi.ROLE_PUSH_BUTTON), "the key F1")
-    press(f1, "F1")
+    if main_window.getRole() != pyatspi.ROLE_FRAME:
+        fail("the main window is announced as %s" % main_window.getRoleName())
+    for key in ["左 Shift", "右 Shift", "左 Ctrl", "右 Alt", "斜杠和问号"]:
+        wait_for(lambda: find(main_window, name=key, role=pyatspi.ROLE_PUSH_BUTTON), "the key " + key)
 
-    settings = wait_for(lambda: find(app, prefix="按键设置面板", role=pyatspi.ROLE_DIALOG), "the key settings window")
-    tabs = [node.name for node in descendants(settings)
-            if node.getRole() == pyatspi.ROLE_PAGE_TAB and node.getState().contains(pyatspi.STATE_SHOWING)]
-    if tabs != PAGES:
-        seen = [(n.name, n.getRoleName()) for n in descendants(settings)][:40]
-        fail("the pages are %r; the window holds %r" % (tabs, seen))
-    press(find(settings, name="多媒体", role=pyatspi.ROLE_PAGE_TAB), "the multimedia page")
-    time.sleep(0.5)
-    play = find(settings, name="播放/暂停", role=pyatspi.ROLE_PUSH_BUTTON)
-    if play is None:
-        shown = [n.name for n in descendants(settings) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON]
-        fail("no Play/Pause among the buttons %r" % shown)
-    press(play, "Play/Pause")
-    time.sleep(0.3)
-    press(find(settings, name="确定", role=pyatspi.ROLE_PUSH_BUTTON), "OK")
-    wait_for(lambda: None if find(app, prefix="按键设置面板", role=pyatspi.ROLE_DIALOG) else True, "the key settings window closing")
+    assign(app, main_window, "F1", "zh-CN", "多媒体", "播放/暂停")
 
-    write = wait_for(lambda: find(main_window, name="写入按键", role=pyatspi.ROLE_PUSH_BUTTON), "WriteKeys")
+    press(find(main_window, name="English", role=pyatspi.ROLE_PUSH_BUTTON), "the language button")
+    wait_for(lambda: find(main_window, name="Left Shift", role=pyatspi.ROLE_PUSH_BUTTON), "the keys in English")
+    assign(app, main_window, "F2", "en-US", "Mouse", "Move Left")
+
+    write = wait_for(lambda: find(main_window, name="WriteKeys", role=pyatspi.ROLE_PUSH_BUTTON), "WriteKeys")
     press(write, "WriteKeys")
-    ok = wait_for(lambda: find(app, prefix="完成！", role=pyatspi.ROLE_LABEL), "the message that the keys were written", 60)
+    ok = wait_for(lambda: find(app, prefix="OK!", role=pyatspi.ROLE_LABEL), "the message that the keys were written", 60)
     box = ok.parent
     button = wait_for(lambda: find(box, role=pyatspi.ROLE_PUSH_BUTTON), "the message's button")
     press(button, "the message's button")
     time.sleep(0.5)
-    press(find(main_window, name="退出", role=pyatspi.ROLE_PUSH_BUTTON), "Exit")
-    print("accessibility bus: F1 pressed, page chosen, Play/Pause stored, keys written")
+    press(find(main_window, name="Close", role=pyatspi.ROLE_PUSH_BUTTON), "Close")
+    print("accessibility bus: every page's names true in both languages; Play/Pause and Move Left stored by "
+          "name, keys written")
 
 
 main()
