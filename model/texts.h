@@ -379,6 +379,17 @@ inline constexpr BilingualText kKeysOverLimitNotCompared{
     "Not compared: the keyboard cannot hold the keys below, so it cannot hold this file."};
 } // namespace cli
 
+// ---- The recent files of the main window (the Open button's menu) ----
+namespace recentFiles {
+// The menu's name, its line while it lists no file, and its last item.
+inline constexpr BilingualText kMenu{"最近打开的文件", "Recent files"};
+inline constexpr BilingualText kNone{"（没有最近打开的文件）", "(no recent files)"};
+inline constexpr BilingualText kClear{"清除列表", "Clear list"};
+// The Open button's description for screen readers.
+inline constexpr BilingualText kHowToReach{"Shift+F10 或菜单键：最近打开的文件",
+                                           "Shift+F10 or the menu key: recent files"};
+} // namespace recentFiles
+
 // ---- Settings files whose sections are missing or repeated (both programs) ----
 namespace settingsFile {
 // The sections of a file, in file order, as the user is told about them.
@@ -408,14 +419,23 @@ inline constexpr BilingualText kPartMissing{"未写入：文件中缺少%1，没
 
 // ---- Usage of the two programs (English) ----
 inline constexpr std::string_view kConfiguratorUsage =
-    "Usage: Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang zh-CN|en-US]\n"
-    "  --simulate[=STATE_FILE]  use the simulated keyboard; its memory is kept in STATE_FILE\n"
-    "                           (default: <data folder>/zelvik/simulated-keyboard.state)\n"
-    "  --simulate-fault=FAULT   make the simulated keyboard fail, or store wrongly, as zelvikctl's does:\n"
-    "                           write:N, read:N, late:N, corrupt:N, corrupt-light, silent or absent\n"
-    "  --lang LANGUAGE          start in zh-CN (the default) or en-US\n"
-    "  --help, -h               print this text and end\n"
-    "  --version                print the version and end\n";
+    "usage: Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang en-US|zh-CN] [FILE.pro]\n"
+    "\n"
+    "Shows the Zelvik keyboard on screen and programs it. FILE.pro: a settings file to open at start.\n"
+    "\n"
+    "options:\n"
+    "  --simulate[=FILE]     use the simulated keyboard; it keeps its contents in FILE\n"
+    "                        (default: <data folder>/zelvik/simulated-keyboard.state)\n"
+    "  --simulate-fault=FAULT make the simulated keyboard fail, or store wrongly, as zelvikctl's does:\n"
+    "                        write:N, read:N, late:N, corrupt:N, corrupt-light, silent or absent\n"
+    "  --lang LANG           language of this run, not remembered: en-US or zh-CN; without it the\n"
+    "                        language last chosen with the language button, at first the session's\n"
+    "                        (LC_ALL, LC_MESSAGES, LANG: zh... Chinese, anything else English)\n"
+    "  --help, -h            print this text\n"
+    "  --version             print the version\n"
+    "\n"
+    "exit status: 0 the window was closed (also after --help and --version); 1 the keyboard could not\n"
+    "             be opened at start, or the pictures are missing; 2 bad usage\n";
 // After the state file's name.
 inline constexpr std::string_view kConfiguratorStateFileIgnored =
     " is not a simulated keyboard's state file; starting afresh without it";
