@@ -38,6 +38,18 @@ foreach(f IN LISTS expected)
   endif()
 endforeach()
 
+# Every picture the guides show is installed beside them.
+foreach(guide guide.zh-CN.html guide.en-US.html)
+  file(READ "${PREFIX}/share/zelvik/help/${guide}" html)
+  string(REGEX MATCHALL "src=\"[^\"]+\"" pictures "${html}")
+  foreach(picture IN LISTS pictures)
+    string(REGEX REPLACE "src=\"([^\"]+)\"" "\\1" picture "${picture}")
+    if(NOT EXISTS "${PREFIX}/share/zelvik/help/${picture}")
+      message(FATAL_ERROR "${guide} shows ${picture}, which is not installed")
+    endif()
+  endforeach()
+endforeach()
+
 # The launcher names the installed program and icon, hands it the file it opens, and declares the
 # settings files' type.
 file(READ "${PREFIX}/share/applications/io.zelvik.Zelvik.desktop" desktop)
