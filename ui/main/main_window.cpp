@@ -265,9 +265,9 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
-    // The menu key: the menu of the element with the focus.
+    // The menu key: the menu of the element with the focus (in the key test, a key to test).
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        showMenuOfFocus();
+        if (!keyTestRunning()) showMenuOfFocus();
         return;
     }
     // The Open button's recent files.
@@ -467,7 +467,6 @@ void MainWindow::onCommand(int id) {
         setLanguage(std::string(button.selected ? kLanguageChinese : kLanguageEnglish));
         button.selected = !button.selected;
         if (services_.preferences) services_.preferences->setLanguage(language()); // the next start's
-
         redraw();
         // The information box speaks the new language at once, wherever the pointer is.
         if (keyTestRunning()) {
