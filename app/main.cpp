@@ -1,15 +1,21 @@
-// The configurator's entry point: start-up in its fixed order, the main window, and the end.
+// The configurator's entry point: the command line, start-up in its fixed order, the main window,
+// and the end.
 //
-//   Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang zh-CN|en-US]
+//   Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang zh-CN|en-US] [FILE.pro]
 //
-// --simulate runs on the simulated keyboard instead of the real one; it keeps its memory in
-// STATE_FILE, by default in the user's data folder. --simulate-fault makes it fail or store wrongly
-// as zelvikctl's does, so that the messages of failed and unverified writes can be seen without
-// hardware. --lang starts in the given language instead of Chinese.
+// The options are read before the application object exists, so that --help, --version and usage
+// errors need no display (a terminal over ssh, a package script). --simulate runs on the simulated
+// keyboard instead of the real one; it keeps its memory in STATE_FILE, by default in the user's
+// data folder. --simulate-fault makes it fail or store wrongly as zelvikctl's does, so that the
+// messages of failed and unverified writes can be seen without hardware. --lang gives the language
+// of this run; without it the run starts in the language chosen last, at first in the session's.
+// FILE.pro is opened once the window shows.
+#include "base/version.h"
 #include "hwi/device_monitor.h"
 #include "jobs/device_session.h"
 #include "jobs/program_options.h"
 #include "model/texts.h"
+#include "ui/dialogs/preferences.h"
 #include "ui/main/main_window.h"
 #include "ui/skin/key_repeat.h"
 #include "ui/skin/skin_resources.h"
@@ -17,8 +23,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <cstdio>
 #include <optional>
@@ -30,13 +39,41 @@ namespace {
 
 void print(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
-// The options, or nothing after printing usage or the version (exit code in `exitCode`).
-std::optional<zelvik::ProgramOptions> parseOptions(const QStringList& arguments, int& exitCode) {
+// Qt's own command-line options, which QApplication takes out of the arguments (with one dash or
+// two); those of the first list take a value, after a space or "=".
+constexpr std::string_view kQtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                                    "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                                    "display", "name", "style", "stylesheet"};
+constexpr std::string_view kQtFlags[] = {"reverse", "nograb", "dograb", "widgetcount", "sync"};
+
+// The arguments (without the program name) that are not Qt's.
+std::vector<std::string> programArguments(int argc, char** argv) {
     std::vector<std::string> args;
-    for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::string_view name = arg.substr(arg.substr(0, 2) == "--" ? 2 : 1);
+            const std::string_view bare = name.substr(0, name.find('='));
+            bool qt = false;
+            for (std::string_view option : kQtOptionsWithValue) {
+                if (bare != option) continue;
+                qt = true;
+                if (bare.size() == name.size()) ++i; // the value follows
+            }
+            for (std::string_view flag : kQtFlags) qt = qt || name == flag;
+            if (qt) continue;
+        }
+        args.emplace_back(arg);
+    }
+    return args;
+}
+
+// The options, or nothing after printing usage or the version (exit code in `exitCode`). Without
+// --lang the language stays empty: the start-up then takes the one remembered or the session's.
+std::optional<zelvik::ProgramOptions> parseOptions(int argc, char** argv, int& exitCode) {
     std::string error;
     std::optional<zelvik::ProgramOptions> options =
-        zelvik::parseProgramOptions(args, zelvik::ProgramSyntax{.faults = true}, zelvik::kLanguageChinese, error);
+        zelvik::parseProgramOptions(programArguments(argc, argv), zelvik::ProgramSyntax{.faults = true, .files = 1}, "", error);
     if (!options) {
         print(stderr, "Zelvik: " + error + "\n\n");
         print(stderr, zelvik::texts::kConfiguratorUsage);
@@ -45,14 +82,9 @@ std::optional<zelvik::ProgramOptions> parseOptions(const QStringList& arguments,
     }
     if (options->help || options->version) {
         if (options->help) print(stdout, zelvik::texts::kConfiguratorUsage);
-        if (options->version) std::printf("Zelvik %s\n", ZELVIK_VERSION);
+        if (options->version) print(stdout, "Zelvik " ZELVIK_VERSION "\n");
         exitCode = 0;
         return std::nullopt;
-    }
-    if (options->simulate && options->stateFile.empty()) {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/zelvik";
-        QDir().mkpath(folder);
-        options->stateFile = (folder + "/simulated-keyboard.state").toStdString();
     }
     return options;
 }
@@ -60,6 +92,10 @@ std::optional<zelvik::ProgramOptions> parseOptions(const QStringList& arguments,
 } // namespace
 
 int main(int argc, char** argv) {
+    int exitCode = 0;
+    std::optional<zelvik::ProgramOptions> options = parseOptions(argc, argv, exitCode);
+    if (!options) return exitCode;
+
     QApplication qapp(argc, argv);
     QApplication::setApplicationName("Zelvik");
     QApplication::setApplicationVersion(ZELVIK_VERSION);
@@ -69,9 +105,13 @@ int main(int argc, char** argv) {
     // The main window may hide in the notification area; only its own end ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    int exitCode = 0;
-    const std::optional<zelvik::ProgramOptions> options = parseOptions(QApplication::arguments(), exitCode);
-    if (!options) return exitCode;
+    if (options->simulate && options->stateFile.empty()) {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/zelvik";
+        QDir().mkpath(folder);
+        options->stateFile = (folder + "/simulated-keyboard.state").toStdString();
+    }
+    zelvik::DialogServices services = zelvik::DialogServices::standard();
+    const std::string language = zelvik::startLanguage(options->language, *services.preferences);
 
     zelvik::SkinResources app;
     if (!app.initInstance()) {
@@ -93,8 +133,13 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         zelvik::KeyboardSession session(keyboard, zelvik::DeviceMonitor::create());
-        zelvik::MainWindow window(session, zelvik::DialogServices::standard(), options->language);
+        zelvik::MainWindow window(session, std::move(services), language);
         if (window.initDialog()) {
+            if (!options->arguments.empty()) {
+                // Opened once the window shows, so that what it says stands over the window.
+                const QString file = QFileInfo(QFile::decodeName(options->arguments.front().c_str())).absoluteFilePath();
+                QTimer::singleShot(0, &window, [&window, file] { window.openSettingsFile(file); });
+            }
             window.run();
             result = 0;
         }

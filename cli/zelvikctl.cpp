@@ -1,5 +1,6 @@
 // zelvikctl: drives the keyboard (or the simulated keyboard) from the command line with the same
 // model, jobs, settings file and library as the configurator.
+#include "base/version.h"
 #include "cli/options.h"
 #include "cli/show.h"
 #include "jobs/device_session.h"
@@ -10,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -64,6 +66,7 @@ private:
 
     const Options& options_;
     Configuration configuration_;
+    std::vector<SettingsSection> missing_; // the sections the file read lacks
     std::shared_ptr<Keyboard> keyboard_ = std::make_shared<Keyboard>();
     KeyboardSession session_{keyboard_, nullptr};
 };
@@ -159,9 +162,19 @@ int Session::openKeyboard() {
     return kExitDevice;
 }
 
+// Reads the file into the configuration. What a file lacks or repeats is told as the configurator
+// tells it, on standard error; a file without any section the program reads is refused.
 int Session::readSettings(const std::string& file) {
     const SettingsFileResult result = readSettingsFile(configuration_, file);
-    return result.ok() ? kExitOk : fileError(file, result.reason);
+    if (result.status == SettingsFileStatus::NoSections)
+        return fileError(file, describeSettingsSections(result, options_.language));
+    if (!result.ok()) return fileError(file, result.reason);
+    if (const std::string told = describeSettingsSections(result, options_.language); !told.empty()) {
+        std::cout.flush();
+        std::cerr << "zelvikctl: " << file << ": " << told << '\n';
+    }
+    missing_ = result.missing;
+    return kExitOk;
 }
 
 int Session::runJob(DeviceJob job, int progressScale) {
@@ -211,7 +224,13 @@ int Session::version() {
 
 // write-keys and backlight: a settings file's configuration, sent by one job.
 int Session::writeFromFile(DeviceJob job, int progressScale) {
-    if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
+    const std::string& file = options_.arguments[0];
+    if (const int status = readSettings(file); status != kExitOk) return status;
+    // A file without the part to be written would write the cleared one over the keyboard's.
+    const SettingsSection written = job == DeviceJob::WriteKeys ? SettingsSection::Keys : SettingsSection::Backlight;
+    if (std::find(missing_.begin(), missing_.end(), written) != missing_.end())
+        return fileError(file, withTexts(text(texts::settingsFile::kPartMissing),
+                                         {text(texts::settingsFile::kSections[static_cast<size_t>(written)])}));
     if (const int status = openKeyboard(); status != kExitOk) return status;
     if (const int status = runJob(job, progressScale); status != kExitOk) return status;
     std::cout << session_.jobSuccessText(options_.language) << '\n';

@@ -1,5 +1,5 @@
 // Any bytes given to the settings reader must give a result: a refused file changes nothing,
-// and what was read survives a write and a second read unchanged.
+// and what was read survives a write and a second read unchanged, with no section missing.
 #include "settings/settings_file.h"
 
 #include <cstddef>
@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelvik::XmlDocument reread;
     reread.loadBytes(bytes);
     zelvik::Configuration again;
-    if (!zelvik::readSettingsDocument(again, reread).ok() || !sameConfiguration(again, model, 1)) __builtin_trap();
+    // What the writer wrote has every section once.
+    const zelvik::SettingsFileResult result = zelvik::readSettingsDocument(again, reread);
+    if (!result.ok() || !result.missing.empty() || !result.repeated.empty() || !sameConfiguration(again, model, 1))
+        __builtin_trap();
     return 0;
 }

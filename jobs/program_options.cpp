@@ -112,9 +112,15 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
                 error = "unknown language '" + value + "': use en-US or zh-CN";
                 return std::nullopt;
             }
-        } else if (startsWith(a, "-") || syntax.commands.empty()) {
+        } else if (startsWith(a, "-")) {
             error = "unknown option '" + a + "'";
             return std::nullopt;
+        } else if (syntax.commands.empty()) {
+            if (options.arguments.size() >= syntax.files) {
+                error = syntax.files == 0 ? "unknown option '" + a + "'" : "too many files: '" + a + "'";
+                return std::nullopt;
+            }
+            options.arguments.push_back(a);
         } else {
             break; // the command
         }

@@ -10,6 +10,7 @@
 //   --trace                  print every report to standard error (zelvikctl)
 //   --no-verify              write without reading back (zelvikctl's writing commands)
 //   COMMAND [ARGS]           a command and its file arguments after the options (zelvikctl)
+//   [FILE]                   a file to open, after the options (the configurator)
 //
 // A missing or empty option value, an unknown option or command and a wrong number of arguments
 // are usage errors, each with a message that says which.
@@ -58,6 +59,8 @@ struct ProgramSyntax {
     bool faults = false;                      // --simulate-fault=FAULT
     bool trace = false;                       // --trace
     std::span<const ProgramCommand> commands = {}; // none: the program takes no command
+    // Without commands: how many file arguments may follow the options (into `arguments`).
+    std::size_t files = 0;
 };
 
 struct ProgramOptions {
@@ -66,15 +69,16 @@ struct ProgramOptions {
     FaultPlan fault;
     bool trace = false;
     bool verify = true; // false after --no-verify
-    std::string language; // "zh-CN" or "en-US"
+    std::string language; // "zh-CN" or "en-US"; empty when --lang was not given and there is no default
     bool help = false;    // --help or -h: nothing else was read
     bool version = false; // --version: nothing else was read
     std::string command;
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments; // the command's arguments, or the files
 };
 
-// Parses the arguments (without the program name). `defaultLanguage` ("zh-CN" or "en-US") is the
-// language when --lang is not given. On bad usage returns nothing and sets `error` to the reason.
+// Parses the arguments (without the program name). `defaultLanguage` ("zh-CN", "en-US", or empty
+// to tell that --lang was not given) is the language when --lang is not given. On bad usage
+// returns nothing and sets `error` to the reason.
 std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>& args,
                                                   const ProgramSyntax& syntax,
                                                   std::string_view defaultLanguage, std::string& error);

@@ -10,6 +10,7 @@
 // Every text exists in both languages. "%d" and "%1" mark where a number or a list goes.
 #pragma once
 
+#include "base/version.h"
 #include "model/language.h"
 
 #include <string_view>
@@ -178,7 +179,9 @@ inline constexpr BilingualText kRecordTooLong{"第 %d 行的数据超过一条�
 
 // ---- Main window ----
 namespace mainWindow {
-inline constexpr BilingualText kTitle{"Zelvik 编程软件 [版本 1.0.2]", "Zelvik Programming Software [Ver 1.0.2]"};
+// The version is the program's one number (base/version.h).
+inline constexpr BilingualText kTitle{"Zelvik 编程软件 [版本 " ZELVIK_VERSION "]",
+                                     "Zelvik Programming Software [Ver " ZELVIK_VERSION "]"};
 // The language button names the language it switches to.
 inline constexpr BilingualText kOtherLanguage{"English", "简体中文"};
 inline constexpr BilingualText kSave{"保存配置", "Save"};
@@ -505,16 +508,63 @@ inline constexpr BilingualText kKeysOverLimitNotCompared{
     "Not compared: the keyboard cannot hold the keys below, so it cannot hold this file."};
 } // namespace cli
 
+// ---- The recent files of the main window (the Open button's menu) ----
+namespace recentFiles {
+// The menu's name, its line while it lists no file, and its last item.
+inline constexpr BilingualText kMenu{"最近打开的文件", "Recent files"};
+inline constexpr BilingualText kNone{"（没有最近打开的文件）", "(no recent files)"};
+inline constexpr BilingualText kClear{"清除列表", "Clear list"};
+// The Open button's description for screen readers.
+inline constexpr BilingualText kHowToReach{"Shift+F10 或菜单键：最近打开的文件",
+                                           "Shift+F10 or the menu key: recent files"};
+} // namespace recentFiles
+
+// ---- Settings files whose sections are missing or repeated (both programs) ----
+namespace settingsFile {
+// The sections of a file, in file order, as the user is told about them.
+inline constexpr BilingualText kSections[] = {
+    {"预定义组合键列表（PredefinedCombo）", "the predefined combinations (PredefinedCombo)"},
+    {"预定义宏列表（PredefinedMacro）", "the predefined macros (PredefinedMacro)"},
+    {"预定义模拟击键列表（PredefinedEmu）", "the predefined emulations (PredefinedEmu)"},
+    {"背光颜色（BackgroundLightSettings）", "the backlight colours (BackgroundLightSettings)"},
+    {"按键设置（CurrentSettings）", "the key settings (CurrentSettings)"},
+};
+inline constexpr BilingualText kSectionSeparator{"、", ", "};
+// A file whose root is right but that holds none of the sections: nothing is read (%1: the
+// sections). Follows device::kOpenFailed in the window, the file's name in zelvikctl.
+inline constexpr BilingualText kNoSections{"其中没有本程序能读取的部分，缺少%1。",
+                                           "it holds none of the parts this program reads: it lacks %1."};
+// A file read without some sections (%1: the sections it lacks), or with some more than once.
+inline constexpr BilingualText kIncomplete{
+    "设置文件不完整，缺少%1。其余部分已读取；缺少的部分为清空配置后的状态。",
+    "The settings file is incomplete: it lacks %1. The rest was read; what it lacks is as Clear leaves it."};
+inline constexpr BilingualText kRepeated{"设置文件中%1出现不止一次，只读取了第一个。",
+                                         "The settings file holds %1 more than once; only the first was read."};
+// zelvikctl write-keys and backlight on a file without the part they write (%1: the part, as
+// kSections names it): nothing is sent.
+inline constexpr BilingualText kPartMissing{"未写入：文件中缺少%1，没有发送任何数据。",
+                                            "Not written: the file lacks %1. Nothing was sent."};
+} // namespace settingsFile
+
 // ---- Usage of the two programs (English) ----
 inline constexpr std::string_view kConfiguratorUsage =
-    "Usage: Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang zh-CN|en-US]\n"
-    "  --simulate[=STATE_FILE]  use the simulated keyboard; its memory is kept in STATE_FILE\n"
-    "                           (default: <data folder>/zelvik/simulated-keyboard.state)\n"
-    "  --simulate-fault=FAULT   make the simulated keyboard fail, or store wrongly, as zelvikctl's does:\n"
-    "                           write:N, read:N, late:N, corrupt:N, corrupt-light, silent or absent\n"
-    "  --lang LANGUAGE          start in zh-CN (the default) or en-US\n"
-    "  --help, -h               print this text and end\n"
-    "  --version                print the version and end\n";
+    "usage: Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang en-US|zh-CN] [FILE.pro]\n"
+    "\n"
+    "Shows the Zelvik keyboard on screen and programs it. FILE.pro: a settings file to open at start.\n"
+    "\n"
+    "options:\n"
+    "  --simulate[=FILE]     use the simulated keyboard; it keeps its contents in FILE\n"
+    "                        (default: <data folder>/zelvik/simulated-keyboard.state)\n"
+    "  --simulate-fault=FAULT make the simulated keyboard fail, or store wrongly, as zelvikctl's does:\n"
+    "                        write:N, read:N, late:N, corrupt:N, corrupt-light, silent or absent\n"
+    "  --lang LANG           language of this run, not remembered: en-US or zh-CN; without it the\n"
+    "                        language last chosen with the language button, at first the session's\n"
+    "                        (LC_ALL, LC_MESSAGES, LANG: zh... Chinese, anything else English)\n"
+    "  --help, -h            print this text\n"
+    "  --version             print the version\n"
+    "\n"
+    "exit status: 0 the window was closed (also after --help and --version); 1 the keyboard could not\n"
+    "             be opened at start, or the pictures are missing; 2 bad usage\n";
 // After the state file's name.
 inline constexpr std::string_view kConfiguratorStateFileIgnored =
     " is not a simulated keyboard's state file; starting afresh without it";

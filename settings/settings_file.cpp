@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include "model/texts.h"
 #include "xml/text_encoding.h"
 
 #include <algorithm>
@@ -15,16 +16,23 @@ namespace {
 constexpr std::u16string_view kDeclarationLine = u"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
 constexpr std::u16string_view kRoot = u"Zelvik";
 
-// The sections of the predefined lists, in file order, with the configuration member each holds.
-struct ListSection {
+// The root's sections in file order (SettingsSection), their elements and, for the three
+// predefined lists, the configuration member each holds.
+struct Section {
     std::u16string_view element;
-    ItemList Configuration::*list;
+    ItemList Configuration::*list; // nullptr: not a list section
 };
-constexpr std::array<ListSection, 3> kListSections = {{
+constexpr std::array<Section, kSettingsSectionCount> kSections = {{
     {u"PredefinedCombo", &Configuration::predefinedCombos},
     {u"PredefinedMacro", &Configuration::predefinedMacros},
     {u"PredefinedEmu", &Configuration::predefinedEmulations},
+    {u"BackgroundLightSettings", nullptr},
+    {u"CurrentSettings", nullptr},
 }};
+constexpr std::array<std::string_view, kSettingsSectionCount> kSectionNames = {
+    "PredefinedCombo", "PredefinedMacro", "PredefinedEmu", "BackgroundLightSettings", "CurrentSettings"};
+constexpr int kFirstListSection = static_cast<int>(SettingsSection::PredefinedCombos);
+constexpr int kListSectionCount = 3;
 
 // The attributes of a "List", in writing order.
 constexpr std::array<std::u16string_view, 6> kListAttributes = {
@@ -206,6 +214,13 @@ size_t itemsBelow(const ItemList& list) {
     return n;
 }
 
+SettingsFileResult failure(SettingsFileStatus status, std::string reason) {
+    SettingsFileResult result;
+    result.status = status;
+    result.reason = std::move(reason);
+    return result;
+}
+
 // A little more than the file's length in characters, so that the text is never copied while the
 // document grows: an item takes about 130 characters with its child list, a key about 200.
 size_t estimatedLength(const Configuration& model) {
@@ -225,10 +240,10 @@ void buildSettingsDocument(const Configuration& model, XmlDocument& doc) {
     Writer writer(doc);
     doc.addElement(kRoot);
     doc.enterElement();
-    for (const ListSection& section : kListSections) {
-        doc.addElement(section.element);
+    for (int i = kFirstListSection; i < kFirstListSection + kListSectionCount; ++i) {
+        doc.addElement(kSections[i].element);
         doc.enterElement();
-        writer.list(model.*section.list);
+        writer.list(model.*kSections[i].list);
         doc.leaveElement();
     }
     doc.addElement(u"BackgroundLightSettings");
@@ -269,78 +284,135 @@ SettingsFileResult writeSettingsFile(const Configuration& model, const std::file
     buildSettingsDocument(model, doc);
     const std::string bytes = doc.fileBytes();
     FileWriteResult written = writeFileAtomically(path, bytes, write);
-    if (!written.ok) return {SettingsFileStatus::CannotWrite, std::move(written.reason)};
+    if (!written.ok) return failure(SettingsFileStatus::CannotWrite, std::move(written.reason));
     return {};
 }
 
-// Follows the reading steps of the file format, with its tolerance: every find is followed by
-// an enter whether it succeeded or not, which is what makes a missing or misplaced section read
-// as empty without derailing the sections after it.
+namespace {
+
+// The position on the root's level with no current element: a find then searches all sections.
+void enterRoot(XmlDocument& doc) {
+    doc.resetPosition();
+    doc.findElement(kRoot);
+    doc.enterElement();
+}
+
+} // namespace
+
+std::string_view settingsSectionElement(SettingsSection section) { return kSectionNames[static_cast<size_t>(section)]; }
+
+std::string describeSettingsSections(const SettingsFileResult& result, std::string_view language) {
+    auto names = [&](const std::vector<SettingsSection>& sections) {
+        std::string list;
+        for (SettingsSection section : sections) {
+            if (!list.empty()) list += texts::settingsFile::kSectionSeparator.in(language);
+            list += texts::settingsFile::kSections[static_cast<size_t>(section)].in(language);
+        }
+        return list;
+    };
+    if (result.status == SettingsFileStatus::NoSections)
+        return withTexts(texts::settingsFile::kNoSections.in(language), {names(result.missing)});
+    if (!result.ok()) return {};
+    std::string told;
+    if (!result.missing.empty()) told = withTexts(texts::settingsFile::kIncomplete.in(language), {names(result.missing)});
+    if (!result.repeated.empty()) {
+        if (!told.empty()) told += "\n";
+        told += withTexts(texts::settingsFile::kRepeated.in(language), {names(result.repeated)});
+    }
+    return told;
+}
+
+// Each section is looked for among all of the root's children, so that one missing or standing
+// out of order derails no other; a section given more than once is read from its first.
 SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) {
     doc.resetPosition();
-    if (!doc.nextElement()) return {SettingsFileStatus::NotSettingsFile, "it holds no element"};
+    if (!doc.nextElement()) return failure(SettingsFileStatus::NotSettingsFile, "it holds no element");
     if (doc.elementName() != kRoot) {
         std::string reason = "its root element is \"";
         reason += utf16ToUtf8(doc.elementName().substr(0, 40)); // a name, not a whole crafted tag
         reason += "\", not \"Zelvik\"";
-        return {SettingsFileStatus::NotSettingsFile, std::move(reason)};
+        return failure(SettingsFileStatus::NotSettingsFile, std::move(reason));
     }
+
+    SettingsFileResult result;
+    std::array<int, kSettingsSectionCount> found{};
+    enterRoot(doc);
+    while (doc.nextElement()) {
+        for (size_t i = 0; i < kSections.size(); ++i)
+            if (doc.elementName() == kSections[i].element) ++found[i];
+    }
+    for (size_t i = 0; i < kSections.size(); ++i) {
+        if (found[i] == 0) result.missing.push_back(static_cast<SettingsSection>(i));
+        if (found[i] > 1) result.repeated.push_back(static_cast<SettingsSection>(i));
+    }
+    if (result.missing.size() == kSections.size()) {
+        result.status = SettingsFileStatus::NoSections;
+        result.reason = "its root element holds none of the sections PredefinedCombo, PredefinedMacro, PredefinedEmu, "
+                        "BackgroundLightSettings and CurrentSettings";
+        return result;
+    }
+    // Enters the first element of a section that is there.
+    auto enterSection = [&](SettingsSection section) {
+        const size_t i = static_cast<size_t>(section);
+        if (found[i] == 0) return false;
+        enterRoot(doc);
+        doc.findElement(kSections[i].element);
+        doc.enterElement();
+        return true;
+    };
 
     // Everything the file does not supply is as the cleared configuration has it.
     Configuration read;
     read.resetToDefaults();
     Reader reader(doc);
 
-    doc.resetPosition();
-    doc.findElement(kRoot);
-    doc.enterElement();
-    for (const ListSection& section : kListSections) {
-        doc.findElement(section.element);
-        doc.enterElement();
-        reader.list(read.*section.list, 1);
-        doc.leaveElement();
+    for (int i = kFirstListSection; i < kFirstListSection + kListSectionCount; ++i) {
+        if (enterSection(static_cast<SettingsSection>(i))) reader.list(read.*kSections[static_cast<size_t>(i)].list, 1);
     }
 
-    doc.findElement(u"BackgroundLightSettings");
-    doc.enterElement();
-    static constexpr std::array<std::u16string_view, 4> kAreaAttributes = {u"ID", u"Red", u"Green", u"Blue"};
-    std::array<std::u16string_view, 4> area;
-    while (doc.findElement(u"AREA")) {
-        reader.attributes(kAreaAttributes, area);
-        const int32_t n = reader.number(area[0]);
-        if (n < 0 || n > kAreaCount) continue;
-        for (int c = 0; c < 3; ++c) read.areaColour[n][c] = reader.number(area[c + 1]);
-    }
-    doc.leaveElement();
-
-    doc.findElement(u"CurrentSettings");
-    doc.enterElement();
-    static constexpr std::array<std::u16string_view, 5> kKeyAttributes = {u"ID", u"Level", u"Light", u"Mode",
-                                                                         u"HWCode"};
-    std::array<std::u16string_view, 5> key;
-    while (doc.findElement(u"KEY")) {
-        reader.attributes(kKeyAttributes, key);
-        const int32_t slot = reader.number(key[0]);
-        const int32_t layer = reader.number(key[1]);
-        const bool inRange = slot >= 0 && slot < KeyLayout::rowCount && layer >= 0 && layer < kLayerCount;
-        if (inRange) {
-            read.keyLight[slot][layer] = reader.number(key[2]);
-            read.keyKind[slot][layer] = reader.number(key[3]);
-            read.keyCode[slot][layer] = reader.number(key[4]);
+    if (enterSection(SettingsSection::Backlight)) {
+        static constexpr std::array<std::u16string_view, 4> kAreaAttributes = {u"ID", u"Red", u"Green", u"Blue"};
+        std::array<std::u16string_view, 4> area;
+        while (doc.findElement(u"AREA")) {
+            reader.attributes(kAreaAttributes, area);
+            const int32_t n = reader.number(area[0]);
+            if (n < 0 || n > kAreaCount) continue;
+            for (int c = 0; c < 3; ++c) read.areaColour[n][c] = reader.number(area[c + 1]);
         }
-        doc.enterElement();
-        doc.findElement(u"ComboKey");
-        doc.enterElement();
-        // Reading a list always returns to the level it started at, so skipping one for a key
-        // without a place leaves the position exactly as reading it would.
-        if (inRange) reader.list(read.keySequence[slot][layer], 1);
-        doc.leaveElement();
-        doc.leaveElement();
     }
-    doc.leaveElement();
-    doc.leaveElement();
 
-    for (const ListSection& section : kListSections) (model.*section.list).swap(read.*section.list);
+    if (enterSection(SettingsSection::Keys)) {
+        static constexpr std::array<std::u16string_view, 5> kKeyAttributes = {u"ID", u"Level", u"Light", u"Mode",
+                                                                             u"HWCode"};
+        std::array<std::u16string_view, 5> key;
+        while (doc.findElement(u"KEY")) {
+            reader.attributes(kKeyAttributes, key);
+            const int32_t slot = reader.number(key[0]);
+            const int32_t layer = reader.number(key[1]);
+            const bool inRange = slot >= 0 && slot < KeyLayout::rowCount && layer >= 0 && layer < kLayerCount;
+            if (inRange) {
+                read.keyLight[slot][layer] = reader.number(key[2]);
+                read.keyKind[slot][layer] = reader.number(key[3]);
+                read.keyCode[slot][layer] = reader.number(key[4]);
+            }
+            // As the file format's reader steps: enter the KEY, find its ComboKey and enter it
+            // whether found or not, read its List, and leave twice. A KEY without ComboKey so
+            // leaves the keys' level, and no further KEY is found.
+            doc.enterElement();
+            doc.findElement(u"ComboKey");
+            doc.enterElement();
+            // Reading a list always returns to the level it started at, so skipping one for a key
+            // without a place leaves the position exactly as reading it would.
+            if (inRange) reader.list(read.keySequence[slot][layer], 1);
+            doc.leaveElement();
+            doc.leaveElement();
+        }
+    }
+
+    for (int i = kFirstListSection; i < kFirstListSection + kListSectionCount; ++i) {
+        ItemList Configuration::*list = kSections[static_cast<size_t>(i)].list;
+        (model.*list).swap(read.*list);
+    }
     model.keyLight = read.keyLight;
     model.keyKind = read.keyKind;
     model.keyCode = read.keyCode;
@@ -348,7 +420,7 @@ SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) 
         for (int layer = 0; layer < kLayerCount; ++layer)
             model.keySequence[slot][layer].swap(read.keySequence[slot][layer]);
     model.areaColour = read.areaColour;
-    return {};
+    return result;
 }
 
 SettingsFileResult readSettingsFile(Configuration& model, const std::filesystem::path& path) {
@@ -362,7 +434,7 @@ SettingsFileResult readSettingsFile(Configuration& model, const std::filesystem:
         reason += path.string();
         reason += "\": ";
         reason += utf16ToUtf8(log.attribute(u"msg"));
-        return {SettingsFileStatus::CannotRead, std::move(reason)};
+        return failure(SettingsFileStatus::CannotRead, std::move(reason));
     }
     SettingsFileResult result = readSettingsDocument(model, doc);
     if (!result.ok()) {

@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     const std::string state = std::string(folder) + "/keyboard.state";
 
     const std::vector<std::string> bare = {argv[1]};
-    // As a user starts it: no options but the simulated keyboard, so in Chinese.
+    // As a user starts it: no options but the simulated keyboard, so in the session's language.
     const std::vector<std::string> ours = {argv[2], "--simulate=" + state};
 
     // One launch of each first, so that both find the font cache and the libraries warm.

@@ -334,6 +334,63 @@ TEST_F(ZelvikctlTest, FilesThatCannotBeUsedAreNamedWithTheReason) {
     EXPECT_EQ(run("--help").status, 0);
 }
 
+// Files whose sections are missing: show and verify read the rest and say what is missing as the
+// configurator says it, a file with none of the sections is refused, and write-keys and backlight
+// send nothing when the file lacks the part they write.
+TEST_F(ZelvikctlTest, IncompleteFilesAreToldAsTheConfiguratorTellsThem) {
+    single(30, 0, KindSingle, 43);
+    save("full.pro");
+    const std::string full = slurp(dir / "full.pro");
+    auto withoutSection = [&](const std::string& name, const std::string& file) {
+        const size_t begin = full.find("<" + name + ">");
+        const std::string endTag = "</" + name + ">\r\n";
+        const size_t end = full.find(endTag) + endTag.size();
+        std::ofstream(dir / file, std::ios::binary) << full.substr(0, begin) + full.substr(end);
+    };
+    withoutSection("BackgroundLightSettings", "no-light.pro");
+    withoutSection("CurrentSettings", "no-keys.pro");
+    std::ofstream(dir / "nothing.pro", std::ios::binary) << "<?xml version=\"1.0\"?>\r\n<Zelvik><Other/></Zelvik>\r\n";
+
+    SettingsFileResult told;
+    Configuration read;
+    told = readSettingsFile(read, dir / "no-light.pro");
+    for (const char* language : {"en-US", "zh-CN"}) {
+        SCOPED_TRACE(language);
+        const std::string expected = "zelvikctl: no-light.pro: " + describeSettingsSections(told, language) + "\n";
+        Outcome shown = run(std::string("--lang ") + language + " show no-light.pro");
+        EXPECT_EQ(shown.status, 0);
+        EXPECT_EQ(shown.err, expected);
+        EXPECT_NE(shown.out.find("  30  "), std::string::npos) << shown.out; // the keys were read
+        Outcome verified = run(std::string("--simulate=state.bin --lang ") + language + " verify no-light.pro");
+        EXPECT_EQ(verified.err.substr(0, expected.size()), expected);
+    }
+    EXPECT_NE(describeSettingsSections(told, "en-US").find("lacks the backlight colours"), std::string::npos);
+
+    for (const char* command : {"show", "verify"}) {
+        Outcome refused = run(std::string("--simulate=state.bin --lang en-US ") + command + " nothing.pro");
+        EXPECT_EQ(refused.status, 2) << command;
+        EXPECT_EQ(refused.err, "zelvikctl: nothing.pro: it holds none of the parts this program reads: it lacks the "
+                               "predefined combinations (PredefinedCombo), the predefined macros (PredefinedMacro), the "
+                               "predefined emulations (PredefinedEmu), the backlight colours (BackgroundLightSettings), "
+                               "the key settings (CurrentSettings).\n")
+            << command;
+    }
+
+    struct Case { const char* args; const char* says; };
+    const Case cases[] = {
+        {"write-keys no-keys.pro", "no-keys.pro: Not written: the file lacks the key settings (CurrentSettings). Nothing was sent."},
+        {"backlight no-light.pro", "no-light.pro: Not written: the file lacks the backlight colours (BackgroundLightSettings)."},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(std::string("--simulate=sent.bin --trace --lang en-US ") + c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("> "), std::string::npos) << "nothing is sent: " << r.err;
+    }
+    // The part they write is there: they write.
+    EXPECT_EQ(run("--simulate=sent.bin write-keys no-light.pro").status, 0);
+}
+
 // A settings file with a key the keyboard cannot hold (hand-edited, or made by another program): write-keys
 // sends nothing, names the key with its limit and exits 2; show marks the key. At the limit both pass.
 TEST_F(ZelvikctlTest, KeysTheKeyboardCannotHoldAreNamedAndNothingIsSent) {

@@ -65,6 +65,24 @@ TEST(ProgramOptions, MissingValuesAndUnknownWordsAreUsageErrors) {
     }
 }
 
+// The configurator's file to open, after the options; without --lang and a default the language
+// stays empty, so that the start-up can look for the one remembered.
+TEST(ProgramOptions, TheConfiguratorTakesOneFileAndTellsWhetherALanguageWasGiven) {
+    const ProgramSyntax syntax{.faults = true, .files = 1};
+    std::string error;
+    std::optional<ProgramOptions> o = parseProgramOptions({"--simulate", "my keys.pro"}, syntax, "", error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->arguments, std::vector<std::string>{"my keys.pro"});
+    EXPECT_EQ(o->language, "") << "no --lang";
+    o = parseProgramOptions({"--lang", "en", "keys.pro"}, syntax, "", error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->language, "en-US");
+    EXPECT_FALSE(parseProgramOptions({"a.pro", "b.pro"}, syntax, "", error));
+    EXPECT_EQ(error, "too many files: 'b.pro'");
+    EXPECT_FALSE(parseProgramOptions({"a.pro", "--bogus"}, syntax, "", error));
+    EXPECT_EQ(error, "unknown option '--bogus'");
+}
+
 // The configurator takes a fault too, so that its messages can be tried without a keyboard.
 TEST(ProgramOptions, TheConfiguratorTakesAFaultForTheSimulatedKeyboard) {
     std::string error;

@@ -209,16 +209,6 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
              EXPECT_EQ(l.cursor(), INT32_MAX);
              EXPECT_EQ(l.cycles(), 0); // the first of two counts
          }},
-        {"macro section before combo section",
-         section("PredefinedMacro", list(kPlain, "<x ID=\"0\" t1=\"m\"/>")) +
-             section("PredefinedCombo", list(kPlain, "<x ID=\"0\" t1=\"c\"/>")) +
-             section("PredefinedEmu", list(kPlain, "<x ID=\"0\" t1=\"e\"/>")),
-         [](const Configuration& m) {
-             EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"c"});
-             EXPECT_TRUE(m.predefinedMacros.empty());
-             EXPECT_EQ(m.predefinedMacros.viewSize(), 9); // as the cleared configuration has it
-             EXPECT_EQ(m.predefinedEmulations.items(), std::vector<std::string>{"e"});
-         }},
         {"numbers out of range are skipped, repeated numbers: the later wins",
          section("PredefinedCombo", list(kPlain, "<x ID=\"-1\" t1=\"neg\"/><x ID=\"100000\" t1=\"big\"/>"
                                                  "<x ID=\"1\" t1=\"first\"/><x ID=\"1\" t1=\"second\"/>")) +
@@ -245,9 +235,6 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
              EXPECT_EQ(m.keyKind[3][0], 0); // the next key is not
              EXPECT_EQ(m.keyLight[3][0], clear.keyLight[3][0]);
          }},
-        {"a missing first section leaves the reader at the top level: nothing is found",
-         section("CurrentSettings", key(30, 0, "<ComboKey/>")),
-         [&clear](const Configuration& m) { expectSameConfiguration(m, clear); }},
         {"what the file does not supply is cleared",
          section("PredefinedCombo", list(kPlain)) + section("CurrentSettings", key(30, 0, "<ComboKey/>")),
          [&clear](const Configuration& m) {
@@ -298,6 +285,137 @@ TEST(SettingsFile, DeepNestingAndHugeItemNumbersAreBounded) {
     ASSERT_TRUE(readSettingsDocument(m, doc).ok());
     for (int k = 1; k < lists; ++k) EXPECT_EQ(m.keySequence[k][0].count(), kMaxItemNumber);
     EXPECT_EQ(m.keySequence[lists][0].count(), 0);
+}
+
+// The sections of a file the writer wrote, each as its text, in file order.
+std::vector<std::string> sectionTexts(const std::string& bytes) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < kSettingsSectionCount; ++i) {
+        const std::string name(settingsSectionElement(static_cast<SettingsSection>(i)));
+        const std::string endTag = "</" + name + ">\r\n";
+        const size_t begin = bytes.find("<" + name + ">");
+        const size_t end = bytes.find(endTag, begin) + endTag.size();
+        texts.push_back(bytes.substr(begin, end - begin));
+    }
+    return texts;
+}
+
+// Copies one section's part of a configuration.
+void copySection(const Configuration& from, Configuration& to, SettingsSection section) {
+    switch (section) {
+    case SettingsSection::PredefinedCombos: to.predefinedCombos = from.predefinedCombos; break;
+    case SettingsSection::PredefinedMacros: to.predefinedMacros = from.predefinedMacros; break;
+    case SettingsSection::PredefinedEmulations: to.predefinedEmulations = from.predefinedEmulations; break;
+    case SettingsSection::Backlight: to.areaColour = from.areaColour; break;
+    case SettingsSection::Keys:
+        to.keyLight = from.keyLight;
+        to.keyKind = from.keyKind;
+        to.keyCode = from.keyCode;
+        to.keySequence = from.keySequence;
+        break;
+    }
+}
+
+// Files whose sections are missing, out of order or repeated: every section that is there is
+// read wherever it stands (the first of a repeated one), what is missing is cleared, and the user
+// is told which sections were missing or repeated. A root holding no section changes nothing.
+TEST(SettingsFile, DamagedSectionOrdersKeepEverySectionThereAndTellWhatIsNot) {
+    using S = SettingsSection;
+    constexpr S C = S::PredefinedCombos, M = S::PredefinedMacros, E = S::PredefinedEmulations, B = S::Backlight,
+                K = S::Keys;
+    XmlDocument written;
+    buildSettingsDocument(sample(), written);
+    const std::vector<std::string> full = sectionTexts(written.fileBytes());
+    // A section of another configuration, to tell which of two copies was read.
+    Configuration other = cleared();
+    other.predefinedCombos.setItemAt(0, "other");
+    other.keyKind[1][0] = KindSingle;
+    buildSettingsDocument(other, written);
+    const std::vector<std::string> second = sectionTexts(written.fileBytes());
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> body; // the root's children in order
+        std::vector<S> kept;
+        const char* told;            // in English; empty: nothing to tell
+        std::vector<S> fromOther{}; // kept from the other configuration's copy
+    };
+    auto at = [&](S s) { return full[static_cast<size_t>(s)]; };
+    auto without = [&](S missing) {
+        std::vector<std::string> body;
+        for (int i = 0; i < kSettingsSectionCount; ++i)
+            if (static_cast<S>(i) != missing) body.push_back(full[static_cast<size_t>(i)]);
+        return body;
+    };
+    const Case cases[] = {
+        {"as written", {at(C), at(M), at(E), at(B), at(K)}, {C, M, E, B, K}, ""},
+        {"combinations missing", without(C), {M, E, B, K},
+         "The settings file is incomplete: it lacks the predefined combinations (PredefinedCombo). The rest was read; "
+         "what it lacks is as Clear leaves it."},
+        {"macros missing", without(M), {C, E, B, K}, "it lacks the predefined macros (PredefinedMacro)."},
+        {"emulations missing", without(E), {C, M, B, K}, "it lacks the predefined emulations (PredefinedEmu)."},
+        {"backlight missing", without(B), {C, M, E, K}, "it lacks the backlight colours (BackgroundLightSettings)."},
+        {"keys missing", without(K), {C, M, E, B}, "it lacks the key settings (CurrentSettings)."},
+        {"two lists swapped", {at(M), at(C), at(E), at(B), at(K)}, {C, M, E, B, K}, ""},
+        {"keys before backlight", {at(C), at(M), at(E), at(K), at(B)}, {C, M, E, B, K}, ""},
+        {"reversed", {at(K), at(B), at(E), at(M), at(C)}, {C, M, E, B, K}, ""},
+        {"keys first, combinations and emulations missing", {at(K), at(M), at(B)}, {M, B, K},
+         "it lacks the predefined combinations (PredefinedCombo), the predefined emulations (PredefinedEmu)."},
+        {"keys repeated", {at(C), at(M), at(E), at(B), at(K), second[4]}, {C, M, E, B, K},
+         "The settings file holds the key settings (CurrentSettings) more than once; only the first was read."},
+        {"combinations repeated, the other first", {second[0], at(M), at(E), at(B), at(K), at(C)}, {M, E, B, K},
+         "holds the predefined combinations (PredefinedCombo) more than once", {C}},
+        {"missing and repeated", {at(C), at(C), at(M), at(E), at(K)}, {C, M, E, K},
+         "lacks the backlight colours (BackgroundLightSettings). The rest was read; what it lacks is as Clear leaves "
+         "it.\nThe settings file holds the predefined combinations (PredefinedCombo) more than once"},
+        {"inside an unknown element and among others", {"<Other/>", at(C), "<Wrapper>" + at(M) + "</Wrapper>", at(E), at(B), at(K)},
+         {C, E, B, K}, "it lacks the predefined macros (PredefinedMacro)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = kDeclaration + "<Zelvik>\r\n";
+        for (const std::string& part : c.body) bytes += part;
+        XmlDocument doc;
+        doc.loadBytes(bytes + "</Zelvik>\r\n");
+        Configuration m = other; // replaced whole: nothing of it stays
+        const SettingsFileResult r = readSettingsDocument(m, doc);
+        ASSERT_TRUE(r.ok());
+        Configuration expected = cleared();
+        for (S s : c.kept) copySection(sample(), expected, s);
+        for (S s : c.fromOther) copySection(other, expected, s);
+        expectSameConfiguration(m, expected);
+        const std::string told = describeSettingsSections(r, "en-US");
+        if (*c.told == '\0')
+            EXPECT_EQ(told, "");
+        else
+            EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    }
+
+    // In Chinese too.
+    XmlDocument doc;
+    doc.loadBytes(kDeclaration + "<Zelvik>" + at(C) + at(M) + at(E) + at(B) + at(B) + "</Zelvik>");
+    Configuration m = cleared();
+    const SettingsFileResult r = readSettingsDocument(m, doc);
+    EXPECT_EQ(describeSettingsSections(r, "zh-CN"),
+              "设置文件不完整，缺少按键设置（CurrentSettings）。其余部分已读取；缺少的部分为清空配置后的状态。\n"
+              "设置文件中背光颜色（BackgroundLightSettings）出现不止一次，只读取了第一个。");
+
+    // The right root with nothing this program reads: nothing changes, and the user is told.
+    for (const char* body : {"", "<Other/><List/>", "<Wrapper><CurrentSettings/></Wrapper>"}) {
+        SCOPED_TRACE(body);
+        doc.loadBytes(kDeclaration + "<Zelvik>" + body + "</Zelvik>");
+        Configuration unchanged = sample();
+        const SettingsFileResult none = readSettingsDocument(unchanged, doc);
+        EXPECT_EQ(none.status, SettingsFileStatus::NoSections);
+        expectSameConfiguration(unchanged, sample());
+        EXPECT_EQ(describeSettingsSections(none, "en-US"),
+                  "it holds none of the parts this program reads: it lacks the predefined combinations (PredefinedCombo), "
+                  "the predefined macros (PredefinedMacro), the predefined emulations (PredefinedEmu), the backlight "
+                  "colours (BackgroundLightSettings), the key settings (CurrentSettings).");
+        EXPECT_EQ(describeSettingsSections(none, "zh-CN"),
+                  "其中没有本程序能读取的部分，缺少预定义组合键列表（PredefinedCombo）、预定义宏列表（PredefinedMacro）、"
+                  "预定义模拟击键列表（PredefinedEmu）、背光颜色（BackgroundLightSettings）、按键设置（CurrentSettings）。");
+    }
 }
 
 TEST(SettingsFile, AFileThatIsNoSettingsFileChangesNothing) {

@@ -20,7 +20,7 @@ source "$here/xvfb_common.sh"
 
 start_xvfb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
-XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" &
+XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang zh-CN &
 app=$!
 
 timeout 120 /usr/bin/python3 "$here/atspi/drive_configurator.py" || fail "driving the configurator through AT-SPI"

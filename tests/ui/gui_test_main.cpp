@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -16,6 +18,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
     if (message.contains("does not support setting window masks")) return;
     if (message.contains("does not support grabbing the keyboard")) return; // the window captures its keys anyway
     if (message.contains("does not support propagateSizeHints")) return;     // message boxes size themselves
+    if (message.contains("does not support raise")) return;                  // menus show all the same
     qt_message_output(type, context, message);
 }
 
@@ -23,10 +26,17 @@ void quietMessages(QtMsgType type, const QMessageLogContext& context, const QStr
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // What the windows remember between runs (the language, the recent files, the file dialogs'
+    // folder) goes to a configuration folder of the tests' own, never the user's.
+    std::string configHome = (std::filesystem::temp_directory_path() / "zelvik-ui-tests-config-XXXXXX").string();
+    if (!mkdtemp(configHome.data())) return 1;
+    setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     zelvik::SkinResources resources;
     if (!resources.initInstance()) return 1;
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    std::filesystem::remove_all(configHome);
+    return result;
 }

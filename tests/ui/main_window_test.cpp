@@ -1,6 +1,7 @@
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
+#include "settings/settings_file.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/main/main_window.h"
 #include "ui/skin/skin_resources.h"
@@ -53,11 +54,15 @@ protected:
             reason = "disk full";
             return saveWorks;
         };
-        services.loadSettings = [this](Configuration& m, const std::string&, std::string& reason) {
-            reason = "not a settings file";
-            if (!stored) return false;
+        services.loadSettings = [this](Configuration& m, const std::string&) {
+            SettingsFileResult result;
+            if (!stored) {
+                result.status = SettingsFileStatus::NotSettingsFile;
+                result.reason = "not a settings file";
+                return result;
+            }
             m = *stored;
-            return true;
+            return result;
         };
         services.keySettings = [this](QWidget*, Configuration&, KeyOnLayer key, std::string_view) {
             keyDialogs.push_back(key.slot);
@@ -801,7 +806,7 @@ TEST_F(MainWindowTest, TheAccessibleTreeNamesEveryElementInBothLanguages) {
             if (child->role() == QAccessible::Button || child->role() == QAccessible::CheckBox) ++buttons;
             if (!child->text(QAccessible::Description).isEmpty()) ++keys;
         }
-        EXPECT_EQ(keys, 104 + 1) << "every drawn key describes its assignment, the layer switch its layer";
+        EXPECT_EQ(keys, 104 + 2) << "every drawn key describes its assignment, the layer switch its layer, Open its menu";
         EXPECT_EQ(buttons, 104 + 12);
         QAccessibleInterface* f1 = accessibleChild(&w, "F1");
         ASSERT_NE(f1, nullptr);

@@ -54,7 +54,7 @@ await test -S "$work/$socket" || { cat "$work/weston-server.txt" >&2; fail "west
 
 export QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=$socket
 # The protocol log shows what each window asked of the compositor and what it answered.
-WAYLAND_DEBUG=client "$program" --simulate="$work/keyboard.state" 2>"$work/main.log" >&2 &
+WAYLAND_DEBUG=client "$program" --simulate="$work/keyboard.state" --lang zh-CN 2>"$work/main.log" >&2 &
 main=$!
 WAYLAND_DEBUG=client "$preview" backlight 2>"$work/backlight.log" >&2 &
 backlight=$!

@@ -2,6 +2,8 @@
 # it after `set -euo pipefail`: it makes a scratch folder ($work), ends the program ($app), the
 # helpers listed in $helpers and the X server on exit, and offers fail, await and start_xvfb.
 work=$(mktemp -d)
+# What the program remembers between runs (the language chosen, the recent files) stays here.
+export XDG_CONFIG_HOME="$work/config"
 xvfb=""
 app=""
 helpers=()

@@ -11,7 +11,7 @@ source "$(dirname "$0")/xvfb_common.sh"
 
 start_xvfb
 
-XDG_DATA_HOME="$work/data" "$program" --simulate &
+XDG_DATA_HOME="$work/data" "$program" --simulate --lang zh-CN &
 app=$!
 
 await main_window >/dev/null || fail "the main window did not appear"

@@ -5,6 +5,7 @@
 #include "ui/dialogs/backlight_window.h"
 #include "ui/dialogs/firmware_window.h"
 #include "ui/dialogs/key_settings_window.h"
+#include "ui/dialogs/preferences.h"
 #include "ui/dialogs/settings_file_folder.h"
 #include "ui/skin/ui_text.h"
 
@@ -103,11 +104,10 @@ DialogServices DialogServices::standard() {
         reason = result.reason;
         return result.ok();
     };
-    s.loadSettings = [](Configuration& configuration, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = readSettingsFile(configuration, std::filesystem::path(path));
-        reason = result.reason;
-        return result.ok();
+    s.loadSettings = [](Configuration& configuration, const std::string& path) {
+        return readSettingsFile(configuration, std::filesystem::path(path));
     };
+    s.preferences = std::make_shared<Preferences>();
     s.keySettings = [](QWidget* parent, Configuration& configuration, KeyOnLayer key, std::string_view language) {
         return runKeySettings(parent, configuration, {key.slot, key.layer}, language);
     };

@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ namespace zelvik {
 
 class Configuration;
 class DeviceSession;
+class Preferences;
+struct SettingsFileResult;
 
 // A key on one layer: slot 1..108, layer 0 or 1.
 struct KeyOnLayer {
@@ -56,10 +59,13 @@ struct DialogServices {
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
 
-    // Saves a configuration to a settings file, or loads one into it; false with a reason on
-    // failure (the configuration is then unchanged).
+    // Saves a configuration to a settings file; false with a reason on failure.
     std::function<bool(const Configuration& configuration, const std::string& path, std::string& reason)> saveSettings;
-    std::function<bool(Configuration& configuration, const std::string& path, std::string& reason)> loadSettings;
+    // Loads a settings file into a configuration: the reader's result (settings/settings_file.h),
+    // with the sections the file lacks; on failure the configuration is unchanged.
+    std::function<SettingsFileResult(Configuration& configuration, const std::string& path)> loadSettings;
+    // What is kept between runs (the language chosen, the recent files); nullptr: nothing is.
+    std::shared_ptr<Preferences> preferences;
 
     // The windows the main window opens, on the configuration they are given and in the language:
     // the key settings of a key and the backlight settings return true when OK stored a change into
@@ -74,8 +80,8 @@ struct DialogServices {
                        std::string_view language)>
         firmwareUpdate;
 
-    // Qt's dialogs and desktop services, the settings file, the key settings, backlight and firmware
-    // windows.
+    // Qt's dialogs and desktop services, the settings file, the user's preferences, the key
+    // settings, backlight and firmware windows.
     static DialogServices standard();
 };
 

@@ -4,6 +4,8 @@
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "res/zelvik_res.h"
+#include "settings/settings_file.h"
+#include "ui/dialogs/preferences.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/program_icon.h"
@@ -70,6 +72,59 @@ MainWindow::MainWindow(DeviceSession& session, DialogServices services, std::str
         keyboardMenu_->clear();
         keyTestAction(keyboardMenu_);
     });
+    recentFilesMenu_ = new QMenu(this);
+    connect(recentFilesMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentFilesMenu);
+}
+
+void MainWindow::fillRecentFilesMenu() {
+    // Named for screen readers; the files that no longer exist are gone from the list.
+    recentFilesMenu_->clear();
+    recentFilesMenu_->setTitle(text(texts::recentFiles::kMenu));
+    recentFilesMenu_->setAccessibleName(text(texts::recentFiles::kMenu));
+    const QStringList files = services_.preferences ? services_.preferences->recentFiles() : QStringList();
+    if (files.isEmpty()) recentFilesMenu_->addAction(text(texts::recentFiles::kNone))->setEnabled(false);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QFileInfo file(files[i]);
+        QString folder = QDir::toNativeSeparators(file.absolutePath());
+        const QString home = QDir::homePath();
+        if (folder == home || folder.startsWith(home + "/")) folder = "~" + folder.mid(home.size());
+        // "&1 keys.pro  (~/Documents)": the digit chooses it; & in a name is no mnemonic.
+        QString name = file.fileName();
+        name.replace("&", "&&");
+        QAction* action = recentFilesMenu_->addAction(QString("&%1 %2  (%3)").arg(i + 1).arg(name, folder.replace("&", "&&")));
+        action->setToolTip(files[i]);
+        const QString path = files[i];
+        connect(action, &QAction::triggered, this, [this, path] { openSettingsFile(path); });
+    }
+    recentFilesMenu_->addSeparator();
+    QAction* clear = recentFilesMenu_->addAction(text(texts::recentFiles::kClear));
+    clear->setEnabled(!files.isEmpty());
+    connect(clear, &QAction::triggered, this, [this] {
+        if (services_.preferences) services_.preferences->clearRecentFiles();
+    });
+}
+
+void MainWindow::showRecentFiles() {
+    const SkinElement* open = elementById(tables::mainid::Open);
+    if (!open) return;
+    recentFilesMenu_->popup(mapToGlobal(QPoint(open->rect.left, open->rect.bottom)));
+    // From the keyboard the newest file is chosen at once with Enter, and a screen reader says it.
+    if (!recentFilesMenu_->actions().isEmpty() && recentFilesMenu_->actions().first()->isEnabled())
+        recentFilesMenu_->setActiveAction(recentFilesMenu_->actions().first());
+}
+
+bool MainWindow::showMenuOfFocus() {
+    if (focusedIndex() < 0) return false;
+    const SkinElement& e = elements_[static_cast<size_t>(focusedIndex())];
+    if (e.id == tables::mainid::Open) {
+        showRecentFiles();
+        return true;
+    }
+    if (isKeyElement(e)) {
+        keyboardMenu_->popup(mapToGlobal(QPoint(e.rect.left, e.rect.bottom)));
+        return true;
+    }
+    return false;
 }
 
 QAction* MainWindow::keyTestAction(QMenu* menu) {
@@ -160,6 +215,7 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         access.checked = false;
         return access;
     }
+    if (e.id == Open) access.description = text(texts::recentFiles::kHowToReach);
     if (e.id == Layer)
         access.description = text(currentLayer_ == 0 ? texts::kUpperLayer : texts::kLowerLayer);
     return access;
@@ -205,6 +261,16 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu key: the menu of the element with the focus (in the key test, a key to test).
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (!keyTestRunning()) showMenuOfFocus();
+        return;
+    }
+    // The Open button's recent files.
+    if (const SkinElement* open = elementById(tables::mainid::Open); open && open->contains(event->pos().x(), event->pos().y())) {
+        recentFilesMenu_->popup(event->globalPos());
+        return;
+    }
     // The drawn keyboard's menu: over any key, or between the keys of the keyboard.
     QRect keyboard;
     for (const SkinElement& e : elements_) {
@@ -394,6 +460,7 @@ void MainWindow::onCommand(int id) {
         SkinElement& button = *mutableElementById(Language);
         setLanguage(std::string(button.selected ? kLanguageChinese : kLanguageEnglish));
         button.selected = !button.selected;
+        if (services_.preferences) services_.preferences->setLanguage(language()); // the next start's
         redraw();
         // The information box speaks the new language at once, wherever the pointer is.
         if (keyTestRunning()) {
@@ -467,30 +534,43 @@ void MainWindow::runJob(int job) {
 bool MainWindow::useSettingsFile(bool save) {
     const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, save) : QString();
     bool done = false;
-    if (!path.isEmpty()) {
-        std::string reason = "not available";
-        const std::string file = path.toStdString();
-        if (save) {
-            done = services_.saveSettings && services_.saveSettings(configuration_, file, reason);
-        } else {
-            Configuration opened = configuration_;
-            done = services_.loadSettings && services_.loadSettings(opened, file, reason);
-            if (done) {
-                TextByLanguage name = ownedText(texts::mainWindow::kStepOpen);
-                const std::string fileName = QFileInfo(path).fileName().toStdString();
-                name.chinese += " " + fileName;
-                name.english += " " + fileName;
-                changeConfiguration(std::move(opened), name);
-            }
-        }
-        if (done)
-            rememberSaved();
-        else
-            say(text(save ? texts::device::kSaveFailed : texts::device::kOpenFailed) +
-                QString::fromStdString(reason));
-    }
+    if (!path.isEmpty()) done = save ? saveSettingsFile(path) : openSettingsFile(path);
     redraw();
     return done;
+}
+
+bool MainWindow::saveSettingsFile(const QString& path) {
+    std::string reason = "not available";
+    if (!services_.saveSettings || !services_.saveSettings(configuration_, path.toStdString(), reason)) {
+        say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
+        return false;
+    }
+    rememberSaved();
+    if (services_.preferences) services_.preferences->addRecentFile(path);
+    return true;
+}
+
+bool MainWindow::openSettingsFile(const QString& path) {
+    if (!services_.loadSettings) return false;
+    Configuration opened = configuration_;
+    const SettingsFileResult result = services_.loadSettings(opened, path.toStdString());
+    if (!result.ok()) {
+        // A file with the right root but nothing to read is told in the window's language.
+        const std::string why = result.status == SettingsFileStatus::NoSections ? describeSettingsSections(result, language())
+                                                                                : result.reason;
+        say(text(texts::device::kOpenFailed) + QString::fromStdString(why));
+        redraw();
+        return false;
+    }
+    TextByLanguage name = ownedText(texts::mainWindow::kStepOpen);
+    const std::string fileName = QFileInfo(path).fileName().toStdString();
+    name.chinese += " " + fileName;
+    name.english += " " + fileName;
+    changeConfiguration(std::move(opened), name);
+    rememberSaved();
+    if (services_.preferences) services_.preferences->addRecentFile(path);
+    if (const std::string told = describeSettingsSections(result, language()); !told.empty()) say(QString::fromStdString(told));
+    return true;
 }
 
 void MainWindow::rememberSaved() { saved_ = configuration_; }
@@ -589,6 +669,8 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
         setKeyTest(true);
         return;
     }
+    // The menu key is a context menu event of its own; Shift+F10 is the same without one.
+    if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) && showMenuOfFocus()) return;
     if (handleFocusKey(event)) return; // Tab, the arrows, Enter and Space for the focused element
     // Undo and redo: the platform's keys (Ctrl+Z; Ctrl+Shift+Z) and Ctrl+Y as well.
     if (event->matches(QKeySequence::Undo)) {

@@ -13,6 +13,10 @@
 // last events in the information box; Escape held for a second also ends it. Nothing is grabbed: it
 // sees what the desktop gives the window. Ending it restores the window as it was.
 //
+// The settings files opened or saved last are kept between runs (Preferences): the Open button's
+// menu (a right click on it, or Shift+F10 or the menu key while it has the focus) lists the last
+// eight that still exist, newest first. The language the language button chooses is kept too.
+//
 // Ending the program (exit, the icon's menu, the window manager, the session's end) while the
 // configuration differs from what was last opened, saved, read from or written to the keyboard
 // asks whether to save it first; hiding in the notification area never asks.
@@ -89,6 +93,13 @@ public:
     // The layer shown (0 upper, 1 lower) and the key last opened in the key settings (0: none yet).
     int currentLayer() const { return currentLayer_; }
     int currentKey() const { return currentKey_; }
+    // Opens a settings file as Open does, as one step of the history (a file given at start, a
+    // recent file): says why when it cannot, and what the file lacks when it is incomplete. True
+    // when it was read.
+    bool openSettingsFile(const QString& path);
+    // The Open button's menu of recent files (filled when it shows), and showing it under the button.
+    QMenu* recentFilesMenu() const { return recentFilesMenu_; }
+    void showRecentFiles();
     // Whether the configuration differs from what was last opened, saved, read or written.
     bool hasUnsavedChanges() const { return !(configuration_ == saved_); }
     // Before the program ends: with unsaved changes asks Save / Don't Save / Cancel. True when it
@@ -140,6 +151,10 @@ private:
     // Save (true) or Open: chooses a settings file and writes the configuration to it or reads it. True when
     // it was written or read.
     bool useSettingsFile(bool save);
+    bool saveSettingsFile(const QString& path);
+    void fillRecentFilesMenu();
+    // The menu of the focused element, for the menu key and Shift+F10; false when it has none.
+    bool showMenuOfFocus();
     void runJob(int job);
     void rememberSaved();
     bool requireKeyboard();
@@ -165,6 +180,7 @@ private:
     QTimer* escapeReleased_ = nullptr; // a release not followed by a press (a repeating key's pairs)
     bool escapeDown_ = false;
     QMenu* keyboardMenu_ = nullptr;
+    QMenu* recentFilesMenu_ = nullptr;
     int currentLayer_ = 0;
     int currentKey_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;

@@ -1,0 +1,69 @@
+#include "ui/dialogs/preferences.h"
+
+#include "jobs/program_options.h"
+#include "model/language.h"
+#include "ui/dialogs/settings_file_folder.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace zelvik {
+namespace {
+
+constexpr char kLanguageKey[] = "interface/language";
+constexpr char kRecentKey[] = "files/recent";
+
+} // namespace
+
+Preferences::Preferences() : store_(std::make_unique<QSettings>(kSettingsOrganisation, kSettingsApplication)) {}
+
+Preferences::Preferences(const QString& file) : store_(std::make_unique<QSettings>(file, QSettings::IniFormat)) {}
+
+Preferences::~Preferences() = default;
+
+std::string Preferences::language() const {
+    const std::string stored = store_->value(kLanguageKey).toString().toStdString();
+    return stored == kLanguageChinese || stored == kLanguageEnglish ? stored : std::string();
+}
+
+void Preferences::setLanguage(std::string_view language) {
+    store_->setValue(kLanguageKey, QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size())));
+    store_->sync();
+}
+
+QStringList Preferences::recentFiles() {
+    const QStringList stored = store_->value(kRecentKey).toStringList();
+    QStringList existing;
+    for (const QString& file : stored) {
+        if (existing.size() < kRecentFileCount && QFileInfo(file).isFile() && !existing.contains(file)) existing << file;
+    }
+    if (existing != stored) {
+        store_->setValue(kRecentKey, existing);
+        store_->sync();
+    }
+    return existing;
+}
+
+void Preferences::addRecentFile(const QString& path) {
+    if (path.isEmpty()) return;
+    const QString file = QFileInfo(path).absoluteFilePath();
+    QStringList files = store_->value(kRecentKey).toStringList();
+    files.removeAll(file);
+    files.prepend(file);
+    while (files.size() > kRecentFileCount) files.removeLast();
+    store_->setValue(kRecentKey, files);
+    store_->sync();
+}
+
+void Preferences::clearRecentFiles() {
+    store_->remove(kRecentKey);
+    store_->sync();
+}
+
+std::string startLanguage(std::string_view given, const Preferences& preferences) {
+    if (!given.empty()) return std::string(given);
+    if (std::string chosen = preferences.language(); !chosen.empty()) return chosen;
+    return languageFromEnvironment();
+}
+
+} // namespace zelvik

@@ -1,0 +1,51 @@
+// Preferences: what the configurator keeps between runs in the user's configuration folder, in the
+// store of settings_file_folder.h ($XDG_CONFIG_HOME/zelvik/zelvik.conf on Linux): the language the
+// language button chose last, and the settings files opened or saved last. --lang is never
+// stored: it holds for its run only.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QSettings;
+
+namespace zelvik {
+
+class Preferences {
+public:
+    static constexpr int kRecentFileCount = 8;
+
+    // The user's own store.
+    Preferences();
+    // A store of its own in an INI file (tests).
+    explicit Preferences(const QString& file);
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    // "zh-CN" or "en-US" as the language button left it; empty while it was never pressed (or
+    // when the store holds anything else).
+    std::string language() const;
+    void setLanguage(std::string_view language);
+
+    // The settings files opened or saved last, newest first, at most kRecentFileCount: those that
+    // still exist; the others are forgotten here.
+    QStringList recentFiles();
+    // Puts a file (made absolute) first, dropping its older entry and the oldest beyond the count.
+    void addRecentFile(const QString& path);
+    void clearRecentFiles();
+
+private:
+    std::unique_ptr<QSettings> store_;
+};
+
+// The language a run starts in: `given` (--lang) when not empty; else the one the language button
+// chose last; else the session's (LC_ALL, then LC_MESSAGES, then LANG: Chinese for "zh...",
+// English otherwise).
+std::string startLanguage(std::string_view given, const Preferences& preferences);
+
+} // namespace zelvik
