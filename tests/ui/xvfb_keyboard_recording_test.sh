@@ -47,20 +47,21 @@ esc=9 tab=23 enter=36 space=65 ctrl=37 shift=50 right=114 down=116 key_a=38 key_
 repeat() { local n=$1 key=$2 out=(); for _ in $(seq "$n"); do out+=("$key" w80); done; echo "${out[@]}"; }
 
 sleep 1
-# Ten Tabs: the tool buttons, the language and layer switches, then the keyboard at Esc; down three
-# rows to Caps Lock and right to A.
-"$keys" $(repeat 10 $tab) $(repeat 3 $down) $right w200 $enter
+# The window opens on Save; nine Tabs: the other tool buttons, the language and layer switches, then
+# the keyboard at Esc; down three rows to Caps Lock and right to A.
+"$keys" $(repeat 9 $tab) $(repeat 3 $down) $right w200 $enter
 opened "Enter on A"
 sleep 1
-# The page tabs, Uniques, Combo (Space chooses it), the capture field, its Record, New.
-"$keys" $(repeat 3 $tab) $space w150 $(repeat 3 $tab) $enter w400 $enter w300
+# It opens on the page tabs: Tab to the Uniques and Combo pair, Right to Combo and Space chooses it;
+# the capture field, its Record, New.
+"$keys" $tab w100 $right w100 $space w150 $(repeat 3 $tab) $enter w400 $enter w300
 # Delete, Record; Enter starts the recording (its own release is no key of the combination).
 "$keys" $(repeat 2 $tab) $enter w400 +$ctrl w100 $key_c w100 -$ctrl w300
 shot combination-recording "^$settings_title"
 "$keys" +$esc w1400 -$esc w300
 shot combination-recorded "^$settings_title"
-# The combination list, then OK.
-"$keys" $(repeat 2 $tab) $enter
+# The combination list, Clear key, then OK.
+"$keys" $(repeat 3 $tab) $enter
 await closed || fail "OK did not close the settings of A (a held Escape closed it, or the recording still ran)"
 
 # Keys sent while the program still ends the modal window are dropped: give it a moment.
@@ -73,14 +74,14 @@ sleep 1
 "$keys" +$key_a w2000 -$key_a w300
 shot macro-recording "^$settings_title"
 "$keys" +$esc w1400 -$esc w300
-# The macro list, the record list, OK.
-"$keys" $(repeat 3 $tab) $enter
+# The macro list, the record list, Clear key, OK.
+"$keys" $(repeat 4 $tab) $enter
 await closed || fail "OK did not close the settings of S"
 
 # Back on S: Shift+Tab six times to WriteKeys, Enter, and Enter closes the message.
 sleep 1.5
 "$keys" +$shift $(repeat 6 $tab) -$shift w200 $enter
-written() { xdotool search --onlyvisible --name '^Zelvik$' >/dev/null 2>&1; }
+written() { message_box >/dev/null; }
 await written || fail "no message after WriteKeys"
 sleep 0.3
 "$keys" $enter w500
