@@ -221,11 +221,10 @@ TEST_F(PreferencesTest, TheOpenButtonsMenuListsAndOpensTheRecentFiles) {
     QFile::remove(second);
     EXPECT_EQ(menuTexts(*w).size(), 4) << "a file that is gone is dropped";
 
-    // From the keyboard: Tab to Open, then Shift+F10, or the menu key.
+    // From the keyboard: the window opens on Save, Tab to Open, then Shift+F10, or the menu key.
     QApplication::setActiveWindow(w.get());
     w->setFocus();
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QApplication::sendEvent(w.get(), &tab);
     QApplication::sendEvent(w.get(), &tab);
     ASSERT_EQ(w->elements()[static_cast<size_t>(w->focusedIndex())].id, tables::mainid::Open);
     QKeyEvent shiftF10(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);

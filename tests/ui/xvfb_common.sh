@@ -39,6 +39,14 @@ start_xvfb() {
     export DISPLAY=":$(cat "$work/display")"
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
+# The id of the first shown window whose name matches PATTERN, or nothing.
+window_named() {
+    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+        echo "$w"
+        return 0
+    done
+    return 1
+}
 # The id of the main window (titled "Zelvik ..." in either language), or nothing.
 main_window() {
     for w in $(xdotool search --onlyvisible --class Zelvik 2>/dev/null); do

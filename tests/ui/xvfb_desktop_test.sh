@@ -63,7 +63,6 @@ ended() {
     app=""
     [ "$status" = 0 ] || fail "the program ended with status $status"
 }
-message_box() { xdotool search --onlyvisible --name '^Zelvik$' 2>/dev/null | head -n 1; }
 # X key codes: the evdev code + 8.
 tab=23 enter=36 down=116 menu=135
 repeat() { local n=$1 key=$2 out=(); for _ in $(seq "$n"); do out+=("$key" w80); done; echo "${out[@]}"; }
@@ -88,7 +87,8 @@ expect_read_back "$zelvikctl" "$state" "F1 .*Multimedia  Stop"
 click_at 1206 35
 ended
 
-# 3. --lang zh-CN speaks Chinese for its run. The keyboard alone: Tab to Open, the menu key, Down
+# 3. --lang zh-CN speaks Chinese for its run. The keyboard alone: the window opens on Save, Tab to
+# Open, the menu key, Down
 # to the second file, Enter opens it; Tab twice to WriteKeys and Enter write it.
 start --lang zh-CN
 titled "$chinese" || fail "--lang zh-CN: $(title)"
@@ -132,7 +132,7 @@ PY
 else
     echo "no python3-pyatspi: the accessibility bus is not listened to"
 fi
-"$keys" $(repeat 2 $tab) w200 $menu w500
+"$keys" $tab w200 $menu w500
 menu_window() { xdotool search --onlyvisible --class Zelvik 2>/dev/null | while read -r w; do [ "$w" != "$win" ] && echo "$w"; done | head -n 1; }
 await menu_window >/dev/null || fail "the menu key on Open shows no menu"
 [ -n "$shots" ] && "$screen_grab" "$shots/desktop-recent-files-zh-CN.png" "$X" "$Y" 700 260

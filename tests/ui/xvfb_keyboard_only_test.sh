@@ -19,13 +19,6 @@ lang=${ZELVIK_TEST_LANG:-zh-CN}
 XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang "$lang" &
 app=$!
 
-window_named() {
-    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-        echo "$w"
-        return 0
-    done
-    return 1
-}
 await window_named '^Zelvik ' >/dev/null || fail "the main window did not appear"
 main=$(window_named '^Zelvik ')
 shot() {

@@ -23,13 +23,6 @@ lang=${ZELVIK_TEST_LANG:-en-US}
 XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang "$lang" &
 app=$!
 
-window_named() {
-    for w in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-        echo "$w"
-        return 0
-    done
-    return 1
-}
 shot() {
     [ -n "$shots" ] || return 0
     local w
