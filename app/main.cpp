@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
                               (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
         return 1;
     }
-    // Slow enough to watch the progress bars, as a real keyboard would be.
-    const zelvik::SimulatedPace pace{std::chrono::milliseconds(1), 600};
+    // Slow enough to watch the progress bars, as a real keyboard would be, and away for a moment
+    // after a firmware download.
+    const zelvik::SimulatedPace pace{std::chrono::milliseconds(1), 600, 1500};
     auto keyboard = std::make_shared<zelvik::Keyboard>();
     if (!zelvik::setUpDevice(*keyboard, *options, pace)) {
         print(stderr, "Zelvik: " + options->stateFile +

@@ -53,6 +53,8 @@ std::optional<FaultPlan> parseFaultPlan(const std::string& text) {
     if (text == "silent") return FaultPlan{FaultPlan::Kind::Silent, 0};
     if (text == "absent") return FaultPlan{FaultPlan::Kind::Absent, 0};
     if (text == "corrupt-light") return FaultPlan{FaultPlan::Kind::CorruptLight, 0};
+    if (text == "wipe-on-flash") return FaultPlan{FaultPlan::Kind::WipeOnFlash, 0};
+    if (text == "no-return") return FaultPlan{FaultPlan::Kind::NoReturn, 0};
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) return std::nullopt;
     const std::string what = text.substr(0, colon);
@@ -168,6 +170,7 @@ bool setUpDevice(Keyboard& device, const ProgramOptions& options, const Simulate
         auto keyboard = std::make_shared<SimulatedKeyboard>();
         keyboard->setReportLatency(pace.reportLatency);
         keyboard->setStorePauseMs(pace.storePauseMs);
+        keyboard->setRestartMs(pace.restartMs);
         if (!options.stateFile.empty()) stateFileTaken = keyboard->attachStateFile(options.stateFile);
         switch (options.fault.kind) {
         case FaultPlan::Kind::FailWrite: keyboard->failWrite(options.fault.index); break;
@@ -177,6 +180,8 @@ bool setUpDevice(Keyboard& device, const ProgramOptions& options, const Simulate
         case FaultPlan::Kind::Absent: keyboard->unplug(); break;
         case FaultPlan::Kind::CorruptKeyRecord: keyboard->corruptKeyRecord(options.fault.index); break;
         case FaultPlan::Kind::CorruptLight: keyboard->corruptLightRecord(true); break;
+        case FaultPlan::Kind::WipeOnFlash: keyboard->wipeOnFlash(true); break;
+        case FaultPlan::Kind::NoReturn: keyboard->noReturnAfterFlash(true); break;
         case FaultPlan::Kind::None: break;
         }
         device.useConnector(SimulatedKeyboard::connector(keyboard));

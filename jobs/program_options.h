@@ -6,7 +6,8 @@
 //   --help, -h, --version
 // and, where the program offers them:
 //   --simulate-fault=FAULT   make the simulated keyboard fail or store wrongly: write:N, read:N,
-//                            late:N, corrupt:N, corrupt-light, silent, absent (both programs)
+//                            late:N, corrupt:N, corrupt-light, silent, absent, wipe-on-flash,
+//                            no-return (both programs)
 //   --trace                  print every report to standard error (zelvikctl)
 //   --no-verify              write without reading back (zelvikctl's writing commands)
 //   COMMAND [ARGS]           a command and its file arguments after the options (zelvikctl)
@@ -32,17 +33,21 @@ namespace zelvik {
 // How the simulated keyboard is told to fail, for scripts that test their error paths, or to store
 // wrongly while answering as if all went well, for trying the verification of writes.
 struct FaultPlan {
-    enum class Kind { None, FailWrite, FailRead, Late, Silent, Absent, CorruptKeyRecord, CorruptLight } kind = Kind::None;
+    enum class Kind {
+        None, FailWrite, FailRead, Late, Silent, Absent, CorruptKeyRecord, CorruptLight, WipeOnFlash, NoReturn
+    } kind = Kind::None;
     // The n-th report (from 1) for FailWrite and FailRead, the n-th request for Late, the n-th key
     // record of a key table for CorruptKeyRecord.
     int index = 0;
 };
 
 // The faults parseFaultPlan takes, as usage errors name them.
-inline constexpr std::string_view kFaultNames = "write:N, read:N, late:N, corrupt:N, corrupt-light, silent or absent";
+inline constexpr std::string_view kFaultNames =
+    "write:N, read:N, late:N, corrupt:N, corrupt-light, silent, absent, wipe-on-flash or no-return";
 
-// "write:N", "read:N", "late:N", "corrupt:N", "corrupt-light", "silent" or "absent"; nothing when the
-// text is none of these.
+// "write:N", "read:N", "late:N", "corrupt:N", "corrupt-light", "silent", "absent", "wipe-on-flash" (a
+// firmware download empties the key table and the colours) or "no-return" (the keyboard does not
+// come back after a firmware download); nothing when the text is none of these.
 std::optional<FaultPlan> parseFaultPlan(const std::string& text);
 
 // A command a program takes after its options, and how many arguments it needs.
@@ -88,6 +93,7 @@ std::string languageFromEnvironment();
 struct SimulatedPace {
     std::chrono::microseconds reportLatency{0};
     int storePauseMs = 0;
+    int restartMs = 0; // how long it is away after a firmware download
 };
 
 // Sets the device up as the options ask: with --simulate, a simulated keyboard at the given pace,
