@@ -152,7 +152,12 @@ FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard&
         result.backupError = plan.backupFolder.string() + ": " + error.message();
         return result;
     }
-    const fs::path path = plan.backupFolder / backupFileName(now, result.oldVersion);
+    fs::path path = plan.backupFolder / backupFileName(now, result.oldVersion);
+    // Two updates within a second: the second backup gets a number rather than replacing the first.
+    for (int n = 2; fs::exists(path, error); ++n) {
+        path = plan.backupFolder / (fs::path(backupFileName(now, result.oldVersion)).stem().string() + "-" +
+                                    std::to_string(n) + ".pro");
+    }
     result.backupError = plan.saveBackup ? plan.saveBackup(result.backup, path) : "no way to save a backup";
     if (!result.backupError.empty()) {
         result.outcome = UpdateOutcome::BackupNotWritten;

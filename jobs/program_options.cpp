@@ -107,6 +107,9 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
         } else if (a == "--no-verify" &&
                    std::any_of(syntax.commands.begin(), syntax.commands.end(), [](const ProgramCommand& c) { return c.verifies; })) {
             options.verify = false;
+        } else if (a == "--restore" &&
+                   std::any_of(syntax.commands.begin(), syntax.commands.end(), [](const ProgramCommand& c) { return c.restores; })) {
+            options.restore = true;
         } else if (optionValue(args, i, "--lang", "en-US or zh-CN", value, error)) {
             if (!error.empty()) return std::nullopt;
             options.language = normaliseLanguage(value);
@@ -142,6 +145,10 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
     }
     if (!options.verify && !command->verifies) {
         error = "--no-verify does not apply to '" + options.command + "'";
+        return std::nullopt;
+    }
+    if (options.restore && !command->restores) {
+        error = "--restore does not apply to '" + options.command + "'";
         return std::nullopt;
     }
     options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
@@ -188,6 +195,12 @@ bool setUpDevice(Keyboard& device, const ProgramOptions& options, const Simulate
     }
     if (options.trace) device.setReportTrace(printTrace);
     return stateFileTaken;
+}
+
+std::chrono::milliseconds returnTimeLimit(const ProgramOptions& options, const SimulatedPace& pace,
+                                          std::chrono::milliseconds keyboardLimit) {
+    if (!options.simulate) return keyboardLimit;
+    return std::chrono::milliseconds(pace.restartMs) + std::chrono::seconds(2);
 }
 
 } // namespace zelvik

@@ -10,6 +10,7 @@
 //                            no-return (both programs)
 //   --trace                  print every report to standard error (zelvikctl)
 //   --no-verify              write without reading back (zelvikctl's writing commands)
+//   --restore                write the backup back when the layout changed (zelvikctl flash)
 //   COMMAND [ARGS]           a command and its file arguments after the options (zelvikctl)
 //
 // A missing or empty option value, an unknown option or command and a wrong number of arguments
@@ -55,6 +56,7 @@ struct ProgramCommand {
     std::string_view name;
     std::size_t arguments = 0;
     bool verifies = false; // it writes to the keyboard and reads back what it wrote: --no-verify applies
+    bool restores = false; // it keeps a backup and can write it back: --restore applies
 };
 
 // What one program accepts beyond the options both take. --no-verify is accepted where a command
@@ -71,6 +73,7 @@ struct ProgramOptions {
     FaultPlan fault;
     bool trace = false;
     bool verify = true; // false after --no-verify
+    bool restore = false; // --restore
     std::string language; // "zh-CN" or "en-US"
     bool help = false;    // --help or -h: nothing else was read
     bool version = false; // --version: nothing else was read
@@ -101,5 +104,11 @@ struct SimulatedPace {
 // trace on standard error. Returns false when the named state file exists but is not a simulated
 // keyboard's: the simulated keyboard is then in use without a state file.
 bool setUpDevice(Keyboard& device, const ProgramOptions& options, const SimulatedPace& pace = {});
+
+// How long to wait for the keyboard to come back after a firmware download: `keyboardLimit` for the
+// keyboard; for the simulated keyboard, which is back after its restart time or never, that time and
+// two seconds to spare, so that its no-return fault is told soon.
+std::chrono::milliseconds returnTimeLimit(const ProgramOptions& options, const SimulatedPace& pace,
+                                          std::chrono::milliseconds keyboardLimit);
 
 } // namespace zelvik
