@@ -456,7 +456,7 @@ inline constexpr std::string_view kConfiguratorStateFileIgnored =
 
 inline constexpr std::string_view kZelvikctlUsage =
     "usage: zelvikctl [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--trace] [--lang en-US|zh-CN]\n"
-    "                 [--no-verify] COMMAND [ARGS]\n"
+    "                 [--no-verify] [--restore] COMMAND [ARGS]\n"
     "\n"
     "commands:\n"
     "  detect                exit 0 when the keyboard is connected, 1 when not\n"
@@ -464,7 +464,8 @@ inline constexpr std::string_view kZelvikctlUsage =
     "  write-keys FILE.pro   write every key assignment of FILE to the keyboard\n"
     "  read FILE.pro         read keys and backlight from the keyboard into a new settings file\n"
     "  backlight FILE.pro    write FILE's three area colours to the keyboard\n"
-    "  flash FIRMWARE.hex    download a firmware image\n"
+    "  flash FIRMWARE.hex    back up the keyboard's keys and colours, download a firmware image, wait for\n"
+    "                        the keyboard to come back and compare it with the backup\n"
     "  show FILE.pro         list every assigned key of both layers, then the area colours\n"
     "  verify FILE.pro       read the keyboard and compare it with FILE's keys and colours, writing nothing\n"
     "\n"
@@ -480,6 +481,7 @@ inline constexpr std::string_view kZelvikctlUsage =
     "                        or misbehave after a firmware download: wipe-on-flash (the keys and\n"
     "                        colours are cleared), no-return (the keyboard does not come back)\n"
     "  --no-verify           write-keys and backlight: do not read back what was written\n"
+    "  --restore             flash: write the backup back (verified) when the keyboard lost it\n"
     "  --trace               print every report to standard error (\"> \" sent, \"< \" received)\n"
     "  --lang LANG           language of the messages: en-US or zh-CN\n"
     "  --help, -h            print this text\n"
@@ -489,6 +491,9 @@ inline constexpr std::string_view kZelvikctlUsage =
     "             or keys the keyboard cannot hold (nothing is sent; show marks them with \"!\")\n"
     "             3 the keyboard holds something else than was written (write-keys, backlight) or than\n"
     "             the file (verify); the keys and areas that differ are listed\n"
-    "             (1 also when the write went out but reading it back failed: written, not verified)\n";
+    "             (1 also when the write went out but reading it back failed: written, not verified)\n"
+    "flash: 0 the keys and colours survived or were restored; 1 the backup or the download failed, or the\n"
+    "       keyboard did not come back; 2 a bad image (nothing sent); 3 they differ and were not restored\n"
+    "       (backups: $XDG_DATA_HOME/zelvik/backups, the last 20 and those of the last day kept)\n";
 
 } // namespace zelvik::texts
