@@ -193,7 +193,7 @@ int Session::writeFromFile(DeviceJob job, int progressScale) {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
     if (const int status = openKeyboard(); status != kExitOk) return status;
     if (const int status = runJob(job, progressScale); status != kExitOk) return status;
-    say(texts::device::kDone);
+    std::cout << session_.jobSuccessText(options_.language) << '\n';
     return kExitOk;
 }
 
@@ -203,7 +203,7 @@ int Session::read() {
     if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
     const SettingsFileResult saved = writeSettingsFile(configuration_, file);
     if (!saved.ok()) return fileError(file, saved.reason);
-    say(texts::device::kDone);
+    std::cout << session_.jobSuccessText(options_.language) << '\n';
     return kExitOk;
 }
 
@@ -250,7 +250,9 @@ int Session::flash() {
             return fileError(file, result.image.fileError);
         }
         complain(texts::device::kFirmwareFailed);
-        if (result.image.outcome == FirmwareNoMemory) return fileError(file, "too large to load");
+        if (result.image.outcome == FirmwareNoMemory) {
+            return fileError(file, std::string(text(texts::cli::kFirmwareTooLarge)));
+        }
         complain(texts::cli::kFirmwareRefused, describeFirmwareProblem(result.image.check, options_.language));
         return kExitUsage;
     case UpdateOutcome::BackupNotRead:

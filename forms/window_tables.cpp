@@ -1,6 +1,7 @@
 #include "forms/window_tables.h"
 
 #include "forms/picture_layout.h"
+#include "model/catalogue_tables.h"
 #include "model/texts.h"
 
 #include <iterator>
@@ -59,6 +60,16 @@ ElementEntry row(int id, KeyRect rect) {
 ElementEntry coded(ElementEntry e, int code) {
     e.code = code;
     return e;
+}
+
+// Whether the buttons of a table give the codes the catalogue words, in its order.
+template <typename Buttons, size_t N>
+constexpr bool sameCodes(const Buttons& buttons, const int32_t (&codes)[N]) {
+    if (std::size(buttons) != N) return false;
+    for (size_t k = 0; k < N; ++k) {
+        if (buttons[k].code != codes[k]) return false;
+    }
+    return true;
 }
 
 ElementEntry icon(int id, KeyRect rect, int code, const BilingualText& tooltip, Icon picture) {
@@ -152,6 +163,7 @@ std::vector<ElementEntry> firmwareElements() {
         button(Update, R(47, 201, 129, 235), ButtonLook::Accent),
         button(Cancel, R(237, 201, 327, 235)),
         label(FileCaption, R(42, 116, 119, 135), texts::firmware::kFile),
+        label(VersionCaption, R(44, 57, 206, 76), texts::firmware::kVersion, 0), // over the version field
         label(Title, R(100, 13, 266, 45), texts::firmware::kTitle),
         label(GetVersionCaption, R(220, 76, 333, 100), texts::firmware::kGetVersion),
         label(OpenCaption, R(270, 116, 333, 138), texts::firmware::kOpen),
@@ -207,7 +219,7 @@ std::vector<ElementEntry> keySettingsElements() {
         e.push_back(button(FirstTab + k, R(18 + 78 * k, 48, 95 + 78 * k, 80), ButtonLook::Tab));
     e.push_back(button(Close, R(545, 10, 565, 30), ButtonLook::Close));
     e.push_back(label(Title, R(1, 12, 573, 33), texts::keySettings::kTitle));
-    e.push_back(label(ClearCaption, R(37, 328, 117, 353), texts::kClear));
+    e.push_back(label(ClearCaption, R(37, 328, 117, 353), texts::keySettings::kClearKey));
     e.push_back(label(OkCaption, R(365, 328, 449, 353), texts::kOk));
     e.push_back(label(CancelCaption, R(462, 328, 544, 353), texts::kCancel));
     for (int k = 0; k < 7; ++k)
@@ -283,8 +295,7 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(label(EmulationTip, R(210, 284, 539, 318), BilingualText{}));
 
     // Page 4, Multimedia: hardware codes in the order of the buttons (and of their texts).
-    static constexpr int kMediaCodes[] = {115, 111, 110, 108, 109, 114, 113, 112, 121,
-                                          122, 123, 124, 125, 119, 116, 120, 118, 117};
+    static constexpr const auto& kMediaCodes = catalogue::kMediaButtonCodes;
     static constexpr Icon kMediaIcons[] = {
         Icon::Note,    Icon::PlayPause, Icon::Stop, Icon::NextTrack, Icon::PreviousTrack, Icon::VolumeDown,
         Icon::VolumeUp, Icon::Mute,     Icon::Back, Icon::Forward,   Icon::StopLoading,   Icon::Refresh,
@@ -300,7 +311,7 @@ std::vector<ElementEntry> keySettingsElements() {
     e.push_back(label(BrowserGroupLabel, R(46, 207, 167, 230), texts::keySettings::kBrowserGroup, 0));
 
     // Page 5, Mouse.
-    static constexpr int kMouseCodes[] = {126, 127, 128, 129, 130, 131, 132, 133, 134, 199};
+    static constexpr const auto& kMouseCodes = catalogue::kMouseButtonCodes;
     static_assert(std::size(kMouseCodes) == std::size(texts::keySettings::kMouse));
     for (int k = 0; k < 10; ++k)
         e.push_back(coded(button(FirstMouse + k, R(37, 114 + 17 * k, 258, 130 + 17 * k), ButtonLook::Line),
@@ -344,6 +355,7 @@ std::vector<ElementEntry> keySettingsElements() {
         {628, {418, 265, 456, 301}, 148, Icon::EveryKeyColour},
     };
     static_assert(std::size(kFunctions) == std::size(texts::keySettings::kFunctions));
+    static_assert(sameCodes(kFunctions, catalogue::kFunctionButtonCodes), "the model words these codes");
     for (size_t k = 0; k < std::size(kFunctions); ++k) {
         const FnAt& f = kFunctions[k];
         e.push_back(icon(f.id, f.rect, f.code, texts::keySettings::kFunctions[k], f.icon));
@@ -360,6 +372,7 @@ std::vector<ElementEntry> keySettingsElements() {
         {LastPower, {340, 160, 420, 190}, 77, Icon::Power},
     };
     static_assert(std::size(kPower) == std::size(texts::keySettings::kPower));
+    static_assert(sameCodes(kPower, catalogue::kPowerButtonCodes), "the model words these codes");
     for (size_t k = 0; k < std::size(kPower); ++k) {
         ElementEntry b =
             icon(kPower[k].id, kPower[k].rect, kPower[k].code, texts::keySettings::kPower[k], kPower[k].icon);

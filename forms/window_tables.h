@@ -195,7 +195,7 @@ inline constexpr KeyRect kFirmwareVersionField{44, 78, 44 + 162, 78 + 18};
 inline constexpr KeyRect kFirmwarePathField{112, 116, 112 + 143, 116 + 19};
 namespace firmwareid {
 inline constexpr int Close = 89, GetVersion = 90, Open = 91, Update = 92, Cancel = 93;
-inline constexpr int FileCaption = 187, Title = 188, GetVersionCaption = 190, OpenCaption = 191,
+inline constexpr int FileCaption = 187, Title = 188, VersionCaption = 189, GetVersionCaption = 190, OpenCaption = 191,
                      UpdateCaption = 192, CancelCaption = 193;
 } // namespace firmwareid
 std::vector<ElementEntry> firmwareElements();

@@ -49,7 +49,7 @@ bool readBackKeys(Keyboard& device, const ExpectedKeys& expected, NotifyTarget* 
             const std::span<const int32_t> held(v.data(), heldVectorLength(v.data(), v.size()));
             const std::vector<int32_t>& wanted = expected[static_cast<size_t>(keyTableIndex(slot, layer))];
             if (!std::equal(held.begin(), held.end(), wanted.begin(), wanted.end())) {
-                differences.push_back({slot, layer, std::vector<int32_t>(held.begin(), held.end())});
+                differences.push_back({slot, layer, std::vector<int32_t>(held.begin(), held.end()), wanted});
             }
         }
     }
@@ -65,6 +65,12 @@ bool readBackLight(Keyboard& device, const std::array<int32_t, 9>& expected, std
     std::copy(light.begin(), light.end(), held.begin());
     differences = differingAreas(expected, held);
     return true;
+}
+
+// Whether a definition vector gives its key something to do: an empty combination or emulation and a
+// macro without steps leave the slot empty.
+bool definesSomething(const std::vector<int32_t>& v) {
+    return decodeKeyVector(v).kind > KindNotSet;
 }
 
 // The outcome of a write that went out, after its read-back.
@@ -84,6 +90,14 @@ int verifiedJobPercent(std::uintptr_t done, std::uintptr_t steps, std::intptr_t 
     if ((phase != ProgressWriting && phase != ProgressVerifying) || steps == 0) return 0;
     const int half = static_cast<int>(std::min(done, steps) * 50 / steps);
     return phase == ProgressVerifying ? 50 + half : half;
+}
+
+int ReadAllResult::assignedKeys() const {
+    int keys = 0;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) keys += keyKind[slot][layer] > KindNotSet ? 1 : 0;
+    }
+    return keys;
 }
 
 void ReadAllResult::applyTo(Configuration& model) const {
@@ -109,6 +123,7 @@ JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTa
             std::vector<int32_t> v = keyVector(snapshot, codes, slot, layer);
             if (v.empty()) continue;
             ok = device.setKeyConfiguration(layer, slot, v.data(), static_cast<int>(v.size())) && ok;
+            if (definesSomething(v)) ++result.keys;
         }
     }
     PhaseTarget writing(target, verify ? ProgressWriting : ProgressWhole);
@@ -230,6 +245,7 @@ void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyb
                 ReadAllResult result;
                 const bool ok = runReadAll(*snapshot, device, forward, result);
                 std::lock_guard lock(mutex_);
+                if (ok) keys_ = result.assignedKeys();
                 if (ok && forwarder_->attached()) readResult_ = std::move(result);
                 return ok ? kJobSucceeded : kJobFailed;
             }
@@ -237,6 +253,7 @@ void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyb
             std::lock_guard lock(mutex_);
             overLimit_ = std::move(written.overLimit);
             differences_ = std::move(written.differences);
+            keys_ = written.keys;
             return written.outcome;
         },
         target);
@@ -261,6 +278,7 @@ void DeviceWorker::launch(std::function<std::uintptr_t(NotifyTarget*)> body, Not
         readResult_.reset();
         overLimit_.clear();
         differences_ = {};
+        keys_ = 0;
         lastOutcome_ = kJobFailed;
         forwarder_ = forwarder;
     }
@@ -316,6 +334,11 @@ std::vector<KeyOverLimit> DeviceWorker::keysOverLimit() const {
 Differences DeviceWorker::differences() const {
     std::lock_guard lock(mutex_);
     return differences_;
+}
+
+int DeviceWorker::keys() const {
+    std::lock_guard lock(mutex_);
+    return keys_;
 }
 
 std::uintptr_t DeviceWorker::lastOutcome() const {

@@ -70,6 +70,8 @@ struct ReadAllResult {
 
     // Stores the key tables and the area colours; nothing else of the configuration changes.
     void applyTo(Configuration& configuration) const;
+    // The keys of both layers the keyboard holds an assignment for.
+    int assignedKeys() const;
 };
 
 // How a writing job or a comparison ended.
@@ -77,6 +79,7 @@ struct JobResult {
     std::uintptr_t outcome = kJobFailed;  // the wParam of its done message
     std::vector<KeyOverLimit> overLimit; // with kJobRefused: the keys the keyboard cannot hold
     Differences differences;             // with kJobDiffers: what the keyboard holds instead
+    int keys = 0;                        // the keys of both layers sent with an assignment (not as empty slots)
 };
 
 // The jobs themselves, run on the calling thread. They post progress but not the done message.
@@ -130,6 +133,9 @@ public:
     // After a write job whose read-back differed (kJobDiffers): what the keyboard holds instead. Empty
     // otherwise; kept until the next task starts.
     Differences differences() const;
+    // After a job that went through: the keys of both layers a write sent with an assignment, or a read
+    // found assigned. 0 otherwise; kept until the next task starts.
+    int keys() const;
     // The wParam of the last task's done message; kJobFailed before the first and while one runs.
     std::uintptr_t lastOutcome() const;
 
@@ -152,6 +158,7 @@ private:
     std::optional<ReadAllResult> readResult_;
     std::vector<KeyOverLimit> overLimit_;
     Differences differences_;
+    int keys_ = 0;
     std::uintptr_t lastOutcome_ = kJobFailed;
     ThreadFactory threadFactory_;
 };

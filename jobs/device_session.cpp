@@ -34,6 +34,7 @@ bool KeyboardSession::startJob(int job, const Configuration& configuration, std:
     worker_.wait(); // the previous job's target may be dropped only once it can post no more
     target_ = std::move(target);
     job_ = job;
+    jobVerifies_ = verify_;
     worker_.start(static_cast<DeviceJob>(job), configuration, *device_, target_.get(), verify_);
     return true;
 }
@@ -55,6 +56,28 @@ std::string KeyboardSession::jobFailureReason(std::string_view language) const {
     case kJobDiffers: return describeDifferences(worker_.differences(), language);
     case kJobNotVerified: return std::string(texts::device::kNotVerified.in(language));
     default: return {};
+    }
+}
+
+std::string DeviceSession::jobSuccessText(std::string_view language) const {
+    return std::string(texts::device::kDone.in(language));
+}
+
+std::string KeyboardSession::jobSuccessText(std::string_view language) const {
+    using namespace texts::outcome;
+    const std::string done(texts::device::kDone.in(language));
+    const std::string keys = std::to_string(worker_.keys());
+    const auto say = [&](const BilingualText& text) { return withTexts(text.in(language), {done, keys}); };
+    const auto written = [&](const BilingualText& text) {
+        return say(text) + std::string((jobVerifies_ ? kAndVerified : kNotVerifiedEnd).in(language));
+    };
+    const int count = worker_.keys();
+    switch (job_) {
+    case static_cast<int>(DeviceJob::WriteKeys):
+        return written(count == 0 ? kNoKeyWritten : count == 1 ? kOneKeyWritten : kKeysWritten);
+    case static_cast<int>(DeviceJob::WriteBacklight): return written(kBacklightWritten);
+    case static_cast<int>(DeviceJob::ReadAll): return say(count == 0 ? kNoKeyRead : count == 1 ? kOneKeyRead : kKeysRead);
+    default: return done;
     }
 }
 

@@ -55,6 +55,10 @@ public:
     // keys the keyboard cannot hold, when nothing was sent; what the keyboard holds instead of what
     // was written; that the write went out but could not be verified. Empty otherwise.
     virtual std::string jobFailureReason(std::string_view /*language*/) const { return {}; }
+    // After a job succeeded: what it did, in `language`, after "OK!": the keys written and whether they
+    // were verified, the backlight written, the keys and colours read ("OK! 24 keys written and
+    // verified."). "OK!" alone where the session knows no more.
+    virtual std::string jobSuccessText(std::string_view language) const;
     // The job's window went away before the done message: drop its messages and what it reads.
     virtual void abandonJob() = 0;
     // Waits until no job runs (before the program ends).
@@ -92,6 +96,7 @@ public:
     bool startJob(int job, const Configuration& configuration, std::shared_ptr<NotifyTarget> target) override;
     bool finishJob(Configuration& configuration, std::uintptr_t doneParam) override;
     std::string jobFailureReason(std::string_view language) const override;
+    std::string jobSuccessText(std::string_view language) const override;
     void abandonJob() override;
     void waitForJob() override;
     bool startTask(KeyboardTask task, std::shared_ptr<NotifyTarget> target) override;
@@ -109,6 +114,7 @@ private:
     std::shared_ptr<NotifyTarget> target_;
     int job_ = 0;
     bool verify_ = true;
+    bool jobVerifies_ = true; // the job started last reads back what it writes
     DeviceWorker worker_; // last: destroyed first, after waiting for its job
 };
 

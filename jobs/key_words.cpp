@@ -43,24 +43,30 @@ std::string describeKeyDetails(const Configuration& configuration, int slot, int
 }
 
 std::string describeKeyInFull(const Configuration& configuration, int slot, int layer, std::string_view language) {
-    return describeAssignment(configuration, slot, layer) + describeKeyDetails(configuration, slot, layer, language);
+    return describeAssignment(configuration, slot, layer, language) +
+           describeKeyDetails(configuration, slot, layer, language);
 }
 
 std::string describeKindAndKey(const Configuration& configuration, int slot, int layer, std::string_view language) {
     if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
-    const int32_t kind = configuration.keyKind[slot][layer];
-    std::string text = functionCatalogue().kindName(kind, language);
-    if (text.empty()) text = std::to_string(kind);
-    const std::string key = describeKeyInFull(configuration, slot, layer, language);
-    if (!key.empty()) text += (key.starts_with(texts::keyWords::kDetailsOpen.in(language)) ? "" : " ") + key;
-    return text;
+    std::string text = describeKindAndAssignment(configuration, slot, layer, language);
+    if (text.empty()) text = std::to_string(configuration.keyKind[slot][layer]); // a kind no name is known for
+    return text + describeKeyDetails(configuration, slot, layer, language);
+}
+
+std::string describeAreaName(int area, std::string_view language) {
+    if (area < 1 || area > kAreaCount) return {};
+    return std::string(texts::cli::kArea.in(language)) + " " + std::to_string(area) + " (" +
+           std::string(texts::cli::kAreaNames[area - 1].in(language)) + ")";
+}
+
+std::string describeColour(const std::array<int32_t, 3>& rgb) {
+    return std::to_string(rgb[0]) + ", " + std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]);
 }
 
 std::string describeArea(int area, const std::array<int32_t, 3>& rgb, std::string_view language) {
     if (area < 1 || area > kAreaCount) return {};
-    return std::string(texts::cli::kArea.in(language)) + " " + std::to_string(area) + " (" +
-           std::string(texts::cli::kAreaNames[area - 1].in(language)) + "): " + std::to_string(rgb[0]) + ", " +
-           std::to_string(rgb[1]) + ", " + std::to_string(rgb[2]);
+    return describeAreaName(area, language) + ": " + describeColour(rgb);
 }
 
 } // namespace zelvik

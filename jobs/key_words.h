@@ -1,7 +1,8 @@
 // A key and a backlight area in words, as "zelvikctl show" lists them and as the verification of a
-// write names what the keyboard holds instead: a key's place (slot, label, layer), its kind's name,
-// its rows as the information box describes them (describeAssignment) and what it holds beyond its
-// rows; an area's number, name and colour.
+// write names what was sent and what the keyboard holds: a key's place (label, layer, slot), its
+// kind's name, its rows as the information box describes them (describeAssignment: a code in the
+// words of the key settings window's button for it) and what it holds beyond its rows; an area's
+// number, name and colour.
 #pragma once
 
 #include "model/configuration.h"
@@ -17,7 +18,7 @@ namespace zelvik {
 // The pattern with every %1, %2, ... replaced by the values in order.
 std::string filledText(std::string_view pattern, std::initializer_list<std::string_view> values);
 
-// "Slot 40 (], LevelDn): " in `language`; "-" for a slot without a key label.
+// "], LevelDn (slot 40): " in `language`; "-" for a slot without a key label.
 std::string describeKeyPlace(int slot, int layer, std::string_view language);
 
 // What a key holds beyond its rows, in `language`, in brackets after a blank: a macro's loop count and
@@ -28,11 +29,15 @@ std::string describeKeyDetails(const Configuration& configuration, int slot, int
 // The rows and the details: "A,50,A (loop count 2, recorded delays)", "Left Double Click".
 std::string describeKeyInFull(const Configuration& configuration, int slot, int layer, std::string_view language);
 
-// The kind's name and the key in full: "Macro A,50,A (loop count 2, recorded delays)"; the kind's name
-// alone when the key holds nothing more ("Not set").
+// The kind's name and the key in full: "Macro A,50,A (loop count 2, recorded delays)", "Mouse Left
+// Click"; the kind's name alone when the key holds nothing more ("Not set") or its words only repeat
+// the kind ("Power"; describeKindAndAssignment).
 std::string describeKindAndKey(const Configuration& configuration, int slot, int layer, std::string_view language);
 
-// "Backlight area 2 (navigation block): 0, 144, 73"; `area` 1..3.
+// "Backlight area 2 (navigation block): 0, 144, 73"; `area` 1..3 (empty for another).
 std::string describeArea(int area, const std::array<int32_t, 3>& rgb, std::string_view language);
+// Its two parts: "Backlight area 2 (navigation block)" and "0, 144, 73".
+std::string describeAreaName(int area, std::string_view language);
+std::string describeColour(const std::array<int32_t, 3>& rgb);
 
 } // namespace zelvik

@@ -47,27 +47,43 @@ std::vector<AreaDifference> differingAreas(const std::array<int32_t, 9>& expecte
     for (int area = 1; area <= kAreaCount; ++area) {
         const auto first = static_cast<size_t>((area - 1) * 3);
         if (std::equal(held.begin() + first, held.begin() + first + 3, expected.begin() + first)) continue;
-        areas.push_back({area, {held[first], held[first + 1], held[first + 2]}});
+        areas.push_back({area,
+                         {held[first], held[first + 1], held[first + 2]},
+                         {expected[first], expected[first + 1], expected[first + 2]}});
     }
     return areas;
+}
+
+namespace {
+
+// A definition vector the keyboard sends back, as a read job would bring the key back, worded as show
+// words a settings file's key.
+std::string describeHeldVector(const std::vector<int32_t>& vector, int slot, int layer, std::string_view language) {
+    Configuration key;
+    applyDecodedKey(key, slot, layer, decodeKeyVector(vector));
+    if (key.keyKind[slot][layer] <= KindNotSet) return std::string(texts::keyWords::kNotSet.in(language));
+    return describeKindAndKey(key, slot, layer, language);
+}
+
+} // namespace
+
+std::string describeKeyDifference(const KeyDifference& key, std::string_view language) {
+    return describeKeyPlace(key.slot, key.layer, language) + describeHeldVector(key.sent, key.slot, key.layer, language) +
+           std::string(texts::keyWords::kSentToHeld.in(language)) +
+           describeHeldVector(key.held, key.slot, key.layer, language);
+}
+
+std::string describeAreaDifference(const AreaDifference& area, std::string_view language) {
+    return describeArea(area.area, area.sent, language) + std::string(texts::keyWords::kSentToHeld.in(language)) +
+           describeColour(area.held);
 }
 
 std::string describeDifferences(const Differences& differences, std::string_view language,
                                 const BilingualText& firstLine) {
     if (differences.empty()) return {};
     std::string text(firstLine.in(language));
-    for (const KeyDifference& key : differences.keys) {
-        // The key as a read job would bring it back, worded as show words a settings file's key.
-        Configuration held;
-        applyDecodedKey(held, key.slot, key.layer, decodeKeyVector(key.held));
-        text += '\n';
-        text += describeKeyPlace(key.slot, key.layer, language);
-        text += describeKindAndKey(held, key.slot, key.layer, language);
-    }
-    for (const AreaDifference& area : differences.areas) {
-        text += '\n';
-        text += describeArea(area.area, area.held, language);
-    }
+    for (const KeyDifference& key : differences.keys) text += '\n' + describeKeyDifference(key, language);
+    for (const AreaDifference& area : differences.areas) text += '\n' + describeAreaDifference(area, language);
     return text;
 }
 

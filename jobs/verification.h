@@ -50,18 +50,21 @@ std::array<int32_t, 9> expectedLight(const Configuration& configuration);
 // The elements a definition vector the keyboard sent back announces (at most `capacity`).
 std::size_t heldVectorLength(const int32_t* vector, std::size_t capacity);
 
-// A key that differs: what the keyboard holds instead, as its definition vector.
+// A key that differs: what was sent (or what the file holds) and what the keyboard holds instead, as
+// the definition vectors the keyboard sends back for them.
 struct KeyDifference {
     int slot = 0;
     int layer = 0;
     std::vector<int32_t> held;
+    std::vector<int32_t> sent;
     friend bool operator==(const KeyDifference&, const KeyDifference&) = default;
 };
 
-// A backlight area that differs: the colour the keyboard holds instead.
+// A backlight area that differs: the colour the keyboard holds instead of the one sent.
 struct AreaDifference {
     int area = 0; // 1..3
     std::array<int32_t, 3> held{};
+    std::array<int32_t, 3> sent{};
     friend bool operator==(const AreaDifference&, const AreaDifference&) = default;
 };
 
@@ -76,9 +79,15 @@ struct Differences {
 // The areas whose colour in `held` is not the one in `expected` (both in the order of expectedLight).
 std::vector<AreaDifference> differingAreas(const std::array<int32_t, 9>& expected, const std::array<int32_t, 9>& held);
 
-// The message, in `language`: the first line, then one line per key (its place, then what the keyboard
-// holds instead: the kind and its assignment as zelvikctl show words them) and one per area (as show
-// words it). Empty when nothing differs.
+// A key that differs in words, in `language`: its place (label, layer, slot), then what was sent and
+// what the keyboard holds, each as its kind and assignment as zelvikctl show words them ("not set" for
+// an empty key): "Esc, LevelUp (slot 1): Single A → Single CAPS LOCK".
+std::string describeKeyDifference(const KeyDifference& key, std::string_view language);
+// An area that differs: "Backlight area 1 (main block): 0, 137, 225 → 1, 137, 225".
+std::string describeAreaDifference(const AreaDifference& area, std::string_view language);
+
+// The message, in `language`: the first line, then one line per key and one per area that differs.
+// Empty when nothing differs.
 std::string describeDifferences(const Differences& differences, std::string_view language,
                                 const BilingualText& firstLine = texts::device::kWrittenDiffers);
 

@@ -87,7 +87,7 @@ void Configuration::resetToDefaults() {
         areaColour[area] = kDefaultAreaColours[static_cast<size_t>(area)];
 }
 
-std::string describeAssignment(const Configuration& configuration, int slot, int layer) {
+std::string describeAssignment(const Configuration& configuration, int slot, int layer, std::string_view language) {
     if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
     const int32_t kind = configuration.keyKind[slot][layer];
     const ItemList& sequence = configuration.keySequence[slot][layer];
@@ -115,10 +115,25 @@ std::string describeAssignment(const Configuration& configuration, int slot, int
     case KindMouse:
     case KindFunction:
     case KindPower:
-        return functionCatalogue().codeDisplayName(configuration.keyCode[slot][layer]);
+        return functionCatalogue().codeWords(configuration.keyCode[slot][layer], language);
     default:
         return text;
     }
+}
+
+std::string describeKindAndAssignment(const Configuration& configuration, int slot, int layer,
+                                      std::string_view language) {
+    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
+    const int32_t kind = configuration.keyKind[slot][layer];
+    std::string text = functionCatalogue().kindName(kind, language);
+    const std::string assignment = describeAssignment(configuration, slot, layer, language);
+    // A function button whose words begin the kind's name says the kind once: "Power", not "Power
+    // Power"; "电源键", not "电源键 电源". Key names and rows never do ("Single S", "Combo C").
+    const bool function = kind >= KindMultimedia && kind <= KindPower &&
+                          functionCatalogue().buttonWords(configuration.keyCode[slot][layer]) != nullptr;
+    if (assignment.empty() || (function && text.starts_with(assignment))) return text;
+    if (text.empty()) return assignment;
+    return text + " " + assignment;
 }
 
 } // namespace zelvik

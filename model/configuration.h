@@ -81,8 +81,16 @@ public:
 // deeply, their children. The view (size, start, cursor) is not compared.
 bool sameContents(const ItemList& a, const ItemList& b);
 
-// One-line description of a slot's assignment for the key information box; empty for kinds that
-// describe nothing and for slots or layers out of range. Key names are the catalogue's.
-std::string describeAssignment(const Configuration& configuration, int slot, int layer);
+// One-line description of a slot's assignment for the key information box, in `language`; empty for
+// kinds that describe nothing and for slots or layers out of range. A code is worded as the key
+// settings window's button for it words it ("Volume Up", "Left Click"; FunctionCatalogue::codeWords);
+// the rows of a combination, macro or emulation are their items (key names are the catalogue's).
+std::string describeAssignment(const Configuration& configuration, int slot, int layer, std::string_view language);
+
+// The kind's name and the assignment, as the information box and screen readers say it: "Single A",
+// "Mouse Left Click", "Not set"; the kind's name alone when the assignment adds nothing or only
+// repeats it (a power key "Power"). Empty for slots or layers out of range.
+std::string describeKindAndAssignment(const Configuration& configuration, int slot, int layer,
+                                      std::string_view language);
 
 } // namespace zelvik

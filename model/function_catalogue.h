@@ -45,6 +45,16 @@ public:
     std::string codeDisplayName(int32_t code) const;
     // Virtual-key index of a hardware code, -1 for a code outside the catalogue.
     int32_t vkOfCode(int32_t code) const;
+
+    // The words of the key settings window's function button that gives a key this hardware code
+    // (catalogue_tables.h: "Volume Up", "Left Click", "Sleep"), or nullptr for a code no button gives.
+    const BilingualText* buttonWords(int32_t code) const;
+    // A hardware code as the key settings window words it, in `language`: its function button's
+    // words, else the catalogue's name of the key ("A", "Left CONTROL"), else "unknown code 0".
+    std::string codeWords(int32_t code, std::string_view language) const;
+
+private:
+    std::array<const BilingualText*, kCatalogueSize> buttonWords_{};
 };
 
 // The program's one catalogue, built on the first call.

@@ -7,8 +7,7 @@
 // texts, and model/ is the lowest folder all of them build on. Kept here, every user points down to
 // its texts; kept in forms/ or ui/, the jobs and zelvikctl would have to point up.
 //
-// A text that exists in one language only (the keyboard-presence messages) keeps the same text in
-// both. "%d" and "%1" mark where a number or a list goes.
+// Every text exists in both languages. "%d" and "%1" mark where a number or a list goes.
 #pragma once
 
 #include "model/language.h"
@@ -49,9 +48,10 @@ inline constexpr BilingualText kKindNames[] = {
 
 // ---- The keyboard and files: messages of both programs ----
 namespace device {
-inline constexpr BilingualText kDone{"OK!", "OK!"};
-inline constexpr BilingualText kNotConnected{"Keyboard is not connected!", "Keyboard is not connected!"};
-inline constexpr BilingualText kConnectionLost{"Keyboard is not connected", "Keyboard is not connected"};
+// The first words of every message of success (outcome:: below says what was done after them).
+inline constexpr BilingualText kDone{"完成！", "OK!"};
+inline constexpr BilingualText kNotConnected{"键盘未连接！", "Keyboard is not connected!"};
+inline constexpr BilingualText kConnectionLost{"键盘未连接", "Keyboard is not connected"};
 inline constexpr BilingualText kNoAccess{
     "已找到键盘，但当前用户无权访问它。请安装 udev 规则 70-zelvik.rules（见 README），然后重新插入键盘。",
     "The keyboard is connected, but this user may not open it. Install the udev rule 70-zelvik.rules "
@@ -76,19 +76,22 @@ inline constexpr BilingualText kOpenFailed{"打开设置文件失败：", "Could
 inline constexpr BilingualText kKeysOverLimit{
     "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。",
     "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings."};
-// The place of a key in every list of keys (%1 slot, %2 key label, %3 layer).
-inline constexpr BilingualText kKeyOverLimitPlace{"键位 %1（%2，%3）：", "Slot %1 (%2, %3): "};
+// The place of a key in every list of keys (%1 slot, %2 key label, %3 layer): the key as the user
+// sees it, our slot number after it.
+inline constexpr BilingualText kKeyOverLimitPlace{"%2，%3（键位 %1）：", "%2, %3 (slot %1): "};
 inline constexpr BilingualText kComboOverLimit{"组合键有 %1 个键，最多 %2 个", "a combination of %1 keys, at most %2"};
 inline constexpr BilingualText kEmulationOverLimit{"模拟击键有 %1 个键，最多 %2 个", "an emulation of %1 keys, at most %2"};
 inline constexpr BilingualText kMacroOverLimit{
     "宏键有 %1 字节数据，最多 %2 字节（不带延时 %3 步，带延时 %4 步）",
     "a macro of %1 data bytes, at most %2 (%3 steps without delays, %4 with delays)"};
 // After a write the keyboard is read back and compared with what was sent. When it holds something
-// else: this first line, then one line per key that differs (its place, then its kind and assignment as
-// zelvikctl show words them) and per backlight area that differs (as show words it).
+// else: this first line, then one line per key that differs (its place, then what was sent and what the
+// keyboard holds, each as its kind and assignment, as zelvikctl show words them) and per backlight area
+// that differs (its name, then the colour sent and the colour held).
 inline constexpr BilingualText kWrittenDiffers{
-    "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：",
-    "Written, but the keyboard does not hold what was sent: write again. What it holds instead:"};
+    "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。下列各项为：写入的内容 → 键盘中现在的内容。",
+    "Written, but the keyboard does not hold what was sent: write again. Each line: what was sent → what the "
+    "keyboard holds."};
 // The read-back failed: nobody knows whether the keyboard holds what was written.
 inline constexpr BilingualText kNotVerified{
     "已写入，但未经验证：读回键盘内容失败。请检查连接后重新写入。",
@@ -115,7 +118,47 @@ inline constexpr BilingualText kEmulationDelay{"延时 %d ms", "delay %d ms"};
 inline constexpr BilingualText kDetailsOpen{"（", " ("};
 inline constexpr BilingualText kDetailsClose{"）", ")"};
 inline constexpr BilingualText kDetailSeparator{"，", ", "};
+// ---- Outcomes that differ: a key's assignment in the words of the key settings window's buttons ----
+// A key not set, where a line says what was sent or what the keyboard holds.
+inline constexpr BilingualText kNotSet{"未设置", "not set"};
+// A code no button and no key name words (%d: the keyboard's code).
+inline constexpr BilingualText kUnnamedCode{"未知代码 %d", "unknown code %d"};
+// Between what was sent (or what the file holds) and what the keyboard holds.
+inline constexpr BilingualText kSentToHeld{" → ", " → "};
+// ---- end of outcomes that differ ----
 } // namespace keyWords
+
+// ---- Outcomes of the device commands: the titles of their message boxes, and what a success did ----
+// A success is an information box titled with what was done; a failure, a write the keyboard did not
+// take as sent, or one that could not be verified is a warning titled with the command's problem.
+namespace outcome {
+inline constexpr BilingualText kKeysWrittenTitle{"按键已写入", "Keys written"};
+inline constexpr BilingualText kKeysProblemTitle{"写入按键出现问题", "Problem writing keys"};
+inline constexpr BilingualText kBacklightWrittenTitle{"背光已写入", "Backlight written"};
+inline constexpr BilingualText kBacklightProblemTitle{"写入背光出现问题", "Problem writing the backlight"};
+inline constexpr BilingualText kReadTitle{"配置已读取", "Configuration read"};
+inline constexpr BilingualText kReadProblemTitle{"读取配置出现问题", "Problem reading the keyboard"};
+inline constexpr BilingualText kFirmwareDownloadedTitle{"固件已下载", "Firmware downloaded"};
+inline constexpr BilingualText kFirmwareRunningTitle{"正在下载固件", "Firmware download running"};
+inline constexpr BilingualText kFirmwareProblemTitle{"固件升级出现问题", "Problem updating the firmware"};
+// What a success did, after device::kDone (%1) (%2: the number of keys). A write: the assigned keys
+// sent (one, several or none), then whether they were read back and found as sent.
+inline constexpr BilingualText kKeysWritten{"%1已写入 %2 个按键", "%1 %2 keys written"};
+inline constexpr BilingualText kOneKeyWritten{"%1已写入 1 个按键", "%1 1 key written"};
+inline constexpr BilingualText kNoKeyWritten{"%1没有已设置的按键，键盘中的按键已全部清空",
+                                             "%1 No key is assigned: the keyboard's keys were cleared"};
+inline constexpr BilingualText kBacklightWritten{"%1已写入三个背光区域的颜色",
+                                                 "%1 The colours of the three backlight areas written"};
+inline constexpr BilingualText kAndVerified{"，读回检查无误。", " and verified."};
+inline constexpr BilingualText kNotVerifiedEnd{"。", "."};
+// A read: the keys the keyboard holds assignments for, and the backlight.
+inline constexpr BilingualText kKeysRead{"%1已读取 %2 个已设置的按键和背光颜色。",
+                                         "%1 %2 assigned keys and the backlight colours read."};
+inline constexpr BilingualText kOneKeyRead{"%1已读取 1 个已设置的按键和背光颜色。",
+                                           "%1 1 assigned key and the backlight colours read."};
+inline constexpr BilingualText kNoKeyRead{"%1已读取背光颜色；键盘中没有已设置的按键。",
+                                          "%1 Backlight colours read; no key is assigned on the keyboard."};
+} // namespace outcome
 
 // ---- What is wrong in a firmware image (%d: the line) ----
 namespace firmwareProblem {
@@ -145,8 +188,8 @@ inline constexpr BilingualText kBacklight{"设置背光", "LightSet"};
 inline constexpr BilingualText kReadAll{"读取配置", "ReadAll"};
 inline constexpr BilingualText kFirmwareUpdate{"固件升级", "Update"};
 // The information box: the title, a blank line, then one line per layer (lines end in "\r\n").
-inline constexpr BilingualText kInfoUpperLayer{"上档键：", "Key settings L1："};
-inline constexpr BilingualText kInfoLowerLayer{"\r\n下档键：", "\r\nKey settings L2："};
+inline constexpr BilingualText kInfoUpperLayer{"上档键：", "Key settings L1: "};
+inline constexpr BilingualText kInfoLowerLayer{"\r\n下档键：", "\r\nKey settings L2: "};
 // Asked when the program ends with changes not saved, opened, read or written since; the buttons are
 // firmware::kSave, firmware::kDontSave and kCancel.
 inline constexpr BilingualText kSaveBeforeClosing{
@@ -220,6 +263,8 @@ inline constexpr BilingualText kPlugInAgain{"请重新插入键盘…", "Plug th
 // The buttons of the question; its third is kCancel.
 inline constexpr BilingualText kSave{"保存", "Save"};
 inline constexpr BilingualText kDontSave{"不保存", "Don't Save"};
+// ---- Outcomes that differ: the label of the version field ----
+inline constexpr BilingualText kVersion{"固件版本：", "Version"};
 } // namespace firmware
 
 // ---- Firmware update: the backup before it and the comparison after it (both programs) ----
@@ -293,6 +338,8 @@ inline constexpr BilingualText kProgram{"写入背光", "Program"};
 // ---- Key settings window ----
 namespace keySettings {
 inline constexpr BilingualText kTitle{"按键设置面板", "Key Settings"};
+// ---- Outcomes that differ: Clear on one key, apart from the main window's Clear of everything ----
+inline constexpr BilingualText kClearKey{"清除按键", "Clear key"};
 // The window's name and title line name the key edited (%1: its label) and its layer (%2).
 inline constexpr BilingualText kTitleOfKey{"按键设置面板 - %1（%2）", "Key Settings - %1 (%2)"};
 inline constexpr BilingualText kPages[] = {{"单/组合键", "Uni/Combo"}, {"宏定义", "Macro"},    {"模拟击键", "Emulate"},
@@ -415,6 +462,8 @@ inline constexpr BilingualText kCannotOpen{"已找到键盘，但无法打开它
                                            "The keyboard is connected, but it could not be opened."};
 inline constexpr BilingualText kNoStateFile{"不是模拟键盘的状态文件：", "not a state file of the simulated keyboard: "};
 inline constexpr BilingualText kFirmwareRefused{"固件文件有误：", "The firmware file is damaged: "};
+// After the firmware file's name: it does not fit in memory.
+inline constexpr BilingualText kFirmwareTooLarge{"文件太大，无法载入", "too large to load"};
 // "zelvikctl show": the column heads, then the backlight areas.
 inline constexpr BilingualText kSlot{"键位", "Slot"};
 inline constexpr BilingualText kKey{"按键", "Key"};
@@ -432,8 +481,9 @@ inline constexpr BilingualText kAreaNames[] = {
 // holds instead follows as after a write (device::kWrittenDiffers); or the file holds keys the
 // keyboard cannot hold, listed as for write-keys (device::kKeysOverLimit).
 inline constexpr BilingualText kKeyboardMatches{"键盘保存的内容与文件相同。", "The keyboard holds what the file holds."};
-inline constexpr BilingualText kKeyboardDiffers{"键盘保存的内容与文件不同。键盘中现为：",
-                                                "The keyboard does not hold what the file holds. What it holds instead:"};
+inline constexpr BilingualText kKeyboardDiffers{
+    "键盘保存的内容与文件不同。下列各项为：文件中的内容 → 键盘中现在的内容。",
+    "The keyboard does not hold what the file holds. Each line: what the file holds → what the keyboard holds."};
 inline constexpr BilingualText kKeysOverLimitNotCompared{
     "未比较：键盘装不下下列按键的内容，不可能与此文件相同。",
     "Not compared: the keyboard cannot hold the keys below, so it cannot hold this file."};

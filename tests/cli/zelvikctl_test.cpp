@@ -97,9 +97,9 @@ TEST_F(ZelvikctlTest, EveryKindOnBothLayersComesBackAsTheKeyboardHoldsIt) {
     }
     save("in.pro");
 
-    Outcome w = run("--simulate=state.bin write-keys in.pro");
+    Outcome w = run("--simulate=state.bin --lang en-US write-keys in.pro");
     ASSERT_EQ(w.status, 0) << w.err;
-    EXPECT_EQ(w.out, "OK!\n");
+    EXPECT_EQ(w.out, "OK! 20 keys written and verified.\n");
     // A second run finds what the first one stored in the keyboard.
     Outcome r = run("--simulate=state.bin read out.pro");
     ASSERT_EQ(r.status, 0) << r.err;
@@ -129,10 +129,14 @@ TEST_F(ZelvikctlTest, EveryKindOnBothLayersComesBackAsTheKeyboardHoldsIt) {
     EXPECT_EQ(shown[3], "   4  F3          LevelUp  Macro       A,50,A,120,B (loop count 3, recorded delays)");
     EXPECT_EQ(shown[4], "   5  F4          LevelUp  Macro       C,C (loop count 2, automatic interval)");
     EXPECT_EQ(shown[5], "   6  F5          LevelUp  Emulation   H | I (delay 80 ms)");
+    // Codes in the words of the key settings window's buttons.
+    EXPECT_EQ(shown[6], "   7  F6          LevelUp  Multimedia  Stop");
     EXPECT_EQ(shown[7], "   8  F7          LevelUp  Mouse       Left Double Click");
+    EXPECT_EQ(shown[8], "   9  F8          LevelUp  Mouse       Left Click");
     EXPECT_EQ(shown[20], "  11  F10         LevelDn  Power       Power");
     Outcome zh = run("--lang zh-CN show out.pro");
-    EXPECT_NE(zh.out.find("  10  F9          下档键   操控键      FN"), std::string::npos) << zh.out;
+    EXPECT_NE(zh.out.find("   9  F8          下档键   鼠标键      左键\n"), std::string::npos) << zh.out;
+    EXPECT_NE(zh.out.find("  11  F10         下档键   电源键      电源\n"), std::string::npos) << zh.out;
     EXPECT_NE(zh.out.find("   4  F3          下档键   宏键        A,50,A,120,B（循环次数 3，录制的延时）\n"), std::string::npos)
         << zh.out;
     EXPECT_NE(zh.out.find("   5  F4          下档键   宏键        C,C（循环次数 2，自动延时）\n"), std::string::npos) << zh.out;
@@ -190,7 +194,10 @@ TEST_F(ZelvikctlTest, WritesAreVerifiedAndEveryOutcomeHasItsExitStatus) {
     model.resetToDefaults();
     assign(40, 1, KindCombo, std::vector<std::string>(59, "A"));
     save("too-long.pro");
-    const std::string differs = "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\n";
+    const std::string differs(texts::device::kWrittenDiffers.english);
+    const std::string fileDiffers(texts::cli::kKeyboardDiffers.english);
+    const std::string caps = functionCatalogue().codeDisplayName(42); // A (43) with its lowest bit altered
+    const std::string lightWritten = "OK! The colours of the three backlight areas written and verified.\n";
     const std::string notVerified(texts::device::kNotVerified.english);
     const std::string failed(texts::device::kTransferFailed.english);
     struct Case {
@@ -199,39 +206,41 @@ TEST_F(ZelvikctlTest, WritesAreVerifiedAndEveryOutcomeHasItsExitStatus) {
         std::string out, err; // exactly, or (err starting with '~') containing the rest
     };
     const Case cases[] = {
-        {"verify in.pro", 3, "~Backlight area 3 (numeric keypad): 0, 0, 0\n", ""}, // a keyboard never written
-        {"write-keys in.pro", 0, "OK!\n", ""},
-        {"backlight in.pro", 0, "OK!\n", ""},
+        {"verify in.pro", 3, "~Backlight area 3 (numeric keypad): 161, 72, 117 → 0, 0, 0\n", ""}, // a keyboard never written
+        {"write-keys in.pro", 0, "OK! 2 keys written and verified.\n", ""},
+        {"backlight in.pro", 0, lightWritten, ""},
         {"verify in.pro", 0, "The keyboard holds what the file holds.\n", ""},
         {"--simulate-fault=corrupt:1 write-keys in.pro", 3, "",
-         differs + "Slot 1 (Esc, LevelUp): Single " + functionCatalogue().codeDisplayName(42) + "\n"},
+         differs + "\nEsc, LevelUp (slot 1): Single A → Single " + caps + "\n"},
+        {"verify in.pro", 3, fileDiffers + "\nEsc, LevelUp (slot 1): Single A → Single " + caps + "\n", ""},
+        {"write-keys in.pro", 0, "OK! 2 keys written and verified.\n", ""},
+        // An empty slot stored as a key of code 0.
+        {"--simulate-fault=corrupt:109 write-keys in.pro", 3, "", "~Esc, LevelDn (slot 1): not set → Single unknown code 0\n"},
+        {"--no-verify --simulate-fault=corrupt:112 write-keys in.pro", 0, "OK! 2 keys written.\n", ""},
         {"verify in.pro", 3,
-         "The keyboard does not hold what the file holds. What it holds instead:\nSlot 1 (Esc, LevelUp): Single " +
-             functionCatalogue().codeDisplayName(42) + "\n",
+         "~F3, LevelDn (slot 4): Macro A,50,A (loop count 3, recorded delays) → Macro A,50," + caps +
+             " (loop count 3, recorded delays)\n",
          ""},
-        {"write-keys in.pro", 0, "OK!\n", ""},
-        {"--simulate-fault=corrupt:109 write-keys in.pro", 3, "", "~Slot 1 (Esc, LevelDn): Single -- --\n"},
-        {"--no-verify --simulate-fault=corrupt:112 write-keys in.pro", 0, "OK!\n", ""},
-        {"verify in.pro", 3, "~Slot 4 (F3, LevelDn): Macro A,50," + functionCatalogue().codeDisplayName(42) +
-                                 " (loop count 3, recorded delays)\n", ""},
         {"--simulate-fault=read:1 write-keys in.pro", 1, "", notVerified + "\n"},
         {"--simulate-fault=read:217 write-keys in.pro", 1, "", notVerified + "\n"},
         {"--simulate-fault=write:3 write-keys in.pro", 1, "", failed + "\n"},
         {"verify in.pro", 0, "The keyboard holds what the file holds.\n", ""},
-        {"backlight in.pro", 0, "OK!\n", ""},
-        {"--simulate-fault=corrupt-light backlight in.pro", 3, "", differs + "Backlight area 1 (main block): 1, 137, 225\n"},
-        {"verify in.pro", 3, "~Backlight area 1 (main block): 1, 137, 225\n", ""},
+        {"backlight in.pro", 0, lightWritten, ""},
+        {"--simulate-fault=corrupt-light backlight in.pro", 3, "",
+         differs + "\nBacklight area 1 (main block): 0, 137, 225 → 1, 137, 225\n"},
+        {"verify in.pro", 3, "~Backlight area 1 (main block): 0, 137, 225 → 1, 137, 225\n", ""},
         {"--simulate-fault=read:2 backlight in.pro", 1, "", notVerified + "\n"},
         {"--simulate-fault=write:2 backlight in.pro", 1, "", failed + "\n"},
-        {"--no-verify --simulate-fault=corrupt-light backlight in.pro", 0, "OK!\n", ""},
-        {"backlight in.pro", 0, "OK!\n", ""},
+        {"--no-verify --simulate-fault=corrupt-light backlight in.pro", 0,
+         "OK! The colours of the three backlight areas written.\n", ""},
+        {"backlight in.pro", 0, lightWritten, ""},
         {"verify in.pro", 0, "The keyboard holds what the file holds.\n", ""},
         {"--simulate-fault=read:1 verify in.pro", 1, "", failed + "\n"},
         {"--simulate-fault=absent verify in.pro", 1, "", "Keyboard is not connected!\n"},
         {"verify missing.pro", 2, "", "~missing.pro"},
         {"verify too-long.pro", 2, "",
          "zelvikctl: too-long.pro: Not compared: the keyboard cannot hold the keys below, so it cannot hold this "
-         "file.\nSlot 40 (], LevelDn): a combination of 59 keys, at most 58\n"},
+         "file.\n], LevelDn (slot 40): a combination of 59 keys, at most 58\n"},
         {"--no-verify verify in.pro", 2, "", "~--no-verify does not apply to 'verify'"},
         {"--no-verify read out.pro", 2, "", "~--no-verify does not apply to 'read'"},
     };
@@ -251,18 +260,22 @@ TEST_F(ZelvikctlTest, WritesAreVerifiedAndEveryOutcomeHasItsExitStatus) {
     // In Chinese.
     Outcome zh = run("--simulate=state.bin --lang zh-CN --simulate-fault=corrupt:1 write-keys in.pro");
     EXPECT_EQ(zh.status, 3);
-    EXPECT_EQ(zh.err, "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n键位 1（Esc，上档键）：单键 " +
-                          functionCatalogue().codeDisplayName(42) + "\n");
+    EXPECT_EQ(zh.err, std::string(texts::device::kWrittenDiffers.chinese) + "\nEsc，上档键（键位 1）：单键 A → 单键 " + caps + "\n");
     zh = run("--simulate=state.bin --lang zh-CN verify in.pro");
     EXPECT_EQ(zh.status, 3);
-    EXPECT_EQ(zh.out.substr(0, zh.out.find('\n')), "键盘保存的内容与文件不同。键盘中现为：");
+    EXPECT_EQ(zh.out.substr(0, zh.out.find('\n')), "键盘保存的内容与文件不同。下列各项为：文件中的内容 → 键盘中现在的内容。");
     zh = run("--simulate=state.bin --lang zh-CN --simulate-fault=read:1 backlight in.pro");
     EXPECT_EQ(zh.status, 1);
     EXPECT_EQ(zh.err, std::string(texts::device::kNotVerified.chinese) + "\n");
-    ASSERT_EQ(run("--simulate=state.bin write-keys in.pro").status, 0);
+    zh = run("--simulate=state.bin --lang zh-CN write-keys in.pro");
+    EXPECT_EQ(zh.status, 0);
+    EXPECT_EQ(zh.out, "完成！已写入 2 个按键，读回检查无误。\n");
     zh = run("--simulate=state.bin --lang zh-CN verify in.pro");
     EXPECT_EQ(zh.status, 0);
     EXPECT_EQ(zh.out, "键盘保存的内容与文件相同。\n");
+    zh = run("--simulate=state.bin --lang zh-CN read back.pro");
+    EXPECT_EQ(zh.status, 0);
+    EXPECT_EQ(zh.out, "完成！已读取 2 个已设置的按键和背光颜色。\n");
 }
 
 TEST_F(ZelvikctlTest, InjectedFaultsFailEveryCommand) {
@@ -293,7 +306,7 @@ TEST_F(ZelvikctlTest, InjectedFaultsFailEveryCommand) {
         EXPECT_FALSE(fs::exists(dir / "new.pro")) << c.args;
     }
     Outcome r = run("--simulate --simulate-fault=absent --lang zh-CN detect");
-    EXPECT_EQ(r.err, "Keyboard is not connected!\n");
+    EXPECT_EQ(r.err, "键盘未连接！\n");
     r = run("--simulate --simulate-fault=read:1 --lang zh-CN read new.pro");
     EXPECT_EQ(r.err, "失败：键盘没有完成数据传输。请检查连接后重试。\n");
 }
@@ -375,13 +388,13 @@ TEST_F(ZelvikctlTest, KeysTheKeyboardCannotHoldAreNamedAndNothingIsSent) {
         }
         EXPECT_EQ(w.status, 2) << name;
         EXPECT_EQ(w.err, "zelvikctl: keys.pro: Not written: the keyboard cannot hold the keys below. Nothing was "
-                         "sent; it keeps its previous settings.\nSlot 40 (], LevelDn): " +
+                         "sent; it keeps its previous settings.\n], LevelDn (slot 40): " +
                              std::string(c.refusal) + "\n")
             << name;
         EXPECT_EQ(slurp(dir / "state.bin"), state) << name << ": the keyboard keeps its table";
     }
     Outcome zh = run("--simulate=state.bin --lang zh-CN write-keys keys.pro");
-    EXPECT_NE(zh.err.find("键位 40（]，下档键）：宏键有 257 字节数据，最多 255 字节"), std::string::npos) << zh.err;
+    EXPECT_NE(zh.err.find("]，下档键（键位 40）：宏键有 257 字节数据，最多 255 字节"), std::string::npos) << zh.err;
 }
 
 // The simulated keyboard answers one request only after the read has given up; its answer waits in
@@ -455,7 +468,7 @@ TEST_F(ZelvikctlTest, FlashKeepsABackupAndComparesWithIt) {
     };
     const Case cases[] = {
         {"flash fw.hex", 0, "Firmware updated; your keys and colours are unchanged", true},
-        {"--simulate-fault=wipe-on-flash flash fw.hex", 3, "Slot 29 (", false},
+        {"--simulate-fault=wipe-on-flash flash fw.hex", 3, "(slot 29): Combo Left CONTROL | C → not set", false},
         {"--simulate-fault=wipe-on-flash --restore flash fw.hex", 0,
          "Your keys and colours are restored from the backup and checked.", true},
         {"--simulate-fault=no-return flash fw.hex", 1, "did not come back within 2 seconds", true},

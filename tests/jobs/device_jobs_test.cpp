@@ -119,7 +119,7 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
     EXPECT_EQ(assigned, 12);
     // The keyboard had never been given colours: it reports zeros.
     EXPECT_EQ(model.areaColour[1], (std::array<int32_t, 3>{0, 0, 0}));
-    EXPECT_EQ(describeAssignment(model, 30, 0), describeAssignment(before, 30, 0));
+    EXPECT_EQ(describeAssignment(model, 30, 0, kLanguageEnglish), describeAssignment(before, 30, 0, kLanguageEnglish));
 }
 
 TEST_F(DeviceJobsTest, BacklightWriteSendsTheRecordAndReadsBack) {
@@ -242,12 +242,12 @@ TEST_F(DeviceJobsTest, TheRefusalNamesEveryKeyThatDoesNotFitInBothLanguages) {
     const std::vector<KeyOverLimit> keys = worker.keysOverLimit();
     EXPECT_EQ(describeKeysOverLimit(keys, "en-US"),
               "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings.\n"
-              "Slot 4 (F3, LevelUp): a combination of 59 keys, at most 58\n"
-              "Slot 88 (-, LevelDn): a macro of 257 data bytes, at most 255 (255 steps without delays, 64 with delays)");
+              "F3, LevelUp (slot 4): a combination of 59 keys, at most 58\n"
+              "-, LevelDn (slot 88): a macro of 257 data bytes, at most 255 (255 steps without delays, 64 with delays)");
     EXPECT_EQ(describeKeysOverLimit(keys, "zh-CN"),
               "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。\n"
-              "键位 4（F3，上档键）：组合键有 59 个键，最多 58 个\n"
-              "键位 88（-，下档键）：宏键有 257 字节数据，最多 255 字节（不带延时 255 步，带延时 64 步）");
+              "F3，上档键（键位 4）：组合键有 59 个键，最多 58 个\n"
+              "-，下档键（键位 88）：宏键有 257 字节数据，最多 255 字节（不带延时 255 步，带延时 64 步）");
     EXPECT_EQ(describeKeyOverLimit({5, 1, KindEmulation, 57, 56}, "en-US"), "an emulation of 57 keys, at most 56");
     EXPECT_EQ(describeKeyOverLimit({5, 1, KindEmulation, 57, 56}, "zh-CN"), "模拟击键有 57 个键，最多 56 个");
     EXPECT_EQ(keysOverLimit(model), keys);
@@ -334,8 +334,8 @@ TEST_F(DeviceJobsTest, ValuesOutsideTheirFieldsStopTheWriteBeforeAnythingIsSent)
     EXPECT_EQ(keyboard->reportsReceived(), 0);
     EXPECT_EQ(describeKeysOverLimit(worker.keysOverLimit(), "en-US"),
               "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings.\n"
-              "Slot 12 (F11, LevelUp): a macro loop count of 256, which must be 0 to 255\n"
-              "Slot 13 (F12, LevelDn): an emulation delay of 70000 ms, which must be 0 to 65535 ms");
+              "F11, LevelUp (slot 12): a macro loop count of 256, which must be 0 to 255\n"
+              "F12, LevelDn (slot 13): an emulation delay of 70000 ms, which must be 0 to 65535 ms");
 }
 
 TEST(DeviceJobCodes, OnlyTheThreeJobs) {

@@ -91,6 +91,50 @@ TEST_F(DeviceSessionJobTest, AReadReachesTheModelOnlyWhenFinished) {
     EXPECT_EQ(model.keyKind[30][0], KindSingle);
 }
 
+// A success says what was done: how many assigned keys went out (not the empty ones, nor a combination
+// without keys), and whether they were read back and found as sent; how many a read found.
+TEST_F(DeviceSessionJobTest, ASuccessSaysWhatWasDone) {
+    const auto keys = [](int n) {
+        Configuration c;
+        for (int slot = 1; slot <= n; ++slot) {
+            c.keyKind[slot][slot % 2] = KindSingle;
+            c.keyCode[slot][slot % 2] = 43;
+        }
+        c.keyKind[100][0] = KindCombo; // without keys: an empty slot
+        return c;
+    };
+    struct Case {
+        const char* what;
+        DeviceJob job;
+        Configuration configuration;
+        bool verify;
+        const char *english, *chinese;
+    };
+    const Case cases[] = {
+        {"24 keys", DeviceJob::WriteKeys, keys(24), true, "OK! 24 keys written and verified.",
+         "完成！已写入 24 个按键，读回检查无误。"},
+        {"one key", DeviceJob::WriteKeys, keys(1), true, "OK! 1 key written and verified.",
+         "完成！已写入 1 个按键，读回检查无误。"},
+        {"no key", DeviceJob::WriteKeys, keys(0), true, "OK! No key is assigned: the keyboard's keys were cleared and verified.",
+         "完成！没有已设置的按键，键盘中的按键已全部清空，读回检查无误。"},
+        {"not verified", DeviceJob::WriteKeys, keys(2), false, "OK! 2 keys written.", "完成！已写入 2 个按键。"},
+        {"backlight", DeviceJob::WriteBacklight, keys(0), true,
+         "OK! The colours of the three backlight areas written and verified.", "完成！已写入三个背光区域的颜色，读回检查无误。"},
+        {"read", DeviceJob::ReadAll, keys(0), true, "OK! 2 assigned keys and the backlight colours read.",
+         "完成！已读取 2 个已设置的按键和背光颜色。"},
+    };
+    for (const Case& c : cases) {
+        session.setVerifyWrites(c.verify);
+        auto target = std::make_shared<RecordingTarget>();
+        ASSERT_TRUE(session.startJob(static_cast<int>(c.job), c.configuration, target));
+        session.waitForJob();
+        Configuration result = c.configuration;
+        ASSERT_TRUE(session.finishJob(result, target->wParams(WM_DEVICE_JOB_DONE).at(0))) << c.what;
+        EXPECT_EQ(session.jobSuccessText(kLanguageEnglish), c.english) << c.what;
+        EXPECT_EQ(session.jobSuccessText(kLanguageChinese), c.chinese) << c.what;
+    }
+}
+
 TEST_F(DeviceSessionJobTest, AnAbandonedOrFailedReadChangesNothing) {
     auto target = std::make_shared<RecordingTarget>();
     ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::ReadAll), model, target));

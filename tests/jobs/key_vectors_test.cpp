@@ -164,7 +164,7 @@ TEST_F(KeyVectorsTest, EveryKindRoundTripsThroughItsVector) {
         EXPECT_EQ(keyVector(readBack, codes, slot, layer), v) << slot;
     }
     EXPECT_EQ(itemsOf(readBack.keySequence[2][1]), (Items{"A", "<120 ms>", "A", "<5 ms>", "B"}));
-    EXPECT_EQ(describeAssignment(readBack, 4, 1), "Power");
+    EXPECT_EQ(describeAssignment(readBack, 4, 1, kLanguageEnglish), "Power");
 }
 
 TEST_F(KeyVectorsTest, NotSetKeepsPreviousCodeAndSequence) {

@@ -126,7 +126,8 @@ TEST_F(VerifiedWriteTest, EveryKindOnBothLayersIsVerifiedAndAWrongByteInItIsFoun
 }
 
 // The keyboard stores the n-th key record wrongly: the first, one in the middle and the last record
-// of the table are each found and named with what the keyboard holds instead, in both languages.
+// of the table are each found and named by label and layer, with what was sent and what the keyboard
+// holds instead, in both languages and in the words of the key settings window's buttons.
 TEST_F(VerifiedWriteTest, AWrongRecordFirstInTheMiddleOrLastIsNamedWithWhatTheKeyboardHolds) {
     single(model, 1, 0, KindSingle, 43);                                              // record 1
     test::assignSequence(model, 108, 0, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3); // record 108
@@ -136,21 +137,23 @@ TEST_F(VerifiedWriteTest, AWrongRecordFirstInTheMiddleOrLastIsNamedWithWhatTheKe
     ASSERT_EQ(runWriteKeys(model, *device, nullptr).outcome, kJobSucceeded);
     ASSERT_EQ(firstRecordOf(108, 1), 216);
 
-    const std::string a42 = functionCatalogue().codeDisplayName(42);
+    const std::string a42 = functionCatalogue().codeDisplayName(42); // 43, A, with its lowest bit altered
     const std::string i37 = functionCatalogue().codeDisplayName(37);
-    const std::string power76 = functionCatalogue().codeDisplayName(76);
     struct Case {
         int record;
         int slot, layer;
         std::string english, chinese; // the line naming the key
     };
     const Case cases[] = {
-        {1, 1, 0, "Slot 1 (Esc, LevelUp): Single " + a42, "键位 1（Esc，上档键）：单键 " + a42},
-        {108, 108, 0, "Slot 108 (KPEnter, LevelUp): Macro A,50," + a42 + " (loop count 3, recorded delays)",
-         "键位 108（KPEnter，上档键）：宏键 A,50," + a42 + "（循环次数 3，录制的延时）"},
-        {109, 1, 1, "Slot 1 (Esc, LevelDn): Emulation H | " + i37 + " (delay 80 ms)",
-         "键位 1（Esc，下档键）：模拟击键 H | " + i37 + "（延时 80 ms）"},
-        {216, 108, 1, "Slot 108 (KPEnter, LevelDn): Power " + power76, "键位 108（KPEnter，下档键）：电源键 " + power76},
+        {1, 1, 0, "Esc, LevelUp (slot 1): Single A → Single " + a42, "Esc，上档键（键位 1）：单键 A → 单键 " + a42},
+        {108, 108, 0,
+         "KPEnter, LevelUp (slot 108): Macro A,50,A (loop count 3, recorded delays) → Macro A,50," + a42 +
+             " (loop count 3, recorded delays)",
+         "KPEnter，上档键（键位 108）：宏键 A,50,A（循环次数 3，录制的延时） → 宏键 A,50," + a42 + "（循环次数 3，录制的延时）"},
+        {109, 1, 1, "Esc, LevelDn (slot 1): Emulation H | I (delay 80 ms) → Emulation H | " + i37 + " (delay 80 ms)",
+         "Esc，下档键（键位 1）：模拟击键 H | I（延时 80 ms） → 模拟击键 H | " + i37 + "（延时 80 ms）"},
+        // Power (77) altered to Sleep (76): "Power" is said once.
+        {216, 108, 1, "KPEnter, LevelDn (slot 108): Power → Power Sleep", "KPEnter，下档键（键位 108）：电源键 → 电源键 睡眠"},
     };
     for (const Case& c : cases) {
         keyboard->corruptKeyRecord(c.record);
@@ -160,10 +163,12 @@ TEST_F(VerifiedWriteTest, AWrongRecordFirstInTheMiddleOrLastIsNamedWithWhatTheKe
         EXPECT_EQ(result.differences.keys[0].slot, c.slot) << c.record;
         EXPECT_EQ(result.differences.keys[0].layer, c.layer) << c.record;
         EXPECT_EQ(describeDifferences(result.differences, "en-US"),
-                  "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\n" +
+                  "Written, but the keyboard does not hold what was sent: write again. Each line: what was sent → what "
+                  "the keyboard holds.\n" +
                       c.english);
         EXPECT_EQ(describeDifferences(result.differences, "zh-CN"),
-                  "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n" + c.chinese);
+                  "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。下列各项为：写入的内容 → 键盘中现在的内容。\n" +
+                      c.chinese);
     }
     EXPECT_EQ(runWriteKeys(model, *device, nullptr).outcome, kJobSucceeded) << "written again, it holds what was sent";
 }
@@ -217,13 +222,11 @@ TEST_F(VerifiedWriteTest, ABacklightRecordStoredWronglyIsFoundAndNamed) {
     const JobResult result = runWriteBacklight(model, *device, nullptr);
     ASSERT_EQ(result.outcome, kJobDiffers);
     EXPECT_TRUE(result.differences.keys.empty());
-    EXPECT_EQ(result.differences.areas, (std::vector<AreaDifference>{{1, {1, 137, 225}}}));
+    EXPECT_EQ(result.differences.areas, (std::vector<AreaDifference>{{1, {1, 137, 225}, {0, 137, 225}}}));
     EXPECT_EQ(describeDifferences(result.differences, "en-US"),
-              "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\n"
-              "Backlight area 1 (main block): 1, 137, 225");
+              std::string(texts::device::kWrittenDiffers.english) + "\nBacklight area 1 (main block): 0, 137, 225 → 1, 137, 225");
     EXPECT_EQ(describeDifferences(result.differences, "zh-CN"),
-              "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n"
-              "背光区域 1 (主键区): 1, 137, 225");
+              std::string(texts::device::kWrittenDiffers.chinese) + "\n背光区域 1 (主键区): 0, 137, 225 → 1, 137, 225");
     EXPECT_EQ(runWriteBacklight(model, *device, nullptr).outcome, kJobSucceeded);
 }
 
@@ -298,7 +301,7 @@ TEST_F(VerifiedWriteTest, WhatTheKeyboardKeepsDifferentlyByDesignIsNoDifference)
     colours.areaColour[3] = {5, 6, 7};
     EXPECT_EQ(runVerify(colours, *device, nullptr).outcome, kJobSucceeded);
     colours.areaColour[3] = {5, 6, 8};
-    EXPECT_EQ(runVerify(colours, *device, nullptr).differences.areas, (std::vector<AreaDifference>{{3, {5, 6, 7}}}));
+    EXPECT_EQ(runVerify(colours, *device, nullptr).differences.areas, (std::vector<AreaDifference>{{3, {5, 6, 7}, {5, 6, 8}}}));
 }
 
 // The session: a write that differs or is not verified fails, leaves the configuration alone, and says
@@ -314,7 +317,8 @@ TEST_F(VerifiedWriteTest, TheSessionSaysWhyAVerifiedWriteFailed) {
         std::string english, chinese;
     };
     const Case cases[] = {
-        {[this] { keyboard->corruptKeyRecord(2); }, kJobDiffers, "Slot 2 (F1, LevelUp): Single ", "键位 2（F1，上档键）：单键 "},
+        {[this] { keyboard->corruptKeyRecord(2); }, kJobDiffers, "F1, LevelUp (slot 2): Single A → Single ",
+         "F1，上档键（键位 2）：单键 A → 单键 "},
         {[this] { keyboard->failRead(3); }, kJobNotVerified, std::string(texts::device::kNotVerified.english),
          std::string(texts::device::kNotVerified.chinese)},
         {[] {}, kJobSucceeded, "", ""},
@@ -372,7 +376,8 @@ private:
 };
 
 // A keyboard that leaves a key out of its answer holds nothing there: the key is named as not set
-// rather than taken for what was sent.
+// rather than taken for what was sent. And the other way round: a key sent empty that comes back
+// with a key code the catalogue does not name.
 TEST(VerifiedWriteAgainstAScript, AKeyTheKeyboardSendsNothingForIsNotSet) {
     auto transport = std::make_unique<ScriptedKeyboard>();
     for (int index = 0; index < kSlotCount; ++index) {
@@ -391,10 +396,15 @@ TEST(VerifiedWriteAgainstAScript, AKeyTheKeyboardSendsNothingForIsNotSet) {
 
     const JobResult result = runWriteKeys(model, device, nullptr);
     EXPECT_EQ(result.outcome, kJobDiffers);
-    EXPECT_EQ(result.differences.keys, (std::vector<KeyDifference>{{30, 0, {kDefinitionPlain, 0}}}));
+    ASSERT_EQ(result.differences.keys.size(), 1u);
+    EXPECT_EQ(result.differences.keys[0].held, (std::vector<int32_t>{kDefinitionPlain, 0}));
+    const std::string place = std::string(KeyLayout::label(30)) + ", LevelUp (slot 30): ";
     EXPECT_EQ(describeDifferences(result.differences, "en-US"),
-              std::string(texts::device::kWrittenDiffers.english) + "\nSlot 30 (" + std::string(KeyLayout::label(30)) +
-                  ", LevelUp): Not set");
+              std::string(texts::device::kWrittenDiffers.english) + "\n" + place + "Single A → not set");
+    EXPECT_EQ(describeKeyDifference({30, 0, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "en-US"),
+              place + "not set → Single unknown code 0");
+    EXPECT_EQ(describeKeyDifference({30, 0, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "zh-CN"),
+              std::string(KeyLayout::label(30)) + "，上档键（键位 30）：未设置 → 单键 未知代码 0");
 }
 
 TEST(VerifiedJobProgress, TheWriteFillsTheFirstHalfAndTheReadBackTheSecond) {

@@ -1,5 +1,6 @@
 #include "model/configuration.h"
 #include "model/function_catalogue.h"
+#include "model/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -85,16 +86,52 @@ TEST_F(ConfigurationTest, DescribesEveryKind) {
     setSequence(11, 0, KindSingle, {"kept but ignored"});
     model.keyCode[11][0] = 43;
 
+    // Codes in the words of their buttons in the key settings window; rows as they are.
+    const std::string fn(texts::keySettings::kFunctions[9].english);
     struct Case { int slot, layer; std::string expected; };
     const Case cases[] = {
         {1, 0, "Left CTRL | C"}, {2, 1, "H | I"}, {2, 0, ""}, {3, 0, "A,50,A"},
-        {4, 0, "(Enter)"}, {5, 0, "Next track"}, {6, 0, "Left Double Click"}, {7, 0, "FN"},
+        {4, 0, "(Enter)"}, {5, 0, "Next Track"}, {6, 0, "Left Double Click"}, {7, 0, fn},
         {8, 0, "Power"}, {9, 0, ""}, {10, 0, ""}, {11, 0, "A"}, {0, 0, ""},
         {-1, 0, ""}, {109, 0, ""}, {1, 2, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(describeAssignment(model, c.slot, c.layer), c.expected) << c.slot << "/" << c.layer;
+        EXPECT_EQ(describeAssignment(model, c.slot, c.layer, kLanguageEnglish), c.expected) << c.slot << "/" << c.layer;
     }
+}
+
+// The information box and screen readers: the kind, then the assignment in the words of the button
+// that gives it, in the language; an unset key is "Not set", a kind is never said twice.
+TEST_F(ConfigurationTest, KindAndAssignmentInTheWordsOfTheButtons) {
+    struct Case { int32_t kind, code; const char *english, *chinese; };
+    const Case cases[] = {
+        {KindNotSet, 43, "Not set", "未设置"},
+        {KindSingle, 43, "Single A", "单键 A"},
+        {KindSingle, 44, "Single S", "单键 S"},
+        {KindSingle, 0, "Single unknown code 0", "单键 未知代码 0"},
+        {KindSingle, 160, "Single unknown code 160", "单键 未知代码 160"},
+        {KindMultimedia, 113, "Multimedia Volume Up", "多媒体键 音量加大"},
+        {KindMouse, 130, "Mouse Left Click", "鼠标键 左键"},
+        {KindMouse, 199, "Mouse Left Double Click", "鼠标键 左键双击"},
+        {KindFunction, 150, "Function Keyboard Lock", "操控键 键盘锁"},
+        {KindPower, 76, "Power Sleep", "电源键 睡眠"},
+        {KindPower, 77, "Power", "电源键"},
+        {9, 43, "", ""},
+    };
+    for (const Case& c : cases) {
+        model.keyKind[20][1] = c.kind;
+        model.keyCode[20][1] = c.code;
+        EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), c.english) << c.kind << "/" << c.code;
+        EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageChinese), c.chinese) << c.kind << "/" << c.code;
+    }
+    setSequence(20, 1, KindCombo, {"Left CTRL", "C"});
+    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), "Combo Left CTRL | C");
+    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageChinese), "组合键 Left CTRL | C");
+    setSequence(20, 1, KindCombo, {"C"});
+    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), "Combo C");
+    setSequence(20, 1, KindMacro, {"M Down", "M UP"});
+    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), "Macro M,M");
+    EXPECT_EQ(describeKindAndAssignment(model, 109, 1, kLanguageEnglish), "");
 }
 
 TEST_F(ConfigurationTest, MacroItemsAreShortenedOnlyWhenTheyMatchExactly) {
@@ -107,7 +144,7 @@ TEST_F(ConfigurationTest, MacroItemsAreShortenedOnlyWhenTheyMatchExactly) {
     };
     for (const Case& c : cases) {
         setSequence(1, 0, KindMacro, {c.item});
-        EXPECT_EQ(describeAssignment(model, 1, 0), c.shown) << c.item;
+        EXPECT_EQ(describeAssignment(model, 1, 0, kLanguageEnglish), c.shown) << c.item;
     }
 }
 
@@ -117,7 +154,7 @@ TEST_F(ConfigurationTest, LongMacroDescriptionIsCutAfterTheItemThatCrossesTheLim
     items.push_back("crossing item"); // ends at 134 characters
     items.push_back("never shown");
     setSequence(1, 0, KindMacro, items);
-    const std::string text = describeAssignment(model, 1, 0);
+    const std::string text = describeAssignment(model, 1, 0, kLanguageEnglish);
     std::string expected;
     for (int i = 0; i < 11; ++i) expected += "ABCDEFGHIJ,";
     expected += "crossing item ... ...";
@@ -125,8 +162,8 @@ TEST_F(ConfigurationTest, LongMacroDescriptionIsCutAfterTheItemThatCrossesTheLim
 
     items.resize(11); // exactly 120 characters: no cut
     setSequence(1, 0, KindMacro, items);
-    EXPECT_EQ(describeAssignment(model, 1, 0).size(), 120u);
-    EXPECT_EQ(describeAssignment(model, 1, 0).find("..."), std::string::npos);
+    EXPECT_EQ(describeAssignment(model, 1, 0, kLanguageEnglish).size(), 120u);
+    EXPECT_EQ(describeAssignment(model, 1, 0, kLanguageEnglish).find("..."), std::string::npos);
 }
 
 TEST_F(ConfigurationTest, CodeDisplayNameOfUnnamedCodes) {

@@ -71,6 +71,27 @@ TEST_F(FunctionCatalogueTest, EventNames) {
     for (const Case& c : cases) EXPECT_EQ(functionCatalogue().eventName(c.code, c.direction), c.name) << c.code;
 }
 
+// A code as the key settings window words it: its button's words, else the key's name.
+TEST_F(FunctionCatalogueTest, CodesInTheWordsOfTheirButtons) {
+    struct Case { int32_t code; const char *english, *chinese; };
+    const Case cases[] = {
+        {113, "Volume Up", "音量加大"},     {130, "Left Click", "左键"},   {199, "Left Double Click", "左键双击"},
+        {126, "Move Left", "左移"},         {75, "Wake", "唤醒"},          {150, "Keyboard Lock", "键盘锁"},
+        {125, "WWW Favorites", "收藏夹"},  {43, "A", "A"},                {107, "(Enter)", "(Enter)"},
+        {67, "Left CONTROL", "Left CONTROL"}, {0, "unknown code 0", "未知代码 0"},
+        {160, "unknown code 160", "未知代码 160"}, {-1, "unknown code -1", "未知代码 -1"},
+        {5000, "unknown code 5000", "未知代码 5000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(functionCatalogue().codeWords(c.code, kLanguageEnglish), c.english) << c.code;
+        EXPECT_EQ(functionCatalogue().codeWords(c.code, kLanguageChinese), c.chinese) << c.code;
+    }
+    // Every code of the keyboard's own functions has a button, and only those.
+    for (int32_t code = -1; code <= kCatalogueSize; ++code) {
+        EXPECT_EQ(functionCatalogue().buttonWords(code) != nullptr, functionGroupOf(code) != FunctionGroup::None) << code;
+    }
+}
+
 TEST_F(FunctionCatalogueTest, KindNamesInBothLanguages) {
     EXPECT_EQ(functionCatalogue().kindName(KindMacro, "zh-CN"), "宏键");
     EXPECT_EQ(functionCatalogue().kindName(KindMacro, "en-US"), "Macro");

@@ -23,7 +23,7 @@ protected:
         model.areaColour[1] = {10, 20, 30};
         model.areaColour[2] = {40, 50, 60};
         model.areaColour[3] = {70, 80, 90};
-        services = testing::recordingServices(messages);
+        services = testing::recordingServices(messages, &reports);
         services.pickColour = [this](QWidget*, const QColor& initial, const QString&) {
             pickedFrom.push_back(Rgb{initial.red(), initial.green(), initial.blue()});
             return answer;
@@ -35,6 +35,7 @@ protected:
     void reopen() {
         pickedFrom.clear();
         messages.clear();
+        reports.clear();
         dlg = std::make_unique<BacklightWindow>(model, session, services, language);
         dlg->begin();
     }
@@ -62,6 +63,7 @@ protected:
     DialogServices services;
     BacklightWindow::AreaColours before{};
     QStringList messages;
+    std::vector<testing::RecordedReport> reports;
     QColor answer{200, 100, 50};
     std::vector<Rgb> pickedFrom;
     std::unique_ptr<BacklightWindow> dlg;
@@ -148,29 +150,40 @@ TEST_F(BacklightDialogTest, DefaultThenOkStoresTheDefaultColoursWithoutWriting) 
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(BacklightDialogTest, WriteSendsTheNineValuesAndSaysOkOnlyWhenTheKeyboardTookThem) {
+// Taken as sent, the colours are reported as written (information) and the window closes. Not taken
+// (refused, stored wrongly, not read back), it warns with what was sent and what the keyboard holds,
+// and stays open: written again on a sound keyboard, it succeeds and closes.
+TEST_F(BacklightDialogTest, WriteSendsTheNineValuesAndClosesOnlyWhenTheKeyboardTookThem) {
     enum Fault { None, Refused, StoredWrongly, NotReadBack };
+    const QString writtenEnglish = "OK! The colours of the three backlight areas written and verified.";
+    const QString writtenChinese = "完成！已写入三个背光区域的颜色，读回检查无误。";
     struct Case {
         const char* what;
         Fault fault;
         const char* language;
-        QString said;
+        QString said, title;
     } cases[] = {
-        {"taken", None, "en-US", "OK!"},
-        {"refused", Refused, "en-US", "Failed: the keyboard did not complete the transfer. Check the connection and try again."},
-        {"refused, Chinese", Refused, "zh-CN", "失败：键盘没有完成数据传输。请检查连接后重试。"},
+        {"taken", None, "en-US", writtenEnglish, "Backlight written"},
+        {"refused", Refused, "en-US",
+         "Failed: the keyboard did not complete the transfer. Check the connection and try again.",
+         "Problem writing the backlight"},
+        {"refused, Chinese", Refused, "zh-CN", "失败：键盘没有完成数据传输。请检查连接后重试。", "写入背光出现问题"},
         {"stored wrongly", StoredWrongly, "en-US",
-         "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\n"
-         "Backlight area 1 (main block): 11, 20, 30"},
+         QString::fromUtf8(texts::device::kWrittenDiffers.english.data()) +
+             "\nBacklight area 1 (main block): 10, 20, 30 → 11, 20, 30",
+         "Problem writing the backlight"},
         {"stored wrongly, Chinese", StoredWrongly, "zh-CN",
-         "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n背光区域 1 (主键区): 11, 20, 30"},
+         QString::fromUtf8(texts::device::kWrittenDiffers.chinese.data()) + "\n背光区域 1 (主键区): 10, 20, 30 → 11, 20, 30",
+         "写入背光出现问题"},
         {"not read back", NotReadBack, "en-US",
-         "Written, not verified: reading the keyboard back failed. Check the connection and write again."},
+         "Written, not verified: reading the keyboard back failed. Check the connection and write again.",
+         "Problem writing the backlight"},
     };
     for (const Case& c : cases) {
         language = c.language;
         keyboard->clearFaults();
         reopen();
+        dlg->show();
         if (c.fault == Refused) keyboard->failWrite(1);
         if (c.fault == StoredWrongly) keyboard->corruptLightRecord(true);
         if (c.fault == NotReadBack) keyboard->failRead(1);
@@ -178,12 +191,26 @@ TEST_F(BacklightDialogTest, WriteSendsTheNineValuesAndSaysOkOnlyWhenTheKeyboardT
         clickKey(80);
         clickElement(91); // runs the progress dialog to its end
         EXPECT_EQ(messages, QStringList{c.said}) << c.what;
-        EXPECT_EQ(dlg->result(), QDialog::Accepted) << c.what << ": the window closes after writing";
+        ASSERT_EQ(reports.size(), 1u) << c.what;
+        EXPECT_EQ(reports[0].kind, c.fault == None ? MessageKind::Information : MessageKind::Warning) << c.what;
+        EXPECT_EQ(reports[0].title, c.title) << c.what;
         EXPECT_EQ(model.areaColour[2], (Rgb{0, 0, 255})) << c.what;
+        const std::vector<int> sent{10, 20, 30, 0, 0, 255, 70, 80, 90};
         if (c.fault == None) {
-            const LightRecord sent = keyboard->lightRecord();
-            EXPECT_EQ(std::vector<int>(sent.begin(), sent.end()), (std::vector<int>{10, 20, 30, 0, 0, 255, 70, 80, 90}));
+            EXPECT_FALSE(dlg->isVisible()) << c.what << ": written, the window closes";
+            EXPECT_EQ(dlg->result(), QDialog::Accepted) << c.what;
+            const LightRecord held = keyboard->lightRecord();
+            EXPECT_EQ(std::vector<int>(held.begin(), held.end()), sent);
+            continue;
         }
+        EXPECT_TRUE(dlg->isVisible()) << c.what << ": the window stays for another write";
+        keyboard->clearFaults();
+        clickElement(91);
+        EXPECT_EQ(messages.last(), c.language == std::string("en-US") ? writtenEnglish : writtenChinese) << c.what;
+        EXPECT_FALSE(dlg->isVisible()) << c.what;
+        EXPECT_EQ(dlg->result(), QDialog::Accepted) << c.what;
+        const LightRecord held = keyboard->lightRecord();
+        EXPECT_EQ(std::vector<int>(held.begin(), held.end()), sent) << c.what;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "forms/window_tables.h"
+#include "model/texts.h"
 #include "simulated_session.h"
 #include "ui/dialogs/firmware_window.h"
 #include "ui/skin/device_message.h"
@@ -6,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAccessible>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,8 +66,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
         language = "en-US";
-        services = testing::recordingServices(messages);
-        services.chooseFirmwareFile = [this](QWidget*) { return chosen; };
+        services = testing::recordingServices(messages, &reports);
+        services.chooseFirmwareFile = [this](QWidget*) {
+            ++fileChoices;
+            return chosen;
+        };
         services.offerSave = [this](QWidget*, const QString&, std::string_view) {
             ++offers;
             return offer;
@@ -75,6 +81,7 @@ protected:
     }
     void reopen() {
         messages.clear();
+        reports.clear();
         dlg = std::make_unique<RecordingFirmwareDialog>(model, session, services, language);
         dlg->begin();
     }
@@ -98,6 +105,13 @@ protected:
         clickElement(92);
         EXPECT_TRUE(waitFor([this] { return dlg->activity() == FirmwareWindow::Activity::Idle; }));
     }
+    // The field that shows the version, found by its accessible name.
+    QLineEdit* versionField() const {
+        for (QLineEdit* field : dlg->findChildren<QLineEdit*>()) {
+            if (field->accessibleName().toStdString() == texts::kFirmwareVersion.in(language)) return field;
+        }
+        return nullptr;
+    }
     void getVersion() {
         clickElement(90);
         EXPECT_TRUE(waitFor([this] { return dlg->activity() == FirmwareWindow::Activity::Idle; }));
@@ -106,7 +120,9 @@ protected:
     QTemporaryDir folder;
     DialogServices services;
     QStringList messages;
+    std::vector<testing::RecordedReport> reports;
     QString chosen;
+    int fileChoices = 0;
     SaveOffer offer = SaveOffer::DontSave;
     int offers = 0;
     std::unique_ptr<RecordingFirmwareDialog> dlg;
@@ -153,26 +169,47 @@ TEST_F(FirmwareDialogTest, DamagedImageIsRefusedWithTheReasonAndTheKeyboardIsNot
     EXPECT_EQ(offers, 0) << "no question about saving for an image that will be refused";
 }
 
-TEST_F(FirmwareDialogTest, MissingFileSaysItCannotBeOpenedInBothLanguages) {
+// A chosen file that is not there is a warning in both languages. Update without a chosen file asks
+// for one, as Open does: cancelled, nothing happens; chosen, it is downloaded.
+TEST_F(FirmwareDialogTest, UpdateWithoutAFileAsksForOneAndAMissingFileIsAWarning) {
     struct Case {
         const char* language;
-        bool chooseOne; // Update without choosing a file tries the empty path
-        QString said;
+        QString said, title;
     } cases[] = {
-        {"en-US", false, "Can't open firmware file"},
-        {"zh-CN", false, "打开固件文件失败"},
-        {"en-US", true, "Can't open firmware file"},
-        {"zh-CN", true, "打开固件文件失败"},
+        {"en-US", "Can't open firmware file", "Problem updating the firmware"},
+        {"zh-CN", "打开固件文件失败", "固件升级出现问题"},
     };
     for (const Case& c : cases) {
         language = c.language;
         reopen();
-        if (c.chooseOne) choose(folder.filePath("gone.hex"));
+        choose(folder.filePath("gone.hex"));
         update();
         EXPECT_EQ(messages, QStringList{c.said}) << c.language;
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].kind, MessageKind::Warning);
+        EXPECT_EQ(reports[0].title, c.title);
     }
     EXPECT_EQ(offers, 0) << "no question about saving for a file that is not there";
     EXPECT_EQ(keyboard->reportsReceived(), 0);
+
+    language = "en-US";
+    reopen();
+    fileChoices = 0;
+    chosen.clear(); // the file dialog is cancelled
+    update();
+    EXPECT_EQ(fileChoices, 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(keyboard->reportsReceived(), 0);
+
+    chosen = writeImage(hexImage(10));
+    update();
+    EXPECT_EQ(fileChoices, 2);
+    EXPECT_EQ(dlg->firmwarePath(), chosen);
+    EXPECT_EQ(keyboard->firmware().records.size(), 10u);
+    EXPECT_EQ(messages, QStringList{kDownloadedEnglish});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, MessageKind::Information);
+    EXPECT_EQ(reports[0].title, "Firmware downloaded");
 }
 
 TEST_F(FirmwareDialogTest, GetVersionShowsExactlyTheKeyboardsTextOrSaysItFailed) {
@@ -184,7 +221,50 @@ TEST_F(FirmwareDialogTest, GetVersionShowsExactlyTheKeyboardsTextOrSaysItFailed)
     keyboard->setSilent(true);
     getVersion();
     EXPECT_EQ(messages, QStringList{"Failed on reading keyboard version infomation"});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].kind, MessageKind::Warning);
     EXPECT_EQ(dlg->versionText(), "K108 V2.17") << "a failed read leaves the display alone";
+}
+
+// The version field has a label in both languages, and shows what fits of a long version, cut with
+// "…"; the whole text is its tooltip and, on the accessibility bus, its description.
+TEST_F(FirmwareDialogTest, ALongVersionIsElidedWithTheWholeTextInTheTooltipAndOnTheBus) {
+    for (const char* lang : {"en-US", "zh-CN"}) {
+        language = lang;
+        reopen();
+        const SkinElement* caption = dlg->elementById(tables::firmwareid::VersionCaption);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->caption.in(language), texts::firmware::kVersion.in(language));
+        ASSERT_NE(versionField(), nullptr) << "a field named " << texts::kFirmwareVersion.in(language);
+    }
+    struct Case {
+        QString version;
+        bool fits;
+    } cases[] = {
+        {"K108 V2.17", true},
+        {"ZELVIK K108 V1.00 (simulated)", false},
+        {"ZELVIK K108 V1.00 (simulated) build 2024-05-17", false},
+    };
+    for (const Case& c : cases) {
+        keyboard->setVersionText(c.version.toStdString());
+        getVersion();
+        EXPECT_EQ(dlg->versionText(), c.version);
+        const QString shown = dlg->shownVersionText();
+        QLineEdit* field = versionField();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), shown);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->contentsRect().width()) << shown.toStdString();
+        if (c.fits) {
+            EXPECT_EQ(shown, c.version);
+        } else {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(c.version.startsWith(shown.chopped(1))) << shown.toStdString();
+        }
+        EXPECT_EQ(field->toolTip(), c.version);
+        QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field);
+        ASSERT_NE(access, nullptr);
+        EXPECT_EQ(access->text(QAccessible::Description), c.version);
+    }
 }
 
 TEST_F(FirmwareDialogTest, WhileADownloadRunsTheOtherCommandsAndClosingWait) {

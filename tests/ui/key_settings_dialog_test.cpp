@@ -132,6 +132,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     testing::FakeSession session;
     DialogServices services = DialogServices::standard();
     services.message = [](QWidget*, const QString&) {};
+    services.report = [](QWidget*, MessageKind, const QString&, const QString&) {};
     MainWindow main(session, services, std::string(kLanguageChinese));
     const Configuration& model = main.configuration();
     ASSERT_TRUE(main.initDialog());
@@ -158,7 +159,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     EXPECT_EQ(model.keyKind[slot][0], KindMultimedia);
     EXPECT_EQ(model.keyCode[slot][0], 111);
     EXPECT_TRUE(main.elements()[tables::kMainKeyIndexBase + slot].selected);
-    const std::string name = functionCatalogue().codeDisplayName(111);
+    const std::string name = functionCatalogue().codeWords(111, kLanguageChinese); // the button pressed: "播放/暂停"
     EXPECT_NE(main.infoText().find("上档键：多媒体键 " + name), std::string::npos) << main.infoText();
 
     // Cancel leaves it as it is.
@@ -806,6 +807,29 @@ TEST_F(KeySettingsDialogTest, PagesAndControlsFromTheKeyboardAlone) {
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(model.keyKind[30][0], KindMultimedia);
     EXPECT_EQ(model.keyCode[30][0], d.elementById(chosen)->code);
+}
+
+} // namespace
+} // namespace zelvik
+
+namespace zelvik {
+namespace {
+
+// The Clear of one key has its own words, on its caption and for screen readers, apart from the main
+// window's Clear of everything.
+TEST_F(KeySettingsDialogTest, ClearOnOneKeyIsNamedApartFromClearingEverything) {
+    for (const char* lang : {"zh-CN", "en-US"}) {
+        language = lang;
+        dlg.reset();
+        KeySettingsWindow& d = dialog();
+        QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&d);
+        ASSERT_NE(tree, nullptr);
+        QStringList names;
+        for (int i = 0; i < tree->childCount(); ++i) names << tree->child(i)->text(QAccessible::Name);
+        EXPECT_TRUE(names.contains(toQString(texts::keySettings::kClearKey.in(language)))) << lang;
+        EXPECT_FALSE(names.contains(toQString(texts::kClear.in(language)))) << lang;
+        EXPECT_NE(texts::keySettings::kClearKey.in(language), texts::kClear.in(language));
+    }
 }
 
 } // namespace

@@ -11,11 +11,16 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zelvik {
 namespace {
@@ -39,6 +44,10 @@ protected:
         session = std::make_unique<KeyboardSession>(device, nullptr);
         DialogServices services = DialogServices::standard();
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
+        services.report = [this](QWidget*, MessageKind kind, const QString& title, const QString& text) {
+            messages.push_back(text);
+            reports.push_back({kind, title.toStdString()});
+        };
         services.chooseSettingsFile = [this](QWidget*, bool) { return chosenFile; };
         window = std::make_unique<MainWindow>(*session, services, std::string(kLanguageChinese));
         ASSERT_TRUE(window->initDialog());
@@ -76,38 +85,48 @@ protected:
     std::unique_ptr<KeyboardSession> session;
     std::unique_ptr<MainWindow> window;
     QStringList messages;
+    // The kind and title of every report, in order.
+    std::vector<std::pair<MessageKind, std::string>> reports;
     QString chosenFile;
 };
 
+using Reports = std::vector<std::pair<MessageKind, std::string>>;
+constexpr MessageKind kInformation = MessageKind::Information;
+constexpr MessageKind kWarning = MessageKind::Warning;
+
+// A success is an information titled with what was done, and says it after "OK!".
 TEST_F(KeyboardSessionTest, WriteKeysThenReadAllBringsTheConfigurationBack) {
     assignSome();
     press(tables::mainid::WriteKeys);
-    EXPECT_EQ(messages, QStringList{"OK!"});
+    EXPECT_EQ(messages, QStringList{"完成！已写入 3 个按键，读回检查无误。"});
     EXPECT_FALSE(keyboard->slotRecords(29).empty()) << "slot 30 of layer 0 holds its definition";
 
     press(tables::mainid::Clear);
+    press(tables::mainid::Language);
     press(tables::mainid::ReadAll);
-    EXPECT_EQ(messages, (QStringList{"OK!", "OK!"}));
+    EXPECT_EQ(messages.last(), "OK! 3 assigned keys and the backlight colours read.");
+    EXPECT_EQ(reports, (Reports{{kInformation, "按键已写入"}, {kInformation, "Configuration read"}}));
     expectAssigned();
 }
 
-// The keyboard stores a record wrongly while answering as if all went well: WriteKeys reads it back,
-// names the key with what the keyboard holds instead, in the window's language, and leaves the
-// configuration as it was and not saved. A read-back that fails is "written, not verified". Written
-// again on a sound keyboard: "OK!", and saved.
+// The keyboard stores a record wrongly while answering as if all went well: WriteKeys reads it back
+// and warns, naming the key by label and layer with what was sent and what the keyboard holds, in the
+// window's language, and leaves the configuration as it was and not saved. A read-back that fails is
+// "written, not verified", a warning too. Written again on a sound keyboard: "OK!", and saved.
 TEST_F(KeyboardSessionTest, WriteKeysNamesAKeyTheKeyboardHoldsWronglyAndChangesNothing) {
     assignSome();
     const Configuration edited = window->configuration();
     ASSERT_TRUE(window->hasUnsavedChanges());
     const std::string label30(KeyLayout::label(30)), label31(KeyLayout::label(31));
+    const std::string sent30 = functionCatalogue().codeDisplayName(30);
     const std::string held31 = functionCatalogue().codeDisplayName(30 ^ 1);
     const std::string heldC = functionCatalogue().codeDisplayName(58 ^ 1);
 
     keyboard->corruptKeyRecord(30); // slot 30 of layer 0
     press(tables::mainid::WriteKeys);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0].toStdString(), "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。键盘中现为：\n键位 30（" +
-                                             label30 + "，上档键）：单键 " + held31);
+    EXPECT_EQ(messages[0].toStdString(), std::string(texts::device::kWrittenDiffers.chinese) + "\n" + label30 +
+                                             "，上档键（键位 30）：单键 " + sent30 + " → 单键 " + held31);
     EXPECT_TRUE(window->configuration() == edited);
     EXPECT_TRUE(window->hasUnsavedChanges()) << "the keyboard does not hold it: not saved";
 
@@ -115,9 +134,8 @@ TEST_F(KeyboardSessionTest, WriteKeysNamesAKeyTheKeyboardHoldsWronglyAndChangesN
     keyboard->corruptKeyRecord(108 + 31); // slot 31 of layer 1: the combination's last key
     press(tables::mainid::WriteKeys);
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_EQ(messages[1].toStdString(),
-              "Written, but the keyboard does not hold what was sent: write again. What it holds instead:\nSlot 31 (" +
-                  label31 + ", LevelDn): Combo A | " + heldC);
+    EXPECT_EQ(messages[1].toStdString(), std::string(texts::device::kWrittenDiffers.english) + "\n" + label31 +
+                                             ", LevelDn (slot 31): Combo A | C → Combo A | " + heldC);
     EXPECT_TRUE(window->hasUnsavedChanges());
 
     keyboard->failRead(1);
@@ -127,7 +145,11 @@ TEST_F(KeyboardSessionTest, WriteKeysNamesAKeyTheKeyboardHoldsWronglyAndChangesN
     EXPECT_TRUE(window->hasUnsavedChanges());
 
     press(tables::mainid::WriteKeys);
-    EXPECT_EQ(messages.last(), "OK!");
+    EXPECT_EQ(messages.last(), "OK! 3 keys written and verified.");
+    EXPECT_EQ(reports, (Reports{{kWarning, "写入按键出现问题"},
+                                {kWarning, "Problem writing keys"},
+                                {kWarning, "Problem writing keys"},
+                                {kInformation, "Keys written"}}));
     EXPECT_TRUE(window->configuration() == edited);
     EXPECT_FALSE(window->hasUnsavedChanges()) << "the keyboard holds what the window shows";
 }
@@ -140,6 +162,7 @@ TEST_F(KeyboardSessionTest, FailedJobsSayTheyFailedAndAFailedReadChangesNothing)
     press(tables::mainid::ReadAll);
     const QString failed = QString::fromUtf8(zelvik::texts::device::kTransferFailed.chinese.data());
     EXPECT_EQ(messages, (QStringList{failed, failed}));
+    EXPECT_EQ(reports, (Reports{{kWarning, "写入按键出现问题"}, {kWarning, "读取配置出现问题"}}));
     expectAssigned();
 }
 
@@ -157,7 +180,7 @@ TEST_F(KeyboardSessionTest, CancelledReadChangesNothingAndTheNextJobWaitsForIt) 
         click(progress, QPoint(282, 215)); // Cancel
     });
     press(tables::mainid::ReadAll);
-    EXPECT_EQ(messages, QStringList{"OK!"}) << "a cancelled job says nothing";
+    EXPECT_EQ(messages, QStringList{"完成！已写入 3 个按键，读回检查无误。"}) << "a cancelled job says nothing";
     EXPECT_EQ(window->configuration().keyKind[30][0], KindNotSet);
     EXPECT_EQ(window->configuration().keyKind[5][0], KindPower);
 
@@ -171,18 +194,18 @@ TEST_F(KeyboardSessionTest, UnplugKeepsTheWindowAndReplugOpensTheKeyboardAgain) 
     assignSome();
     keyboard->unplug();
     window->onDeviceChange();
-    EXPECT_EQ(messages, QStringList{"Keyboard is not connected"});
+    EXPECT_EQ(messages, QStringList{"键盘未连接"});
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(session->isOpen());
     press(tables::mainid::WriteKeys);
-    EXPECT_EQ(messages.last(), "Keyboard is not connected!");
+    EXPECT_EQ(messages.last(), "键盘未连接！");
     expectAssigned();
 
     keyboard->plugIn();
     window->onDeviceChange();
     EXPECT_TRUE(session->isOpen());
     press(tables::mainid::WriteKeys);
-    EXPECT_EQ(messages.last(), "OK!");
+    EXPECT_EQ(messages.last(), "完成！已写入 3 个按键，读回检查无误。");
     EXPECT_FALSE(keyboard->slotRecords(29).empty());
 }
 
@@ -259,12 +282,12 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
         press(tables::mainid::WriteKeys);
         ASSERT_EQ(messages.size(), 1) << name;
         if (*c.refusal == '\0') {
-            EXPECT_EQ(messages[0], "OK!") << name;
+            EXPECT_EQ(messages[0], "完成！已写入 1 个按键，读回检查无误。") << name;
             EXPECT_FALSE(keyboard->slotRecords(108 + 39).empty()) << name;
             continue;
         }
         EXPECT_EQ(messages[0].toStdString(),
-                  "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。\n键位 40（]，下档键）：" +
+                  "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。\n]，下档键（键位 40）：" +
                       std::string(c.refusal))
             << name;
         EXPECT_EQ(keyboard->reportsReceived(), reports) << name << ": nothing may be sent";
@@ -275,7 +298,7 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
     press(tables::mainid::WriteKeys);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Not written: the keyboard cannot hold the keys below.")) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].endsWith("Slot 40 (], LevelDn): a macro of 257 data bytes, at most 255 (255 steps without "
+    EXPECT_TRUE(messages[0].endsWith("], LevelDn (slot 40): a macro of 257 data bytes, at most 255 (255 steps without "
                                      "delays, 64 with delays)"))
         << messages[0].toStdString();
     window->setConfiguration(Configuration());
@@ -300,6 +323,45 @@ TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQue
         });
         EXPECT_TRUE(services.chooseSettingsFile(nullptr, save).isEmpty()) << "cancelled: no file";
         EXPECT_TRUE(seen);
+    }
+}
+
+// The standard report: the kind's icon, the title on the frame and heading the box (a desktop without
+// a window manager draws no frame), the text as it is (plain, "<" and all), a line that differs whole.
+TEST(ReportBoxTest, AWarningAndAnInformationShowTheirIconTitleAndText) {
+    const DialogServices services = DialogServices::standard();
+    const QString line = "KPEnter, LevelDn (slot 108): Combo Left CONTROL | Left Alt | < → Combo Left CONTROL | Left Alt | <b>";
+    struct Case {
+        MessageKind kind;
+        QMessageBox::Icon icon;
+        QString title, text;
+    } cases[] = {
+        {MessageKind::Warning, QMessageBox::Warning, "Problem writing keys",
+         QString::fromUtf8(texts::device::kWrittenDiffers.english.data()) + "\r\n" + line},
+        {MessageKind::Information, QMessageBox::Information, "按键已写入", "完成！已写入 24 个按键，读回检查无误。"},
+    };
+    for (const Case& c : cases) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen = true;
+            EXPECT_EQ(box->icon(), c.icon);
+            EXPECT_EQ(box->windowTitle(), c.title);
+            auto* heading = box->findChild<QLabel*>("qt_msgbox_label");
+            ASSERT_NE(heading, nullptr);
+            EXPECT_TRUE(heading->text().contains(c.title.toHtmlEscaped())) << heading->text().toStdString();
+            auto* body = box->findChild<QLabel*>("qt_msgbox_informativelabel");
+            ASSERT_NE(body, nullptr);
+            EXPECT_EQ(body->textFormat(), Qt::PlainText);
+            EXPECT_EQ(body->text(), QString(c.text).replace("\r\n", "\n"));
+            // The last line, a key that differs, is not wrapped (a longer first line may be).
+            const QString last = body->text().split('\n').last();
+            EXPECT_LE(body->fontMetrics().horizontalAdvance(last), body->width()) << last.toStdString();
+            box->accept();
+        });
+        services.report(nullptr, c.kind, c.title, c.text);
+        EXPECT_TRUE(seen) << c.title.toStdString();
     }
 }
 

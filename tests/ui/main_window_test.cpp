@@ -42,6 +42,7 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
+        services.report = [this](QWidget*, MessageKind, const QString&, const QString& text) { messages.push_back(text); };
         services.chooseSettingsFile = [this](QWidget*, bool save) {
             (save ? saves : opens)++;
             return chosenFile;
@@ -133,8 +134,8 @@ TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
     struct Case {
         DeviceSession::Presence presence;
         const char* says;
-    } cases[] = {{DeviceSession::Presence::Absent, "Keyboard is not connected!"},
-                 {DeviceSession::Presence::OpenFailed, "Keyboard is not connected!"},
+    } cases[] = {{DeviceSession::Presence::Absent, "键盘未连接！"},
+                 {DeviceSession::Presence::OpenFailed, "键盘未连接！"},
                  {DeviceSession::Presence::NoAccess, "70-zelvik.rules"}};
     for (const Case& c : cases) {
         session.presence = c.presence;
@@ -209,8 +210,54 @@ TEST_F(MainWindowTest, HoveringAKeyShowsBothLayersInTheInformationBox) {
     click(&w, buttonPoint(tables::mainid::Layer));
     click(&w, buttonPoint(tables::mainid::Language));
     mouseMove(&w, keyPoint(1));
-    EXPECT_EQ(w.infoText(), "Zelvik Programming Software [Ver 1.0.2]\r\n\r\nKey settings L1：Not set \r\n"
-                            "\r\nKey settings L2：Not set \r\n");
+    EXPECT_EQ(w.infoText(), "Zelvik Programming Software [Ver 1.0.2]\r\n\r\nKey settings L1: Not set\r\n"
+                            "\r\nKey settings L2: Not set\r\n");
+}
+
+// What a key does, on hover and on the accessibility bus, in the words of the key settings window's
+// buttons and wholly in the window's language: no English function name in Chinese, no full-width
+// colon in English, no kind said twice, an unset key as "Not set".
+TEST_F(MainWindowTest, AKeyIsDescribedInTheWordsOfItsButtonInTheWindowsLanguage) {
+    MainWindow& w = window();
+    struct Case {
+        int32_t kind, code;
+        const char *english, *chinese;
+    };
+    const Case cases[] = {
+        {KindPower, 76, "Key settings L1: Power Sleep", "上档键：电源键 睡眠"},
+        {KindPower, 77, "Key settings L1: Power", "上档键：电源键"},
+        {KindMouse, 130, "Key settings L1: Mouse Left Click", "上档键：鼠标键 左键"},
+        {KindMultimedia, 113, "Key settings L1: Multimedia Volume Up", "上档键：多媒体键 音量加大"},
+        {KindFunction, 153, "Key settings L1: Function Win Lock", "上档键：操控键 锁Win"},
+        {KindNotSet, 0, "Key settings L1: Not set", "上档键：未设置"},
+    };
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&w);
+    ASSERT_NE(tree, nullptr);
+    const auto description = [&] {
+        for (int i = 0; i < tree->childCount(); ++i) {
+            QAccessibleInterface* child = tree->child(i);
+            if (child && child->text(QAccessible::Name) == "F5") return child->text(QAccessible::Description).toStdString();
+        }
+        return std::string("(no key F5)");
+    };
+    for (const bool english : {false, true}) {
+        for (const Case& c : cases) {
+            edit(w, [&c](Configuration& m) {
+                m.keyKind[6][0] = c.kind; // F5
+                m.keyCode[6][0] = c.code;
+            });
+            mouseMove(&w, QPoint(600, 140));
+            mouseMove(&w, keyPoint(6));
+            const std::string said = english ? c.english : c.chinese;
+            const std::string info = w.infoText();
+            EXPECT_NE(info.find("\r\n" + said + "\r\n"), std::string::npos) << info;
+            EXPECT_EQ(description(), said);
+            if (english) {
+                EXPECT_EQ(info.find("："), std::string::npos) << info;
+            }
+        }
+        click(&w, buttonPoint(tables::mainid::Language));
+    }
 }
 
 TEST_F(MainWindowTest, ClearResetsAndAKeyClickSetsTheCurrentKey) {
@@ -274,7 +321,8 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
     EXPECT_EQ(session.jobs, (std::vector<int>{testing::kWriteKeys, testing::kReadAll}));
-    EXPECT_EQ(messages, (QStringList{"OK!", "OK!"}));
+    const QString done = QString::fromUtf8(zelvik::texts::device::kDone.chinese.data());
+    EXPECT_EQ(messages, (QStringList{done, done}));
     EXPECT_TRUE(keyDrawnSelected(50)) << "what was read is shown";
 
     session.succeed = false;
@@ -293,7 +341,7 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     session.presence = DeviceSession::Presence::Absent;
     w.onDeviceChange();
     w.onDeviceChange(); // further changes while it is away say nothing more
-    EXPECT_EQ(messages, QStringList{"Keyboard is not connected"});
+    EXPECT_EQ(messages, QStringList{"键盘未连接"});
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(session.isOpen());
     EXPECT_EQ(w.configuration().keyKind[40][0], KindMacro);
@@ -302,7 +350,7 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     click(&w, buttonPoint(tables::mainid::ReadAll));
     EXPECT_TRUE(session.jobs.empty());
     EXPECT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[2], "Keyboard is not connected!");
+    EXPECT_EQ(messages[2], "键盘未连接！");
 
     // Back, but without permission: explained once, naming the rule.
     session.presence = DeviceSession::Presence::NoAccess;
@@ -318,7 +366,7 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     EXPECT_EQ(messages.size(), 4) << "a returning keyboard is opened silently";
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     EXPECT_EQ(session.jobs, std::vector<int>{testing::kWriteKeys});
-    EXPECT_EQ(messages.back(), "OK!");
+    EXPECT_EQ(messages.back(), "完成！");
 }
 
 TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguage) {
@@ -759,9 +807,9 @@ TEST_F(MainWindowTest, TheAccessibleTreeNamesEveryElementInBothLanguages) {
         ASSERT_NE(f1, nullptr);
         const std::string described = f1->text(QAccessible::Description).toStdString();
         const std::string language = english ? "en-US" : "zh-CN";
-        EXPECT_EQ(described, std::string(english ? "Key settings L1：" : "上档键：") +
+        EXPECT_EQ(described, std::string(english ? "Key settings L1: " : "上档键：") +
                                  functionCatalogue().kindName(KindSingle, language) + " " +
-                                 functionCatalogue().codeDisplayName(4));
+                                 functionCatalogue().codeWords(4, language));
         QAccessibleInterface* layer = accessibleChild(&w, english ? "LevelUp / LevelDn" : "上档键 / 下档键");
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(layer->role(), QAccessible::CheckBox);

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zelvik::testing {
 
@@ -30,10 +31,22 @@ struct SimulatedSession {
     KeyboardSession session{device, nullptr};
 };
 
-// Services whose message boxes are recorded; every other service is left for the test to set.
-inline DialogServices recordingServices(QStringList& messages) {
+// A report of how a command ended, as the window asked for it.
+struct RecordedReport {
+    MessageKind kind;
+    QString title;
+    QString text;
+};
+
+// Services whose message boxes are recorded: every text in `messages` (a report by its text), and
+// every report whole in `reports` when it is given; every other service is left for the test to set.
+inline DialogServices recordingServices(QStringList& messages, std::vector<RecordedReport>* reports = nullptr) {
     DialogServices s;
     s.message = [&messages](QWidget*, const QString& text) { messages.push_back(text); };
+    s.report = [&messages, reports](QWidget*, MessageKind kind, const QString& title, const QString& text) {
+        messages.push_back(text);
+        if (reports) reports->push_back({kind, title, text});
+    };
     return s;
 }
 

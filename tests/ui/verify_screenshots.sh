@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Development helper: screenshots of a verified write, with real windows in a private X server, in
-# both languages: the progress window half-way (written, being read back), the message naming the
-# keys the keyboard stored wrongly, and the message of a backlight write stored wrongly. The
+# Development helper: screenshots of how writes end, with real windows in a private X server, in
+# both languages: a read (information), the progress window half-way (written, being read back), the
+# warning naming a key the keyboard stored wrongly with what was sent and what it holds, the same
+# keys written again (information), a key described in the information box, the warning of a
+# backlight write stored wrongly with the backlight window still open behind it and written again,
+# and the firmware window with a version too long for its field (elided, whole in its tooltip). The
 # simulated keyboard is given a table by zelvikctl, read into the configurator, then written back
-# while it stores one key record and the backlight record wrongly.
+# while it stores one key record (the mouse key on F2) and the backlight record wrongly.
 # Usage: verify_screenshots.sh BUILD_DIR OUT_DIR   (BUILD_DIR: e.g. build/test)
 set -euo pipefail
 
@@ -18,6 +21,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(cd "$(dirname "$0")" && pwd)/
 
 start_xvfb
 
+# Records 1 to 3 of the key table: Esc (Volume Up), F1 (a macro), F2 (Left Click).
 cat >"$work/mine.pro" <<'EOF'
 <?xml version="1.0" encoding="UTF-8"?>
 <Zelvik>
@@ -30,6 +34,7 @@ cat >"$work/mine.pro" <<'EOF'
     <AREA ID="3" Red="161" Green="72" Blue="117"/>
   </BackgroundLightSettings>
   <CurrentSettings>
+    <KEY ID="1" Level="0" Mode="5" HWCode="113" Light="2"><ComboKey/></KEY>
     <KEY ID="2" Level="0" Mode="3" HWCode="0" Light="2">
       <ComboKey>
         <List SizeOfView="9" Cycles="3" IsAutoInterval="0">
@@ -37,7 +42,9 @@ cat >"$work/mine.pro" <<'EOF'
         </List>
       </ComboKey>
     </KEY>
+    <KEY ID="3" Level="0" Mode="6" HWCode="130" Light="2"><ComboKey/></KEY>
     <KEY ID="30" Level="0" Mode="1" HWCode="43" Light="2"><ComboKey/></KEY>
+    <KEY ID="12" Level="1" Mode="8" HWCode="76" Light="2"><ComboKey/></KEY>
   </CurrentSettings>
 </Zelvik>
 EOF
@@ -51,32 +58,42 @@ grab() {
     "$shot" "$out/$1.png" "$2" "$3" "$4" "$5" || fail "no screenshot $1"
     echo "$out/$1.png"
 }
-# The message box over the main window: its picture, then OK.
+# The message box: its picture with what lies around it, then OK.
 message() {
-    await window_named Zelvik >/dev/null || fail "no message box"
+    await message_box >/dev/null || fail "no message box for $1"
     sleep 0.5
-    eval "$(xdotool getwindowgeometry --shell "$(window_named Zelvik)")"
-    grab "$1" $((X - 20)) $((Y - 20)) $((WIDTH + 40)) $((HEIGHT + 40))
+    eval "$(xdotool getwindowgeometry --shell "$(message_box)")"
+    grab "$1" $((X - 40)) $((Y - 40)) $((WIDTH + 80)) $((HEIGHT + 80))
     xdotool key Return
+    await test -z "$(message_box)" || fail "the message $1 did not close"
     sleep 0.3
 }
-
-for lang in zh-CN en-US; do
-    if [ "$lang" = zh-CN ]; then
-        MAIN="Zelvik 编程软件 \\[版本 1.0.2\\]" PROGRESS="读写进度" BACKLIGHT="背光设置面板"
-    else
-        MAIN="Zelvik Programming Software \\[Ver 1.0.2\\]" PROGRESS="Progress" BACKLIGHT="BackLight Settings"
-    fi
-    # The keyboard holds the file, as it did before the last run stored parts of it wrongly.
-    "$ctl" --simulate="$work/keyboard.state" write-keys "$work/mine.pro" >/dev/null
-    "$ctl" --simulate="$work/keyboard.state" backlight "$work/mine.pro" >/dev/null
-    # Record 2 is the macro on F1 (slot 2 of the upper layer): the keyboard stores its last key wrongly.
-    XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --simulate-fault=corrupt:2 \
-        --lang "$lang" &
+start_program() {
+    XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" "$@" &
     app=$!
     await window_named "$MAIN" >/dev/null || fail "no main window"
     eval "$(xdotool getwindowgeometry --shell "$(window_named "$MAIN")")"
     MX=$X MY=$Y
+}
+stop_program() {
+    kill "$app"
+    wait "$app" || true
+    app=""
+}
+
+for lang in zh-CN en-US; do
+    if [ "$lang" = zh-CN ]; then
+        MAIN="Zelvik 编程软件 \\[版本 1.0.2\\]" PROGRESS="读写进度" BACKLIGHT="背光设置面板" FIRMWARE="键盘固件升级"
+    else
+        MAIN="Zelvik Programming Software \\[Ver 1.0.2\\]" PROGRESS="Progress" BACKLIGHT="BackLight Settings"
+        FIRMWARE="Firmware Update"
+    fi
+    # The keyboard holds the file, as it did before the last run stored parts of it wrongly.
+    "$ctl" --simulate="$work/keyboard.state" write-keys "$work/mine.pro" >/dev/null
+    "$ctl" --simulate="$work/keyboard.state" backlight "$work/mine.pro" >/dev/null
+
+    # Record 3 is the mouse key on F2 (slot 3 of the upper layer): the keyboard stores it wrongly.
+    start_program --simulate-fault=corrupt:3 --lang "$lang"
     at "MX + 587" "MY + 112" # ReadAll
     message "verify-$lang-read"
     at "MX + 380" "MY + 112" # WriteKeys
@@ -86,20 +103,38 @@ for lang in zh-CN en-US; do
     eval "$(xdotool getwindowgeometry --shell "$(window_named "$PROGRESS")")"
     grab "verify-$lang-progress" "$X" "$Y" "$WIDTH" "$HEIGHT"
     message "verify-$lang-keys-differ"
-    kill "$app"
-    wait "$app" || true
+    at "MX + 380" "MY + 112" # WriteKeys again: the keyboard stores it as sent now
+    message "verify-$lang-keys-written"
+    # A key in the information box: Esc, a multimedia key.
+    xdotool mousemove $((MX + 72)) $((MY + 189))
+    sleep 0.5
+    grab "verify-$lang-info" "$MX" $((MY + 150)) 1256 520
+    stop_program
 
-    # The backlight, stored wrongly: its window's Program button.
-    XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --simulate-fault=corrupt-light \
-        --lang "$lang" &
-    app=$!
-    await window_named "$MAIN" >/dev/null || fail "no main window"
+    # The backlight, stored wrongly: its window's Program button; the window stays for another write.
+    start_program --simulate-fault=corrupt-light --lang "$lang"
     at "MX + 485" "MY + 112" # LightSet
     await window_named "$BACKLIGHT" >/dev/null || fail "no backlight window"
     eval "$(xdotool getwindowgeometry --shell "$(window_named "$BACKLIGHT")")"
-    at "X + 711" "Y + 437" # Program
+    BX=$X BY=$Y BW=$WIDTH BH=$HEIGHT
+    at "BX + 711" "BY + 437" # Program
     message "verify-$lang-backlight-differs"
-    kill "$app"
-    wait "$app" || true
-    app=""
+    [ -n "$(window_named "$BACKLIGHT")" ] || fail "the backlight window closed after a failed write"
+    grab "verify-$lang-backlight-stays" "$BX" "$BY" "$BW" "$BH"
+    at "BX + 711" "BY + 437" # Program again: taken
+    message "verify-$lang-backlight-written"
+    await test -z "$(window_named "$BACKLIGHT")" || fail "the backlight window stayed after a good write"
+
+    # The firmware window: Get Version reads "ZELVIK K108 V1.00 (simulated)", longer than its field.
+    at "MX + 690" "MY + 112" # Update
+    await window_named "$FIRMWARE" >/dev/null || fail "no firmware window"
+    eval "$(xdotool getwindowgeometry --shell "$(window_named "$FIRMWARE")")"
+    FX=$X FY=$Y FW=$WIDTH FH=$HEIGHT
+    at "FX + 276" "FY + 85" # Get Version
+    sleep 0.5
+    grab "verify-$lang-firmware-version" "$FX" "$FY" "$FW" "$FH"
+    xdotool mousemove $((FX + 120)) $((FY + 87))
+    sleep 1.5
+    grab "verify-$lang-firmware-tooltip" "$FX" "$FY" $((FW + 80)) $((FH + 20))
+    stop_program
 done

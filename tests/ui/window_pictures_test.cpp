@@ -38,6 +38,7 @@ KeyRect buttonRect(const Table& table, int id) {
 DialogServices quietServices() {
     DialogServices services = DialogServices::standard();
     services.message = [](QWidget*, const QString&) {};
+    services.report = [](QWidget*, MessageKind, const QString&, const QString&) {};
     services.trayAvailable = [] { return false; };
     return services;
 }

@@ -44,6 +44,22 @@ main_window() {
     done
     return 1
 }
+# The id of a message box of the program, or nothing: titled with the program's name, or with how a
+# command ended (model/texts.h, texts::outcome), in either language.
+message_box() {
+    for w in $(xdotool search --onlyvisible --class Zelvik 2>/dev/null); do
+        case "$(xdotool getwindowname "$w" 2>/dev/null)" in
+        Zelvik | "Keys written" | "Problem writing keys" | "Backlight written" | "Problem writing the backlight" | \
+            "Configuration read" | "Problem reading the keyboard" | "Firmware downloaded" | \
+            "Firmware download running" | "Problem updating the firmware" | 按键已写入 | 写入按键出现问题 | \
+            背光已写入 | 写入背光出现问题 | 配置已读取 | 读取配置出现问题 | 固件已下载 | 正在下载固件 | 固件升级出现问题)
+            echo "$w"
+            return 0
+            ;;
+        esac
+    done
+    return 1
+}
 # Reads the simulated keyboard of STATE_FILE with ZELVIKCTL and fails unless `zelvikctl show` (in
 # English) has a line matching PATTERN.
 expect_read_back() {

@@ -137,8 +137,8 @@ await test -s "$work/saved.pro" || fail "the configuration was not saved"
 # Write the keys to the simulated keyboard; it says OK!
 at_main 380 112
 await test -s "$state" || fail "nothing was written to the simulated keyboard"
-# The message box, titled with the program's name (the progress window has its own).
-message() { window_named Zelvik; }
+# The message box, titled with what was done (the progress window has its own title).
+message() { message_box; }
 await message >/dev/null || fail "no message after writing"
 "$keys" $K_RETURN
 await test -z "$(message)" || fail "the message did not close"

@@ -61,7 +61,7 @@ shot back-in-main "$main"
 
 # Back in the main window, where F1 has the focus: Shift+Tab six times to WriteKeys, Enter.
 "$keys" +$shift $(repeat 6 $tab) -$shift w200 $enter
-written() { xdotool search --onlyvisible --name '^Zelvik$' >/dev/null 2>&1; }
+written() { message_box >/dev/null; }
 await written || fail "no message after WriteKeys"
 sleep 0.3
 "$keys" $enter w500

@@ -65,7 +65,7 @@ F1="172 189" F2="224 189" F3="276 189"
 CLEAR_ALL="275 112" WRITE_KEYS="380 112" SAVE="62 112"
 
 # Writes the keys to the simulated keyboard (it says OK!) and reads them back with zelvikctl.
-message() { window_named Zelvik; }
+message() { message_box; }
 write_and_read() {
     at_main $WRITE_KEYS
     await message >/dev/null || fail "no message after writing ($1)"

@@ -149,9 +149,11 @@ void BacklightWindow::keep() {
 
 void BacklightWindow::writeToKeyboard() {
     keep();
-    ProgressDialog::runAndReport(static_cast<int>(DeviceJob::WriteBacklight), configuration_, session_, services_,
-                                 language(), this);
-    accept();
+    // Written as sent, the window's work is done. Otherwise it stays, so that the colours can be
+    // written again (or kept with OK, or left with Cancel).
+    if (ProgressDialog::runAndReport(static_cast<int>(DeviceJob::WriteBacklight), configuration_, session_, services_,
+                                     language(), this) == ProgressDialog::Succeeded)
+        accept();
 }
 
 bool runBacklightSettings(QWidget* parent, Configuration& configuration, DeviceSession& session,

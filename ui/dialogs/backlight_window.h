@@ -4,9 +4,11 @@
 // The keyboard picture shows every area in its colour and each area button a swatch of it. A click
 // on an area button, or on any key of an area, opens the colour picker on that area's colour.
 // Default restores the default colours; OK keeps the colours in the configuration; the write button
-// keeps them and writes them to the keyboard under the progress dialog, then says "OK!" when the
-// keyboard took them and that the transfer failed when it did not; Cancel and the close button
-// leave the configuration as it was. The window edits working copies until then.
+// keeps them and writes them to the keyboard under the progress dialog, then reports how it ended
+// (ProgressDialog::runAndReport) and closes as after OK when the keyboard holds them; when it does not
+// (the transfer failed, the keyboard stored them wrongly, they could not be read back, or the write
+// was cancelled) the window stays open for another write. Cancel and the close button leave the
+// configuration as it was. The window edits working copies until then.
 #pragma once
 
 #include "jobs/device_session.h"
@@ -34,7 +36,8 @@ public:
     // Opening: names the window in its language, shapes, sizes and centres it, fills the elements
     // and copies the configuration's key lights and area colours into the working copies.
     void begin();
-    // begin(), then the modal loop. Accepted after OK and write, Rejected after Cancel and close.
+    // begin(), then the modal loop. Accepted after OK and a write the keyboard took as sent, Rejected
+    // after Cancel and close.
     int run();
 
     const AreaColours& workingColours() const { return colours_; }

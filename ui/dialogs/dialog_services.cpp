@@ -12,14 +12,22 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSystemTrayIcon>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zelvik {
+namespace {
+
+// The most a report's text is widened to before its lines wrap.
+constexpr int kWidestReportText = 720;
+
+} // namespace
 
 DialogServices DialogServices::standard() {
     DialogServices s;
@@ -28,6 +36,26 @@ DialogServices DialogServices::standard() {
         QString shown = text;
         shown.replace("\r\n", "\n");
         QMessageBox box(QMessageBox::NoIcon, toQString(texts::kProgramName), shown, QMessageBox::Ok, parent);
+        box.exec();
+    };
+    s.report = [](QWidget* parent, MessageKind kind, const QString& title, const QString& text) {
+        if (text.isEmpty()) return;
+        QString shown = text;
+        shown.replace("\r\n", "\n");
+        const QMessageBox::Icon icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
+        QMessageBox box(icon, title, QString(), QMessageBox::Ok, parent);
+        // The title heads the box too: a desktop without a window manager draws no frame to show it.
+        box.setTextFormat(Qt::RichText);
+        box.setText("<b>" + title.toHtmlEscaped() + "</b>");
+        box.setInformativeText(shown);
+        if (auto* body = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
+            body->setTextFormat(Qt::PlainText);
+            // Each line whole where the screen allows (a key that differs is one line), not wrapped
+            // at the narrow width message boxes keep to.
+            int widest = 0;
+            for (const QString& line : shown.split('\n')) widest = std::max(widest, body->fontMetrics().horizontalAdvance(line));
+            body->setMinimumWidth(std::min(widest + 2, kWidestReportText));
+        }
         box.exec();
     };
     s.chooseSettingsFile = [](QWidget* parent, bool save) {

@@ -32,9 +32,17 @@ struct KeyOnLayer {
 // The answer to the offer to save the configuration before a firmware download.
 enum class SaveOffer { Save, DontSave, Cancel };
 
+// What a report says: that something was done (information), or that it was not done as asked: a
+// failure, a write the keyboard did not take as sent or one that could not be verified (warning).
+enum class MessageKind { Information, Warning };
+
 struct DialogServices {
     // Shows a message box with an OK button. Line ends may be "\r\n"; an empty text shows nothing.
     std::function<void(QWidget* parent, const QString& text)> message;
+    // Reports how a command ended: a message box with the kind's icon, the title (on the window's frame
+    // and, where a desktop draws no frame, in the box above the text) and an OK button. Line ends may be
+    // "\r\n"; an empty text shows nothing.
+    std::function<void(QWidget* parent, MessageKind kind, const QString& title, const QString& text)> report;
     // A settings file to save to (save = true) or to open; empty when the user cancels.
     std::function<QString(QWidget* parent, bool save)> chooseSettingsFile;
     // A firmware file to open (any file type); empty when the user cancels.

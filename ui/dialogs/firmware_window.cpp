@@ -26,6 +26,8 @@ namespace {
 namespace id = tables::firmwareid;
 
 constexpr int kWatchPeriodMs = 1000;
+// What a line edit keeps free left and right of its text inside its contents.
+constexpr int kLineEditMargin = 2;
 // Reads of the version after the keyboard came back before the window gives up and says so.
 constexpr int kReadsAfterReturn = 3;
 
@@ -90,15 +92,33 @@ int FirmwareWindow::run() {
     return exec();
 }
 
-QString FirmwareWindow::versionText() const { return versionField_->text(); }
+QString FirmwareWindow::versionText() const { return version_; }
 
-void FirmwareWindow::say(const QString& text) {
-    if (!text.isEmpty() && services_.message) services_.message(this, text);
+QString FirmwareWindow::shownVersionText() const { return versionField_->text(); }
+
+void FirmwareWindow::showVersion(const QString& version) {
+    version_ = version;
+    // The field shows what fits, cut with "…" at its end; the whole text is in its tooltip and, for
+    // screen readers, its description.
+    const QMargins margins = versionField_->textMargins();
+    const int room = versionField_->contentsRect().width() - margins.left() - margins.right() - 2 * kLineEditMargin;
+    versionField_->setText(versionField_->fontMetrics().elidedText(version, Qt::ElideRight, room));
+    versionField_->setCursorPosition(0);
+    versionField_->setToolTip(version);
+    versionField_->setAccessibleDescription(version);
+}
+
+void FirmwareWindow::report(MessageKind kind, const BilingualText& title, const QString& text) {
+    if (!text.isEmpty() && services_.report) services_.report(this, kind, this->text(title), text);
+}
+
+void FirmwareWindow::warn(const QString& text) {
+    report(MessageKind::Warning, texts::outcome::kFirmwareProblemTitle, text);
 }
 
 bool FirmwareWindow::refuseWhileDownloading() {
     if (activity_ != Activity::Downloading) return false;
-    say(text(texts::firmware::kRunning));
+    report(MessageKind::Information, texts::outcome::kFirmwareRunningTitle, text(texts::firmware::kRunning));
     return true;
 }
 
@@ -145,7 +165,7 @@ bool FirmwareWindow::offerToSave() {
         if (file.isEmpty()) return false;
         std::string reason = "not available";
         if (!services_.saveSettings || !services_.saveSettings(configuration_, file.toStdString(), reason)) {
-            say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
+            warn(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
             return false;
         }
         savedSettings_ = true;
@@ -158,6 +178,9 @@ bool FirmwareWindow::offerToSave() {
 
 void FirmwareWindow::startDownload() {
     if (refuseWhileDownloading() || activity_ != Activity::Idle) return;
+    // Without a file there is nothing to send: ask for one, as Open does.
+    if (path_.isEmpty()) chooseFile();
+    if (path_.isEmpty()) return;
     if (!offerToSave()) return;
     result_ = std::make_shared<TaskResult>();
     std::shared_ptr<TaskResult> result = result_;
@@ -173,7 +196,7 @@ void FirmwareWindow::startDownload() {
         relay());
     stopWatching();
     if (!started) {
-        say(text(texts::device::kFirmwareFailed));
+        warn(text(texts::device::kFirmwareFailed));
         return;
     }
     activity_ = Activity::Downloading;
@@ -222,22 +245,22 @@ void FirmwareWindow::downloadEnded(uintptr_t outcome) {
     switch (outcome) {
     case FirmwareDownloaded:
         // The keyboard starts its new firmware once it is plugged in again: watch for that.
-        versionField_->clear();
+        showVersion(QString());
         versionField_->setPlaceholderText(text(texts::firmware::kPlugInAgain));
         watching_ = true;
         keyboardLeft_ = false;
         readsAfterReturn_ = 0;
         watchTimer_->start();
-        say(text(texts::device::kFirmwareDownloaded));
+        report(MessageKind::Information, texts::outcome::kFirmwareDownloadedTitle, text(texts::device::kFirmwareDownloaded));
         break;
-    case FirmwareOpenFailed: say(text(texts::device::kFirmwareOpenFailed)); break;
+    case FirmwareOpenFailed: warn(text(texts::device::kFirmwareOpenFailed)); break;
     default: {
         // Refused, failed part-way or too big to hold: never left unreported.
         QString failed = text(texts::device::kFirmwareFailed);
         if (!result.check.ok()) {
             failed += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, language()));
         }
-        say(failed);
+        warn(failed);
         break;
     }
     }
@@ -251,15 +274,13 @@ void FirmwareWindow::versionEnded(bool ok) {
         version = result_->version;
     }
     if (ok) {
-        versionField_->setText(version);
-        versionField_->setCursorPosition(0); // a text longer than the display shows its start
-        versionField_->setToolTip(version);
+        showVersion(version);
         if (versionAfterDownload_) stopWatching();
         return;
     }
     if (versionAfterDownload_ && ++readsAfterReturn_ < kReadsAfterReturn) return; // it may need a moment
     if (versionAfterDownload_) stopWatching();
-    say(text(texts::device::kVersionFailed));
+    warn(text(texts::device::kVersionFailed));
 }
 
 void FirmwareWindow::watchKeyboard() {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "jobs/device_session.h"
+#include "model/language.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/dialogs/device_progress_window.h"
 
@@ -44,7 +45,10 @@ public:
     Activity activity() const { return activity_; }
     // Whether the configuration was saved to a settings file when the window offered it.
     bool savedSettings() const { return savedSettings_; }
+    // The keyboard's version text as it was read, and as the field shows it: what fits, cut with "…"
+    // (the whole text is the field's tooltip and accessible description).
     QString versionText() const;
+    QString shownVersionText() const;
     QString firmwarePath() const { return path_; }
     // After a successful download, until the keyboard's new version has been read.
     bool watchingKeyboard() const { return watching_; }
@@ -71,7 +75,10 @@ private:
     void stopWatching();
     // Says that a download is running; true when one is (the command must wait).
     bool refuseWhileDownloading();
-    void say(const QString& text);
+    // Tells the user how something ended, titled; warn(): that it failed.
+    void report(MessageKind kind, const BilingualText& title, const QString& text);
+    void warn(const QString& text);
+    void showVersion(const QString& version);
 
     const Configuration& configuration_;
     DeviceSession& session_;
@@ -80,6 +87,7 @@ private:
     QLineEdit* pathField_ = nullptr;
     QTimer* watchTimer_ = nullptr;
     QString path_;
+    QString version_;
     Activity activity_ = Activity::Idle;
     bool versionAfterDownload_ = false;
     bool saveOffered_ = false;

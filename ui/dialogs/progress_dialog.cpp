@@ -49,13 +49,22 @@ ProgressDialog::Outcome ProgressDialog::runAndReport(int job, Configuration& con
     ProgressDialog progress(configuration, session, std::string(language), parent);
     progress.setJob(job);
     const auto outcome = static_cast<Outcome>(progress.run());
-    if (!services.message) return outcome;
-    if (outcome == Succeeded) services.message(parent, uiText(texts::device::kDone, language));
+    if (!services.report) return outcome;
+    using namespace texts::outcome;
+    const bool read = job == static_cast<int>(DeviceJob::ReadAll);
+    const bool backlight = job == static_cast<int>(DeviceJob::WriteBacklight);
+    if (outcome == Succeeded) {
+        services.report(parent, MessageKind::Information,
+                        uiText(read ? kReadTitle : backlight ? kBacklightWrittenTitle : kKeysWrittenTitle, language),
+                        toQString(session.jobSuccessText(language)));
+    }
     if (outcome == Failed) {
-        // A write refused for keys the keyboard cannot hold names them; anything else was the keyboard.
+        // A write refused for keys the keyboard cannot hold names them, one the keyboard did not take as
+        // sent names what differs; anything else was the keyboard.
         const std::string reason = session.jobFailureReason(language);
-        services.message(parent, reason.empty() ? uiText(texts::device::kTransferFailed, language)
-                                                : toQString(reason));
+        services.report(parent, MessageKind::Warning,
+                        uiText(read ? kReadProblemTitle : backlight ? kBacklightProblemTitle : kKeysProblemTitle, language),
+                        reason.empty() ? uiText(texts::device::kTransferFailed, language) : toQString(reason));
     }
     return outcome;
 }

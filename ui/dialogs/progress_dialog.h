@@ -35,11 +35,13 @@ public:
 
     Outcome outcome() const { return outcome_; }
 
-    // Runs the job under the window over `parent`, then says through `services` how it ended:
-    // "OK!" when the keyboard took or gave all of the data (and, after a write, holds what was
-    // written); when it failed, the keys the keyboard cannot hold if that was why nothing was written,
-    // what the keyboard holds instead if the read-back differed, that the write is not verified if the
-    // read-back failed, else that the transfer failed; nothing when the user cancelled. The outcome.
+    // Runs the job under the window over `parent`, then reports through `services` how it ended: when
+    // the keyboard took or gave all of the data (and, after a write, holds what was written), an
+    // information titled with what was done: "OK!" and what ("OK! 24 keys written and verified.");
+    // when it failed, a warning titled with the command's problem: the keys the keyboard cannot hold if
+    // that was why nothing was written, what was sent and what the keyboard holds if the read-back
+    // differed, that the write is not verified if the read-back failed, else that the transfer failed;
+    // nothing when the user cancelled. The outcome.
     static Outcome runAndReport(int job, Configuration& configuration, DeviceSession& session,
                                 const DialogServices& services, std::string_view language, QWidget* parent);
 

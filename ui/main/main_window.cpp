@@ -153,9 +153,8 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
     if (isKeyElement(e) && KeyLayout::isValidSlot(e.code)) {
         // A key: its label, and what it does on the layer shown, as the information box says it.
         access.name = QString::fromUtf8(KeyLayout::label(e.code).data(), static_cast<qsizetype>(KeyLayout::label(e.code).size()));
-        const std::string kind = functionCatalogue().kindName(configuration_.keyKind[e.code][currentLayer_], language());
         access.description = (text(currentLayer_ == 0 ? texts::mainWindow::kInfoUpperLayer : texts::mainWindow::kInfoLowerLayer) +
-                              QString::fromStdString(kind + " " + describeAssignment(configuration_, e.code, currentLayer_)))
+                              QString::fromStdString(describeKindAndAssignment(configuration_, e.code, currentLayer_, language())))
                                  .trimmed();
         access.checkable = false;
         access.checked = false;
@@ -298,10 +297,7 @@ void MainWindow::say(const QString& text) {
 
 std::string MainWindow::composeInfoText(int slot) const {
     const std::string& language = this->language();
-    auto layerText = [&](int layer) {
-        return functionCatalogue().kindName(configuration_.keyKind[slot][layer], language) + " " +
-               describeAssignment(configuration_, slot, layer);
-    };
+    auto layerText = [&](int layer) { return describeKindAndAssignment(configuration_, slot, layer, language); };
     std::string info(texts::mainWindow::kTitle.in(language));
     info += "\r\n\r\n";
     info += texts::mainWindow::kInfoUpperLayer.in(language);

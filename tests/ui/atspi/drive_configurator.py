@@ -108,7 +108,7 @@ def main():
 
     write = wait_for(lambda: find(main_window, name="写入按键", role=pyatspi.ROLE_PUSH_BUTTON), "WriteKeys")
     press(write, "WriteKeys")
-    ok = wait_for(lambda: find(app, name="OK!", role=pyatspi.ROLE_LABEL), "the message that the keys were written", 60)
+    ok = wait_for(lambda: find(app, prefix="完成！", role=pyatspi.ROLE_LABEL), "the message that the keys were written", 60)
     box = ok.parent
     button = wait_for(lambda: find(box, role=pyatspi.ROLE_PUSH_BUTTON), "the message's button")
     press(button, "the message's button")
