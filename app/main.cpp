@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         zelvik::KeyboardSession session(keyboard, zelvik::DeviceMonitor::create());
-        zelvik::MainWindow window(session, zelvik::DialogServices::standard(), options->language);
+        zelvik::DialogServices services = zelvik::DialogServices::standard();
+        services.firmwareReturnLimit = zelvik::returnTimeLimit(*options, pace, zelvik::kReturnTimeLimit);
+        zelvik::MainWindow window(session, std::move(services), options->language);
         if (window.initDialog()) {
             window.run();
             result = 0;
