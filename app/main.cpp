@@ -10,6 +10,7 @@
 #include "jobs/device_session.h"
 #include "jobs/program_options.h"
 #include "model/texts.h"
+#include "ui/dialogs/firmware_window.h"
 #include "ui/main/main_window.h"
 #include "ui/skin/key_repeat.h"
 #include "ui/skin/skin_resources.h"
@@ -95,7 +96,16 @@ int main(int argc, char** argv) {
     {
         zelvik::KeyboardSession session(keyboard, zelvik::DeviceMonitor::create());
         zelvik::DialogServices services = zelvik::DialogServices::standard();
-        services.firmwareReturnLimit = zelvik::returnTimeLimit(*options, pace, zelvik::kReturnTimeLimit);
+        // The simulated keyboard is back after its restart time or never: the firmware window waits
+        // for it no longer than that.
+        const auto returnLimit = zelvik::returnTimeLimit(*options, pace, zelvik::kReturnTimeLimit);
+        services.firmwareReturnLimit = returnLimit;
+        services.firmwareUpdate = [returnLimit](QWidget* parent, const zelvik::Configuration& configuration,
+                                                zelvik::DeviceSession& session, std::string_view language) {
+            zelvik::DialogServices own = zelvik::DialogServices::standard();
+            own.firmwareReturnLimit = returnLimit;
+            return zelvik::runFirmwareUpdate(parent, configuration, session, language, std::move(own));
+        };
         zelvik::MainWindow window(session, std::move(services), options->language);
         if (window.initDialog()) {
             window.run();
