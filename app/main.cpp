@@ -16,6 +16,7 @@
 #include "jobs/program_options.h"
 #include "model/texts.h"
 #include "ui/dialogs/preferences.h"
+#include "ui/dialogs/firmware_window.h"
 #include "ui/main/main_window.h"
 #include "ui/skin/key_repeat.h"
 #include "ui/skin/skin_resources.h"
@@ -122,8 +123,9 @@ int main(int argc, char** argv) {
                               (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
         return 1;
     }
-    // Slow enough to watch the progress bars, as a real keyboard would be.
-    const zelvik::SimulatedPace pace{std::chrono::milliseconds(1), 600};
+    // Slow enough to watch the progress bars, as a real keyboard would be, and away for a moment
+    // after a firmware download.
+    const zelvik::SimulatedPace pace{std::chrono::milliseconds(1), 600, 1500};
     auto keyboard = std::make_shared<zelvik::Keyboard>();
     if (!zelvik::setUpDevice(*keyboard, *options, pace)) {
         print(stderr, "Zelvik: " + options->stateFile +
@@ -133,6 +135,16 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         zelvik::KeyboardSession session(keyboard, zelvik::DeviceMonitor::create());
+        // The simulated keyboard is back after its restart time or never: the firmware window waits
+        // for it no longer than that.
+        const auto returnLimit = zelvik::returnTimeLimit(*options, pace, zelvik::kReturnTimeLimit);
+        services.firmwareReturnLimit = returnLimit;
+        services.firmwareUpdate = [returnLimit](QWidget* parent, const zelvik::Configuration& configuration,
+                                                zelvik::DeviceSession& session, std::string_view language) {
+            zelvik::DialogServices own = zelvik::DialogServices::standard();
+            own.firmwareReturnLimit = returnLimit;
+            return zelvik::runFirmwareUpdate(parent, configuration, session, language, std::move(own));
+        };
         zelvik::MainWindow window(session, std::move(services), language);
         if (window.initDialog()) {
             if (!options->arguments.empty()) {

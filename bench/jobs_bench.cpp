@@ -9,14 +9,26 @@
 // BM_WriteVerified: writing it as the programs do, with the keyboard read back and compared. The
 // counter ratio is its time over (reports x 1 ms), the reports being the write's and the read-back's:
 // the goal is at most 1.02, verification costing no more than reading the table.
+// BM_FirmwareUpdate: a firmware update at the keyboard's pace (1 ms per report, its 2 s pause after a
+// key table is read) of a 4096-record image into a keyboard holding that configuration, against the
+// download of the same image alone. The counter ratio is the update's time over the download's;
+// added_s is what the backup (read and file) and the comparison after the return add, in seconds.
 #include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/device_jobs.h"
+#include "jobs/firmware_job.h"
+#include "jobs/firmware_update.h"
+#include "settings/settings_file.h"
 #include "jobs/key_vectors.h"
 #include "model/function_catalogue.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +140,69 @@ void BM_WriteVerified(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_WriteVerified)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+
+void BM_FirmwareUpdate(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("zelvik-bench-update-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path image = folder / "fw.hex";
+    {
+        // 4096 data records of 16 bytes, then the end record.
+        std::ofstream out(image, std::ios::binary);
+        char line[64];
+        for (int record = 0; record < 4096; ++record) {
+            const int address = (record * 16) & 0xFFFF;
+            unsigned sum = 0x10 + (address >> 8) + (address & 0xFF);
+            int n = std::snprintf(line, sizeof line, ":10%04X00", address);
+            for (int i = 0; i < 16; ++i) {
+                const int byte = (record * 7 + i * 13) & 0xFF;
+                sum += static_cast<unsigned>(byte);
+                n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "%02X", byte);
+            }
+            std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "%02X\r\n", (0x100 - (sum & 0xFF)) & 0xFF);
+            out << line;
+        }
+        out << ":00000001FF\r\n";
+    }
+    const Configuration model = fullyAssigned();
+    auto device = std::make_shared<Keyboard>();
+    auto keyboard = std::make_shared<SimulatedKeyboard>();
+    device->useConnector(SimulatedKeyboard::connector(keyboard));
+    if (!device->open() || runWriteKeys(model, *device, nullptr, false).outcome != kJobSucceeded) {
+        state.SkipWithError("the simulated keyboard did not take the configuration");
+        return;
+    }
+    keyboard->setReportLatency(std::chrono::milliseconds(1));
+    keyboard->setStorePauseMs(kKeyTablePauseMs);
+    FirmwareUpdatePlan plan;
+    plan.image = image;
+    plan.backupFolder = folder / "backups";
+    plan.pollInterval = std::chrono::milliseconds(1);
+    plan.saveBackup = [](const Configuration& backup, const fs::path& path) { return writeSettingsFile(backup, path).reason; };
+    const auto timed = [](auto&& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    double download = 0, update = 0;
+    for (auto _ : state) {
+        download = timed([&] {
+            if (runFirmwareDownload(image, *device, nullptr).outcome != FirmwareDownloaded) state.SkipWithError("download");
+        });
+        device->close(); // the keyboard restarted
+        if (!device->open()) state.SkipWithError("not back");
+        update = timed([&] {
+            if (runFirmwareUpdate(plan, *device, nullptr).outcome != UpdateOutcome::Unchanged) state.SkipWithError("update");
+        });
+    }
+    state.counters["download_s"] = download;
+    state.counters["update_s"] = update;
+    state.counters["added_s"] = update - download;
+    state.counters["ratio"] = update / download;
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_FirmwareUpdate)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace
 } // namespace zelvik

@@ -5,6 +5,8 @@
 #include "cli/show.h"
 #include "jobs/device_session.h"
 #include "jobs/firmware_job.h"
+#include "jobs/firmware_update.h"
+#include "jobs/key_words.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "settings/settings_file.h"
@@ -109,29 +111,6 @@ private:
     int shown_ = -1;
 };
 
-std::string toUtf8(const wchar_t* text, size_t capacity) {
-    std::string out;
-    for (size_t i = 0; i < capacity && text[i] != 0; ++i) {
-        const auto c = static_cast<char32_t>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 int Session::run() {
     if (options_.command == "show") return show();
     if (!setUpDevice()) return kExitUsage;
@@ -218,7 +197,7 @@ int Session::version() {
         complain(texts::device::kVersionFailed);
         return kExitDevice;
     }
-    std::cout << toUtf8(buffer.data(), buffer.size()) << '\n';
+    std::cout << versionToUtf8(buffer.data(), buffer.size()) << '\n';
     return kExitOk;
 }
 
@@ -247,36 +226,86 @@ int Session::read() {
     return kExitOk;
 }
 
+// The firmware update: backup, download, the wait for the keyboard's return and the comparison with
+// the backup (jobs/firmware_update.h); with --restore the backup is written back when they differ.
 int Session::flash() {
     const std::string& file = options_.arguments[0];
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    auto bar = std::make_shared<ProgressBar>(kFirmwareProgressScale, isatty(STDERR_FILENO) && !options_.trace);
-    FirmwareResult result;
+    const bool tty = isatty(STDERR_FILENO) && !options_.trace;
+    auto bar = std::make_shared<ProgressBar>(kFirmwareProgressScale, tty);
+    // The steps as lines on standard error, the download's progress as the bar.
+    auto target = std::make_shared<FunctionTarget>([this, bar](std::uint32_t message, std::uintptr_t wParam,
+                                                               std::intptr_t lParam) {
+        if (message != WM_DEVICE_PROGRESS || lParam != ProgressUpdateStep) return bar->post(message, wParam, lParam);
+        bar->finish();
+        const BilingualText* line = wParam == StepBackup      ? &texts::firmwareUpdate::kBackingUp
+                                    : wParam == StepDownload  ? &texts::firmwareUpdate::kDownloading
+                                    : wParam == StepWaiting   ? &texts::firmwareUpdate::kWaiting
+                                    : wParam == StepComparing ? &texts::firmwareUpdate::kComparing
+                                                              : nullptr;
+        if (line != nullptr) complain(*line);
+    });
+    FirmwareUpdatePlan plan;
+    plan.image = file;
+    plan.returnTimeLimit = returnTimeLimit(options_, {}, kReturnTimeLimit);
+    plan.saveBackup = [](const Configuration& backup, const std::filesystem::path& path) {
+        return writeSettingsFile(backup, path).reason;
+    };
+    FirmwareUpdateResult result;
     session_.startTask(
         [&](Keyboard& keyboard, NotifyTarget* progress) -> std::uintptr_t {
-            result = runFirmwareDownload(file, keyboard, progress);
-            return result.outcome;
+            result = runFirmwareUpdate(plan, keyboard, progress);
+            return static_cast<std::uintptr_t>(result.outcome);
         },
-        bar);
+        target);
     session_.waitForJob();
     bar->finish();
+
+    const std::string message = describeUpdate(result, options_.language, plan.returnTimeLimit);
     switch (result.outcome) {
-    case FirmwareDownloaded: say(texts::device::kFirmwareDownloaded); return kExitOk;
-    case FirmwareOpenFailed:
-        complain(texts::device::kFirmwareOpenFailed);
-        return fileError(file, result.fileError);
-    case FirmwareNoMemory:
-        complain(texts::device::kFirmwareFailed);
-        return fileError(file, std::string(text(texts::cli::kFirmwareTooLarge)));
-    case FirmwareFailed:
-        complain(texts::device::kFirmwareFailed);
-        if (!result.check.ok()) {
-            complain(texts::cli::kFirmwareRefused, describeFirmwareProblem(result.check, options_.language));
-            return kExitUsage;
+    case UpdateOutcome::ImageRefused:
+        if (result.image.outcome == FirmwareOpenFailed) {
+            complain(texts::device::kFirmwareOpenFailed);
+            return fileError(file, result.image.fileError);
         }
-        return kExitDevice;
+        complain(texts::device::kFirmwareFailed);
+        if (result.image.outcome == FirmwareNoMemory) {
+            return fileError(file, std::string(text(texts::cli::kFirmwareTooLarge)));
+        }
+        complain(texts::cli::kFirmwareRefused, describeFirmwareProblem(result.image.check, options_.language));
+        return kExitUsage;
+    case UpdateOutcome::BackupNotRead:
+    case UpdateOutcome::BackupNotWritten:
+    case UpdateOutcome::DownloadFailed:
+    case UpdateOutcome::NotBack:
+    case UpdateOutcome::NotCompared: complain(message); return kExitDevice;
+    case UpdateOutcome::Unchanged: std::cout << message << '\n'; return kExitOk;
+    case UpdateOutcome::Differs: break;
     }
-    return kExitDevice;
+    std::cout << message << '\n';
+    if (!options_.restore) {
+        std::cout << filledText(texts::firmwareUpdate::kRestoreWithOption.in(options_.language),
+                                {result.backupPath.string()})
+                  << '\n';
+        return kExitDiffers;
+    }
+    auto restoreBar = std::make_shared<ProgressBar>(216, tty);
+    JobResult restored;
+    session_.startTask(
+        [&](Keyboard& keyboard, NotifyTarget* progress) -> std::uintptr_t {
+            restored = restoreBackup(result.backup, keyboard, progress);
+            return restored.outcome;
+        },
+        restoreBar);
+    session_.waitForJob();
+    restoreBar->finish();
+    const std::string after = describeRestore(restored, result.backupPath, options_.language);
+    if (restored.outcome == kJobSucceeded) {
+        std::cout << after << '\n';
+        return kExitOk;
+    }
+    complain(after);
+    return restored.outcome == kJobDiffers ? kExitDiffers : kExitDevice;
 }
 
 // The keyboard read and compared with the file; nothing is written.

@@ -49,7 +49,8 @@ inline constexpr std::uintptr_t kJobNotVerified = 4;
 // verifies reports its write as ProgressWriting and its read-back as ProgressVerifying, each with the
 // wParam the phase has alone (a table index 0..215 after each slot; 150 once the backlight record has
 // gone or come). Every other job reports ProgressWhole.
-enum ProgressPhase : std::intptr_t { ProgressWhole = 0, ProgressWriting = 1, ProgressVerifying = 2 };
+// A firmware update (firmware_update.h) also posts ProgressUpdateStep with the step it begins as wParam.
+enum ProgressPhase : std::intptr_t { ProgressWhole = 0, ProgressWriting = 1, ProgressVerifying = 2, ProgressUpdateStep = 3 };
 
 // The bar of a job that verifies, in percent: the write fills the first half and the read-back the
 // second; `done` of `steps` of the given phase are done. 0 for ProgressWhole.

@@ -37,9 +37,8 @@ std::string withLine(std::string_view pattern, int line) {
 
 } // namespace
 
-FirmwareResult runFirmwareDownload(const std::filesystem::path& path, Keyboard& device, NotifyTarget* progress) {
+FirmwareResult loadFirmwareImage(const std::filesystem::path& path, std::string& text) {
     FirmwareResult result;
-    std::string text;
     try {
         std::ifstream file(path, std::ios::binary);
         if (!file) {
@@ -65,10 +64,14 @@ FirmwareResult runFirmwareDownload(const std::filesystem::path& path, Keyboard& 
         return result;
     }
     result.check = checkFirmwareText(text.data(), text.size());
-    if (!result.check.ok()) {
-        result.outcome = FirmwareFailed;
-        return result;
-    }
+    result.outcome = result.check.ok() ? FirmwareDownloaded : FirmwareFailed;
+    return result;
+}
+
+FirmwareResult runFirmwareDownload(const std::filesystem::path& path, Keyboard& device, NotifyTarget* progress) {
+    std::string text;
+    FirmwareResult result = loadFirmwareImage(path, text);
+    if (result.outcome != FirmwareDownloaded) return result;
     const bool sent = device.writeFirmware(text.data(), static_cast<int>(text.size()), progress);
     result.outcome = sent ? FirmwareDownloaded : FirmwareFailed;
     return result;

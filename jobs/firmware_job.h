@@ -26,6 +26,10 @@ struct FirmwareResult {
     std::string fileError;  // for FirmwareOpenFailed: the system's reason
 };
 
+// Reads `path` whole into `text` and checks the image, sending nothing: FirmwareDownloaded (meaning
+// "ready to send") when it is sound, else the outcome runFirmwareDownload would give.
+FirmwareResult loadFirmwareImage(const std::filesystem::path& path, std::string& text);
+
 // Reads `path`, checks the image, and when it is sound downloads it through `device`, posting
 // progress to `progress` (may be null). The keyboard is not touched unless the whole image is sound.
 FirmwareResult runFirmwareDownload(const std::filesystem::path& path, Keyboard& device, NotifyTarget* progress);

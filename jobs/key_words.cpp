@@ -10,8 +10,9 @@ std::string filledText(std::string_view pattern, std::initializer_list<std::stri
     int n = 1;
     for (std::string_view value : values) {
         const std::string mark = "%" + std::to_string(n++);
-        const size_t at = text.find(mark);
-        if (at != std::string::npos) text.replace(at, mark.size(), value);
+        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
+            text.replace(at, mark.size(), value);
+        }
     }
     return text;
 }

@@ -15,7 +15,7 @@
 
 namespace zelvik {
 
-// The pattern with %1, %2, ... replaced by the values in order.
+// The pattern with every %1, %2, ... replaced by the values in order.
 std::string filledText(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // "], LevelDn (slot 40): " in `language`; "-" for a slot without a key label.

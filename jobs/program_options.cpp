@@ -53,6 +53,8 @@ std::optional<FaultPlan> parseFaultPlan(const std::string& text) {
     if (text == "silent") return FaultPlan{FaultPlan::Kind::Silent, 0};
     if (text == "absent") return FaultPlan{FaultPlan::Kind::Absent, 0};
     if (text == "corrupt-light") return FaultPlan{FaultPlan::Kind::CorruptLight, 0};
+    if (text == "wipe-on-flash") return FaultPlan{FaultPlan::Kind::WipeOnFlash, 0};
+    if (text == "no-return") return FaultPlan{FaultPlan::Kind::NoReturn, 0};
     const std::size_t colon = text.find(':');
     if (colon == std::string::npos) return std::nullopt;
     const std::string what = text.substr(0, colon);
@@ -105,6 +107,9 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
         } else if (a == "--no-verify" &&
                    std::any_of(syntax.commands.begin(), syntax.commands.end(), [](const ProgramCommand& c) { return c.verifies; })) {
             options.verify = false;
+        } else if (a == "--restore" &&
+                   std::any_of(syntax.commands.begin(), syntax.commands.end(), [](const ProgramCommand& c) { return c.restores; })) {
+            options.restore = true;
         } else if (optionValue(args, i, "--lang", "en-US or zh-CN", value, error)) {
             if (!error.empty()) return std::nullopt;
             options.language = normaliseLanguage(value);
@@ -148,6 +153,10 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
         error = "--no-verify does not apply to '" + options.command + "'";
         return std::nullopt;
     }
+    if (options.restore && !command->restores) {
+        error = "--restore does not apply to '" + options.command + "'";
+        return std::nullopt;
+    }
     options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     if (options.arguments.size() != command->arguments) {
         error = "'" + options.command + "' takes " +
@@ -174,6 +183,7 @@ bool setUpDevice(Keyboard& device, const ProgramOptions& options, const Simulate
         auto keyboard = std::make_shared<SimulatedKeyboard>();
         keyboard->setReportLatency(pace.reportLatency);
         keyboard->setStorePauseMs(pace.storePauseMs);
+        keyboard->setRestartMs(pace.restartMs);
         if (!options.stateFile.empty()) stateFileTaken = keyboard->attachStateFile(options.stateFile);
         switch (options.fault.kind) {
         case FaultPlan::Kind::FailWrite: keyboard->failWrite(options.fault.index); break;
@@ -183,12 +193,20 @@ bool setUpDevice(Keyboard& device, const ProgramOptions& options, const Simulate
         case FaultPlan::Kind::Absent: keyboard->unplug(); break;
         case FaultPlan::Kind::CorruptKeyRecord: keyboard->corruptKeyRecord(options.fault.index); break;
         case FaultPlan::Kind::CorruptLight: keyboard->corruptLightRecord(true); break;
+        case FaultPlan::Kind::WipeOnFlash: keyboard->wipeOnFlash(true); break;
+        case FaultPlan::Kind::NoReturn: keyboard->noReturnAfterFlash(true); break;
         case FaultPlan::Kind::None: break;
         }
         device.useConnector(SimulatedKeyboard::connector(keyboard));
     }
     if (options.trace) device.setReportTrace(printTrace);
     return stateFileTaken;
+}
+
+std::chrono::milliseconds returnTimeLimit(const ProgramOptions& options, const SimulatedPace& pace,
+                                          std::chrono::milliseconds keyboardLimit) {
+    if (!options.simulate) return keyboardLimit;
+    return std::chrono::milliseconds(pace.restartMs) + std::chrono::seconds(2);
 }
 
 } // namespace zelvik

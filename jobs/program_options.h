@@ -6,9 +6,11 @@
 //   --help, -h, --version
 // and, where the program offers them:
 //   --simulate-fault=FAULT   make the simulated keyboard fail or store wrongly: write:N, read:N,
-//                            late:N, corrupt:N, corrupt-light, silent, absent (both programs)
+//                            late:N, corrupt:N, corrupt-light, silent, absent, wipe-on-flash,
+//                            no-return (both programs)
 //   --trace                  print every report to standard error (zelvikctl)
 //   --no-verify              write without reading back (zelvikctl's writing commands)
+//   --restore                write the backup back when the layout changed (zelvikctl flash)
 //   COMMAND [ARGS]           a command and its file arguments after the options (zelvikctl)
 //   [FILE]                   a file to open, after the options (the configurator)
 //
@@ -33,17 +35,21 @@ namespace zelvik {
 // How the simulated keyboard is told to fail, for scripts that test their error paths, or to store
 // wrongly while answering as if all went well, for trying the verification of writes.
 struct FaultPlan {
-    enum class Kind { None, FailWrite, FailRead, Late, Silent, Absent, CorruptKeyRecord, CorruptLight } kind = Kind::None;
+    enum class Kind {
+        None, FailWrite, FailRead, Late, Silent, Absent, CorruptKeyRecord, CorruptLight, WipeOnFlash, NoReturn
+    } kind = Kind::None;
     // The n-th report (from 1) for FailWrite and FailRead, the n-th request for Late, the n-th key
     // record of a key table for CorruptKeyRecord.
     int index = 0;
 };
 
 // The faults parseFaultPlan takes, as usage errors name them.
-inline constexpr std::string_view kFaultNames = "write:N, read:N, late:N, corrupt:N, corrupt-light, silent or absent";
+inline constexpr std::string_view kFaultNames =
+    "write:N, read:N, late:N, corrupt:N, corrupt-light, silent, absent, wipe-on-flash or no-return";
 
-// "write:N", "read:N", "late:N", "corrupt:N", "corrupt-light", "silent" or "absent"; nothing when the
-// text is none of these.
+// "write:N", "read:N", "late:N", "corrupt:N", "corrupt-light", "silent", "absent", "wipe-on-flash" (a
+// firmware download empties the key table and the colours) or "no-return" (the keyboard does not
+// come back after a firmware download); nothing when the text is none of these.
 std::optional<FaultPlan> parseFaultPlan(const std::string& text);
 
 // A command a program takes after its options, and how many arguments it needs.
@@ -51,6 +57,7 @@ struct ProgramCommand {
     std::string_view name;
     std::size_t arguments = 0;
     bool verifies = false; // it writes to the keyboard and reads back what it wrote: --no-verify applies
+    bool restores = false; // it keeps a backup and can write it back: --restore applies
 };
 
 // What one program accepts beyond the options both take. --no-verify is accepted where a command
@@ -69,6 +76,7 @@ struct ProgramOptions {
     FaultPlan fault;
     bool trace = false;
     bool verify = true; // false after --no-verify
+    bool restore = false; // --restore
     std::string language; // "zh-CN" or "en-US"; empty when --lang was not given and there is no default
     bool help = false;    // --help or -h: nothing else was read
     bool version = false; // --version: nothing else was read
@@ -92,6 +100,7 @@ std::string languageFromEnvironment();
 struct SimulatedPace {
     std::chrono::microseconds reportLatency{0};
     int storePauseMs = 0;
+    int restartMs = 0; // how long it is away after a firmware download
 };
 
 // Sets the device up as the options ask: with --simulate, a simulated keyboard at the given pace,
@@ -99,5 +108,11 @@ struct SimulatedPace {
 // trace on standard error. Returns false when the named state file exists but is not a simulated
 // keyboard's: the simulated keyboard is then in use without a state file.
 bool setUpDevice(Keyboard& device, const ProgramOptions& options, const SimulatedPace& pace = {});
+
+// How long to wait for the keyboard to come back after a firmware download: `keyboardLimit` for the
+// keyboard; for the simulated keyboard, which is back after its restart time or never, that time and
+// two seconds to spare, so that its no-return fault is told soon.
+std::chrono::milliseconds returnTimeLimit(const ProgramOptions& options, const SimulatedPace& pace,
+                                          std::chrono::milliseconds keyboardLimit);
 
 } // namespace zelvik

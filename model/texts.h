@@ -346,6 +346,66 @@ inline constexpr BilingualText kDontSave{"不保存", "Don't Save"};
 inline constexpr BilingualText kVersion{"固件版本：", "Version"};
 } // namespace firmware
 
+// ---- Firmware update: the backup before it and the comparison after it (both programs) ----
+// %1, %2: the values named in the comment; a message's lines are joined with "\n".
+namespace firmwareUpdate {
+inline constexpr BilingualText kBackingUp{"正在备份键盘中的按键和背光设置…", "Saving a backup of your keys and colours…"};
+inline constexpr BilingualText kDownloading{"正在下载固件…", "Downloading the firmware…"};
+inline constexpr BilingualText kWaiting{"正在等待键盘重新连接…", "Waiting for the keyboard to come back…"};
+inline constexpr BilingualText kComparing{"正在将键盘与备份比较…", "Comparing the keyboard with the backup…"};
+// %1: the backup file.
+inline constexpr BilingualText kBackupMade{"按键和背光设置已备份到：%1", "Your keys and colours are backed up in: %1"};
+inline constexpr BilingualText kBackupNotRead{
+    "无法读取键盘，因此未能备份按键和背光设置；固件没有下载。请检查连接后重试。",
+    "The keyboard could not be read, so no backup of your keys and colours was made; the firmware was "
+    "not downloaded. Check the connection and try again."};
+// %1: the reason.
+inline constexpr BilingualText kBackupNotWritten{
+    "无法保存备份（%1），固件没有下载。请确认数据文件夹可写后重试。",
+    "The backup could not be saved (%1), so the firmware was not downloaded. Make sure the data folder "
+    "can be written, then try again."};
+inline constexpr BilingualText kUnchanged{"固件已更新；按键和背光设置没有变化",
+                                          "Firmware updated; your keys and colours are unchanged"};
+// %1: the version text.
+inline constexpr BilingualText kNewVersion{"新固件版本：%1", "New firmware version: %1"};
+inline constexpr BilingualText kDiffers{"固件已更新，但键盘中的设置与备份不同：",
+                                        "Firmware updated, but the keyboard no longer holds what the backup holds:"};
+inline constexpr BilingualText kRestoreOrKeep{
+    "“恢复”将备份写回键盘并核对；“保留”使键盘保持现状。",
+    "Restore writes the backup back to the keyboard and checks it; Keep leaves the keyboard as it is."};
+inline constexpr BilingualText kRestoreWithOption{
+    "如需将备份写回键盘，请加 --restore 再次运行，或运行：zelvikctl write-keys %1 与 zelvikctl backlight %1",
+    "To write the backup back, run flash with --restore, or run: zelvikctl write-keys %1 and "
+    "zelvikctl backlight %1"};
+// %1: the seconds waited, %2: the backup file.
+inline constexpr BilingualText kNotBack{
+    "固件下载后，键盘在 %1 秒内没有重新连接。\n按键和背光设置已备份在：%2\n"
+    "键盘恢复后，可在 Zelvik 中打开该文件并写入键盘，或运行：zelvikctl write-keys %2 与 zelvikctl backlight %2",
+    "The keyboard did not come back within %1 seconds after the download.\nYour keys and colours are "
+    "backed up in: %2\nOnce the keyboard is back, open that file in Zelvik and write it to the keyboard, "
+    "or run: zelvikctl write-keys %2 and zelvikctl backlight %2"};
+// %1: the backup file.
+inline constexpr BilingualText kDownloadFailed{
+    "固件下载中途失败：键盘中可能只有部分固件。\n请保持键盘连接，再次下载固件。\n按键和背光设置已备份在：%1",
+    "The firmware download failed part-way: the keyboard may hold a partial image.\nKeep the keyboard "
+    "connected and download the firmware again.\nYour keys and colours are backed up in: %1"};
+inline constexpr BilingualText kNotCompared{
+    "键盘已重新连接，但无法读取以与备份比较。\n按键和背光设置已备份在：%1\n可稍后运行：zelvikctl verify %1",
+    "The keyboard is back, but it could not be read to compare it with the backup.\nYour keys and colours "
+    "are backed up in: %1\nCompare later with: zelvikctl verify %1"};
+inline constexpr BilingualText kRestored{"已从备份恢复按键和背光设置，并核对无误。",
+                                         "Your keys and colours are restored from the backup and checked."};
+// %1: the backup file.
+inline constexpr BilingualText kRestoreFailed{
+    "恢复失败：键盘没有保存备份中的设置。备份仍在：%1",
+    "Restoring failed: the keyboard does not hold the backup. The backup stays in: %1"};
+inline constexpr BilingualText kKept{"键盘保持现状；备份仍在：%1", "The keyboard is left as it is; the backup stays in: %1"};
+// The buttons of the differing outcome, and the firmware window's link to the backups.
+inline constexpr BilingualText kRestore{"恢复", "Restore"};
+inline constexpr BilingualText kKeep{"保留", "Keep"};
+inline constexpr BilingualText kOpenBackups{"打开备份…", "Open a backup…"};
+} // namespace firmwareUpdate
+
 // ---- Backlight settings window ----
 namespace backlight {
 inline constexpr BilingualText kTitle{"背光设置面板", "BackLight Settings"};
@@ -556,7 +616,8 @@ inline constexpr std::string_view kConfiguratorUsage =
     "  --simulate[=FILE]     use the simulated keyboard; it keeps its contents in FILE\n"
     "                        (default: <data folder>/zelvik/simulated-keyboard.state)\n"
     "  --simulate-fault=FAULT make the simulated keyboard fail, or store wrongly, as zelvikctl's does:\n"
-    "                        write:N, read:N, late:N, corrupt:N, corrupt-light, silent or absent\n"
+    "                        write:N, read:N, late:N, corrupt:N, corrupt-light, silent, absent,\n"
+    "                        wipe-on-flash or no-return\n"
     "  --lang LANG           language of this run, not remembered: en-US or zh-CN; without it the\n"
     "                        language last chosen with the language button, at first the session's\n"
     "                        (LC_ALL, LC_MESSAGES, LANG: zh... Chinese, anything else English)\n"
@@ -571,7 +632,7 @@ inline constexpr std::string_view kConfiguratorStateFileIgnored =
 
 inline constexpr std::string_view kZelvikctlUsage =
     "usage: zelvikctl [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--trace] [--lang en-US|zh-CN]\n"
-    "                 [--no-verify] COMMAND [ARGS]\n"
+    "                 [--no-verify] [--restore] COMMAND [ARGS]\n"
     "\n"
     "commands:\n"
     "  detect                exit 0 when the keyboard is connected, 1 when not\n"
@@ -579,7 +640,8 @@ inline constexpr std::string_view kZelvikctlUsage =
     "  write-keys FILE.pro   write every key assignment of FILE to the keyboard\n"
     "  read FILE.pro         read keys and backlight from the keyboard into a new settings file\n"
     "  backlight FILE.pro    write FILE's three area colours to the keyboard\n"
-    "  flash FIRMWARE.hex    download a firmware image\n"
+    "  flash FIRMWARE.hex    back up the keyboard's keys and colours, download a firmware image, wait for\n"
+    "                        the keyboard to come back and compare it with the backup\n"
     "  show FILE.pro         list every assigned key of both layers, then the area colours\n"
     "  verify FILE.pro       read the keyboard and compare it with FILE's keys and colours, writing nothing\n"
     "\n"
@@ -591,8 +653,11 @@ inline constexpr std::string_view kZelvikctlUsage =
     "                        read:N (the N-th read fails), late:N (the answer to the N-th request comes\n"
     "                        after the read has timed out), silent (never answers), absent (no keyboard)\n"
     "                        or store wrongly while answering as if all went well: corrupt:N (the N-th\n"
-    "                        key record of the key table), corrupt-light (the backlight record)\n"
+    "                        key record of the key table), corrupt-light (the backlight record);\n"
+    "                        or misbehave after a firmware download: wipe-on-flash (the keys and\n"
+    "                        colours are cleared), no-return (the keyboard does not come back)\n"
     "  --no-verify           write-keys and backlight: do not read back what was written\n"
+    "  --restore             flash: write the backup back (verified) when the keyboard lost it\n"
     "  --trace               print every report to standard error (\"> \" sent, \"< \" received)\n"
     "  --lang LANG           language of the messages: en-US or zh-CN\n"
     "  --help, -h            print this text\n"
@@ -602,6 +667,9 @@ inline constexpr std::string_view kZelvikctlUsage =
     "             or keys the keyboard cannot hold (nothing is sent; show marks them with \"!\")\n"
     "             3 the keyboard holds something else than was written (write-keys, backlight) or than\n"
     "             the file (verify); the keys and areas that differ are listed\n"
-    "             (1 also when the write went out but reading it back failed: written, not verified)\n";
+    "             (1 also when the write went out but reading it back failed: written, not verified)\n"
+    "flash: 0 the keys and colours survived or were restored; 1 the backup or the download failed, or the\n"
+    "       keyboard did not come back; 2 a bad image (nothing sent); 3 they differ and were not restored\n"
+    "       (backups: $XDG_DATA_HOME/zelvik/backups, the last 20 and those of the last day kept)\n";
 
 } // namespace zelvik::texts

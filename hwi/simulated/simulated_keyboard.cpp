@@ -3,6 +3,7 @@
 #include "base/atomic_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -242,9 +243,33 @@ void SimulatedKeyboard::setGarbage(bool garbage, std::uint32_t seed) {
     garbageState_ = seed != 0 ? seed : 1;
 }
 
+void SimulatedKeyboard::setRestartMs(int milliseconds) {
+    std::lock_guard lock(mutex_);
+    restartMs_ = std::max(milliseconds, 0);
+}
+
+void SimulatedKeyboard::wipeOnFlash(bool wipe) {
+    std::lock_guard lock(mutex_);
+    wipeOnFlash_ = wipe;
+}
+
+void SimulatedKeyboard::noReturnAfterFlash(bool noReturn) {
+    std::lock_guard lock(mutex_);
+    noReturn_ = noReturn;
+}
+
+bool SimulatedKeyboard::pluggedNow() const {
+    return plugged_ || (backAt_ && std::chrono::steady_clock::now() >= *backAt_);
+}
+
 void SimulatedKeyboard::unplug() {
     std::lock_guard lock(mutex_);
-    if (!plugged_) return;
+    const bool wasPlugged = pluggedNow();
+    backAt_.reset();
+    if (wasPlugged) unplugLocked();
+}
+
+void SimulatedKeyboard::unplugLocked() {
     plugged_ = false;
     ++generation_;
     state_->unread.clear();
@@ -258,11 +283,12 @@ void SimulatedKeyboard::unplug() {
 void SimulatedKeyboard::plugIn() {
     std::lock_guard lock(mutex_);
     plugged_ = true;
+    backAt_.reset();
 }
 
 bool SimulatedKeyboard::isPlugged() const {
     std::lock_guard lock(mutex_);
-    return plugged_;
+    return pluggedNow();
 }
 
 void SimulatedKeyboard::clearFaults() {
@@ -296,7 +322,7 @@ void SimulatedKeyboard::latency() const {
     std::this_thread::sleep_until(frameEnd);
 }
 
-bool SimulatedKeyboard::transferAllowed(unsigned handle) const { return plugged_ && handle == generation_; }
+bool SimulatedKeyboard::transferAllowed(unsigned handle) const { return pluggedNow() && handle == generation_; }
 
 bool SimulatedKeyboard::receive(const std::uint8_t* report, unsigned handle) {
     latency();
@@ -496,7 +522,39 @@ void SimulatedKeyboard::storeFirmwareRecord(const std::uint8_t* payload) {
         return;
     }
     constexpr std::uint8_t kEndOfFileType = 0x01;
-    if (record[3] == kEndOfFileType) firmware_.endSeen = true;
+    if (record[3] == kEndOfFileType) {
+        firmware_.endSeen = true;
+        restartAfterFirmware();
+    }
+}
+
+void SimulatedKeyboard::restartAfterFirmware() {
+    // The new version: the last data record's bytes when they are text, else a counted-up number.
+    constexpr std::uint8_t kDataType = 0x00;
+    std::string version;
+    for (auto it = firmware_.records.rbegin(); it != firmware_.records.rend(); ++it) {
+        if ((*it)[3] != kDataType) continue;
+        version.assign(it->begin() + 4, it->end() - 1);
+        break;
+    }
+    const bool text = !version.empty() && std::all_of(version.begin(), version.end(), [](char c) {
+        return c >= 0x20 && c < 0x7F;
+    });
+    if (!text) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", (++flashes_) % 100);
+        version = std::string(kDefaultVersion);
+        version.replace(version.find("00"), 2, number);
+    }
+    state_->version.fill(0);
+    std::copy_n(version.begin(), std::min(version.size(), state_->version.size()), state_->version.begin());
+    if (wipeOnFlash_) {
+        for (auto& slot : state_->slots) slot.clear();
+        state_->light.fill(0);
+    }
+    unplugLocked();
+    persist();
+    if (!noReturn_) backAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(restartMs_);
 }
 
 // ---- inspection --------------------------------------------------------------------------------

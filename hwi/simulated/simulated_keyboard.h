@@ -11,7 +11,10 @@
 // - 0xE1, 0xE0, 0xE6 store the backlight record; 0xE2 is answered with 00 E0 <9 bytes>, then 00 E6.
 // - 0xF9 is answered with the version text in payload bytes 2..63.
 // - 0x3A firmware records are checked as a boot loader would (byte count fits, bytes sum to 0) and
-//   collected.
+//   collected. The end-of-file record (type 1) restarts the keyboard: it is gone at once (every open
+//   handle fails for good) and back after the restart time (setRestartMs) with a new version text:
+//   the last data record's bytes when they are printable text, else the default version with a
+//   counted-up number. The key table and the backlight stay unless wipeOnFlash is set.
 // Answers the host has not read stay queued, as the system keeps the input reports of an open handle:
 // a new request does not discard them, and they wait across closing and opening the keyboard (what
 // the keyboard still owes goes to whoever opens it next) until they are read or the keyboard is
@@ -33,6 +36,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +76,9 @@ public:
     // from storePauseMs(). Default 0.
     void setStorePauseMs(int milliseconds);
     int storePauseMs() const;
+    // How long the keyboard is away after a firmware download before it is back. Default 0: back as
+    // soon as it is looked for, though every handle opened before has failed.
+    void setRestartMs(int milliseconds);
     // The version text (bytes, windows-1252); longer texts are cut to 62 bytes.
     void setVersionText(std::string_view text);
     std::string versionText() const;
@@ -105,6 +112,11 @@ public:
     // The next backlight record is stored with its first byte (area 1's red) altered, its lowest bit
     // flipped. One-shot; false cancels.
     void corruptLightRecord(bool corrupt);
+    // A firmware download empties the key table and zeroes the backlight record (as an update that
+    // does not keep the user's layout).
+    void wipeOnFlash(bool wipe);
+    // After a firmware download the keyboard does not come back (until plugIn()).
+    void noReturnAfterFlash(bool noReturn);
     // Cancels failWrite, failRead, answerLate, silent, garbage and the corruptions (not the plug state);
     // a late answer on its way arrives.
     void clearFaults();
@@ -154,6 +166,9 @@ private:
     void releaseLateAnswers();
     void queueKeyTable();
     void persist();
+    void restartAfterFirmware();
+    bool pluggedNow() const;
+    void unplugLocked();
     unsigned currentHandle() const;
     void latency() const;
 
@@ -185,6 +200,12 @@ private:
     std::uint32_t garbageState_ = 1;
     bool plugged_ = true;
     unsigned generation_ = 0;
+    // Set while the keyboard restarts after a download: when it is back.
+    std::optional<std::chrono::steady_clock::time_point> backAt_;
+    int restartMs_ = 0;
+    bool wipeOnFlash_ = false;
+    bool noReturn_ = false;
+    int flashes_ = 0;
 
     Firmware firmware_;
     int reportsReceived_ = 0;

@@ -57,7 +57,9 @@ protected:
     // Runs zelvikctl with the arguments (already safe for the shell: no spaces or quotes).
     Outcome run(const std::string& args) {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string command = std::string("cd ") + dir.string() + " && " + ZELVIKCTL_PATH + " " + args + " >" +
+        // Backups of firmware updates go to the test's folder.
+        const std::string command = std::string("cd ") + dir.string() + " && XDG_DATA_HOME=" + (dir / "data").string() +
+                                    " " + ZELVIKCTL_PATH + " " + args + " >" +
                                     out.string() + " 2>" + err.string() + " </dev/null";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
@@ -489,8 +491,9 @@ TEST_F(ZelvikctlTest, FlashChecksTheImageBeforeSendingIt) {
     }
     Outcome ok = run("--simulate --lang en-US flash good.hex");
     EXPECT_EQ(ok.status, 0) << ok.err;
-    EXPECT_NE(ok.out.find("The Firmware is downloaded successfully."), std::string::npos);
+    EXPECT_NE(ok.out.find("Firmware updated; your keys and colours are unchanged"), std::string::npos) << ok.out;
 
+    fs::remove_all(dir / "data");
     Outcome bad = run("--simulate --trace --lang en-US flash bad.hex");
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("Firmware download failed."), std::string::npos) << bad.err;
@@ -499,6 +502,66 @@ TEST_F(ZelvikctlTest, FlashChecksTheImageBeforeSendingIt) {
 
     Outcome missing = run("--simulate --lang zh-CN flash missing.hex");
     EXPECT_NE(missing.err.find("打开固件文件失败"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "data")) << "no backup for an image that is not sent";
+}
+
+// flash's exit statuses, with the keyboard holding a layout before: 0 when it survived or was restored,
+// 3 when it differs and was not restored, 1 for a failed download or a keyboard that did not come back
+// (the backup is named), and the backup is what the keyboard held.
+TEST_F(ZelvikctlTest, FlashKeepsABackupAndComparesWithIt) {
+    {
+        std::ofstream fw(dir / "fw.hex", std::ios::binary);
+        fw << ":0400000001020304F2\r\n:0400040005060708DE\r\n:00000001FF\r\n";
+        std::ofstream blocker(dir / "file");
+    }
+    assign(29, 0, KindCombo, {"Left CONTROL", "C"});
+    model.areaColour[1] = {1, 2, 3};
+    save("layout.pro");
+    struct Case {
+        const char* args;
+        int status;
+        const char* says; // on standard output (status 0 and 3) or standard error
+        bool holdsLayout; // afterwards
+    };
+    const Case cases[] = {
+        {"flash fw.hex", 0, "Firmware updated; your keys and colours are unchanged", true},
+        {"--simulate-fault=wipe-on-flash flash fw.hex", 3, "(slot 29): Combo Left CONTROL | C → not set", false},
+        {"--simulate-fault=wipe-on-flash --restore flash fw.hex", 0,
+         "Your keys and colours are restored from the backup and checked.", true},
+        {"--simulate-fault=no-return flash fw.hex", 1, "did not come back within 2 seconds", true},
+        {"--simulate-fault=write:5 flash fw.hex", 1, "failed part-way", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        fs::remove_all(dir / "data");
+        fs::remove(dir / "kbd.state");
+        ASSERT_EQ(run("--simulate=kbd.state write-keys layout.pro").status, 0);
+        ASSERT_EQ(run("--simulate=kbd.state backlight layout.pro").status, 0);
+        const Outcome r = run("--simulate=kbd.state --lang en-US " + std::string(c.args));
+        EXPECT_EQ(r.status, c.status) << r.out << r.err;
+        EXPECT_NE((c.status == 0 || c.status == 3 ? r.out : r.err).find(c.says), std::string::npos) << r.out << r.err;
+        // One backup, named in the message, holding the layout.
+        std::vector<fs::path> backups;
+        for (const auto& e : fs::directory_iterator(dir / "data" / "zelvik" / "backups")) backups.push_back(e.path());
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_NE((r.out + r.err).find(backups[0].string()), std::string::npos);
+        EXPECT_EQ(run("show " + backups[0].string()).out, run("show layout.pro").out);
+        if (c.status != 1) {
+            EXPECT_EQ(run("--simulate=kbd.state verify layout.pro").status, c.holdsLayout ? 0 : 3);
+        }
+    }
+    // Chinese, and a backup that cannot be written: nothing is sent, status 1.
+    fs::remove(dir / "kbd.state");
+    ASSERT_EQ(run("--simulate=kbd.state write-keys layout.pro").status, 0);
+    const Outcome zh = run("--simulate=kbd.state --simulate-fault=wipe-on-flash --lang zh-CN flash fw.hex");
+    EXPECT_NE(zh.out.find("固件已更新，但键盘中的设置与备份不同："), std::string::npos) << zh.out;
+    const std::string blocked = std::string("cd ") + dir.string() + " && XDG_DATA_HOME=" + (dir / "file").string() + " " +
+                                ZELVIKCTL_PATH + " --simulate --lang en-US flash fw.hex >/dev/null 2>" +
+                                (dir / "err.txt").string();
+    const int raw = std::system(blocked.c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_NE(slurp(dir / "err.txt").find("so the firmware was not downloaded"), std::string::npos) << slurp(dir / "err.txt");
+    EXPECT_NE(run("--simulate --restore read x.pro").err.find("--restore does not apply to 'read'"), std::string::npos);
 }
 
 } // namespace

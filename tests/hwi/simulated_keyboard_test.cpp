@@ -44,6 +44,61 @@ TEST(SimulatedKeyboard, ChecksFirmwareRecordsAsABootLoaderWould) {
     EXPECT_TRUE(fw.endSeen);
 }
 
+// After the end-of-file record the keyboard restarts: the handle that sent the image fails for good,
+// the keyboard is back after its restart time with a new version, and keeps or loses its layout.
+TEST(SimulatedKeyboard, RestartsAfterAFirmwareDownload) {
+    // "V2.05" in the last data record; a record of non-text bytes gives the counted-up version.
+    const auto textRecord = payload("00 3A 05 00 00 00 56 32 2E 30 35 E0");
+    const auto binaryRecord = payload("00 3A 04 00 00 00 01 02 03 04 F2");
+    const auto endRecord = payload("00 3A 00 00 00 01 FF");
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> lastData;
+        bool wipe, noReturn;
+        std::string version; // after the restart
+    };
+    const Case cases[] = {
+        {"text record", textRecord, false, false, "V2.05"},
+        {"binary record", binaryRecord, false, false, "ZELVIK K108 V1.01 (simulated)"},
+        {"wipe-on-flash", binaryRecord, true, false, "ZELVIK K108 V1.01 (simulated)"},
+        {"no-return", binaryRecord, false, true, "ZELVIK K108 V1.01 (simulated)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawLink link;
+        link.keyboard->wipeOnFlash(c.wipe);
+        link.keyboard->noReturnAfterFlash(c.noReturn);
+        ASSERT_TRUE(link.send(payload("00 F1")));
+        ASSERT_TRUE(link.send(payload("00 F0 01 02 00 01 04")));
+        ASSERT_TRUE(link.send(payload("F6 F6 F6 F6 F6 F6 F6 F6")));
+        ASSERT_TRUE(link.send(payload("00 E1")));
+        ASSERT_TRUE(link.send(payload("00 E0 11 22 33")));
+        ASSERT_TRUE(link.send(payload("00 E6")));
+        ASSERT_TRUE(link.send(c.lastData));
+        ASSERT_TRUE(link.send(endRecord));
+
+        EXPECT_FALSE(link.send(payload("00 F9"))); // the handle died with the restart
+        EXPECT_EQ(link.keyboard->isPlugged(), !c.noReturn);
+        EXPECT_EQ(link.keyboard->versionText(), c.version);
+        EXPECT_EQ(link.keyboard->slotRecords(1).empty(), c.wipe);
+        EXPECT_EQ(link.keyboard->lightRecord()[0], c.wipe ? 0 : 0x11);
+        if (c.noReturn) continue;
+        link.transport = SimulatedKeyboard::openTransport(link.keyboard); // opened again: it answers
+        ASSERT_TRUE(link.send(payload("00 F9")));
+        EXPECT_FALSE(link.read().empty());
+    }
+}
+
+// Away for the restart time: not plugged until it has passed (a long time here, so never in the test).
+TEST(SimulatedKeyboard, IsAwayForItsRestartTime) {
+    RawLink link;
+    link.keyboard->setRestartMs(3'600'000);
+    ASSERT_TRUE(link.send(payload("00 3A 00 00 00 01 FF")));
+    EXPECT_FALSE(link.keyboard->isPlugged());
+    link.keyboard->plugIn();
+    EXPECT_TRUE(link.keyboard->isPlugged());
+}
+
 TEST(SimulatedKeyboard, StoresAKeyTableOnlyWhenItEndsWhole) {
     RawLink link;
     link.keyboard->setReportLatency(std::chrono::microseconds(1));

@@ -1,5 +1,6 @@
 #include "forms/window_tables.h"
 #include "model/texts.h"
+#include "settings/settings_file.h"
 #include "simulated_session.h"
 #include "ui/dialogs/firmware_window.h"
 #include "ui/skin/device_message.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 namespace zelvik {
 namespace {
@@ -52,8 +54,10 @@ public:
 
 protected:
     void customEvent(QEvent* event) override {
-        const bool progress = event->type() == DeviceMessageEvent::kType &&
-                              static_cast<DeviceMessageEvent*>(event)->message == WM_DEVICE_PROGRESS;
+        // The download's progress, not the update's steps.
+        const auto* message = event->type() == DeviceMessageEvent::kType ? static_cast<DeviceMessageEvent*>(event) : nullptr;
+        const bool progress = message != nullptr && message->message == WM_DEVICE_PROGRESS &&
+                              message->lParam != ProgressUpdateStep;
         FirmwareWindow::customEvent(event);
         if (progress) steps.push_back(this->progress());
     }
@@ -77,6 +81,12 @@ protected:
         };
         services.chooseSettingsFile = [this](QWidget*, bool) { return folder.filePath("before-update.pro"); };
         services.saveSettings = DialogServices::standard().saveSettings;
+        services.backupFolder = QDir(folder.path()).filePath("backups").toStdString();
+        services.firmwareReturnLimit = std::chrono::milliseconds(0); // back at once, or never
+        services.askRestore = [this](QWidget*, const QString& title, const QString& text, std::string_view) {
+            questions.push_back(title + "\n" + text);
+            return restoreAnswer;
+        };
         reopen();
     }
     void reopen() {
@@ -125,12 +135,17 @@ protected:
     int fileChoices = 0;
     SaveOffer offer = SaveOffer::DontSave;
     int offers = 0;
+    QStringList questions;
+    bool restoreAnswer = false;
     std::unique_ptr<RecordingFirmwareDialog> dlg;
 };
 
-const QString kDownloadedEnglish =
-    "The Firmware is downloaded successfully.\r\nPlease keep the USB plug in until three indicator lights flash "
-    "simultaneously.\r\nThen firmware updated completely,pleased unplug the USB and plug in.";
+// The update's message when the keyboard came back holding what it held: the new version and the backup.
+bool saysUnchanged(const QStringList& messages) {
+    return messages.size() == 1 && messages[0].startsWith("Firmware updated; your keys and colours are unchanged\n"
+                                                          "New firmware version: ZELVIK K108 V1.01 (simulated)\n"
+                                                          "Your keys and colours are backed up in: ");
+}
 
 TEST_F(FirmwareDialogTest, ImageOf300LinesMovesTheBarIn150StepsAndSaysItIsDownloaded) {
     choose(writeImage(hexImage(300)));
@@ -142,7 +157,7 @@ TEST_F(FirmwareDialogTest, ImageOf300LinesMovesTheBarIn150StepsAndSaysItIsDownlo
     EXPECT_EQ(dlg->steps[74], 50);
     EXPECT_EQ(dlg->progress(), 100);
     EXPECT_EQ(dlg->barWidth(), 290);
-    EXPECT_EQ(messages, QStringList{kDownloadedEnglish});
+    EXPECT_TRUE(saysUnchanged(messages)) << messages.join("|").toStdString();
     const SimulatedKeyboard::Firmware firmware = keyboard->firmware();
     EXPECT_EQ(firmware.records.size(), 300u);
     EXPECT_EQ(firmware.badRecords, 0);
@@ -206,7 +221,7 @@ TEST_F(FirmwareDialogTest, UpdateWithoutAFileAsksForOneAndAMissingFileIsAWarning
     EXPECT_EQ(fileChoices, 2);
     EXPECT_EQ(dlg->firmwarePath(), chosen);
     EXPECT_EQ(keyboard->firmware().records.size(), 10u);
-    EXPECT_EQ(messages, QStringList{kDownloadedEnglish});
+    EXPECT_TRUE(saysUnchanged(messages)) << messages.join("|").toStdString();
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].kind, MessageKind::Information);
     EXPECT_EQ(reports[0].title, "Firmware downloaded");
@@ -283,7 +298,6 @@ TEST_F(FirmwareDialogTest, WhileADownloadRunsTheOtherCommandsAndClosingWait) {
     EXPECT_TRUE(dlg->isVisible());
     ASSERT_TRUE(waitFor([this] { return dlg->activity() == FirmwareWindow::Activity::Idle; }));
     EXPECT_EQ(keyboard->firmware().records.size(), 40u) << "one download, nothing else on the keyboard";
-    EXPECT_EQ(keyboard->answersRead(), 0) << "no version read";
     clickElement(93);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(dlg->progress(), 0);
@@ -317,30 +331,82 @@ TEST_F(FirmwareDialogTest, OffersToSaveTheConfigurationOnceBeforeADownload) {
     }
 }
 
-TEST_F(FirmwareDialogTest, AfterADownloadTheNewVersionIsShownOnceTheKeyboardIsBack) {
+// Each outcome of an update through the window, in both languages: the backup named, the new version
+// shown, Restore writing the backup back and Keep leaving the keyboard as it is.
+TEST_F(FirmwareDialogTest, AnUpdateKeepsABackupAndTellsHowTheLayoutFared) {
+    struct Case {
+        const char* name;
+        const char* language;
+        std::function<void(SimulatedKeyboard&)> fault;
+        bool restore;       // the answer to Restore or Keep, when asked
+        MessageKind kind;   // of the last report
+        QString said;       // in the last report
+        bool holdsLayout;   // afterwards
+    };
+    const Case cases[] = {
+        {"unchanged", "en-US", [](SimulatedKeyboard&) {}, false, MessageKind::Information,
+         "Firmware updated; your keys and colours are unchanged", true},
+        {"unchanged", "zh-CN", [](SimulatedKeyboard&) {}, false, MessageKind::Information, "固件已更新；按键和背光设置没有变化",
+         true},
+        {"wiped, restored", "en-US", [](SimulatedKeyboard& k) { k.wipeOnFlash(true); }, true, MessageKind::Information,
+         "Your keys and colours are restored from the backup and checked.", true},
+        {"wiped, restored", "zh-CN", [](SimulatedKeyboard& k) { k.wipeOnFlash(true); }, true, MessageKind::Information,
+         "已从备份恢复按键和背光设置，并核对无误。", true},
+        {"wiped, kept", "en-US", [](SimulatedKeyboard& k) { k.wipeOnFlash(true); }, false, MessageKind::Information,
+         "The keyboard is left as it is; the backup stays in: ", false},
+        {"wiped, kept", "zh-CN", [](SimulatedKeyboard& k) { k.wipeOnFlash(true); }, false, MessageKind::Information,
+         "键盘保持现状；备份仍在：", false},
+        {"no return", "en-US", [](SimulatedKeyboard& k) { k.noReturnAfterFlash(true); }, false, MessageKind::Warning,
+         "did not come back within 0 seconds", true},
+        {"no return", "zh-CN", [](SimulatedKeyboard& k) { k.noReturnAfterFlash(true); }, false, MessageKind::Warning,
+         "键盘在 0 秒内没有重新连接", true},
+        {"failed part-way", "en-US", [](SimulatedKeyboard& k) { k.failWrite(5); }, false, MessageKind::Warning,
+         "the keyboard may hold a partial image", true},
+        {"failed part-way", "zh-CN", [](SimulatedKeyboard& k) { k.failWrite(5); }, false, MessageKind::Warning,
+         "键盘中可能只有部分固件", true},
+    };
+    // The keyboard holds a layout before each update.
+    Configuration layout;
+    layout.resetToDefaults();
+    layout.areaColour[1] = {1, 2, 3};
     const QString image = writeImage(hexImage(10));
-    for (bool seenAway : {true, false}) {
-        // The window saw the keyboard away, or only the main window did (it closes the session).
-        SCOPED_TRACE(seenAway ? "seen away" : "closed by the main window");
-        keyboard->setVersionText("V1.00");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.language);
+        keyboard->plugIn();
+        keyboard->clearFaults();
+        keyboard->wipeOnFlash(false);
+        keyboard->noReturnAfterFlash(false);
+        session.close();
+        ASSERT_EQ(session.open(), DeviceSession::Presence::Present);
+        ASSERT_EQ(runWriteBacklight(layout, *device, nullptr).outcome, kJobSucceeded);
+        c.fault(*keyboard);
+        language = c.language;
+        restoreAnswer = c.restore;
+        questions.clear();
         reopen();
-        getVersion();
         choose(image);
         update();
-        ASSERT_TRUE(dlg->watchingKeyboard());
-        EXPECT_EQ(dlg->versionText(), "") << "the old version is gone";
-        keyboard->setVersionText("V2.00");
-
-        dlg->watchKeyboard(); // still the keyboard from before the download
-        EXPECT_EQ(dlg->activity(), FirmwareWindow::Activity::Idle);
-        keyboard->unplug();
-        if (seenAway) dlg->watchKeyboard();
-        else session.close();
-        keyboard->plugIn();
-        dlg->watchKeyboard();
-        ASSERT_TRUE(waitFor([this] { return !dlg->watchingKeyboard(); }));
-        EXPECT_EQ(dlg->versionText(), "V2.00");
-        EXPECT_EQ(messages, QStringList{kDownloadedEnglish});
+        if (c.restore) {
+            ASSERT_TRUE(waitFor([this] { return dlg->activity() == FirmwareWindow::Activity::Idle; }));
+        }
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back().kind, c.kind);
+        EXPECT_TRUE(messages.back().contains(c.said)) << messages.join("|").toStdString();
+        // The backup is named, and holds the colours the keyboard held.
+        ASSERT_FALSE(dlg->backupPath().isEmpty());
+        EXPECT_TRUE((messages.join("\n") + questions.join("\n")).contains(dlg->backupPath()));
+        Configuration backup;
+        ASSERT_TRUE(readSettingsFile(backup, dlg->backupPath().toStdString()).ok());
+        EXPECT_EQ(backup.areaColour[1], layout.areaColour[1]);
+        const bool wiped = std::string(c.name).starts_with("wiped");
+        EXPECT_EQ(questions.size(), wiped ? 1 : 0);
+        if (keyboard->isPlugged()) {
+            EXPECT_EQ(keyboard->lightRecord()[0] == 1 && keyboard->lightRecord()[1] == 2, c.holdsLayout);
+        }
+        if (std::string(c.name) == "unchanged") {
+            EXPECT_TRUE(dlg->versionText().startsWith("ZELVIK K108 V1.0")) << dlg->versionText().toStdString();
+            EXPECT_NE(dlg->versionText(), "ZELVIK K108 V1.00 (simulated)");
+        }
     }
 }
 

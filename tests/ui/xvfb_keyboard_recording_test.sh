@@ -74,7 +74,7 @@ await closed || fail "OK did not close the settings of S"
 # Back on S: Shift+Tab six times to WriteKeys, Enter, and Enter closes the message.
 sleep 1.5
 "$keys" +$shift $(repeat 6 $tab) -$shift w200 $enter
-written() { message_box >/dev/null; }
+written() { message_box >/dev/null; } # the report box, titled with how the write ended
 await written || fail "no message after WriteKeys"
 sleep 0.3
 "$keys" $enter w500

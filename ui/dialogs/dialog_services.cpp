@@ -97,6 +97,19 @@ DialogServices DialogServices::standard() {
         if (box.clickedButton() == skip) return SaveOffer::DontSave;
         return SaveOffer::Cancel;
     };
+    s.askRestore = [](QWidget* parent, const QString& title, const QString& text, std::string_view language) {
+        QMessageBox box(QMessageBox::Warning, title, QString(), QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::RichText);
+        box.setText("<b>" + title.toHtmlEscaped() + "</b>");
+        box.setInformativeText(text);
+        if (auto* body = box.findChild<QLabel*>("qt_msgbox_informativelabel")) body->setTextFormat(Qt::PlainText);
+        QPushButton* restore = box.addButton(uiText(texts::firmwareUpdate::kRestore, language), QMessageBox::AcceptRole);
+        QPushButton* keep = box.addButton(uiText(texts::firmwareUpdate::kKeep, language), QMessageBox::RejectRole);
+        box.setDefaultButton(restore);
+        box.setEscapeButton(keep);
+        box.exec();
+        return box.clickedButton() == restore;
+    };
     s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     s.saveSettings = [](const Configuration& configuration, const std::string& path, std::string& reason) {

@@ -8,6 +8,11 @@
 // message box that records its text, a settings file that is never written).
 #pragma once
 
+#include "jobs/firmware_update.h"
+
+#include <chrono>
+#include <filesystem>
+
 #include <QColor>
 #include <QString>
 #include <QUrl>
@@ -54,6 +59,14 @@ struct DialogServices {
     std::function<QColor(QWidget* parent, const QColor& initial, const QString& title)> pickColour;
     // Asks the question with the buttons Save, Don't save and Cancel, in the given language.
     std::function<SaveOffer(QWidget* parent, const QString& question, std::string_view language)> offerSave;
+    // After a firmware update left the keyboard holding something else than its backup: the text with
+    // the buttons Restore and Keep, in the given language; true for Restore.
+    std::function<bool(QWidget* parent, const QString& title, const QString& text, std::string_view language)>
+        askRestore;
+    // How long the firmware window waits for the keyboard to come back after a download.
+    std::chrono::milliseconds firmwareReturnLimit = kReturnTimeLimit;
+    // Where the firmware window keeps its backups (tests give a folder of their own).
+    std::filesystem::path backupFolder = defaultBackupFolder();
     // Opens a URL (the user guide) with the desktop's handler.
     std::function<void(const QUrl& url)> openUrl;
     // Whether the desktop has a notification area; without one, minimising minimises.

@@ -3,6 +3,8 @@
 #include "forms/window_tables.h"
 #include "jobs/device_jobs.h"
 #include "jobs/firmware_job.h"
+#include "jobs/firmware_update.h"
+#include "jobs/key_words.h"
 #include "model/texts.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/device_message.h"
@@ -11,7 +13,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -25,11 +26,8 @@ namespace {
 
 namespace id = tables::firmwareid;
 
-constexpr int kWatchPeriodMs = 1000;
 // What a line edit keeps free left and right of its text inside its contents.
 constexpr int kLineEditMargin = 2;
-// Reads of the version after the keyboard came back before the window gives up and says so.
-constexpr int kReadsAfterReturn = 3;
 
 void placeDisplay(QLineEdit* field, const KeyRect& r) {
     field->setGeometry(r.left, r.top, r.width(), r.height());
@@ -58,7 +56,8 @@ std::filesystem::path toPath(const QString& text) {
 // What a task brings back besides its outcome; written on the worker before its done message.
 struct FirmwareWindow::TaskResult {
     std::mutex mutex;
-    FirmwareResult firmware;
+    FirmwareUpdateResult update;
+    JobResult restore;
     QString version;
 };
 
@@ -68,9 +67,6 @@ FirmwareWindow::FirmwareWindow(const Configuration& configuration, DeviceSession
       session_(session), services_(std::move(services)) {
     versionField_ = new QLineEdit(this);
     pathField_ = new QLineEdit(this);
-    watchTimer_ = new QTimer(this);
-    watchTimer_->setInterval(kWatchPeriodMs);
-    connect(watchTimer_, &QTimer::timeout, this, &FirmwareWindow::watchKeyboard);
 }
 
 FirmwareWindow::~FirmwareWindow() = default;
@@ -117,7 +113,7 @@ void FirmwareWindow::warn(const QString& text) {
 }
 
 bool FirmwareWindow::refuseWhileDownloading() {
-    if (activity_ != Activity::Downloading) return false;
+    if (activity_ != Activity::Downloading && activity_ != Activity::Restoring) return false;
     report(MessageKind::Information, texts::outcome::kFirmwareRunningTitle, text(texts::firmware::kRunning));
     return true;
 }
@@ -126,7 +122,7 @@ void FirmwareWindow::onCommand(int elementId) {
     switch (elementId) {
     case id::GetVersion:
         if (refuseWhileDownloading() || activity_ != Activity::Idle) break; // a read is under way already
-        readVersion(false);
+        readVersion();
         break;
     case id::Open: chooseFile(); break;
     case id::Update: startDownload(); break;
@@ -139,7 +135,6 @@ void FirmwareWindow::onCommand(int elementId) {
 void FirmwareWindow::reject() {
     // Escape, the window manager's close and the two buttons all come here.
     if (refuseWhileDownloading()) return;
-    stopWatching();
     setProgress(0);
     DeviceProgressWindow::reject();
 }
@@ -184,29 +179,35 @@ void FirmwareWindow::startDownload() {
     if (!offerToSave()) return;
     result_ = std::make_shared<TaskResult>();
     std::shared_ptr<TaskResult> result = result_;
-    const std::filesystem::path path = toPath(path_);
+    FirmwareUpdatePlan plan;
+    plan.image = toPath(path_);
+    plan.returnTimeLimit = services_.firmwareReturnLimit;
+    plan.backupFolder = services_.backupFolder;
+    plan.saveBackup = [save = services_.saveSettings](const Configuration& backup, const std::filesystem::path& path) {
+        std::string reason = "not available";
+        return save && save(backup, path.string(), reason) ? std::string() : reason;
+    };
     const bool started = session_.startTask(
-        [result, path](Keyboard& keyboard, NotifyTarget* progress) -> uintptr_t {
-            FirmwareResult outcome = runFirmwareDownload(path, keyboard, progress);
-            const uintptr_t code = outcome.outcome;
+        [result, plan](Keyboard& keyboard, NotifyTarget* progress) -> uintptr_t {
+            FirmwareUpdateResult outcome = runFirmwareUpdate(plan, keyboard, progress);
+            const auto code = static_cast<uintptr_t>(outcome.outcome);
             std::lock_guard lock(result->mutex);
-            result->firmware = std::move(outcome);
+            result->update = std::move(outcome);
             return code;
         },
         relay());
-    stopWatching();
     if (!started) {
         warn(text(texts::device::kFirmwareFailed));
         return;
     }
     activity_ = Activity::Downloading;
+    showVersion(QString());
     setProgress(1);
 }
 
-void FirmwareWindow::readVersion(bool afterDownload) {
+void FirmwareWindow::readVersion() {
     result_ = std::make_shared<TaskResult>();
     std::shared_ptr<TaskResult> result = result_;
-    versionAfterDownload_ = afterDownload;
     activity_ = Activity::ReadingVersion;
     const bool started = session_.startTask(
         [result](Keyboard& keyboard, NotifyTarget*) -> uintptr_t {
@@ -223,46 +224,108 @@ void FirmwareWindow::readVersion(bool afterDownload) {
     if (!started) versionEnded(false);
 }
 
-void FirmwareWindow::deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t /*lParam*/) {
-    if (message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
+void FirmwareWindow::deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+    if (message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading && lParam == ProgressUpdateStep) {
+        // The step under way, where the version will be shown.
+        const BilingualText* step = wParam == StepBackup      ? &texts::firmwareUpdate::kBackingUp
+                                    : wParam == StepDownload  ? &texts::firmwareUpdate::kDownloading
+                                    : wParam == StepWaiting   ? &texts::firmwareUpdate::kWaiting
+                                    : wParam == StepComparing ? &texts::firmwareUpdate::kComparing
+                                                              : nullptr;
+        versionField_->setPlaceholderText(step != nullptr ? text(*step) : QString());
+    } else if (message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
         setProgressFromReport(wParam);
     } else if (message == WM_DEVICE_JOB_DONE) {
         if (activity_ == Activity::Downloading) {
             downloadEnded(wParam);
+        } else if (activity_ == Activity::Restoring) {
+            restoreEnded();
         } else if (activity_ == Activity::ReadingVersion) {
             versionEnded(wParam == kJobSucceeded);
         }
     }
 }
 
-void FirmwareWindow::downloadEnded(uintptr_t outcome) {
+void FirmwareWindow::downloadEnded(uintptr_t /*outcome*/) {
     activity_ = Activity::Idle; // the bar keeps its state
-    FirmwareResult result;
+    versionField_->setPlaceholderText(QString());
+    FirmwareUpdateResult result;
     {
         std::lock_guard lock(result_->mutex);
-        result = result_->firmware;
+        result = result_->update;
     }
-    switch (outcome) {
-    case FirmwareDownloaded:
-        // The keyboard starts its new firmware once it is plugged in again: watch for that.
-        showVersion(QString());
-        versionField_->setPlaceholderText(text(texts::firmware::kPlugInAgain));
-        watching_ = true;
-        keyboardLeft_ = false;
-        readsAfterReturn_ = 0;
-        watchTimer_->start();
-        report(MessageKind::Information, texts::outcome::kFirmwareDownloadedTitle, text(texts::device::kFirmwareDownloaded));
-        break;
-    case FirmwareOpenFailed: warn(text(texts::device::kFirmwareOpenFailed)); break;
-    default: {
-        // Refused, failed part-way or too big to hold: never left unreported.
+    backupPath_ = QString::fromStdString(result.backupPath.string());
+    if (!result.newVersion.empty()) showVersion(QString::fromStdString(result.newVersion));
+    const QString message = QString::fromStdString(describeUpdate(result, language(), services_.firmwareReturnLimit));
+    switch (result.outcome) {
+    case UpdateOutcome::ImageRefused: {
+        if (result.image.outcome == FirmwareOpenFailed) {
+            warn(text(texts::device::kFirmwareOpenFailed));
+            break;
+        }
+        // Refused or too big to hold: never left unreported.
         QString failed = text(texts::device::kFirmwareFailed);
-        if (!result.check.ok()) {
-            failed += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.check, language()));
+        if (!result.image.check.ok()) {
+            failed += "\r\n" + QString::fromStdString(describeFirmwareProblem(result.image.check, language()));
         }
         warn(failed);
         break;
     }
+    case UpdateOutcome::Unchanged:
+        report(MessageKind::Information, texts::outcome::kFirmwareDownloadedTitle, message);
+        break;
+    case UpdateOutcome::Differs: {
+        const QString question = message + "\n\n" + text(texts::firmwareUpdate::kRestoreOrKeep);
+        const bool restore = services_.askRestore &&
+                             services_.askRestore(this, text(texts::outcome::kFirmwareProblemTitle), question, language());
+        if (restore) {
+            result_->update = std::move(result);
+            startRestore();
+        } else {
+            report(MessageKind::Information, texts::outcome::kFirmwareDownloadedTitle,
+                   QString::fromStdString(filledText(texts::firmwareUpdate::kKept.in(language()), {result.backupPath.string()})));
+        }
+        break;
+    }
+    default: warn(message); break;
+    }
+}
+
+void FirmwareWindow::startRestore() {
+    std::shared_ptr<TaskResult> result = result_;
+    Configuration backup;
+    {
+        std::lock_guard lock(result->mutex);
+        backup = result->update.backup;
+    }
+    const bool started = session_.startTask(
+        [result, backup](Keyboard& keyboard, NotifyTarget* progress) -> uintptr_t {
+            JobResult restored = restoreBackup(backup, keyboard, progress);
+            const uintptr_t code = restored.outcome;
+            std::lock_guard lock(result->mutex);
+            result->restore = std::move(restored);
+            return code;
+        },
+        relay());
+    if (!started) {
+        warn(QString::fromStdString(describeRestore({}, backupPath_.toStdString(), language())));
+        return;
+    }
+    activity_ = Activity::Restoring;
+}
+
+void FirmwareWindow::restoreEnded() {
+    activity_ = Activity::Idle;
+    JobResult restored;
+    {
+        std::lock_guard lock(result_->mutex);
+        restored = result_->restore;
+    }
+    const QString message = QString::fromStdString(describeRestore(restored, backupPath_.toStdString(), language()));
+    if (restored.outcome == kJobSucceeded) {
+        report(MessageKind::Information, texts::outcome::kFirmwareDownloadedTitle, message);
+    } else {
+        warn(message);
     }
 }
 
@@ -275,30 +338,9 @@ void FirmwareWindow::versionEnded(bool ok) {
     }
     if (ok) {
         showVersion(version);
-        if (versionAfterDownload_) stopWatching();
         return;
     }
-    if (versionAfterDownload_ && ++readsAfterReturn_ < kReadsAfterReturn) return; // it may need a moment
-    if (versionAfterDownload_) stopWatching();
     warn(text(texts::device::kVersionFailed));
-}
-
-void FirmwareWindow::watchKeyboard() {
-    if (!watching_ || activity_ != Activity::Idle) return;
-    const bool present = session_.detect();
-    // Gone now, or closed by the main window when it saw the keyboard go.
-    if (!present || !session_.isOpen()) keyboardLeft_ = true;
-    if (!present || !keyboardLeft_) return;
-    // Back after a removal: the handle from before is dead, open the keyboard afresh.
-    session_.close();
-    if (session_.open() != DeviceSession::Presence::Present) return;
-    readVersion(true);
-}
-
-void FirmwareWindow::stopWatching() {
-    watching_ = false;
-    watchTimer_->stop();
-    versionField_->setPlaceholderText(QString());
 }
 
 bool runFirmwareUpdate(QWidget* parent, const Configuration& configuration, DeviceSession& session,

@@ -7,8 +7,11 @@
 // keyboard is not touched. While a download runs, Update, Get Version and closing the window only
 // say that it is running, so the keyboard never has two users and the window never ends under a
 // download. Before downloading a sound image the window offers, once, to save the configuration to
-// a settings file (a new firmware may clear what the keyboard holds); after a successful download
-// it watches for the keyboard to be plugged in again, then reads and shows its new version.
+// a settings file. Update runs the whole firmware update (jobs/firmware_update.h): the keyboard's
+// keys and colours kept as a backup file, the download, the wait for the keyboard's return and the
+// comparison with the backup, each step named in the version field. The outcome is told with the
+// backup's path and the new version; when the keyboard lost its layout the window offers Restore
+// (the backup written back, verified) or Keep.
 #pragma once
 
 #include "jobs/device_session.h"
@@ -19,7 +22,6 @@
 #include <memory>
 
 class QLineEdit;
-class QTimer;
 
 namespace zelvik {
 
@@ -28,7 +30,7 @@ class FirmwareWindow : public DeviceProgressWindow {
 
 public:
     // What the window is waiting for from the device worker.
-    enum class Activity { Idle, ReadingVersion, Downloading };
+    enum class Activity { Idle, ReadingVersion, Downloading, Restoring };
 
     // `configuration` is what the window offers to save before a download; it must outlive the
     // window.
@@ -50,11 +52,8 @@ public:
     QString versionText() const;
     QString shownVersionText() const;
     QString firmwarePath() const { return path_; }
-    // After a successful download, until the keyboard's new version has been read.
-    bool watchingKeyboard() const { return watching_; }
-    // One look for the keyboard while watching (a timer calls it every second): once it has been
-    // away and is back, it is opened afresh and its version read and shown.
-    void watchKeyboard();
+    // The backup the last update made; empty before.
+    QString backupPath() const { return backupPath_; }
 
 public slots:
     void reject() override;
@@ -69,10 +68,11 @@ private:
     void chooseFile();
     void startDownload();
     bool offerToSave();
-    void readVersion(bool afterDownload);
+    void readVersion();
     void downloadEnded(uintptr_t outcome);
+    void startRestore();
+    void restoreEnded();
     void versionEnded(bool ok);
-    void stopWatching();
     // Says that a download is running; true when one is (the command must wait).
     bool refuseWhileDownloading();
     // Tells the user how something ended, titled; warn(): that it failed.
@@ -85,16 +85,12 @@ private:
     DialogServices services_;
     QLineEdit* versionField_ = nullptr;
     QLineEdit* pathField_ = nullptr;
-    QTimer* watchTimer_ = nullptr;
     QString path_;
     QString version_;
+    QString backupPath_;
     Activity activity_ = Activity::Idle;
-    bool versionAfterDownload_ = false;
     bool saveOffered_ = false;
     bool savedSettings_ = false;
-    bool watching_ = false;
-    bool keyboardLeft_ = false;
-    int readsAfterReturn_ = 0;
     std::shared_ptr<TaskResult> result_;
 };
 

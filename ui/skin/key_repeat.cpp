@@ -5,9 +5,16 @@
 #if defined(ZELVIK_WITH_XCB_XKB)
 #include <xcb/xcb.h>
 // The XKB header names a field `explicit`, which C++ reserves.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wkeyword-macro"
+#endif
 #define explicit explicit_field
 #include <xcb/xkb.h>
 #undef explicit
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 #include <cstdlib>
 #include <memory>
