@@ -99,8 +99,11 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
     EXPECT_EQ(model.keys[29][0].kind, KindNotSet);
     std::optional<ReadAllResult> result = worker.takeReadResult();
     ASSERT_TRUE(result);
+    // The keyboard keeps no key lights: the configuration's stay, also one changed since the read began.
+    model.keys[30][0].light = LightRed;
     result->applyTo(model);
     EXPECT_FALSE(worker.takeReadResult());
+    EXPECT_EQ(model.keys[30][0].light, LightRed);
 
     for (const auto& s : singles) {
         EXPECT_EQ(model.keys[s.slot][s.layer].kind, s.kind) << s.slot;
