@@ -42,8 +42,8 @@ Configuration fullyAssigned() {
     const char* keys[] = {"A", "S", "D", "F", "Left SHIFT", "Left CONTROL", "SPACEBAR", "ENTER"};
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-            model.keyKind[slot][layer] = KindMacro;
-            ItemList& list = model.keySequence[slot][layer];
+            model.keys[slot][layer].kind = KindMacro;
+            ItemList& list = model.keys[slot][layer].sequence;
             list.setViewSize(9);
             for (int step = 0; step < 64; ++step) {
                 const std::string key = keys[(slot + step) % 8];
@@ -66,7 +66,8 @@ void BM_BuildVectors(benchmark::State& state) {
         const ItemCodeIndex codes;
         size_t total = 0;
         for (int layer = 0; layer < kLayerCount; ++layer) {
-            for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) total += keyVector(model, codes, slot, layer).size();
+            for (int slot = 1; slot <= KeyLayout::slotCount; ++slot)
+                total += keyVector(model.keys[slot][layer], codes).size();
         }
         benchmark::DoNotOptimize(total);
     }
@@ -79,7 +80,8 @@ void BM_DecodeVectors(benchmark::State& state) {
     const ItemCodeIndex codes;
     std::vector<std::vector<int32_t>> vectors;
     for (int layer = 0; layer < kLayerCount; ++layer) {
-        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) vectors.push_back(keyVector(model, codes, slot, layer));
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot)
+            vectors.push_back(keyVector(model.keys[slot][layer], codes));
     }
     for (auto _ : state) {
         size_t items = 0;

@@ -36,7 +36,7 @@ KeySettingsEditor::Clock KeySettingsEditor::steadyClock() {
     return [] { return std::chrono::steady_clock::now().time_since_epoch(); };
 }
 
-KeySettingsEditor::KeySettingsEditor(Configuration& configuration, Key key, std::string language, Host& host,
+KeySettingsEditor::KeySettingsEditor(Configuration& configuration, KeyOnLayer key, std::string language, Host& host,
                                      Clock clock)
     : configuration_(configuration), key_(key), language_(std::move(language)), host_(host),
       clock_(std::move(clock)) {
@@ -86,7 +86,7 @@ void KeySettingsEditor::buildControls() {
 }
 
 bool KeySettingsEditor::validKey() const {
-    return key_.slot >= 0 && key_.slot < KeyLayout::rowCount && key_.layer >= 0 && key_.layer < kLayerCount;
+    return key_.inTables();
 }
 
 SkinElement* KeySettingsEditor::find(int id) {
@@ -144,20 +144,18 @@ void KeySettingsEditor::open() {
         loadRecord(f.page);
     }
 
-    const int key = key_.slot;
-    const int layer = key_.layer;
-    const int32_t kind = validKey() ? configuration_.keyKind[key][layer] : KindNotSet;
+    const AssignmentKind kind = validKey() ? configuration_.assignment(key_).kind : KindNotSet;
     const Page page = pageOfKind(kind);
     const PageFacts& f = facts(page);
     if (f.single && kind == f.single->kind) {
-        capturedKey_ = functionCatalogue().vkOfCode(configuration_.keyCode[key][layer]);
+        capturedKey_ = functionCatalogue().vkOfCode(configuration_.assignment(key_).code);
     } else if (f.sequence && kind == f.sequence->kind) {
         if (f.single) singleMode_ = false;
-        ItemList own = configuration_.keySequence[key][layer];
+        ItemList own = configuration_.assignment(key_).sequence;
         if (f.sequence->bound) f.sequence->bound(own);
         adoptKeySequence(page, own);
     } else if (f.functions && kind == f.functions->kind) {
-        selectedCode_[indexOf(page)] = configuration_.keyCode[key][layer];
+        selectedCode_[indexOf(page)] = configuration_.assignment(key_).code;
     }
     switchPage(page);
     syncControls();
@@ -259,7 +257,7 @@ void KeySettingsEditor::accept() {
     assignTo(stored);
     // The check and the words of the write job: a key it would refuse is not stored, and the window
     // stays open to shorten it or to Cancel.
-    if (const std::vector<KeyOverLimit> over = keyOverLimit(stored, key_.slot, key_.layer); !over.empty()) {
+    if (const std::vector<KeyOverLimit> over = keyOverLimit(stored, key_); !over.empty()) {
         std::string what;
         for (const KeyOverLimit& o : over) {
             if (!what.empty()) what += language_ == kLanguageEnglish ? "; " : "；";
@@ -273,19 +271,18 @@ void KeySettingsEditor::accept() {
 }
 
 void KeySettingsEditor::assignTo(Configuration& configuration) const {
-    const int key = key_.slot;
-    const int layer = key_.layer;
-    int32_t& kind = configuration.keyKind[key][layer];
+    KeyAssignment& key = configuration.assignment(key_);
+    AssignmentKind& kind = key.kind;
     kind = KindNotSet;
     const PageFacts& f = facts(page_);
     if (f.sequence) {
         if (f.single && singleMode_) {
             if (const int32_t hardware = singleKeyCode(); hardware > 0) {
-                configuration.keyCode[key][layer] = hardware;
+                key.code = hardware;
                 kind = f.single->kind;
             }
         } else if (const ItemList& record = this->*f.sequence->record; !record.empty()) {
-            configuration.keySequence[key][layer].assign(record);
+            key.sequence.assign(record);
             kind = f.sequence->kind;
         }
         // The page's predefined list is stored whatever the key becomes.
@@ -294,12 +291,13 @@ void KeySettingsEditor::assignTo(Configuration& configuration) const {
     if (f.functions) {
         const int code = selectedCode_[indexOf(page_)];
         if (code <= 0) return;
-        configuration.keyCode[key][layer] = code;
+        key.code = code;
         kind = f.functions->kind;
         // The layer-shift key only works when the key is it on both layers.
         if (kind == KindFunction && code == kLayerShiftCode) {
-            configuration.keyCode[key][1 - layer] = code;
-            configuration.keyKind[key][1 - layer] = KindFunction;
+            KeyAssignment& other = configuration.assignment({key_.slot, 1 - key_.layer});
+            other.code = code;
+            other.kind = KindFunction;
         }
     }
 }

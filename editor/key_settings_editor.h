@@ -154,15 +154,9 @@ public:
         int position = 0;
     };
 
-    // The key being edited: slot 0..108 on layer 0 or 1 (a slot or layer outside opens as not set
-    // and OK stores nothing).
-    struct Key {
-        int slot = 0;
-        int layer = 0;
-    };
-
-    // Edits `key` of `configuration`, which must outlive the editor, speaking `language`.
-    KeySettingsEditor(Configuration& configuration, Key key, std::string language, Host& host,
+    // Edits `key` of `configuration`, which must outlive the editor, speaking `language`. A key not in
+    // the configuration's tables (KeyOnLayer::inTables) opens as not set and OK stores nothing.
+    KeySettingsEditor(Configuration& configuration, KeyOnLayer key, std::string language, Host& host,
                       Clock clock = steadyClock());
     ~KeySettingsEditor();
     KeySettingsEditor(const KeySettingsEditor&) = delete;
@@ -303,7 +297,7 @@ public:
     // pages the range is empty (all 0).
     ScrollRange scrollRange(int scrollBarId) const;
 
-    const Key& key() const { return key_; }
+    const KeyOnLayer& key() const { return key_; }
     const std::string& language() const { return language_; }
     // Speaks another language from now on (names New proposes, messages, the title and the menu).
     void setLanguage(std::string language) { language_ = std::move(language); }
@@ -420,7 +414,7 @@ private:
     int32_t singleKeyCode() const;
 
     Configuration& configuration_;
-    Key key_;
+    KeyOnLayer key_;
     std::string language_;
     Host& host_;
     Clock clock_;

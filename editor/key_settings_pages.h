@@ -36,7 +36,7 @@ struct ScrollBarPlace {
 // A page with an entry list and a record list (combinations, macros, emulations): the record is
 // the selected entry's events.
 struct KeySettingsEditor::SequenceFacts {
-    int32_t kind = KindNotSet;                     // what OK assigns when the record holds rows
+    AssignmentKind kind = KindNotSet;              // what OK assigns when the record holds rows
     Recording recording = Recording::None;         // what the page's Record button starts
     ItemList Configuration::*predefined = nullptr; // the configuration's list the entries copy
     ItemList KeySettingsEditor::*entries = nullptr;
@@ -76,14 +76,14 @@ struct KeySettingsEditor::SequenceFacts {
 struct KeySettingsEditor::PageFacts {
     // The single-key capture (in single mode; the page's sequence lists act in combination mode).
     struct SingleKey {
-        int32_t kind = KindNotSet; // what OK assigns from the captured key
+        AssignmentKind kind = KindNotSet; // what OK assigns from the captured key
         RecordButtonIds recordButton{};
     };
     // A page of buttons that each choose one code.
     struct Functions {
         int firstButton = 0;
         int lastButton = 0;
-        int32_t kind = KindNotSet; // what OK assigns with the chosen button's code
+        AssignmentKind kind = KindNotSet; // what OK assigns with the chosen button's code
     };
     // The child windows the page shows.
     struct Children {

@@ -243,19 +243,20 @@ ItemList sequenceFrom(EditorInput& in, int viewSize) {
 }
 
 // The configuration and key the editor opens on, from the input's header.
-KeySettingsEditor::Key openingFrom(EditorInput& in, Configuration& model) {
+KeyOnLayer openingFrom(EditorInput& in, Configuration& model) {
     model.resetToDefaults();
-    KeySettingsEditor::Key key;
+    KeyOnLayer key;
     const std::uint8_t where = in.byte();
     key.slot = where % 110; // 109 is out of range: the editor opens it as not set
     key.layer = (in.byte() >> 7) & 1;
     const std::uint8_t preset = in.byte();
-    const int32_t kind = (preset & 15) % kKindCount;
-    if (key.slot < KeyLayout::rowCount && kind != KindNotSet) {
-        model.keyKind[key.slot][key.layer] = kind;
-        model.keyCode[key.slot][key.layer] = in.byte();
+    const auto kind = static_cast<AssignmentKind>((preset & 15) % kKindCount);
+    if (key.inTables() && kind != KindNotSet) {
+        KeyAssignment& assignment = model.assignment(key);
+        assignment.kind = kind;
+        assignment.code = in.byte();
         if (kind == KindCombo || kind == KindMacro || kind == KindEmulation)
-            model.keySequence[key.slot][key.layer] = sequenceFrom(in, kind == KindCombo ? 6 : 9);
+            assignment.sequence = sequenceFrom(in, kind == KindCombo ? 6 : 9);
     }
     // Predefined entries, one in each list the header asks for.
     ItemList Configuration::*lists[] = {&Configuration::predefinedCombos, &Configuration::predefinedMacros,
@@ -274,9 +275,9 @@ KeySettingsEditor::Key openingFrom(EditorInput& in, Configuration& model) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     EditorInput in(data, size);
     Configuration model;
-    const KeySettingsEditor::Key key = openingFrom(in, model);
+    const KeyOnLayer key = openingFrom(in, model);
     // The key's assignment as opened must fit, as one read from the keyboard or a checked file does.
-    if (!keyOverLimit(model, key.slot, key.layer).empty()) return -1;
+    if (!keyOverLimit(model, key).empty()) return -1;
     const Configuration opened = model;
     const std::string_view languages[] = {kLanguageChinese, kLanguageEnglish};
     std::string language(languages[in.byte() & 1]);
@@ -463,7 +464,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (editor->result() == KeySettingsEditor::Result::Accepted) {
-        if (!keyOverLimit(model, key.slot, key.layer).empty() || !keysOverLimit(model).empty())
+        if (!keyOverLimit(model, key).empty() || !keysOverLimit(model).empty())
             broken("OK stored a key the keyboard cannot hold");
         // The main window's history takes the stored key back and forth.
         ConfigurationHistory history;

@@ -49,7 +49,7 @@ bool readBackKeys(Keyboard& device, const ExpectedKeys& expected, NotifyTarget* 
             const std::span<const int32_t> held(v.data(), heldVectorLength(v.data(), v.size()));
             const std::vector<int32_t>& wanted = expected[static_cast<size_t>(keyTableIndex(slot, layer))];
             if (!std::equal(held.begin(), held.end(), wanted.begin(), wanted.end())) {
-                differences.push_back({slot, layer, std::vector<int32_t>(held.begin(), held.end()), wanted});
+                differences.push_back({{slot, layer}, std::vector<int32_t>(held.begin(), held.end()), wanted});
             }
         }
     }
@@ -93,17 +93,25 @@ int verifiedJobPercent(std::uintptr_t done, std::uintptr_t steps, std::intptr_t 
 }
 
 int ReadAllResult::assignedKeys() const {
-    int keys = 0;
+    int assigned = 0;
     for (int layer = 0; layer < kLayerCount; ++layer) {
-        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) keys += keyKind[slot][layer] > KindNotSet ? 1 : 0;
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            if (keys[slot][layer].kind > KindNotSet) ++assigned;
+        }
     }
-    return keys;
+    return assigned;
 }
 
 void ReadAllResult::applyTo(Configuration& model) const {
-    model.keyKind = keyKind;
-    model.keyCode = keyCode;
-    model.keySequence = keySequence;
+    for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            const KeyAssignment& read = keys[slot][layer];
+            KeyAssignment& key = model.keys[slot][layer];
+            key.kind = read.kind;
+            key.code = read.code;
+            key.sequence = read.sequence;
+        }
+    }
     applyBacklightValues(model, backlight);
 }
 
@@ -120,7 +128,7 @@ JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTa
     const ItemCodeIndex codes;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-            std::vector<int32_t> v = keyVector(snapshot, codes, slot, layer);
+            std::vector<int32_t> v = keyVector(snapshot.keys[slot][layer], codes);
             if (v.empty()) continue;
             ok = device.setKeyConfiguration(layer, slot, v.data(), static_cast<int>(v.size())) && ok;
             if (definesSomething(v)) ++result.keys;
@@ -143,10 +151,8 @@ JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTa
 }
 
 bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result) {
-    // Keys read back as not set keep their code and sequence: start from the snapshot's tables.
-    result.keyKind = snapshot.keyKind;
-    result.keyCode = snapshot.keyCode;
-    result.keySequence = snapshot.keySequence;
+    // Keys read back as not set keep their code and sequence: start from the snapshot's keys.
+    result.keys = snapshot.keys;
     result.backlight = backlightValues(snapshot);
 
     if (!device.readKeyConfigurationFromDev(target)) return false;
@@ -156,7 +162,7 @@ bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* t
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
             std::fill(v.begin(), v.end(), 0);
             if (!device.getKeyConfiguration(layer, slot, v.data(), kVectorCapacity)) return false;
-            applyDecodedKey(result, slot, layer, decodeKeyVector(v));
+            applyDecodedKey(result.keys[slot][layer], decodeKeyVector(v));
         }
     }
     pause(device.storePauseMs(kKeyTablePauseMs));

@@ -63,12 +63,13 @@ inline constexpr int kBacklightPauseMs = 1000;
 
 // What a read job brought back from the keyboard.
 struct ReadAllResult {
-    SlotTable<int32_t> keyKind{};
-    SlotTable<int32_t> keyCode{};
-    SlotTable<ItemList> keySequence{};
+    // Every key as read; a key the keyboard holds nothing for keeps its code and sequence. The keyboard
+    // keeps no key lights: applyTo leaves the configuration's.
+    SlotTable<KeyAssignment> keys{};
     std::array<int32_t, 9> backlight{};
 
-    // Stores the key tables and the area colours; nothing else of the configuration changes.
+    // Stores each key's kind, code and sequence and the area colours; nothing else of the
+    // configuration changes (the key lights neither).
     void applyTo(Configuration& configuration) const;
     // The keys of both layers the keyboard holds an assignment for.
     int assignedKeys() const;

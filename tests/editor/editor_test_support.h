@@ -163,7 +163,7 @@ protected:
     }
 
     Configuration model;
-    KeySettingsEditor::Key key{30, 0};
+    KeyOnLayer key{30, 0};
     std::string language = "zh-CN";
     FakeHost host;
     std::chrono::steady_clock::duration now{std::chrono::seconds(1)};

@@ -135,8 +135,8 @@ TEST_F(HistoryTest, EachKindOfStepIsUndoneAndRedoneExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        model.keyKind[30][0] = KindSingle;
-        model.keyCode[30][0] = 43; // A
+        model.keys[30][0].kind = KindSingle;
+        model.keys[30][0].code = 43; // A
         KeySettingsEditor& e = open();
         e.click(tabId(c.page));
         if (c.prepare) c.prepare(e); // a step of its own, made before
@@ -252,7 +252,7 @@ TEST_F(HistoryTest, UndoingEverythingGivesBackTheOpeningAndRedoingEverythingTheL
     e.click(tabId(Page::SingleOrCombo));
     e.click(keyid::Ok);
     EXPECT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
-    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+    EXPECT_EQ(model.keys[30][0].kind, KindNotSet);
     EXPECT_EQ(model.predefinedCombos.count(), 2);
     EXPECT_TRUE(model.predefinedCombos.child(0).items() == (Rows{"Left CONTROL", "C"}));
 }
@@ -342,8 +342,8 @@ TEST_F(HistoryTest, NothingIsUndoneWhileACaptureRunsAndOpenEditsEndFirst) {
 
 // Cancel after undoing and redoing stores nothing, as before.
 TEST_F(HistoryTest, CancelAfterUndoAndRedoStoresNothing) {
-    model.keyKind[30][0] = KindSingle;
-    model.keyCode[30][0] = 43;
+    model.keys[30][0].kind = KindSingle;
+    model.keys[30][0].code = 43;
     const Configuration before = model;
     KeySettingsEditor& e = open();
     e.click(tabId(Page::Macro));
@@ -513,10 +513,10 @@ TEST_F(HistoryTest, ValuesFromFilesPassTheBoundsOfTheEdits) {
             list.child(0).setDelay(c.delay);
             model.predefinedMacros = ItemList(9);
             model.predefinedEmulations = ItemList(9);
-            const int32_t kind = c.page == Page::Macro ? KindMacro : KindEmulation;
+            const AssignmentKind kind = c.page == Page::Macro ? KindMacro : KindEmulation;
             if (ownSequence) {
-                model.keyKind[30][0] = kind;
-                model.keySequence[30][0] = list.child(0);
+                model.keys[30][0].kind = kind;
+                model.keys[30][0].sequence = list.child(0);
             } else {
                 (c.page == Page::Macro ? model.predefinedMacros : model.predefinedEmulations) = list;
             }
@@ -531,9 +531,9 @@ TEST_F(HistoryTest, ValuesFromFilesPassTheBoundsOfTheEdits) {
             EXPECT_EQ(e.undoCount(), 0u);
             e.click(keyid::Ok);
             ASSERT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
-            EXPECT_EQ(model.keySequence[30][0].items(), c.shownRows);
-            EXPECT_EQ(model.keySequence[30][0].cycles(), c.shownCycles);
-            EXPECT_EQ(model.keySequence[30][0].delay(), c.shownDelay);
+            EXPECT_EQ(model.keys[30][0].sequence.items(), c.shownRows);
+            EXPECT_EQ(model.keys[30][0].sequence.cycles(), c.shownCycles);
+            EXPECT_EQ(model.keys[30][0].sequence.delay(), c.shownDelay);
             editor.reset();
         }
     }

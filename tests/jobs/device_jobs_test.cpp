@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(device->open());
     }
 
-    void assign(int slot, int layer, int32_t kind, const std::vector<std::string>& items, int32_t cycles = 1,
+    void assign(int slot, int layer, AssignmentKind kind, const std::vector<std::string>& items, int32_t cycles = 1,
                 bool automatic = false) {
         test::assignSequence(model, slot, layer, kind, items, cycles, automatic);
     }
@@ -77,15 +77,15 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
     assign(30, 0, KindMacro, {"A Down", "<50 ms>", "A UP"}, 2, false);
     assign(31, 1, KindMacro, {"B Down", "B UP"}, 3, true);
     assign(32, 1, KindEmulation, {"H", "I"});
-    model.keySequence[32][1].setDelay(45);
-    const struct { int slot, layer; int32_t kind, code; } singles[] = {
+    model.keys[32][1].sequence.setDelay(45);
+    const struct { int slot, layer; AssignmentKind kind; int32_t code; } singles[] = {
         {33, 0, KindSingle, 43},   {34, 0, KindMultimedia, 110}, {35, 0, KindMouse, 199},
         {36, 0, KindMouse, 130},   {71, 0, KindFunction, 156},   {71, 1, KindFunction, 156},
         {37, 1, KindPower, 77},    {108, 1, KindSingle, 107},
     };
     for (const auto& s : singles) {
-        model.keyKind[s.slot][s.layer] = s.kind;
-        model.keyCode[s.slot][s.layer] = s.code;
+        model.keys[s.slot][s.layer].kind = s.kind;
+        model.keys[s.slot][s.layer].code = s.code;
     }
     RecordingTarget writeTarget;
     ASSERT_EQ(runJob(DeviceJob::WriteKeys, writeTarget), kJobSucceeded);
@@ -96,30 +96,33 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
     RecordingTarget readTarget;
     ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), kJobSucceeded);
     // The worker keeps what it read until the caller applies it.
-    EXPECT_EQ(model.keyKind[29][0], KindNotSet);
+    EXPECT_EQ(model.keys[29][0].kind, KindNotSet);
     std::optional<ReadAllResult> result = worker.takeReadResult();
     ASSERT_TRUE(result);
+    // The keyboard keeps no key lights: the configuration's stay, also one changed since the read began.
+    model.keys[30][0].light = LightRed;
     result->applyTo(model);
     EXPECT_FALSE(worker.takeReadResult());
+    EXPECT_EQ(model.keys[30][0].light, LightRed);
 
     for (const auto& s : singles) {
-        EXPECT_EQ(model.keyKind[s.slot][s.layer], s.kind) << s.slot;
-        EXPECT_EQ(model.keyCode[s.slot][s.layer], s.code) << s.slot;
+        EXPECT_EQ(model.keys[s.slot][s.layer].kind, s.kind) << s.slot;
+        EXPECT_EQ(model.keys[s.slot][s.layer].code, s.code) << s.slot;
     }
-    EXPECT_EQ(model.keySequence[29][0].items(), (std::vector<std::string>{"Left CONTROL", "C"}));
-    EXPECT_EQ(model.keySequence[30][0].items(), (std::vector<std::string>{"A", "<50 ms>", "A"}));
-    EXPECT_EQ(model.keySequence[30][0].cycles(), 2);
-    EXPECT_EQ(model.keySequence[31][1].items(), (std::vector<std::string>{"B", "B"}));
-    EXPECT_TRUE(model.keySequence[31][1].autoInterval());
-    EXPECT_EQ(model.keySequence[31][1].cycles(), 3);
-    EXPECT_EQ(model.keyKind[32][1], KindEmulation);
-    EXPECT_EQ(model.keySequence[32][1].delay(), 45);
+    EXPECT_EQ(model.keys[29][0].sequence.items(), (std::vector<std::string>{"Left CONTROL", "C"}));
+    EXPECT_EQ(model.keys[30][0].sequence.items(), (std::vector<std::string>{"A", "<50 ms>", "A"}));
+    EXPECT_EQ(model.keys[30][0].sequence.cycles(), 2);
+    EXPECT_EQ(model.keys[31][1].sequence.items(), (std::vector<std::string>{"B", "B"}));
+    EXPECT_TRUE(model.keys[31][1].sequence.autoInterval());
+    EXPECT_EQ(model.keys[31][1].sequence.cycles(), 3);
+    EXPECT_EQ(model.keys[32][1].kind, KindEmulation);
+    EXPECT_EQ(model.keys[32][1].sequence.delay(), 45);
     int assigned = 0;
-    for (int s = 1; s <= 108; ++s) assigned += (model.keyKind[s][0] > 0) + (model.keyKind[s][1] > 0);
+    for (int s = 1; s <= 108; ++s) assigned += (model.keys[s][0].kind > 0) + (model.keys[s][1].kind > 0);
     EXPECT_EQ(assigned, 12);
     // The keyboard had never been given colours: it reports zeros.
     EXPECT_EQ(model.areaColour[1], (std::array<int32_t, 3>{0, 0, 0}));
-    EXPECT_EQ(describeAssignment(model, 30, 0, kLanguageEnglish), describeAssignment(before, 30, 0, kLanguageEnglish));
+    EXPECT_EQ(describeAssignment(model.keys[30][0], kLanguageEnglish), describeAssignment(before.keys[30][0], kLanguageEnglish));
 }
 
 TEST_F(DeviceJobsTest, BacklightWriteSendsTheRecordAndReadsBack) {
@@ -175,7 +178,7 @@ TEST_F(DeviceJobsTest, AnUnpluggedKeyboardFailsEveryJob) {
 // macros of 255 data bytes (255 steps without delays; 64 steps, that is 127 items, with recorded ones).
 struct LimitCase {
     const char* name;
-    int32_t kind;
+    AssignmentKind kind;
     bool automatic;
     int items;
     int32_t size; // what the refusal names: keys, or a macro's data bytes
@@ -201,14 +204,14 @@ std::vector<std::string> itemsFor(const LimitCase& c) {
 // A key the keyboard cannot hold stops the whole write before its first report: the keyboard keeps
 // the table it had, and the worker names the key with its size and limit. At the limit it is written.
 TEST_F(DeviceJobsTest, KeysTheKeyboardCannotHoldStopTheWriteBeforeAnythingIsSent) {
-    model.keyKind[2][0] = KindSingle;
-    model.keyCode[2][0] = 43;
+    model.keys[2][0].kind = KindSingle;
+    model.keys[2][0].code = 43;
     RecordingTarget first;
     ASSERT_EQ(runJob(DeviceJob::WriteKeys, first), kJobSucceeded);
     const std::vector<uint8_t> before = keyboard->slotRecords(1);
 
     for (const LimitCase& c : kLimitCases) {
-        model.keyCode[2][0] = 44;
+        model.keys[2][0].code = 44;
         assign(40, 1, c.kind, itemsFor(c), 1, c.automatic);
         const int reports = keyboard->reportsReceived();
         RecordingTarget target;
@@ -218,13 +221,13 @@ TEST_F(DeviceJobsTest, KeysTheKeyboardCannotHoldStopTheWriteBeforeAnythingIsSent
             EXPECT_TRUE(worker.keysOverLimit().empty()) << c.name;
             EXPECT_FALSE(holdsNothing(keyboard->slotRecords(108 + 39))) << c.name;
             EXPECT_EQ(keyboard->slotRecords(1)[6], 44) << c.name;
-            model.keyCode[2][0] = 43; // back to the table the refusals must leave alone
+            model.keys[2][0].code = 43; // back to the table the refusals must leave alone
             RecordingTarget restore;
             ASSERT_EQ(runJob(DeviceJob::WriteKeys, restore), kJobSucceeded);
             continue;
         }
         EXPECT_EQ(outcome, kJobRefused) << c.name;
-        EXPECT_EQ(worker.keysOverLimit(), (std::vector<KeyOverLimit>{{40, 1, c.kind, c.size, c.limit}})) << c.name;
+        EXPECT_EQ(worker.keysOverLimit(), (std::vector<KeyOverLimit>{{{40, 1}, c.kind, c.size, c.limit}})) << c.name;
         EXPECT_EQ(keyboard->reportsReceived(), reports) << c.name << ": nothing may be sent";
         EXPECT_TRUE(target.wParams(WM_DEVICE_PROGRESS).empty()) << c.name;
         EXPECT_EQ(keyboard->slotRecords(1), before) << c.name;
@@ -248,8 +251,8 @@ TEST_F(DeviceJobsTest, TheRefusalNamesEveryKeyThatDoesNotFitInBothLanguages) {
               "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。\n"
               "F3，上档键（键位 4）：组合键有 59 个键，最多 58 个\n"
               "-，下档键（键位 88）：宏键有 257 字节数据，最多 255 字节（不带延时 255 步，带延时 64 步）");
-    EXPECT_EQ(describeKeyOverLimit({5, 1, KindEmulation, 57, 56}, "en-US"), "an emulation of 57 keys, at most 56");
-    EXPECT_EQ(describeKeyOverLimit({5, 1, KindEmulation, 57, 56}, "zh-CN"), "模拟击键有 57 个键，最多 56 个");
+    EXPECT_EQ(describeKeyOverLimit({{5, 1}, KindEmulation, 57, 56}, "en-US"), "an emulation of 57 keys, at most 56");
+    EXPECT_EQ(describeKeyOverLimit({{5, 1}, KindEmulation, 57, 56}, "zh-CN"), "模拟击键有 57 个键，最多 56 个");
     EXPECT_EQ(keysOverLimit(model), keys);
 
     // The next job starts without the old refusal.
@@ -295,11 +298,11 @@ TEST_F(DeviceJobsTest, AbandonedJobsPostNothingMoreAndKeepNoResult) {
 
 TEST_F(DeviceJobsTest, AJobWorksOnTheConfigurationAsItWasWhenItStarted) {
     keyboard->setReportLatency(std::chrono::milliseconds(1));
-    model.keyKind[5][0] = KindSingle;
-    model.keyCode[5][0] = 43;
+    model.keys[5][0].kind = KindSingle;
+    model.keys[5][0].code = 43;
     RecordingTarget first;
     worker.start(DeviceJob::WriteKeys, model, *device, &first);
-    model.keyCode[5][0] = 44; // the user edits while the job runs
+    model.keys[5][0].code = 44; // the user edits while the job runs
     // A second job waits for the first one.
     RecordingTarget second;
     worker.start(DeviceJob::WriteBacklight, model, *device, &second);
@@ -328,7 +331,7 @@ TEST_F(DeviceJobsTest, OtherDeviceTasksShareTheWorker) {
 TEST_F(DeviceJobsTest, ValuesOutsideTheirFieldsStopTheWriteBeforeAnythingIsSent) {
     assign(12, 0, KindMacro, {"A Down"}, 256, true);
     assign(13, 1, KindEmulation, {"A"});
-    model.keySequence[13][1].setDelay(70000);
+    model.keys[13][1].sequence.setDelay(70000);
     RecordingTarget target;
     EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobRefused);
     EXPECT_EQ(keyboard->reportsReceived(), 0);

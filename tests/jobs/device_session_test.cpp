@@ -66,8 +66,8 @@ protected:
         ASSERT_EQ(session.open(), DeviceSession::Presence::Present);
         // The keyboard holds one assigned key.
         Configuration written = model;
-        written.keyKind[30][0] = KindSingle;
-        written.keyCode[30][0] = 30;
+        written.keys[30][0].kind = KindSingle;
+        written.keys[30][0].code = 30;
         auto target = std::make_shared<RecordingTarget>();
         ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::WriteKeys), written, target));
         session.waitForJob();
@@ -84,11 +84,11 @@ TEST_F(DeviceSessionJobTest, AReadReachesTheModelOnlyWhenFinished) {
     auto target = std::make_shared<RecordingTarget>();
     ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::ReadAll), model, target));
     session.waitForJob();
-    EXPECT_EQ(model.keyKind[30][0], KindNotSet) << "the job works on a snapshot";
+    EXPECT_EQ(model.keys[30][0].kind, KindNotSet) << "the job works on a snapshot";
     const std::vector<std::uintptr_t> done = target->wParams(WM_DEVICE_JOB_DONE);
     ASSERT_EQ(done, std::vector<std::uintptr_t>{kJobSucceeded});
     EXPECT_TRUE(session.finishJob(model, done[0]));
-    EXPECT_EQ(model.keyKind[30][0], KindSingle);
+    EXPECT_EQ(model.keys[30][0].kind, KindSingle);
 }
 
 // A success says what was done: how many assigned keys went out (not the empty ones, nor a combination
@@ -97,10 +97,10 @@ TEST_F(DeviceSessionJobTest, ASuccessSaysWhatWasDone) {
     const auto keys = [](int n) {
         Configuration c;
         for (int slot = 1; slot <= n; ++slot) {
-            c.keyKind[slot][slot % 2] = KindSingle;
-            c.keyCode[slot][slot % 2] = 43;
+            c.keys[slot][slot % 2].kind = KindSingle;
+            c.keys[slot][slot % 2].code = 43;
         }
-        c.keyKind[100][0] = KindCombo; // without keys: an empty slot
+        c.keys[100][0].kind = KindCombo; // without keys: an empty slot
         return c;
     };
     struct Case {
@@ -141,7 +141,7 @@ TEST_F(DeviceSessionJobTest, AnAbandonedOrFailedReadChangesNothing) {
     session.abandonJob();
     session.waitForJob();
     EXPECT_FALSE(session.finishJob(model, kJobSucceeded));
-    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+    EXPECT_EQ(model.keys[30][0].kind, KindNotSet);
 
 
     keyboard->failRead(3);
@@ -151,7 +151,7 @@ TEST_F(DeviceSessionJobTest, AnAbandonedOrFailedReadChangesNothing) {
     const std::vector<std::uintptr_t> done = failing->wParams(WM_DEVICE_JOB_DONE);
     ASSERT_EQ(done, std::vector<std::uintptr_t>{kJobFailed});
     EXPECT_FALSE(session.finishJob(model, done[0]));
-    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+    EXPECT_EQ(model.keys[30][0].kind, KindNotSet);
     EXPECT_FALSE(session.startJob(2, model, failing)) << "2 names no job";
 }
 

@@ -39,9 +39,9 @@ struct KindCase {
     std::function<void(Configuration&, int slot, int layer)> assign;
 };
 
-void single(Configuration& model, int slot, int layer, int32_t kind, int32_t code) {
-    model.keyKind[slot][layer] = kind;
-    model.keyCode[slot][layer] = code;
+void single(Configuration& model, int slot, int layer, AssignmentKind kind, int32_t code) {
+    model.keys[slot][layer].kind = kind;
+    model.keys[slot][layer].code = code;
 }
 
 const std::vector<KindCase>& everyKind() {
@@ -60,14 +60,14 @@ const std::vector<KindCase>& everyKind() {
         {"emulation with a delay", 7,
          [](Configuration& m, int s, int l) {
              test::assignSequence(m, s, l, KindEmulation, {"H", "I"});
-             m.keySequence[s][l].setDelay(80);
+             m.keys[s][l].sequence.setDelay(80);
          }},
         {"multimedia", 8, [](Configuration& m, int s, int l) { single(m, s, l, KindMultimedia, 110); }},
         {"mouse", 9, [](Configuration& m, int s, int l) { single(m, s, l, KindMouse, 130); }},
         {"left double click", 10, [](Configuration& m, int s, int l) { single(m, s, l, KindMouse, kHwCodeLeftDoubleClick); }},
         {"function", 11, [](Configuration& m, int s, int l) { single(m, s, l, KindFunction, 156); }},
         {"power", 12, [](Configuration& m, int s, int l) { single(m, s, l, KindPower, 77); }},
-        {"not set", 13, [](Configuration& m, int s, int l) { m.keyKind[s][l] = KindNotSet; }},
+        {"not set", 13, [](Configuration& m, int s, int l) { m.keys[s][l].kind = KindNotSet; }},
     };
     return kinds;
 }
@@ -119,8 +119,7 @@ TEST_F(VerifiedWriteTest, EveryKindOnBothLayersIsVerifiedAndAWrongByteInItIsFoun
             ASSERT_EQ(result.differences.keys.size(), 1u) << kind.name << " on layer " << layer;
             EXPECT_TRUE(result.differences.areas.empty());
             const KeyDifference& found = result.differences.keys[0];
-            EXPECT_EQ(found.slot, kind.slot) << kind.name;
-            EXPECT_EQ(found.layer, layer) << kind.name;
+            EXPECT_EQ(found.key, (KeyOnLayer{kind.slot, layer})) << kind.name;
         }
     }
 }
@@ -132,7 +131,7 @@ TEST_F(VerifiedWriteTest, AWrongRecordFirstInTheMiddleOrLastIsNamedWithWhatTheKe
     single(model, 1, 0, KindSingle, 43);                                              // record 1
     test::assignSequence(model, 108, 0, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3); // record 108
     test::assignSequence(model, 1, 1, KindEmulation, {"H", "I"});                     // record 109
-    model.keySequence[1][1].setDelay(80);
+    model.keys[1][1].sequence.setDelay(80);
     single(model, 108, 1, KindPower, 77); // record 216
     ASSERT_EQ(runWriteKeys(model, *device, nullptr).outcome, kJobSucceeded);
     ASSERT_EQ(firstRecordOf(108, 1), 216);
@@ -160,8 +159,7 @@ TEST_F(VerifiedWriteTest, AWrongRecordFirstInTheMiddleOrLastIsNamedWithWhatTheKe
         const JobResult result = runWriteKeys(model, *device, nullptr);
         ASSERT_EQ(result.outcome, kJobDiffers) << c.record;
         ASSERT_EQ(result.differences.keys.size(), 1u) << c.record;
-        EXPECT_EQ(result.differences.keys[0].slot, c.slot) << c.record;
-        EXPECT_EQ(result.differences.keys[0].layer, c.layer) << c.record;
+        EXPECT_EQ(result.differences.keys[0].key, (KeyOnLayer{c.slot, c.layer})) << c.record;
         EXPECT_EQ(describeDifferences(result.differences, "en-US"),
                   "Written, but the keyboard does not hold what was sent: write again. Each line: what was sent → what "
                   "the keyboard holds.\n" +
@@ -247,13 +245,13 @@ TEST_F(VerifiedWriteTest, WhatTheKeyboardKeepsDifferentlyByDesignIsNoDifference)
     const auto macro = [](Items items, int32_t cycles = 1, bool automatic = false) -> Assign {
         return [=](Configuration& m) { test::assignSequence(m, 20, 1, KindMacro, items, cycles, automatic); };
     };
-    const auto sequence = [](int32_t kind, Items items, int32_t delay = 30) -> Assign {
+    const auto sequence = [](AssignmentKind kind, Items items, int32_t delay = 30) -> Assign {
         return [=](Configuration& m) {
             test::assignSequence(m, 20, 1, kind, items);
-            m.keySequence[20][1].setDelay(delay);
+            m.keys[20][1].sequence.setDelay(delay);
         };
     };
-    const auto code = [](int32_t kind, int32_t c) -> Assign { return [=](Configuration& m) { single(m, 20, 1, kind, c); }; };
+    const auto code = [](AssignmentKind kind, int32_t c) -> Assign { return [=](Configuration& m) { single(m, 20, 1, kind, c); }; };
     const Assign nothing = [](Configuration&) {};
     ASSERT_EQ(runWriteBacklight(Configuration(), *device, nullptr).outcome, kJobSucceeded); // the colours match
     struct Case {
@@ -286,7 +284,7 @@ TEST_F(VerifiedWriteTest, WhatTheKeyboardKeepsDifferentlyByDesignIsNoDifference)
         Configuration compared;
         c.compared(compared);
         // Neither the key lights nor the predefined lists go to the keyboard.
-        compared.keyLight[20][1] = LightRed;
+        compared.keys[20][1].light = LightRed;
         compared.predefinedMacros.setItemAt(0, "Mine");
         const JobResult result = runVerify(compared, *device, nullptr);
         EXPECT_EQ(result.outcome, c.same ? kJobSucceeded : kJobDiffers) << c.rule;
@@ -401,9 +399,9 @@ TEST(VerifiedWriteAgainstAScript, AKeyTheKeyboardSendsNothingForIsNotSet) {
     const std::string place = std::string(KeyLayout::label(30)) + ", LevelUp (slot 30): ";
     EXPECT_EQ(describeDifferences(result.differences, "en-US"),
               std::string(texts::device::kWrittenDiffers.english) + "\n" + place + "Single A → not set");
-    EXPECT_EQ(describeKeyDifference({30, 0, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "en-US"),
+    EXPECT_EQ(describeKeyDifference({{30, 0}, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "en-US"),
               place + "not set → Single unknown code 0");
-    EXPECT_EQ(describeKeyDifference({30, 0, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "zh-CN"),
+    EXPECT_EQ(describeKeyDifference({{30, 0}, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "zh-CN"),
               std::string(KeyLayout::label(30)) + "，上档键（键位 30）：未设置 → 单键 未知代码 0");
 }
 

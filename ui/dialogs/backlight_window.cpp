@@ -32,7 +32,6 @@ void BacklightWindow::begin() {
     // The window has no pressed look: its buttons act on release.
     setSkin({BacklightNormal, BacklightHover, BacklightNormal}, toQRgb(tables::kShapeBlue));
     fillElements(tables::backlightElements());
-    keyLight_ = configuration_.keyLight;
     colours_ = configuration_.areaColour;
     for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, colours_[static_cast<size_t>(area)]);
 }
@@ -143,7 +142,6 @@ void BacklightWindow::pickColour(int area) {
 }
 
 void BacklightWindow::keep() {
-    configuration_.keyLight = keyLight_;
     configuration_.areaColour = colours_;
 }
 

@@ -60,7 +60,7 @@ bool isReturn(const QKeyEvent& e) {
 
 } // namespace
 
-KeySettingsWindow::KeySettingsWindow(Configuration& configuration, KeySettingsEditor::Key key, std::string language,
+KeySettingsWindow::KeySettingsWindow(Configuration& configuration, KeyOnLayer key, std::string language,
                                      DialogServices services, QWidget* parent, KeySettingsEditor::Clock clock)
     : SkinWindow(language, tables::kKeySettingsElementCount, parent), services_(std::move(services)),
       editor_(configuration, key, std::move(language), *this, std::move(clock)) {
@@ -747,7 +747,7 @@ void KeySettingsWindow::endDelayEdit() {
     hidingEdit_ = false;
 }
 
-bool runKeySettings(QWidget* parent, Configuration& configuration, KeySettingsEditor::Key key,
+bool runKeySettings(QWidget* parent, Configuration& configuration, KeyOnLayer key,
                     std::string_view language, DialogServices services) {
     KeySettingsWindow dialog(configuration, key, std::string(language), std::move(services), parent);
     return dialog.run() == QDialog::Accepted;

@@ -47,7 +47,7 @@ public:
 
     // Edits `key` of `configuration` (which must outlive the window); OK stores the key's assignment
     // and the page's predefined list into it.
-    KeySettingsWindow(Configuration& configuration, KeySettingsEditor::Key key, std::string language,
+    KeySettingsWindow(Configuration& configuration, KeyOnLayer key, std::string language,
                       DialogServices services, QWidget* parent = nullptr,
                       KeySettingsEditor::Clock clock = KeySettingsEditor::steadyClock());
     ~KeySettingsWindow() override;
@@ -156,7 +156,7 @@ private:
 
 // Runs the key settings for `key` of `configuration` over `parent`, modally: true when OK stored the
 // key's assignment.
-bool runKeySettings(QWidget* parent, Configuration& configuration, KeySettingsEditor::Key key,
+bool runKeySettings(QWidget* parent, Configuration& configuration, KeyOnLayer key,
                     std::string_view language, DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

@@ -209,7 +209,7 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         // A key: named in words by its table, and what it does on the layer shown, as the
         // information box says it.
         access.description = (text(currentLayer_ == 0 ? texts::mainWindow::kInfoUpperLayer : texts::mainWindow::kInfoLowerLayer) +
-                              QString::fromStdString(describeKindAndAssignment(configuration_, e.code, currentLayer_, language())))
+                              QString::fromStdString(describeKindAndAssignment(configuration_.keys[e.code][currentLayer_], language())))
                                  .trimmed();
         access.checkable = false;
         access.checked = false;
@@ -359,7 +359,10 @@ void MainWindow::say(const QString& text) {
 
 std::string MainWindow::composeInfoText(int slot) const {
     const std::string& language = this->language();
-    auto layerText = [&](int layer) { return describeKindAndAssignment(configuration_, slot, layer, language); };
+    auto layerText = [&](int layer) {
+        const KeyOnLayer key{slot, layer};
+        return key.inTables() ? describeKindAndAssignment(configuration_.assignment(key), language) : std::string();
+    };
     std::string info(texts::mainWindow::kTitle.in(language));
     info += "\r\n\r\n";
     info += texts::mainWindow::kInfoUpperLayer.in(language);
@@ -394,7 +397,7 @@ void MainWindow::afterHitTest() {
 void MainWindow::updateSelection() {
     for (SkinElement& e : elements_) {
         if (!isKeyElement(e) || !KeyLayout::isValidSlot(e.code)) continue;
-        e.selected = tester_ ? tester_->held(e.code) : configuration_.keyKind[e.code][currentLayer_] > 0;
+        e.selected = tester_ ? tester_->held(e.code) : configuration_.keys[e.code][currentLayer_].kind > KindNotSet;
     }
 }
 
