@@ -188,7 +188,7 @@ void BM_FirmwareUpdate(benchmark::State& state) {
     double download = 0, update = 0;
     for (auto _ : state) {
         download = timed([&] {
-            if (runFirmwareDownload(image, *device, nullptr).outcome != FirmwareDownloaded) state.SkipWithError("download");
+            if (runFirmwareDownload(image, *device, nullptr).outcome != FirmwareOutcome::Downloaded) state.SkipWithError("download");
         });
         device->close(); // the keyboard restarted
         if (!device->open()) state.SkipWithError("not back");
