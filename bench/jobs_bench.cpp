@@ -120,7 +120,7 @@ void transferAtOneReportPerMillisecond(benchmark::State& state, Jobs jobs) {
 }
 
 // The outcome of the worker's last job.
-std::uintptr_t finished(DeviceWorker& worker) {
+JobOutcome finished(DeviceWorker& worker) {
     worker.wait();
     return worker.lastOutcome();
 }
@@ -128,9 +128,9 @@ std::uintptr_t finished(DeviceWorker& worker) {
 void BM_WriteAndReadAll(benchmark::State& state) {
     transferAtOneReportPerMillisecond(state, [](DeviceWorker& worker, const Configuration& model, Keyboard& device) {
         worker.start(DeviceJob::WriteKeys, model, device, nullptr, false);
-        if (finished(worker) != kJobSucceeded) return false;
+        if (finished(worker) != JobOutcome::Succeeded) return false;
         worker.start(DeviceJob::ReadAll, model, device, nullptr);
-        return finished(worker) == kJobSucceeded;
+        return finished(worker) == JobOutcome::Succeeded;
     });
 }
 BENCHMARK(BM_WriteAndReadAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -138,7 +138,7 @@ BENCHMARK(BM_WriteAndReadAll)->Unit(benchmark::kMillisecond)->Iterations(2)->Use
 void BM_WriteVerified(benchmark::State& state) {
     transferAtOneReportPerMillisecond(state, [](DeviceWorker& worker, const Configuration& model, Keyboard& device) {
         worker.start(DeviceJob::WriteKeys, model, device, nullptr);
-        return finished(worker) == kJobSucceeded;
+        return finished(worker) == JobOutcome::Succeeded;
     });
 }
 BENCHMARK(BM_WriteVerified)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -171,7 +171,7 @@ void BM_FirmwareUpdate(benchmark::State& state) {
     auto device = std::make_shared<Keyboard>();
     auto keyboard = std::make_shared<SimulatedKeyboard>();
     device->useConnector(SimulatedKeyboard::connector(keyboard));
-    if (!device->open() || runWriteKeys(model, *device, nullptr, false).outcome != kJobSucceeded) {
+    if (!device->open() || runWriteKeys(model, *device, nullptr, false).outcome != JobOutcome::Succeeded) {
         state.SkipWithError("the simulated keyboard did not take the configuration");
         return;
     }
@@ -190,7 +190,8 @@ void BM_FirmwareUpdate(benchmark::State& state) {
     double download = 0, update = 0;
     for (auto _ : state) {
         download = timed([&] {
-            if (runFirmwareDownload(image, *device, nullptr).outcome != FirmwareDownloaded) state.SkipWithError("download");
+            if (runFirmwareDownload(image, *device, nullptr).outcome != FirmwareOutcome::Downloaded)
+                state.SkipWithError("download");
         });
         device->close(); // the keyboard restarted
         if (!device->open()) state.SkipWithError("not back");

@@ -14,8 +14,6 @@ namespace zelvik {
 
 namespace {
 
-constexpr std::uintptr_t kUpBit = 0x80000000u;
-constexpr std::intptr_t kRepeatBit = std::intptr_t{1} << 30;
 constexpr int kVkEscape = 27;
 constexpr int kVkShift = 16;
 constexpr int kVkLeftShift = 160;
@@ -57,13 +55,13 @@ int KeySettingsEditor::resolveShift() const {
     return kVkShift;
 }
 
-void KeySettingsEditor::keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam) {
+void KeySettingsEditor::keyHookEvent(const KeyEvent& event) {
     if (result_ != Result::Open) return;
     const auto now = clock_();
-    const bool up = (wParam & kUpBit) != 0;
-    int vk = static_cast<int>(wParam & 0xFFu);
-    const bool extended = ((static_cast<std::uintptr_t>(lParam) >> 24) & 1u) != 0;
-    const bool repeat = !up && (lParam & kRepeatBit) != 0;
+    const bool up = !event.down;
+    int vk = static_cast<int>(event.virtualKey & 0xFFu); // the codes events are kept by are 8 bits
+    const bool extended = event.extended;
+    const bool repeat = !up && event.repeat;
 
     std::optional<int> elapsedMs;
     if (lastEventTime_) {

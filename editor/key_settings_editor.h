@@ -1,7 +1,7 @@
 // KeySettingsEditor: everything the key settings window knows and decides, without a display.
 //
 // The window (ui/dialogs/key_settings_window.h) paints from this state and forwards its
-// input here: left and right clicks by element id, hook messages (WM_KEYHOOK_EVENT wParam/lParam),
+// input here: left and right clicks by element id, the keystroke hook's key events,
 // the texts of its edits, scroll-bar actions and menu commands. What the editor needs from the
 // window in return (start or stop capturing keys, a message box, placing or ending an edit) goes
 // through the Host interface. The window closes when result() is no longer Open after an input.
@@ -50,6 +50,7 @@
 
 #include "forms/skin_element.h"
 #include "forms/window_tables.h"
+#include "hwi/notify_target.h"
 #include "model/configuration.h"
 #include "model/function_catalogue.h"
 
@@ -178,12 +179,12 @@ public:
     // rightClick() that returned true; nothing without one. Delete removes that row and, without
     // automatic interval, the row that followed it (an event goes with its delay).
     void menuCommand(int command);
-    // WM_KEYHOOK_EVENT as posted by the keystroke hook. Events that arrive when no capture runs
-    // change nothing but the time and code of the last event. Repeats of a held key (lParam bit 30)
+    // A key event as posted by the keystroke hook. Events that arrive when no capture runs
+    // change nothing but the time and code of the last event. Repeats of a held key
     // are no presses: they record nothing, and count only as the time of the latest event. Escape
     // held for kEscapeHoldToStop ends the capture or recording (checked on its repeats and by
     // escapeHoldElapsed()), which then keeps what it held before the Escape went down.
-    void keyHookEvent(std::uintptr_t wParam, std::intptr_t lParam);
+    void keyHookEvent(const KeyEvent& event);
     // The time asked for by Host::startEscapeTimer has passed: ends the capture or recording when the
     // Escape that went down then is still held and nothing else came since.
     void escapeHoldElapsed();

@@ -326,15 +326,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 5:
         case 6: {
-            // A key down or up, sometimes an extended one, a down sometimes a repeat of a held key;
-            // the clock moves a little in between.
+            // A key down or up (flags bit 0), sometimes an extended one (bit 1), a down in operation 6
+            // a repeat of a held key; the clock moves a little in between (the other bits).
             const std::uint8_t vk = in.byte();
             const std::uint8_t flags = in.byte();
-            const std::uintptr_t wParam = vk | ((flags & 1) ? 0x80000000u : 0u);
-            const std::intptr_t lParam = ((flags & 2) ? std::intptr_t{1} << 24 : 0) |
-                                         ((op % 16 == 6 && !(flags & 1)) ? std::intptr_t{1} << 30 : 0);
+            KeyEvent event;
+            event.virtualKey = vk;
+            event.down = (flags & 1) == 0;
+            event.extended = (flags & 2) != 0;
+            event.repeat = op % 16 == 6 && event.down;
             now += std::chrono::milliseconds(flags >> 2);
-            editor->keyHookEvent(wParam, lParam);
+            editor->keyHookEvent(event);
             break;
         }
         case 7: {
@@ -343,11 +345,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::uint8_t first = in.byte();
             const std::uint8_t gap = in.byte();
             for (int i = 0; i < taps && editor->result() == KeySettingsEditor::Result::Open; ++i) {
-                const std::uintptr_t vk = static_cast<std::uint8_t>(first + i % 4);
+                KeyEvent event;
+                event.virtualKey = static_cast<std::uint8_t>(first + i % 4);
                 now += std::chrono::milliseconds(gap);
-                editor->keyHookEvent(vk, 0);
+                editor->keyHookEvent(event);
+                event.down = false;
                 now += std::chrono::milliseconds(gap);
-                editor->keyHookEvent(vk | 0x80000000u, 0);
+                editor->keyHookEvent(event);
             }
             break;
         }

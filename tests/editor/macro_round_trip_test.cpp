@@ -94,7 +94,7 @@ TEST_F(MacroRoundTripTest, TheKeyboardGivesBackWhatTheEditorShowed) {
         e.click(keyid::Ok);
         ASSERT_EQ(model.keys[c.slot][c.layer].kind, KindMacro);
 
-        ASSERT_EQ(runWriteKeys(model, *device, nullptr).outcome, kJobSucceeded) << "the keyboard holds what was written";
+        ASSERT_EQ(runWriteKeys(model, *device, nullptr).outcome, JobOutcome::Succeeded) << "the keyboard holds what was written";
         ReadAllResult read;
         ASSERT_TRUE(runReadAll(model, *device, nullptr, read));
         Configuration back = model;

@@ -3,12 +3,13 @@
 #include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/key_vectors.h"
 #include "model/function_catalogue.h"
-#include "tests/hwi/hwi_test_support.h"
+#include "tests/jobs/jobs_test_support.h"
 
 #include "tests/model/model_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -17,7 +18,7 @@
 namespace zelvik {
 namespace {
 
-using test::RecordingTarget;
+using RecordingTarget = test::JobRecorder;
 
 // The keyboard keeps an empty slot as a plain record without codes.
 bool holdsNothing(const std::vector<uint8_t>& records) {
@@ -37,13 +38,15 @@ protected:
         test::assignSequence(model, slot, layer, kind, items, cycles, automatic);
     }
 
-    // Runs a job through the worker and waits for its done message.
-    std::uintptr_t runJob(DeviceJob job, RecordingTarget& target) {
+    // Runs a job through the worker and waits for it to finish: its outcome, nothing when it did not say.
+    std::optional<JobOutcome> runJob(DeviceJob job, RecordingTarget& target) {
         worker.start(job, model, *device, &target);
         worker.wait();
-        const std::vector<std::uintptr_t> done = target.wParams(WM_DEVICE_JOB_DONE);
+        const std::vector<JobFinished> done = target.all<JobFinished>();
         EXPECT_EQ(done.size(), 1u);
-        return done.empty() ? 99 : done.back();
+        if (done.empty()) return std::nullopt;
+        EXPECT_EQ(done.back().job, job);
+        return done.back().outcome;
     }
 
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
@@ -61,12 +64,12 @@ TEST_F(DeviceJobsTest, WritingAnEmptyConfigurationSendsOnlyEmptySlotsThenReadsTh
         worker.wait();
         EXPECT_EQ(keyboard->reportsReceived() - reports, verify ? 219 : 218) << "the table, then the request to read it";
         EXPECT_EQ(keyboard->answersRead() - answers, verify ? 217 : 0) << "every slot and the end";
-        std::vector<test::Posted> expected;
-        for (std::uintptr_t i = 0; i < 216; ++i) {
-            expected.push_back({WM_DEVICE_PROGRESS, i, verify ? ProgressWriting : ProgressWhole});
+        std::vector<JobNotice> expected;
+        for (int i = 0; i < 216; ++i) {
+            expected.push_back(test::slotProgress(i, verify ? ProgressPhase::Writing : ProgressPhase::Whole));
         }
-        for (std::uintptr_t i = 0; verify && i < 216; ++i) expected.push_back({WM_DEVICE_PROGRESS, i, ProgressVerifying});
-        expected.push_back({WM_DEVICE_JOB_DONE, kJobSucceeded, 0});
+        for (int i = 0; verify && i < 216; ++i) expected.push_back(test::slotProgress(i, ProgressPhase::Verifying));
+        expected.push_back(JobFinished{DeviceJob::WriteKeys, JobOutcome::Succeeded});
         EXPECT_EQ(target.posted(), expected) << verify;
         for (int i = 0; i < 216; ++i) EXPECT_TRUE(holdsNothing(keyboard->slotRecords(i))) << i;
     }
@@ -88,13 +91,13 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
         model.keys[s.slot][s.layer].code = s.code;
     }
     RecordingTarget writeTarget;
-    ASSERT_EQ(runJob(DeviceJob::WriteKeys, writeTarget), kJobSucceeded);
+    ASSERT_EQ(runJob(DeviceJob::WriteKeys, writeTarget), JobOutcome::Succeeded);
 
     Configuration before = model;
     model.resetToDefaults();
     model.areaColour[1] = {9, 9, 9};
     RecordingTarget readTarget;
-    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), kJobSucceeded);
+    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), JobOutcome::Succeeded);
     // The worker keeps what it read until the caller applies it.
     EXPECT_EQ(model.keys[29][0].kind, KindNotSet);
     std::optional<ReadAllResult> result = worker.takeReadResult();
@@ -127,17 +130,17 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
 
 TEST_F(DeviceJobsTest, BacklightWriteSendsTheRecordAndReadsBack) {
     RecordingTarget target;
-    EXPECT_EQ(runJob(DeviceJob::WriteBacklight, target), kJobSucceeded);
-    EXPECT_EQ(target.posted(), (std::vector<test::Posted>{{WM_DEVICE_PROGRESS, 150, ProgressWriting},
-                                                          {WM_DEVICE_PROGRESS, 150, ProgressVerifying},
-                                                          {WM_DEVICE_JOB_DONE, kJobSucceeded, 0}}));
+    EXPECT_EQ(runJob(DeviceJob::WriteBacklight, target), JobOutcome::Succeeded);
+    EXPECT_EQ(target.posted(), (std::vector<JobNotice>{test::stepProgress(150, 150, ProgressPhase::Writing),
+                                                       test::stepProgress(150, 150, ProgressPhase::Verifying),
+                                                       JobFinished{DeviceJob::WriteBacklight, JobOutcome::Succeeded}}));
     const LightRecord record = keyboard->lightRecord();
     const std::vector<uint8_t> bytes(record.begin(), record.end());
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0x00, 0x89, 0xE1, 0x00, 0x90, 0x49, 0xA1, 0x48, 0x75}));
 
     model.areaColour = {};
     RecordingTarget readTarget;
-    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), kJobSucceeded);
+    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), JobOutcome::Succeeded);
     worker.takeReadResult()->applyTo(model);
     EXPECT_EQ(model.areaColour[3], (std::array<int32_t, 3>{161, 72, 117}));
 }
@@ -161,7 +164,7 @@ TEST_F(DeviceJobsTest, FailuresAreReportedAndLeaveNothingToApply) {
         keyboard->failRead(c.failRead);
         keyboard->setSilent(c.silent);
         RecordingTarget target;
-        EXPECT_EQ(runJob(c.job, target), kJobFailed) << c.name;
+        EXPECT_EQ(runJob(c.job, target), JobOutcome::Failed) << c.name;
         EXPECT_FALSE(worker.takeReadResult()) << c.name;
     }
 }
@@ -170,7 +173,7 @@ TEST_F(DeviceJobsTest, AnUnpluggedKeyboardFailsEveryJob) {
     keyboard->unplug();
     for (DeviceJob job : {DeviceJob::WriteKeys, DeviceJob::ReadAll, DeviceJob::WriteBacklight}) {
         RecordingTarget target;
-        EXPECT_EQ(runJob(job, target), kJobFailed);
+        EXPECT_EQ(runJob(job, target), JobOutcome::Failed);
     }
 }
 
@@ -207,7 +210,7 @@ TEST_F(DeviceJobsTest, KeysTheKeyboardCannotHoldStopTheWriteBeforeAnythingIsSent
     model.keys[2][0].kind = KindSingle;
     model.keys[2][0].code = 43;
     RecordingTarget first;
-    ASSERT_EQ(runJob(DeviceJob::WriteKeys, first), kJobSucceeded);
+    ASSERT_EQ(runJob(DeviceJob::WriteKeys, first), JobOutcome::Succeeded);
     const std::vector<uint8_t> before = keyboard->slotRecords(1);
 
     for (const LimitCase& c : kLimitCases) {
@@ -215,21 +218,21 @@ TEST_F(DeviceJobsTest, KeysTheKeyboardCannotHoldStopTheWriteBeforeAnythingIsSent
         assign(40, 1, c.kind, itemsFor(c), 1, c.automatic);
         const int reports = keyboard->reportsReceived();
         RecordingTarget target;
-        const std::uintptr_t outcome = runJob(DeviceJob::WriteKeys, target);
+        const std::optional<JobOutcome> outcome = runJob(DeviceJob::WriteKeys, target);
         if (c.size <= c.limit) {
-            EXPECT_EQ(outcome, kJobSucceeded) << c.name;
+            EXPECT_EQ(outcome, JobOutcome::Succeeded) << c.name;
             EXPECT_TRUE(worker.keysOverLimit().empty()) << c.name;
             EXPECT_FALSE(holdsNothing(keyboard->slotRecords(108 + 39))) << c.name;
             EXPECT_EQ(keyboard->slotRecords(1)[6], 44) << c.name;
             model.keys[2][0].code = 43; // back to the table the refusals must leave alone
             RecordingTarget restore;
-            ASSERT_EQ(runJob(DeviceJob::WriteKeys, restore), kJobSucceeded);
+            ASSERT_EQ(runJob(DeviceJob::WriteKeys, restore), JobOutcome::Succeeded);
             continue;
         }
-        EXPECT_EQ(outcome, kJobRefused) << c.name;
+        EXPECT_EQ(outcome, JobOutcome::Refused) << c.name;
         EXPECT_EQ(worker.keysOverLimit(), (std::vector<KeyOverLimit>{{{40, 1}, c.kind, c.size, c.limit}})) << c.name;
         EXPECT_EQ(keyboard->reportsReceived(), reports) << c.name << ": nothing may be sent";
-        EXPECT_TRUE(target.wParams(WM_DEVICE_PROGRESS).empty()) << c.name;
+        EXPECT_TRUE(target.all<JobProgress>().empty()) << c.name;
         EXPECT_EQ(keyboard->slotRecords(1), before) << c.name;
     }
 }
@@ -241,7 +244,7 @@ TEST_F(DeviceJobsTest, TheRefusalNamesEveryKeyThatDoesNotFitInBothLanguages) {
     assign(88, 1, KindMacro, steps);
     assign(5, 1, KindEmulation, std::vector<std::string>(56, "C")); // fits
     RecordingTarget target;
-    ASSERT_EQ(runJob(DeviceJob::WriteKeys, target), kJobRefused);
+    ASSERT_EQ(runJob(DeviceJob::WriteKeys, target), JobOutcome::Refused);
     const std::vector<KeyOverLimit> keys = worker.keysOverLimit();
     EXPECT_EQ(describeKeysOverLimit(keys, "en-US"),
               "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings.\n"
@@ -258,7 +261,7 @@ TEST_F(DeviceJobsTest, TheRefusalNamesEveryKeyThatDoesNotFitInBothLanguages) {
     // The next job starts without the old refusal.
     model.resetToDefaults();
     RecordingTarget next;
-    EXPECT_EQ(runJob(DeviceJob::WriteKeys, next), kJobSucceeded);
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, next), JobOutcome::Succeeded);
     EXPECT_TRUE(worker.keysOverLimit().empty());
 }
 
@@ -270,19 +273,19 @@ TEST_F(DeviceJobsTest, AJobWhoseThreadCannotStartFailsAndTheWorkerStaysUsable) {
     });
     for (DeviceJob job : {DeviceJob::WriteKeys, DeviceJob::ReadAll, DeviceJob::WriteBacklight}) {
         RecordingTarget target;
-        EXPECT_EQ(runJob(job, target), kJobFailed);
+        EXPECT_EQ(runJob(job, target), JobOutcome::Failed);
         EXPECT_FALSE(worker.busy());
         EXPECT_FALSE(worker.takeReadResult());
     }
     RecordingTarget task;
-    worker.startTask([](NotifyTarget*) -> std::uintptr_t { return 3; }, &task);
+    worker.startTask(DeviceJob::ReadVersion, [](JobTarget*) { return JobOutcome::Succeeded; }, &task);
     worker.wait();
-    EXPECT_EQ(task.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobFailed}));
+    EXPECT_EQ(task.all<JobFinished>(), (std::vector<JobFinished>{{DeviceJob::ReadVersion, JobOutcome::Failed}}));
     EXPECT_EQ(keyboard->reportsReceived(), 0);
 
     worker.setThreadFactory(nullptr);
     RecordingTarget target;
-    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobSucceeded);
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), JobOutcome::Succeeded);
 }
 
 TEST_F(DeviceJobsTest, AbandonedJobsPostNothingMoreAndKeepNoResult) {
@@ -291,7 +294,7 @@ TEST_F(DeviceJobsTest, AbandonedJobsPostNothingMoreAndKeepNoResult) {
     worker.start(DeviceJob::ReadAll, model, *device, &target);
     worker.abandon();
     worker.wait();
-    EXPECT_TRUE(target.wParams(WM_DEVICE_JOB_DONE).empty());
+    EXPECT_TRUE(target.all<JobFinished>().empty());
     EXPECT_FALSE(worker.takeReadResult());
     EXPECT_FALSE(worker.busy());
 }
@@ -307,8 +310,8 @@ TEST_F(DeviceJobsTest, AJobWorksOnTheConfigurationAsItWasWhenItStarted) {
     RecordingTarget second;
     worker.start(DeviceJob::WriteBacklight, model, *device, &second);
     worker.wait();
-    EXPECT_EQ(first.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobSucceeded}));
-    EXPECT_EQ(second.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobSucceeded}));
+    EXPECT_EQ(test::outcomes(first), (std::vector<JobOutcome>{JobOutcome::Succeeded}));
+    EXPECT_EQ(test::outcomes(second), (std::vector<JobOutcome>{JobOutcome::Succeeded}));
     const std::vector<uint8_t> record = keyboard->slotRecords(4);
     ASSERT_GE(record.size(), 7u);
     EXPECT_EQ(record[5], 1);
@@ -317,13 +320,14 @@ TEST_F(DeviceJobsTest, AJobWorksOnTheConfigurationAsItWasWhenItStarted) {
 
 TEST_F(DeviceJobsTest, OtherDeviceTasksShareTheWorker) {
     RecordingTarget target;
-    worker.startTask([](NotifyTarget* progress) -> std::uintptr_t {
-        progress->post(WM_DEVICE_PROGRESS, 75, 0);
-        return 3;
+    worker.startTask(DeviceJob::UpdateFirmware, [](JobTarget* progress) {
+        progress->post(JobProgress{ProgressPhase::Whole, TransferProgress::step(75, 150)});
+        return JobOutcome::Differs;
     }, &target);
     worker.wait();
-    EXPECT_EQ(target.wParams(WM_DEVICE_PROGRESS), (std::vector<std::uintptr_t>{75}));
-    EXPECT_EQ(target.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{3}));
+    EXPECT_EQ(target.posted(), (std::vector<JobNotice>{test::stepProgress(75, 150, ProgressPhase::Whole),
+                                                       JobFinished{DeviceJob::UpdateFirmware, JobOutcome::Differs}}));
+    EXPECT_EQ(worker.lastOutcome(), JobOutcome::Differs);
 }
 
 // A loop count or delay that does not fit its field stops the write before anything is sent, as a
@@ -333,7 +337,7 @@ TEST_F(DeviceJobsTest, ValuesOutsideTheirFieldsStopTheWriteBeforeAnythingIsSent)
     assign(13, 1, KindEmulation, {"A"});
     model.keys[13][1].sequence.setDelay(70000);
     RecordingTarget target;
-    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobRefused);
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), JobOutcome::Refused);
     EXPECT_EQ(keyboard->reportsReceived(), 0);
     EXPECT_EQ(describeKeysOverLimit(worker.keysOverLimit(), "en-US"),
               "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings.\n"
@@ -341,8 +345,13 @@ TEST_F(DeviceJobsTest, ValuesOutsideTheirFieldsStopTheWriteBeforeAnythingIsSent)
               "F12, LevelDn (slot 13): an emulation delay of 70000 ms, which must be 0 to 65535 ms");
 }
 
-TEST(DeviceJobCodes, OnlyTheThreeJobs) {
-    for (int32_t code = -1; code <= 6; ++code) EXPECT_EQ(isDeviceJob(code), code == 1 || code == 3 || code == 4);
+TEST(DeviceJobKinds, OnlyTheThreeJobsMoveTheConfiguration) {
+    for (DeviceJob job : {DeviceJob::WriteKeys, DeviceJob::ReadAll, DeviceJob::WriteBacklight}) {
+        EXPECT_TRUE(isConfigurationJob(job));
+    }
+    for (DeviceJob task : {DeviceJob::ReadVersion, DeviceJob::UpdateFirmware, DeviceJob::RestoreBackup, DeviceJob::Verify}) {
+        EXPECT_FALSE(isConfigurationJob(task));
+    }
 }
 
 } // namespace

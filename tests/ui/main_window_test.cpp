@@ -326,7 +326,7 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     session.readBack = [](Configuration& m) { m.keys[50][0].kind = KindFunction; };
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
-    EXPECT_EQ(session.jobs, (std::vector<int>{testing::kWriteKeys, testing::kReadAll}));
+    EXPECT_EQ(session.jobs, (std::vector<DeviceJob>{testing::kWriteKeys, testing::kReadAll}));
     const QString done = QString::fromUtf8(zelvik::texts::device::kDone.chinese.data());
     EXPECT_EQ(messages, (QStringList{done, done}));
     EXPECT_TRUE(keyDrawnSelected(50)) << "what was read is shown";
@@ -371,7 +371,7 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     EXPECT_TRUE(session.isOpen());
     EXPECT_EQ(messages.size(), 4) << "a returning keyboard is opened silently";
     click(&w, buttonPoint(tables::mainid::WriteKeys));
-    EXPECT_EQ(session.jobs, std::vector<int>{testing::kWriteKeys});
+    EXPECT_EQ(session.jobs, std::vector<DeviceJob>{testing::kWriteKeys});
     EXPECT_EQ(messages.back(), "完成！");
 }
 

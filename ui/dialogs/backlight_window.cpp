@@ -149,7 +149,7 @@ void BacklightWindow::writeToKeyboard() {
     keep();
     // Written as sent, the window's work is done. Otherwise it stays, so that the colours can be
     // written again (or kept with OK, or left with Cancel).
-    if (ProgressDialog::runAndReport(static_cast<int>(DeviceJob::WriteBacklight), configuration_, session_, services_,
+    if (ProgressDialog::runAndReport(DeviceJob::WriteBacklight, configuration_, session_, services_,
                                      language(), this) == ProgressDialog::Succeeded)
         accept();
 }

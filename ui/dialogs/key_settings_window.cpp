@@ -610,10 +610,10 @@ void KeySettingsWindow::wheel(int scrollBarId, QWheelEvent& event) {
 }
 
 bool KeySettingsWindow::event(QEvent* event) {
-    if (event->type() == DeviceMessageEvent::kType) {
-        const auto* message = static_cast<const DeviceMessageEvent*>(event);
-        if (message->message == WM_KEYHOOK_EVENT && !closing_) {
-            editor_.keyHookEvent(message->wParam, message->lParam);
+    if (event->type() == DeviceNoticeEvent::eventType()) {
+        const auto* key = std::get_if<KeyEvent>(&static_cast<const DeviceNoticeEvent*>(event)->notice);
+        if (key != nullptr && !closing_) {
+            editor_.keyHookEvent(*key);
             mirror();
         }
         return true;

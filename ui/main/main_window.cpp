@@ -479,7 +479,7 @@ void MainWindow::onCommand(int id) {
     case Save: useSettingsFile(true); break;
     case Open: useSettingsFile(false); break;
     case Clear: changeConfiguration(Configuration(), ownedText(texts::mainWindow::kStepClear)); break;
-    case WriteKeys: runJob(static_cast<int>(DeviceJob::WriteKeys)); break;
+    case WriteKeys: runJob(DeviceJob::WriteKeys); break;
     case Backlight:
         if (services_.backlightSettings) {
             Configuration edited = configuration_;
@@ -487,7 +487,7 @@ void MainWindow::onCommand(int id) {
                 changeConfiguration(std::move(edited), ownedText(texts::mainWindow::kStepBacklight));
         }
         break;
-    case ReadAll: runJob(static_cast<int>(DeviceJob::ReadAll)); break;
+    case ReadAll: runJob(DeviceJob::ReadAll); break;
     case Firmware:
         if (!requireKeyboard()) break;
         // Saved before the download, the configuration is no longer unsaved work.
@@ -524,7 +524,7 @@ bool MainWindow::requireKeyboard() {
     return false;
 }
 
-void MainWindow::runJob(int job) {
+void MainWindow::runJob(DeviceJob job) {
     if (!requireKeyboard()) return;
     // A read changes the configuration only when it succeeds.
     Configuration result = configuration_;

@@ -155,7 +155,7 @@ private:
     void fillRecentFilesMenu();
     // The menu of the focused element, for the menu key and Shift+F10; false when it has none.
     bool showMenuOfFocus();
-    void runJob(int job);
+    void runJob(DeviceJob job);
     void rememberSaved();
     bool requireKeyboard();
     void say(const QString& text);
