@@ -388,6 +388,8 @@ private:
     // Records a step when the working state's contents differ from the last step's (nothing while a
     // capture, recording or rename runs).
     void settleStep();
+    // About the memory a step takes, for the history's byte limit.
+    static std::size_t bytesOf(const Step& step);
     bool changedSince(const WorkingState& base, size_t page) const;
     void exchange(Step& step);
     void afterUndoOrRedo(Page page);

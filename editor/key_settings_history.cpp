@@ -21,11 +21,26 @@ int32_t selectedIndexOf(const ItemList& list) {
     return list.viewStart() + list.cursor();
 }
 
+// About the memory a list takes: its texts and the lists under them.
+std::size_t listBytes(const ItemList& list) {
+    std::size_t bytes = sizeof(ItemList);
+    for (int32_t i = 0; i < list.count(); ++i) bytes += sizeof(std::string) + list.item(i).size() + listBytes(list.child(i));
+    return bytes;
+}
+
 bool sameView(const ItemList& a, const ItemList& b) {
     return a.viewStart() == b.viewStart() && a.cursor() == b.cursor();
 }
 
 } // namespace
+
+std::size_t KeySettingsEditor::bytesOf(const Step& step) {
+    std::size_t bytes = sizeof(Step);
+    for (const PageSide& side : step.pages) {
+        if (side.lists) bytes += listBytes(side.lists->first) + listBytes(side.lists->second);
+    }
+    return bytes;
+}
 
 bool operator==(const KeySettingsEditor::WorkingState& a, const KeySettingsEditor::WorkingState& b) {
     for (size_t i = 0; i < a.entries.size(); ++i) {
@@ -90,10 +105,8 @@ void KeySettingsEditor::settleStep() {
     step.capturedKey = base.capturedKey;
     step.singleMode = base.singleMode;
     step.selectedCode = base.selectedCode;
-    History& history = p.history;
-    history.steps.resize(history.done); // a new step drops the steps undone
-    history.steps.push_back(std::move(step));
-    history.done = history.steps.size();
+    const std::size_t bytes = bytesOf(step);
+    p.history.steps.add(std::move(step), bytes); // drops the steps undone, and the oldest over the limits
     base = workingState();
 }
 
@@ -145,14 +158,13 @@ bool KeySettingsEditor::undo() {
     discardLoopEdit();
     discardRename();
     settleStep();
-    History& history = parts_->history;
-    if (history.done == 0) {
+    Step* step = parts_->history.steps.undo();
+    if (!step) {
         syncControls();
         return false;
     }
-    Step& step = history.steps[--history.done];
-    exchange(step);
-    afterUndoOrRedo(step.page);
+    exchange(*step);
+    afterUndoOrRedo(step->page);
     return true;
 }
 
@@ -162,14 +174,13 @@ bool KeySettingsEditor::redo() {
     discardLoopEdit();
     discardRename();
     settleStep();
-    History& history = parts_->history;
-    if (history.done == history.steps.size()) {
+    Step* step = parts_->history.steps.redo();
+    if (!step) {
         syncControls();
         return false;
     }
-    Step& step = history.steps[history.done++];
-    exchange(step);
-    afterUndoOrRedo(step.page);
+    exchange(*step);
+    afterUndoOrRedo(step->page);
     return true;
 }
 
@@ -182,11 +193,11 @@ void KeySettingsEditor::afterUndoOrRedo(Page page) {
 }
 
 std::size_t KeySettingsEditor::undoCount() const {
-    return parts_->history.done;
+    return parts_->history.steps.undoCount();
 }
 
 std::size_t KeySettingsEditor::redoCount() const {
-    return parts_->history.steps.size() - parts_->history.done;
+    return parts_->history.steps.redoCount();
 }
 
 } // namespace zelvik

@@ -18,6 +18,7 @@
 #include "editor/key_settings_editor.h"
 #include "editor/key_settings_pages.h"
 #include "editor/sequence_rows.h"
+#include "model/undo_history.h"
 
 #include <array>
 #include <bitset>
@@ -173,9 +174,11 @@ public:
 };
 
 // The steps of undo and redo, and the working state after the last step made, undone or redone.
+// The limits are the shared history's: a step holds at most one page's two lists (a page of long
+// macros: well under a megabyte), so a thousand steps, more than anyone undoes in one window, and
+// 64 MiB keep even a long session in the window small beside the program.
 struct KeySettingsEditor::History {
-    std::vector<Step> steps;
-    std::size_t done = 0; // steps[0, done) are done, the rest undone
+    UndoHistory<Step> steps;
     WorkingState base;
 };
 
