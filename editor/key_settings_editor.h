@@ -259,7 +259,7 @@ public:
     // What the editor works on and OK stores from: the entry and record lists of the three sequence
     // pages (by page; the other pages' are empty), the captured single key, the single or
     // combination mode, the code chosen on each function page. Equal when the lists have the same
-    // contents (sameContents) and the same view start and cursor, and the values are equal. The page
+    // contents (==) and the same view start and cursor, and the values are equal. The page
     // shown is not part of it (switching pages is no step; undo and redo show the step's page), so
     // OK after undoing stores from the page then shown, as always.
     struct WorkingState {

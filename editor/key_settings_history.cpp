@@ -44,8 +44,8 @@ std::size_t KeySettingsEditor::bytesOf(const Step& step) {
 
 bool operator==(const KeySettingsEditor::WorkingState& a, const KeySettingsEditor::WorkingState& b) {
     for (size_t i = 0; i < a.entries.size(); ++i) {
-        if (!sameContents(a.entries[i], b.entries[i]) || !sameView(a.entries[i], b.entries[i])) return false;
-        if (!sameContents(a.records[i], b.records[i]) || !sameView(a.records[i], b.records[i])) return false;
+        if (a.entries[i] != b.entries[i] || !sameView(a.entries[i], b.entries[i])) return false;
+        if (a.records[i] != b.records[i] || !sameView(a.records[i], b.records[i])) return false;
     }
     return a.capturedKey == b.capturedKey && a.singleMode == b.singleMode && a.selectedCode == b.selectedCode;
 }
@@ -67,11 +67,11 @@ KeySettingsEditor::WorkingState KeySettingsEditor::workingState() const {
 bool KeySettingsEditor::changedSince(const WorkingState& base, size_t page) const {
     const SequencePage& lists = *parts_->sequences[page];
     const ItemList& entries = lists.entries;
-    if (!sameContents(entries, base.entries[page])) return true;
+    if (entries != base.entries[page]) return true;
     // The record is the selected entry's events: with another entry selected it was reloaded from
     // the entries, which are the same.
     return selectedIndexOf(entries) == selectedIndexOf(base.entries[page]) &&
-           !sameContents(lists.record, base.records[page]);
+           lists.record != base.records[page];
 }
 
 void KeySettingsEditor::settleStep() {

@@ -44,7 +44,7 @@ void KeySettingsEditor::SequencePage::load(const ItemList& predefined) {
 
 void KeySettingsEditor::SequencePage::adopt(const ItemList& keySequence, std::string_view language) {
     for (int32_t i = 0; i < entries.count(); ++i) {
-        if (entries.child(i).equals(keySequence)) {
+        if (entries.child(i).sameRowsAndPlayback(keySequence)) {
             entries.select(i);
             loadRecord();
             return;
