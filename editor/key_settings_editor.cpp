@@ -364,7 +364,7 @@ void KeySettingsEditor::syncControls() {
             }
             if (SkinElement* e = find(s.firstRecordRow + k)) {
                 setRowText(*e, record.itemAt(k));
-                // A record shown in edit 1005 never has its rows selected.
+                // A record shown in the combination record's edit never has its rows selected.
                 e->selected =
                     !s.recordInEdit && k == record.cursor() && record.viewStart() + k < record.count();
             }
@@ -444,7 +444,8 @@ std::string KeySettingsEditor::editText(int id) const {
     case keyid::RenameEdit:
         return renameText_;
     case keyid::RecordEdit: {
-        // Edit 1005 keeps the combination's rows on every page; it is shown on its own page only.
+        // The combination record's edit keeps the combination's rows on every page; it is shown on its
+        // own page only.
         std::string text;
         for (const PageFacts& p : pageTable()) {
             if (!p.sequence || !p.sequence->recordInEdit) continue;
@@ -465,7 +466,7 @@ KeySettingsEditor::ScrollRange KeySettingsEditor::scrollRange(int scrollBarId) c
     const PageFacts& f = facts(page_);
     if (!f.sequence) return {};
     const SequenceFacts& s = *f.sequence;
-    // A record shown in edit 1005 has no bar of its own: both bars follow the entries.
+    // A record shown in the combination record's edit has no bar of its own: both bars follow the entries.
     const bool entries = scrollBarId == keyid::EntryScrollBar || s.recordInEdit;
     const ItemList& list = this->*(entries ? s.entries : s.record);
     ScrollRange range;
