@@ -270,7 +270,7 @@ std::vector<ElementEntry> firmwareElements() {
             label(UpdateCaption, R(47, 209, 129, 235), texts::firmware::kUpdate),
             label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
             button(OpenBackup, R(40, 176, 170, 197), ButtonLook::Link),
-            linkCaption(OpenBackupCaption, R(58, 178, 170, 197), texts::firmwareUpdate::kOpenBackups),
+            linkCaption(OpenBackupCaption, R(61, 178, 170, 197), texts::firmwareUpdate::kOpenBackups),
         },
         false);
 }
