@@ -297,9 +297,9 @@ public:
     // The texts the edits show: the loop count edit (cycles on the macro page, delay on the emulation
     // page), the delay edit, the rename edit, the combination record's edit (its rows joined by " + ").
     std::string editText(int id) const;
-    // The entry and record lists' scroll bars: for a list of n rows shown, minimum 0, maximum count + n - 1, page
-    // n. On the single key and combination page both follow the combination list; on the function
-    // pages the range is empty (all 0).
+    // The entry and record lists' scroll bars: for a list of n rows shown, minimum 0, maximum
+    // count + n - 1, page n. On the single key and combination page both follow the combination list;
+    // on the function pages the range is empty (all 0).
     ScrollRange scrollRange(int scrollBarId) const;
 
     const Key& key() const { return key_; }

@@ -52,8 +52,8 @@ struct KeySettingsEditor::SequenceFacts {
     int newButton = 0;
     int removeButton = 0;
     RecordButtonIds recordButton{};
-    // The record is shown in the combination record's edit instead of its rows: they are never selected or clicked, and
-    // the record scroll bar is hidden.
+    // The record is shown in the combination record's edit instead of its rows: they are never
+    // selected or clicked, and the record scroll bar is hidden.
     bool recordInEdit = false;
     // The record rows' right-click menu inserts mouse actions.
     bool mouseActions = false;

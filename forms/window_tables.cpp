@@ -172,7 +172,8 @@ std::string pictureName(PictureId id) {
     case PictureOf::Firmware: name = "firmware"; break;
     case PictureOf::Backlight: name = "backlight"; break;
     case PictureOf::Progress: name = "progress"; break;
-    case PictureOf::AreaMask: return id.page == 0 ? "area-mask-all-keys" : "area-mask-" + std::to_string(id.page);
+    case PictureOf::AreaMask:
+        return id.page == 0 ? "area-mask-all-keys" : "area-mask-" + std::to_string(id.page);
     case PictureOf::ScrollBarSkin: return "scroll-bar-skin";
     }
     switch (id.look) {

@@ -50,7 +50,8 @@ void paintWindowPicture(PictureId id, QPainter& p, const QRect& part) {
     case PictureOf::KeySettings: return keySettingsPicture(p, part, id.page, state);
     case PictureOf::Firmware: return firmwarePicture(p, part, state);
     // The backlight window has no pressed look: its selected picture is its normal one.
-    case PictureOf::Backlight: return backlightPicture(p, part, state == State::Hover ? State::Hover : State::Normal);
+    case PictureOf::Backlight:
+        return backlightPicture(p, part, state == State::Hover ? State::Hover : State::Normal);
     case PictureOf::Progress: return progressPicture(p, part, state);
     case PictureOf::AreaMask:
     case PictureOf::ScrollBarSkin: break;
