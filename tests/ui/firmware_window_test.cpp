@@ -4,7 +4,6 @@
 #include "simulated_session.h"
 #include "ui/dialogs/firmware_window.h"
 #include "ui/main/main_window.h"
-#include "ui/skin/device_message.h"
 #include "ui_test_support.h"
 
 #include <QDir>
@@ -58,13 +57,10 @@ public:
     std::vector<int> steps;
 
 protected:
-    void customEvent(QEvent* event) override {
+    void jobProgress(const JobProgress& progress) override {
+        FirmwareWindow::jobProgress(progress);
         // The download's progress, not the update's steps.
-        const auto* message = event->type() == DeviceMessageEvent::kType ? static_cast<DeviceMessageEvent*>(event) : nullptr;
-        const bool progress = message != nullptr && message->message == WM_DEVICE_PROGRESS &&
-                              message->lParam != ProgressUpdateStep;
-        FirmwareWindow::customEvent(event);
-        if (progress) steps.push_back(this->progress());
+        if (progress.phase != ProgressPhase::UpdateStep) steps.push_back(this->progress());
     }
 };
 
@@ -158,7 +154,7 @@ TEST_F(FirmwareWindowTest, ImageOf300LinesMovesTheBarIn150StepsAndSaysItIsDownlo
     update();
     ASSERT_EQ(dlg->steps.size(), 150u);
     EXPECT_TRUE(std::is_sorted(dlg->steps.begin(), dlg->steps.end()));
-    EXPECT_EQ(dlg->steps.front(), 0) << "wParam 1 of 150";
+    EXPECT_EQ(dlg->steps.front(), 0) << "step 1 of 150";
     EXPECT_EQ(dlg->steps[74], 50);
     EXPECT_EQ(dlg->progress(), 100);
     EXPECT_EQ(dlg->barWidth(), 290);
@@ -383,7 +379,7 @@ TEST_F(FirmwareWindowTest, AnUpdateKeepsABackupAndTellsHowTheLayoutFared) {
         keyboard->noReturnAfterFlash(false);
         session.close();
         ASSERT_EQ(session.open(), DeviceSession::Presence::Present);
-        ASSERT_EQ(runWriteBacklight(layout, *device, nullptr).outcome, kJobSucceeded);
+        ASSERT_EQ(runWriteBacklight(layout, *device, nullptr).outcome, JobOutcome::Succeeded);
         c.fault(*keyboard);
         language = c.language;
         restoreAnswer = c.restore;
@@ -452,8 +448,8 @@ TEST_F(FirmwareWindowTest, OpenABackupAsksForAFileInTheBackupsFolder) {
 // and nothing is unsaved.
 TEST_F(FirmwareWindowTest, ABackupChosenThereIsOpenedByTheMainWindow) {
     Configuration backup;
-    backup.keyKind[30][0] = KindMultimedia;
-    backup.keyCode[30][0] = 111;
+    backup.keys[30][0].kind = KindMultimedia;
+    backup.keys[30][0].code = 111;
     std::filesystem::create_directories(services.backupFolder);
     const std::filesystem::path file = services.backupFolder / "2024-05-06 070809 V1.00.pro";
     ASSERT_TRUE(writeSettingsFile(backup, file).ok());
@@ -487,11 +483,11 @@ TEST_F(FirmwareWindowTest, ABackupChosenThereIsOpenedByTheMainWindow) {
                         (firmwareButton->rect.top + firmwareButton->rect.bottom) / 2));
     EXPECT_TRUE(sawLink);
     EXPECT_EQ(askedIn, std::vector<std::filesystem::path>{services.backupFolder});
-    EXPECT_EQ(main.configuration().keyKind[30][0], KindMultimedia);
-    EXPECT_EQ(main.configuration().keyCode[30][0], 111);
+    EXPECT_EQ(main.configuration().keys[30][0].kind, KindMultimedia);
+    EXPECT_EQ(main.configuration().keys[30][0].code, 111);
     EXPECT_FALSE(main.hasUnsavedChanges());
     EXPECT_TRUE(main.undo()) << "opening it was one step";
-    EXPECT_EQ(main.configuration().keyKind[30][0], KindNotSet);
+    EXPECT_EQ(main.configuration().keys[30][0].kind, KindNotSet);
     EXPECT_FALSE(main.undo());
 }
 

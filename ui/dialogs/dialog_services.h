@@ -9,6 +9,7 @@
 #pragma once
 
 #include "jobs/firmware_update.h"
+#include "model/key_layout.h"
 
 #include <chrono>
 #include <filesystem>
@@ -30,12 +31,6 @@ class Configuration;
 class DeviceSession;
 class Preferences;
 struct SettingsFileResult;
-
-// A key on one layer: slot 1..108, layer 0 or 1.
-struct KeyOnLayer {
-    int slot = 0;
-    int layer = 0;
-};
 
 // The answer to the offer to save the configuration before a firmware download.
 enum class SaveOffer { Save, DontSave, Cancel };

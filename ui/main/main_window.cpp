@@ -209,7 +209,7 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         // A key: named in words by its table, and what it does on the layer shown, as the
         // information box says it.
         access.description = (text(currentLayer_ == 0 ? texts::mainWindow::kInfoUpperLayer : texts::mainWindow::kInfoLowerLayer) +
-                              QString::fromStdString(describeKindAndAssignment(configuration_, e.code, currentLayer_, language())))
+                              QString::fromStdString(describeKindAndAssignment(configuration_.keys[e.code][currentLayer_], language())))
                                  .trimmed();
         access.checkable = false;
         access.checked = false;
@@ -360,7 +360,10 @@ void MainWindow::say(const QString& text) {
 
 std::string MainWindow::composeInfoText(int slot) const {
     const std::string& language = this->language();
-    auto layerText = [&](int layer) { return describeKindAndAssignment(configuration_, slot, layer, language); };
+    auto layerText = [&](int layer) {
+        const KeyOnLayer key{slot, layer};
+        return key.inTables() ? describeKindAndAssignment(configuration_.assignment(key), language) : std::string();
+    };
     std::string info(texts::mainWindow::kTitle.in(language));
     info += "\r\n\r\n";
     info += texts::mainWindow::kInfoUpperLayer.in(language);
@@ -395,7 +398,7 @@ void MainWindow::afterHitTest() {
 void MainWindow::updateSelection() {
     for (SkinElement& e : elements_) {
         if (!isKeyElement(e) || !KeyLayout::isValidSlot(e.code)) continue;
-        e.selected = tester_ ? tester_->held(e.code) : configuration_.keyKind[e.code][currentLayer_] > 0;
+        e.selected = tester_ ? tester_->held(e.code) : configuration_.keys[e.code][currentLayer_].kind > KindNotSet;
     }
 }
 
@@ -477,7 +480,7 @@ void MainWindow::onCommand(int id) {
     case Save: useSettingsFile(true); break;
     case Open: useSettingsFile(false); break;
     case Clear: changeConfiguration(Configuration(), ownedText(texts::mainWindow::kStepClear)); break;
-    case WriteKeys: runJob(static_cast<int>(DeviceJob::WriteKeys)); break;
+    case WriteKeys: runJob(DeviceJob::WriteKeys); break;
     case Backlight:
         if (services_.backlightSettings) {
             Configuration edited = configuration_;
@@ -485,7 +488,7 @@ void MainWindow::onCommand(int id) {
                 changeConfiguration(std::move(edited), ownedText(texts::mainWindow::kStepBacklight));
         }
         break;
-    case ReadAll: runJob(static_cast<int>(DeviceJob::ReadAll)); break;
+    case ReadAll: runJob(DeviceJob::ReadAll); break;
     case Firmware: {
         if (!requireKeyboard() || !services_.firmwareUpdate) break;
         const FirmwareWindowResult firmware = services_.firmwareUpdate(this, configuration_, session_, language());
@@ -529,7 +532,7 @@ bool MainWindow::requireKeyboard() {
     return false;
 }
 
-void MainWindow::runJob(int job) {
+void MainWindow::runJob(DeviceJob job) {
     if (!requireKeyboard()) return;
     // A read changes the configuration only when it succeeds.
     Configuration result = configuration_;
@@ -680,17 +683,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // The menu key is a context menu event of its own; Shift+F10 is the same without one.
     if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) && showMenuOfFocus()) return;
     if (handleFocusKey(event)) return; // Tab, the arrows, Enter and Space for the focused element
-    // Undo and redo: the platform's keys (Ctrl+Z; Ctrl+Shift+Z) and Ctrl+Y as well.
-    if (event->matches(QKeySequence::Undo)) {
-        undo();
-        return;
-    }
-    const QKeyCombination combination = event->keyCombination();
-    if (event->matches(QKeySequence::Redo) || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-        combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
-        redo();
-        return;
-    }
+    if (handleHistoryKey(event)) return; // undo() and redo()
     // Escape and Return would end the main window like a dialog; the program ends only by exit.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     SkinWindow::keyPressEvent(event);
