@@ -117,10 +117,13 @@ int main(int argc, char** argv) {
     zelvik::SkinResources app;
     if (!app.initInstance()) {
         QStringList ids;
-        for (int id : app.missingPictures()) ids << QString::number(id);
+        for (const zelvik::tables::PictureId id : app.missingPictures())
+            ids << QString::fromStdString(zelvik::tables::pictureName(id));
         const zelvik::BilingualText& lacks = zelvik::texts::mainWindow::kMissingPictures;
+        const std::string names = ids.join(", ").toStdString();
         QMessageBox::critical(nullptr, zelvik::toQString(zelvik::texts::kProgramName),
-                              (zelvik::toQString(lacks.chinese) + "\n" + zelvik::toQString(lacks.english)).arg(ids.join(", ")));
+                              zelvik::toQString(zelvik::withTexts(lacks.chinese, {names}) + "\n" +
+                                                zelvik::withTexts(lacks.english, {names})));
         return 1;
     }
     // Slow enough to watch the progress bars, as a real keyboard would be, and away for a moment

@@ -283,7 +283,7 @@ int Session::flash() {
     }
     std::cout << message << '\n';
     if (!options_.restore) {
-        std::cout << filledText(texts::firmwareUpdate::kRestoreWithOption.in(options_.language),
+        std::cout << withTexts(texts::firmwareUpdate::kRestoreWithOption.in(options_.language),
                                 {result.backupPath.string()})
                   << '\n';
         return kExitDiffers;

@@ -405,7 +405,7 @@ void KeySettingsEditor::syncControls() {
             }
             if (SkinElement* e = find(s.firstRecordRow + k)) {
                 setRowText(*e, record.itemAt(k));
-                // A record shown in edit 1005 never has its rows selected.
+                // A record shown in the combination record's edit never has its rows selected.
                 e->selected =
                     !s.recordInEdit && k == record.cursor() && record.viewStart() + k < record.count();
             }
@@ -490,7 +490,8 @@ std::string KeySettingsEditor::editText(int id) const {
     case keyid::RenameEdit:
         return parts_->rename.text();
     case keyid::RecordEdit: {
-        // Edit 1005 keeps the combination's rows on every page; it is shown on its own page only.
+        // The combination record's edit keeps the combination's rows on every page; it is shown on its
+        // own page only.
         std::string text;
         for (const PageFacts& p : pageTable()) {
             if (!p.sequence || !p.sequence->recordInEdit) continue;
@@ -512,7 +513,8 @@ KeySettingsEditor::ScrollRange KeySettingsEditor::scrollRange(int scrollBarId) c
     if (!f.sequence) return {};
     const SequenceFacts& s = *f.sequence;
     const SequencePage& lists = sequencePage(f.page);
-    // A record shown in edit 1005 has no bar of its own: both bars follow the entries.
+    // A record shown in the combination record's edit has no bar of its own: both bars follow the
+    // entries.
     const bool entries = scrollBarId == keyid::EntryScrollBar || s.recordInEdit;
     const ItemList& list = entries ? lists.entries : lists.record;
     ScrollRange range;

@@ -51,6 +51,7 @@
 // - The tip line of each sequence page says when its record holds as much as the keyboard keeps.
 #pragma once
 
+#include "forms/scroll_geometry.h"
 #include "forms/skin_element.h"
 #include "forms/window_tables.h"
 #include "hwi/notify_target.h"
@@ -92,14 +93,11 @@ enum class KeySettingsPage {
 };
 
 // The page's tab number, 1..7 from the left: how the window tables count pages (the tab's id
-// tables::keysettingsid::tab(n), the page's pictures tables::picture::keySettingsPicture(n, state),
+// tables::keysettingsid::tab(n), the page's pictures tables::picture::keySettings(n, look),
 // and the ids of the controls it shows, id / 100 == n).
 constexpr int tabNumber(KeySettingsPage page) {
     return static_cast<int>(page);
 }
-
-// The scroll codes of a vertical scroll bar (SkinScrollBar::scrolled uses the same numbers).
-enum ScrollCode { LineUp = 0, LineDown = 1, PageUp = 2, PageDown = 3, ThumbPosition = 4, ThumbTrack = 5 };
 
 class KeySettingsEditor {
 public:
@@ -124,13 +122,13 @@ public:
         virtual void stopCapture() = 0;
         // A message box with an OK button (a key the single-key capture cannot assign, OK refused).
         virtual void showMessage(const std::string& text) = 0;
-        // Show edit 1003 over `rect` with `text`, enabled and focused (renaming an entry).
+        // Show the rename edit over `rect` with `text`, enabled and focused (renaming an entry).
         virtual void beginRename(const KeyRect& rect, const std::string& text) = 0;
-        // Hide and disable edit 1003.
+        // Hide and disable the rename edit.
         virtual void endRename() = 0;
-        // Put `digits` into edit 1002, enable and focus it (editing a delay).
+        // Put `digits` into the delay edit, enable and focus it (editing a delay).
         virtual void beginDelayEdit(const std::string& digits) = 0;
-        // Empty and disable edit 1002.
+        // Empty and disable the delay edit.
         virtual void endDelayEdit() = 0;
         // Escape went down while a capture or recording runs: call escapeHoldElapsed() once `after`
         // has passed (a call that comes when Escape is no longer held changes nothing). A new start
@@ -191,41 +189,42 @@ public:
     // The time asked for by Host::startEscapeTimer has passed: ends the capture or recording when the
     // Escape that went down then is still held and nothing else came since.
     void escapeHoldElapsed();
-    // Edit 1003's text changed (the window reports every change, so a click can commit it).
+    // The rename edit's text changed (the window reports every change, so a click can commit it).
     void setRenameText(const std::string& text);
-    // Return pressed in edit 1003, or the edit lost the focus: commits a running rename. (A click in
+    // Return pressed in the rename edit, or the edit lost the focus: commits a running rename. (A click in
     // the dialog commits through click(), which then does nothing else; a window whose edit loses
     // the focus to such a click should forward the click first.)
     void commitRename();
-    // Escape in edit 1003: ends a running rename with the name it began with (New's proposal for a
+    // Escape in the rename edit: ends a running rename with the name it began with (New's proposal for a
     // new entry).
     void discardRename();
-    // The typed values of edits 1001 and 1002 stick the way a rename does: Return in the edit, the
-    // edit losing the focus and a click anywhere else (scroll bars and the right click included)
-    // commit them; Escape in the edit discards the typing.
+    // The typed values of the loop count and delay edits stick the way a rename does: Return in the
+    // edit, the edit losing the focus and a click anywhere else (scroll bars and the right click
+    // included) commit them; Escape in the edit discards the typing.
     //
-    // Edit 1002's text changed while a delay row is edited. Returns the text the edit must show: the
-    // same text, or the largest delay a macro row keeps (kMaxTypedDelayMs, what the keyboard's record
-    // carries) when it is more; that is what a commit stores into the row.
+    // The delay edit's text changed while a delay row is edited. Returns the text the edit must show:
+    // the same text, or the largest delay a macro row keeps (kMaxTypedDelayMs, what the keyboard's
+    // record carries) when it is more; that is what a commit stores into the row.
     std::string setDelayEditText(const std::string& text);
     void commitDelayEdit();
     void discardDelayEdit();
-    // Edit 1001's text changed (loop count on the macro page, delay on the emulation page). Returns
-    // the text the edit must show (the same text, or the clamped value); the value is stored by a
-    // commit.
+    // The loop count edit's text changed (loop count on the macro page, delay on the emulation page).
+    // Returns the text the edit must show (the same text, or the clamped value); the value is stored
+    // by a commit.
     std::string loopEditChanged(const std::string& text);
     void commitLoopEdit();
     void discardLoopEdit();
-    // Whether edit 1001 or 1002 holds typing not yet committed (for 1002: a delay row is edited and
-    // its text differs from the row's).
+    // Whether the loop count or delay edit holds typing not yet committed (for the delay edit: a delay
+    // row is edited and its text differs from the row's).
     bool typingPending(int editId) const;
-    // A scroll-bar action on 1006 or 1007 (ScrollCode, thumb position for 4 and 5). The position
-    // is an entry (1006) or row (1007) index and selects it. Like a click elsewhere, it commits a
-    // running rename and typed values; the entry list does not scroll while a recording runs (its
-    // events belong to the entry being recorded). After a recording, an insertion, a deletion, New,
-    // Remove, another entry loaded, a page switch, undo and redo the position is the list's view
-    // start, so the thumb shows the rows in view and the next step moves one row from there.
-    void scroll(int scrollBarId, int code, int thumbPosition);
+    // A scroll-bar action on the entry or record list's bar (a ScrollPart, with the thumb's position
+    // for ThumbPosition and ThumbTrack). The position is an entry (entry bar) or row (record bar)
+    // index and selects it. Like a click elsewhere, it commits a running rename and typed values; the
+    // entry list does not scroll while a recording runs (its events belong to the entry being
+    // recorded). After a recording, an insertion, a deletion, New, Remove, another entry loaded, a
+    // page switch, undo and redo the position is the list's view start, so the thumb shows the rows
+    // in view and the next step moves one row from there.
+    void scroll(int scrollBarId, ScrollPart part, int thumbPosition);
     // The scroll bar whose list (its rows) or bar lies at a window point on the current page, 0 for
     // none: where the mouse wheel scrolls (one LineUp or LineDown per notch).
     int scrollBarAt(int x, int y) const;
@@ -291,14 +290,14 @@ public:
     const ItemList& emulationList() const;
     const ItemList& emulationRecord() const;
 
-    // Child windows 1001, 1002, 1003, 1005, 1006, 1007 on the current page.
+    // A child window (keyid::LoopEdit ... RecordScrollBar) on the current page.
     ChildState child(int id) const;
-    // The texts the edits show: 1001 (cycles on the macro page, delay on the emulation page), 1002,
-    // 1003, 1005 (the combination record's rows joined by " + ").
+    // The texts the edits show: the loop count edit (cycles on the macro page, delay on the emulation
+    // page), the delay edit, the rename edit, the combination record's edit (its rows joined by " + ").
     std::string editText(int id) const;
-    // Scroll bars 1006 and 1007: for a list of n rows shown, minimum 0, maximum count + n - 1, page
-    // n. On the single key and combination page both follow the combination list; on the function
-    // pages the range is empty (all 0).
+    // The entry and record lists' scroll bars: for a list of n rows shown, minimum 0, maximum
+    // count + n - 1, page n. On the single key and combination page both follow the combination list;
+    // on the function pages the range is empty (all 0).
     ScrollRange scrollRange(int scrollBarId) const;
 
     const KeyOnLayer& key() const { return key_; }

@@ -20,7 +20,7 @@ struct RecordButtonIds {
     int stopLabel = 0;
 };
 
-// What edit 1001 shows and sets on a page.
+// What the loop count edit shows and sets on a page.
 enum class LoopEditUse {
     None,
     Cycles,         // how often the macro runs (ItemList::cycles)
@@ -50,8 +50,8 @@ struct KeySettingsEditor::SequenceFacts {
     int newButton = 0;
     int removeButton = 0;
     RecordButtonIds recordButton{};
-    // The record is shown in edit 1005 instead of its rows: they are never selected or clicked, and
-    // the record scroll bar is hidden.
+    // The record is shown in the combination record's edit instead of its rows: they are never
+    // selected or clicked, and the record scroll bar is hidden.
     bool recordInEdit = false;
     // The record rows' right-click menu inserts mouse actions.
     bool mouseActions = false;
@@ -85,10 +85,10 @@ struct KeySettingsEditor::PageFacts {
     };
     // The child windows the page shows.
     struct Children {
-        LoopEditUse loopEdit = LoopEditUse::None; // 1001
-        bool delayEdit = false;                   // 1002, enabled only while a delay row is edited
-        ScrollBarPlace entryBar{};                // 1006
-        ScrollBarPlace recordBar{};               // 1007
+        LoopEditUse loopEdit = LoopEditUse::None; // the loop count edit
+        bool delayEdit = false;                   // the delay edit, enabled only while a delay row is edited
+        ScrollBarPlace entryBar{};                // the entry list's scroll bar
+        ScrollBarPlace recordBar{};               // the record list's scroll bar
     };
 
     Page page = Page::SingleOrCombo;

@@ -127,7 +127,7 @@ public:
     const SequenceFacts& facts;
     ItemList entries;
     ItemList record; // the selected entry's events, written back at every change
-    std::optional<std::string> loopText; // typed into edit 1001 and not yet committed
+    std::optional<std::string> loopText; // typed into the loop count edit and not yet committed
     DelayEdit delayEdit;
     std::array<int, 2> barPosition{}; // where the entry and record scroll bars stand
 

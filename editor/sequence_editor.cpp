@@ -494,7 +494,7 @@ void KeySettingsEditor::menuCommand(int command) {
     syncControls();
 }
 
-void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
+void KeySettingsEditor::scroll(int scrollBarId, ScrollPart part, int thumbPosition) {
     Parts& p = *parts_;
     if (p.result != Result::Open || !facts(p.page).sequence) return;
     if (scrollBarId != keyid::EntryScrollBar && scrollBarId != keyid::RecordScrollBar) return;
@@ -506,21 +506,21 @@ void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
 
     const ScrollRange range = scrollRange(scrollBarId);
     int position = range.position;
-    switch (code) {
-    case LineUp:
+    switch (part) {
+    case ScrollPart::LineUp:
         position -= 1;
         break;
-    case LineDown:
+    case ScrollPart::LineDown:
         position += 1;
         break;
-    case PageUp:
+    case ScrollPart::PageUp:
         position -= range.page;
         break;
-    case PageDown:
+    case ScrollPart::PageDown:
         position += range.page;
         break;
-    case ThumbPosition:
-    case ThumbTrack:
+    case ScrollPart::ThumbPosition:
+    case ScrollPart::ThumbTrack:
         position = thumbPosition;
         break;
     default:

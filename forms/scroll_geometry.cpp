@@ -39,26 +39,26 @@ ScrollLayout scrollLayout(const ScrollState& s) {
 
 int scrollHitThumbLength(const ScrollState& s) { return rawThumbLength(s, trackOf(s)); }
 
-int scrollHitTest(const ScrollState& s, int v) {
-    if (v < 0) return ScrollNone;
+ScrollPart scrollHitTest(const ScrollState& s, int v) {
+    if (v < 0) return ScrollPart::None;
     const int track = trackOf(s);
     const int arrow = arrowOf(s, track);
     const int thumb = scrollHitThumbLength(s);
     const int thumbStart = arrow + thumbOffset(s, track, thumb);
-    if (v < arrow) return ScrollLineUp;
-    if (v < thumbStart) return ScrollPageUp;
-    if (v < thumbStart + thumb) return ScrollThumbTrack;
-    if (v < s.length - arrow) return ScrollPageDown;
-    return ScrollLineDown;
+    if (v < arrow) return ScrollPart::LineUp;
+    if (v < thumbStart) return ScrollPart::PageUp;
+    if (v < thumbStart + thumb) return ScrollPart::ThumbTrack;
+    if (v < s.length - arrow) return ScrollPart::PageDown;
+    return ScrollPart::LineDown;
 }
 
-AxisSpan scrollPartSpan(const ScrollLayout& layout, int part) {
+AxisSpan scrollPartSpan(const ScrollLayout& layout, ScrollPart part) {
     switch (part) {
-    case ScrollLineUp: return layout.upArrow;
-    case ScrollLineDown: return layout.downArrow;
-    case ScrollPageUp: return layout.pageUp;
-    case ScrollPageDown: return layout.pageDown;
-    case ScrollThumbTrack: return layout.thumb;
+    case ScrollPart::LineUp: return layout.upArrow;
+    case ScrollPart::LineDown: return layout.downArrow;
+    case ScrollPart::PageUp: return layout.pageUp;
+    case ScrollPart::PageDown: return layout.pageDown;
+    case ScrollPart::ThumbTrack: return layout.thumb;
     default: return {};
     }
 }

@@ -5,16 +5,11 @@
 
 namespace zelvik {
 
-// Parts, numbered as the platform's scroll codes.
-enum ScrollPart : int {
-    ScrollNone = -1,
-    ScrollLineUp = 0,
-    ScrollLineDown = 1,
-    ScrollPageUp = 2,
-    ScrollPageDown = 3,
-    ScrollThumbPosition = 4, // notification code only: the drag ended at a position
-    ScrollThumbTrack = 5,    // the thumb, and the notification code of a drag step
-};
+// A part of the bar, and what the bar tells its owner was done with it (SkinScrollBar::scrolled,
+// KeySettingsEditor::scroll): a line up or down (the arrows), a page up or down (the track beside
+// the thumb), the thumb dragged to a position (ThumbTrack while it moves, ThumbPosition where the drag
+// ended; ThumbTrack is also the thumb as a part).
+enum class ScrollPart { None = -1, LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack };
 
 struct ScrollState {
     int length = 0; // the bar's extent along its axis
@@ -53,11 +48,11 @@ ScrollLayout scrollLayout(const ScrollState& s);
 // The thumb length the hit test and dragging use: as drawn, but present even when nothing scrolls.
 int scrollHitThumbLength(const ScrollState& s);
 
-// The part at coordinate v along the axis; ScrollNone for v < 0.
-int scrollHitTest(const ScrollState& s, int v);
+// The part at coordinate v along the axis; None for v < 0.
+ScrollPart scrollHitTest(const ScrollState& s, int v);
 
-// The span of a part (0-3, 5) in the drawn layout.
-AxisSpan scrollPartSpan(const ScrollLayout& layout, int part);
+// The span of a part (the arrows, the page areas, the thumb) in the drawn layout; empty for another.
+AxisSpan scrollPartSpan(const ScrollLayout& layout, ScrollPart part);
 
 // The position a thumb drag gives: delta pixels from where the drag began at startPosition.
 int scrollDragPosition(const ScrollState& s, int delta, int startPosition);

@@ -40,11 +40,7 @@ HitAnswer skinHitTest(std::span<SkinElement> elements, int x, int y, int w, int 
         }
     }
     if (counted) return HitAnswer::Client;
-    const bool right = x > w - 6;
-    const bool bottom = y > h - 6;
-    if (right && bottom) return HitAnswer::BottomRightBorder;
-    if (right) return HitAnswer::RightBorder;
-    if (bottom) return HitAnswer::BottomBorder;
+    if (x > w - 6 || y > h - 6) return HitAnswer::Edge;
     return HitAnswer::Caption;
 }
 

@@ -28,7 +28,6 @@ struct SkinElement {
     tables::Rgb textColour = tables::kCaptionGrey;
     tables::Rgb selectedTextColour = tables::kCaptionGrey;
     int32_t code = -1;
-    int32_t secondValue = -1;
     bool selected = false;
     bool label = false;
     bool row = false;
@@ -45,8 +44,8 @@ struct SkinElement {
 };
 
 // What a point of a skinned window is: an element (client), a free point that drags the window
-// (caption), or the sizing borders within 6 pixels of the right and bottom edges.
-enum class HitAnswer { Client, Caption, RightBorder, BottomBorder, BottomRightBorder };
+// (caption), or the edge within 6 pixels of the right and bottom sides, where a press does neither.
+enum class HitAnswer { Client, Caption, Edge };
 
 // Narrows the elements a window considers (the key settings dialog: the current page's only).
 using ElementFilter = std::function<bool(const SkinElement&)>;

@@ -65,6 +65,14 @@ ElementEntry label(int id, KeyRect rect, const BilingualText& caption, int align
     return e;
 }
 
+// The caption of a link, left-aligned in the accent.
+ElementEntry linkCaption(int id, KeyRect rect, const BilingualText& caption) {
+    ElementEntry e = label(id, rect, caption, 0);
+    e.textColour = kAccentOrange;
+    e.selectedTextColour = kAccentOrange;
+    return e;
+}
+
 ElementEntry green(ElementEntry e) {
     e.textColour = kSelectedGreen;
     e.selectedTextColour = kSelectedGreen;
@@ -125,23 +133,68 @@ BilingualText keyName(KeySlot slot) {
     return {label, label};
 }
 
-std::vector<int> pictureLoadOrder() {
-    std::vector<int> ids{101, 102, 103};
-    for (int id = 107; id <= 141; ++id) ids.push_back(id);
+namespace {
+
+constexpr Look kLooks[] = {Look::Normal, Look::Hover, Look::Selected};
+
+// Whether the library draws a picture with this id: a page of the key settings window, an area
+// mask of an area or of every key, every look of a window.
+bool isPicture(PictureId id) {
+    switch (id.what) {
+    case PictureOf::KeySettings: return id.page >= 1 && id.page <= kKeySettingsPageCount;
+    case PictureOf::AreaMask: return id.page >= 0 && id.page <= 3 && id.look == Look::Normal;
+    case PictureOf::ScrollBarSkin: return id.page == 0 && id.look == Look::Normal;
+    default: return id.page == 0;
+    }
+}
+
+} // namespace
+
+std::vector<PictureId> pictureLoadOrder() {
+    std::vector<PictureId> ids;
+    for (Look look : kLooks) ids.push_back(picture::mainWindow(look));
+    for (int page = 1; page <= kKeySettingsPageCount; ++page) {
+        for (Look look : kLooks) ids.push_back(picture::keySettings(page, look));
+    }
+    for (Look look : kLooks) ids.push_back(picture::firmware(look));
+    for (Look look : kLooks) ids.push_back(picture::backlight(look));
+    for (int area : {1, 2, 3, 0}) ids.push_back(picture::areaMask(area));
+    ids.push_back(picture::kScrollBarSkin);
+    for (Look look : kLooks) ids.push_back(picture::progress(look));
     return ids;
 }
 
-PictureSize pictureSize(int id) {
-    using namespace picture;
-    if (id >= MainNormal && id <= MainSelected) return kMainWindowSize;
-    if (id >= KeySettingsFirst && id <= KeySettingsLast) return kKeySettingsSize;
-    if (id >= FirmwareNormal && id <= FirmwareSelected) return kSmallDialogSize;
-    if (id == BacklightNormal || id == BacklightHover || id == BacklightSelected) return kBacklightSize;
-    if (id >= AreaMaskSource1 && id <= AreaMaskAllKeys) {
-        return {kBacklightMaskRegion.width(), kBacklightMaskRegion.height()};
+std::string pictureName(PictureId id) {
+    std::string name;
+    switch (id.what) {
+    case PictureOf::MainWindow: name = "main"; break;
+    case PictureOf::KeySettings: name = "key-settings-" + std::to_string(id.page); break;
+    case PictureOf::Firmware: name = "firmware"; break;
+    case PictureOf::Backlight: name = "backlight"; break;
+    case PictureOf::Progress: name = "progress"; break;
+    case PictureOf::AreaMask:
+        return id.page == 0 ? "area-mask-all-keys" : "area-mask-" + std::to_string(id.page);
+    case PictureOf::ScrollBarSkin: return "scroll-bar-skin";
     }
-    if (id == ScrollBarSkin) return {9 * kScrollCell, 3 * kScrollCell};
-    if (id >= ProgressNormal && id <= ProgressSelected) return kSmallDialogSize;
+    switch (id.look) {
+    case Look::Normal: return name + "-normal";
+    case Look::Hover: return name + "-hover";
+    case Look::Selected: return name + "-selected";
+    }
+    return name;
+}
+
+PictureSize pictureSize(PictureId id) {
+    if (!isPicture(id)) return {};
+    switch (id.what) {
+    case PictureOf::MainWindow: return kMainWindowSize;
+    case PictureOf::KeySettings: return kKeySettingsSize;
+    case PictureOf::Firmware:
+    case PictureOf::Progress: return kSmallDialogSize;
+    case PictureOf::Backlight: return kBacklightSize;
+    case PictureOf::AreaMask: return {kBacklightMaskRegion.width(), kBacklightMaskRegion.height()};
+    case PictureOf::ScrollBarSkin: return {9 * kScrollCell, 3 * kScrollCell};
+    }
     return {};
 }
 
@@ -217,6 +270,8 @@ std::vector<ElementEntry> firmwareElements() {
             label(OpenCaption, R(270, 116, 333, 138), texts::firmware::kOpen),
             label(UpdateCaption, R(47, 209, 129, 235), texts::firmware::kUpdate),
             label(CancelCaption, R(237, 209, 327, 235), texts::kCancel),
+            button(OpenBackup, R(40, 176, 170, 197), ButtonLook::Link),
+            linkCaption(OpenBackupCaption, R(61, 178, 170, 197), texts::firmwareUpdate::kOpenBackups),
         },
         false);
 }

@@ -12,6 +12,7 @@
 #include "model/language.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,7 @@ enum class ButtonLook {
     Key,        // a key cap of the keyboard picture
     Field,      // an area that looks like an input field or a static box
     Hidden,     // clickable but drawn as part of the ground
+    Link,       // a text link: a small folder before its caption, which the window draws in the accent
 };
 
 // The picture on an icon button (ButtonLook::Icon), or the small mark at the left end of a plain
@@ -127,39 +129,51 @@ struct ElementEntry {
 // drawing) stay as they are.
 BilingualText keyName(KeySlot slot);
 
-// ---- Picture ids (the resource library's numeric identifiers) ----
-namespace picture {
-inline constexpr int MainNormal = 101;
-inline constexpr int MainHover = 102;
-inline constexpr int MainSelected = 103;
-inline constexpr int KeySettingsFirst = 107; // page p: 107 + 3 (p - 1) + state (0 normal, 1 hover, 2 pressed)
-inline constexpr int KeySettingsLast = 127;
-inline constexpr int FirmwareNormal = 128;
-inline constexpr int FirmwareHover = 129;
-inline constexpr int FirmwareSelected = 130;
-inline constexpr int BacklightNormal = 131;
-inline constexpr int BacklightHover = 132;
-inline constexpr int BacklightSelected = 133;
-inline constexpr int AreaMaskSource1 = 134; // area k: 133 + k
-inline constexpr int AreaMaskSource3 = 136;
-inline constexpr int AreaMaskAllKeys = 137;
-inline constexpr int ScrollBarSkin = 138;
-inline constexpr int ProgressNormal = 139;
-inline constexpr int ProgressHover = 140;
-inline constexpr int ProgressSelected = 141;
+// ---- Pictures ----
+// Every picture the picture library draws, named by what it shows: a window in one of its looks (for
+// the key settings window, one of its pages), the mask source of a backlight area, or the skin of
+// the scroll bars. The looks of a window differ only in how each element is drawn: as it is, under
+// the pointer, or pressed and selected.
+enum class Look { Normal, Hover, Selected };
 
-constexpr int keySettingsPicture(int page, int state) { return KeySettingsFirst + 3 * (page - 1) + state; }
+enum class PictureOf { MainWindow, KeySettings, Firmware, Backlight, AreaMask, ScrollBarSkin, Progress };
+
+struct PictureId {
+    PictureOf what = PictureOf::MainWindow;
+    // The key settings window's page, as its tab counts (1-7); an area mask's backlight area (1-3, or
+    // 0 for the mask of every key); 0 for the others.
+    int page = 0;
+    Look look = Look::Normal; // windows only
+    friend constexpr bool operator==(const PictureId&, const PictureId&) = default;
+    friend constexpr auto operator<=>(const PictureId&, const PictureId&) = default;
+};
+
+namespace picture {
+constexpr PictureId mainWindow(Look look) { return {PictureOf::MainWindow, 0, look}; }
+constexpr PictureId keySettings(int page, Look look) { return {PictureOf::KeySettings, page, look}; }
+constexpr PictureId firmware(Look look) { return {PictureOf::Firmware, 0, look}; }
+constexpr PictureId backlight(Look look) { return {PictureOf::Backlight, 0, look}; }
+constexpr PictureId progress(Look look) { return {PictureOf::Progress, 0, look}; }
+// The keys of backlight area 1-3 as marker-coloured faces; area 0: every key.
+constexpr PictureId areaMask(int area) { return {PictureOf::AreaMask, area, Look::Normal}; }
+inline constexpr PictureId kScrollBarSkin{PictureOf::ScrollBarSkin, 0, Look::Normal};
 } // namespace picture
 
-// The 38 picture ids in the order start-up loads them: 101-103, 107-133, 134-141.
-std::vector<int> pictureLoadOrder();
+// The 38 pictures in the order start-up checks them: the main window's three looks, the key
+// settings pages 1-7 with three looks each, the firmware and backlight windows, the area masks of
+// areas 1-3 and of every key, the scroll bars' skin, the progress window.
+std::vector<PictureId> pictureLoadOrder();
+
+// A picture's name without blanks ("key-settings-2-hover"), for files and messages; the same for
+// an id the library does not draw ("key-settings-9-normal").
+std::string pictureName(PictureId id);
 
 // Width and height of a picture; {0, 0} for an unknown id.
 struct PictureSize {
     int width = 0;
     int height = 0;
 };
-PictureSize pictureSize(int id);
+PictureSize pictureSize(PictureId id);
 
 // ---- Window sizes ----
 inline constexpr PictureSize kMainWindowSize{1256, 670};
@@ -208,6 +222,8 @@ namespace firmwareid {
 inline constexpr int Close = 89, GetVersion = 90, Open = 91, Update = 92, Cancel = 93;
 inline constexpr int FileCaption = 187, Title = 188, VersionCaption = 189, GetVersionCaption = 190, OpenCaption = 191,
                      UpdateCaption = 192, CancelCaption = 193;
+// Under the bar: the link that opens a backup a firmware update kept, and its caption.
+inline constexpr int OpenBackup = 94, OpenBackupCaption = 194;
 } // namespace firmwareid
 std::vector<ElementEntry> firmwareElements();
 
@@ -260,11 +276,13 @@ inline constexpr int FirstMouse = 502, LastMouse = 511, FirstMouseLabel = 552;
 inline constexpr int FirstFunction = 601, LastFunction = 628, KeyFunctionGroupLabel = 651,
                      BacklightFunctionGroupLabel = 652;
 inline constexpr int FirstPower = 701, LastPower = 703, FirstPowerLabel = 751;
-// The child windows: the edits and the scroll bars of the entry and record lists.
+// The child windows: the loop count edit (a macro's loop count, an emulation's delay between its
+// keys), the edit of a macro's delay row, the edit that renames an entry, the combination record's
+// edit (its rows joined by " + "), and the scroll bars of the entry and record lists.
 inline constexpr int LoopEdit = 1001, DelayValueEdit = 1002, RenameEdit = 1003, RecordEdit = 1005,
                      EntryScrollBar = 1006, RecordScrollBar = 1007;
 } // namespace keysettingsid
-// The child windows' places (edit 1001, 1002, 1005; scroll bars on pages 1 and 2-3).
+// The places of the loop count edit, the delay edit and the combination record's edit.
 inline constexpr KeyRect kKeyEditLoop{475, 117, 475 + 58, 117 + 18};
 inline constexpr KeyRect kKeyEditDelay{476, 187, 476 + 58, 187 + 18};
 inline constexpr KeyRect kKeyEditRecord{380, 138, 380 + 141, 138 + 93};

@@ -378,8 +378,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 11: {
             const int bar = (in.byte() & 1) ? keyid::RecordScrollBar : keyid::EntryScrollBar;
-            const int code = in.byte() % 6;
-            editor->scroll(bar, code, static_cast<std::int16_t>(in.word()));
+            const auto part = static_cast<ScrollPart>(in.byte() % 6); // LineUp ... ThumbTrack
+            editor->scroll(bar, part, static_cast<std::int16_t>(in.word()));
             break;
         }
         case 12: {

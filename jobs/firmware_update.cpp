@@ -212,7 +212,7 @@ std::string describeUpdate(const FirmwareUpdateResult& result, std::string_view 
                            std::chrono::milliseconds timeLimit) {
     const std::string backup = result.backupPath.string();
     const auto fill = [&](const BilingualText& text, std::initializer_list<std::string_view> values) {
-        return filledText(text.in(language), values);
+        return withTexts(text.in(language), values);
     };
     const auto withVersion = [&](std::string text) {
         if (!result.newVersion.empty()) text += "\n" + fill(kNewVersion, {result.newVersion});
@@ -244,7 +244,7 @@ std::string describeUpdate(const FirmwareUpdateResult& result, std::string_view 
 
 std::string describeRestore(const JobResult& restore, const fs::path& backupPath, std::string_view language) {
     if (restore.outcome == JobOutcome::Succeeded) return std::string(kRestored.in(language));
-    std::string text = filledText(kRestoreFailed.in(language), {backupPath.string()});
+    std::string text = withTexts(kRestoreFailed.in(language), {backupPath.string()});
     if (restore.outcome == JobOutcome::Differs) {
         text += "\n" + describeDifferences(restore.differences, language);
     }

@@ -278,18 +278,18 @@ std::string describeKeyOverLimit(const KeyOverLimit& key, std::string_view langu
     const std::string size = std::to_string(key.size);
     const std::string limit = std::to_string(key.limit);
     switch (key.field) {
-    case KeyField::LoopCount: return filledText(texts::device::kLoopCountOutOfField.in(language), {size, limit});
-    case KeyField::Delay: return filledText(texts::device::kDelayOutOfField.in(language), {size, limit});
-    case KeyField::EmulationDelay: return filledText(texts::device::kEmulationDelayOutOfField.in(language), {size, limit});
+    case KeyField::LoopCount: return withTexts(texts::device::kLoopCountOutOfField.in(language), {size, limit});
+    case KeyField::Delay: return withTexts(texts::device::kDelayOutOfField.in(language), {size, limit});
+    case KeyField::EmulationDelay: return withTexts(texts::device::kEmulationDelayOutOfField.in(language), {size, limit});
     case KeyField::Content: break;
     }
     switch (key.kind) {
-    case KindEmulation: return filledText(texts::device::kEmulationOverLimit.in(language), {size, limit});
+    case KindEmulation: return withTexts(texts::device::kEmulationOverLimit.in(language), {size, limit});
     case KindMacro: {
         const std::string withDelays = std::to_string((key.limit + 3) / 4);
-        return filledText(texts::device::kMacroOverLimit.in(language), {size, limit, limit, withDelays});
+        return withTexts(texts::device::kMacroOverLimit.in(language), {size, limit, limit, withDelays});
     }
-    default: return filledText(texts::device::kComboOverLimit.in(language), {size, limit});
+    default: return withTexts(texts::device::kComboOverLimit.in(language), {size, limit});
     }
 }
 

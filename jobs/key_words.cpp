@@ -5,24 +5,12 @@
 
 namespace zelvik {
 
-std::string filledText(std::string_view pattern, std::initializer_list<std::string_view> values) {
-    std::string text(pattern);
-    int n = 1;
-    for (std::string_view value : values) {
-        const std::string mark = "%" + std::to_string(n++);
-        for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size())) {
-            text.replace(at, mark.size(), value);
-        }
-    }
-    return text;
-}
-
 std::string describeKeyPlace(KeyOnLayer key, std::string_view language) {
     std::string_view label = KeyLayout::label(key.slot);
     if (label.empty()) label = "-"; // the slots without a key in the picture
     const BilingualText& layerName = key.layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
-    return filledText(texts::device::kKeyOverLimitPlace.in(language),
-                      {std::to_string(key.slot), label, layerName.in(language)});
+    return withTexts(texts::device::kKeyOverLimitPlace.in(language),
+                     {std::to_string(key.slot), label, layerName.in(language)});
 }
 
 std::string describeKeyDetails(const KeyAssignment& key, std::string_view language) {

@@ -9,14 +9,10 @@
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace zelvik {
-
-// The pattern with every %1, %2, ... replaced by the values in order.
-std::string filledText(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // "], LevelDn (slot 40): " in `language`; "-" for a slot without a key label.
 std::string describeKeyPlace(KeyOnLayer key, std::string_view language);

@@ -21,12 +21,11 @@ std::string withNumbers(std::string_view text, std::initializer_list<long long> 
 std::string withTexts(std::string_view text, std::initializer_list<std::string_view> values) {
     std::string out;
     out.reserve(text.size());
+    // One pass over the text: what a value brings in is never looked at for marks.
     for (size_t i = 0; i < text.size(); ++i) {
-        // "%n" for the n-th value, at its first place only.
         if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
-            const size_t n = static_cast<size_t>(text[i + 1] - '1');
-            const std::string mark(text.substr(i, 2));
-            if (n < values.size() && text.find(mark) == i) {
+            const auto n = static_cast<size_t>(text[i + 1] - '1');
+            if (n < values.size()) {
                 out += *(values.begin() + n);
                 ++i;
                 continue;

@@ -40,8 +40,10 @@ inline TextByLanguage ownedText(const BilingualText& text) {
 // The text with each "%d" in turn replaced by the next of the numbers (a "%d" beyond them stays).
 std::string withNumbers(std::string_view text, std::initializer_list<long long> numbers);
 
-// The text with "%1", "%2", ... replaced by the first, second, ... of the values (the first of each
-// mark; a value is never searched for marks itself).
+// The text with every "%1", "%2", ... replaced by the first, second, ... of the values (a text may
+// use a value twice: "zelvikctl write-keys %1 and zelvikctl backlight %1"). A value is never searched
+// for marks itself (a path may hold "%2"), and a mark without a value stays. The one way texts are
+// filled in, in both programs.
 std::string withTexts(std::string_view text, std::initializer_list<std::string_view> values);
 
 // "zh-CN" or "en-US" for a language name given on the command line ("zh-CN", "zh", "en-US",

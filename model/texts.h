@@ -202,7 +202,7 @@ inline constexpr BilingualText kSaveBeforeClosing{
 // The notification icon's menu: show the window again, end the program.
 inline constexpr BilingualText kTrayShow{"显示", "Show"};
 inline constexpr BilingualText kTrayExit{"关闭", "Close"};
-// Shown before any window, in both languages at once (%1: the missing picture ids).
+// Shown before any window, in both languages at once (%1: the names of the missing pictures).
 inline constexpr BilingualText kMissingPictures{"图片库缺少图片：%1", "The picture library lacks pictures: %1"};
 // Undo and redo: the information box says which step was undone or redone ("Undone: Clear"), or
 // that there is none. A step is named after what made it; a key's step adds its layer and label
@@ -671,5 +671,10 @@ inline constexpr std::string_view kZelvikctlUsage =
     "flash: 0 the keys and colours survived or were restored; 1 the backup or the download failed, or the\n"
     "       keyboard did not come back; 2 a bad image (nothing sent); 3 they differ and were not restored\n"
     "       (backups: $XDG_DATA_HOME/zelvik/backups, the last 20 and those of the last day kept)\n";
+
+// ---- Screen readers: the progress bar of the progress and firmware windows ----
+namespace accessNames {
+inline constexpr BilingualText kProgressBar{"进度", "Progress"};
+} // namespace accessNames
 
 } // namespace zelvik::texts

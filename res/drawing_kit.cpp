@@ -15,7 +15,6 @@ namespace zelvik::res {
 using tables::ButtonLook;
 using tables::ElementEntry;
 
-QRectF toQRectF(const KeyRect& r) { return QRectF(r.left, r.top, r.width(), r.height()); }
 
 QFont uiFont(int pixelSize, bool bold) {
     QFont f;
@@ -106,7 +105,7 @@ void paintGround(QPainter& p, const WindowBody& body) {
 }
 
 bool shows(const QRect& part, const KeyRect& r) {
-    return part.intersects(QRect(r.left, r.top, r.width(), r.height()));
+    return part.intersects(toQRect(r));
 }
 
 void fillRounded(QPainter& p, const QRectF& r, qreal radius, const QBrush& brush, const QColor& border) {
@@ -403,6 +402,30 @@ void lineButton(QPainter& p, const QRectF& r, State s) {
     }
 }
 
+// A link: a small folder at its left end before the caption the window draws; a faint bar under the
+// pointer, the dark accent while pressed.
+void linkButton(QPainter& p, const QRectF& r, State s) {
+    if (s == State::Hover) fillRounded(p, r, 3, QColor(255, 255, 255, 22));
+    if (s == State::Pressed) fillRounded(p, r, 3, QColor(120, 52, 0), kAccentDark);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const qreal x = r.left() + 4.5, y = std::round(r.center().y()) - 5.5;
+    QPainterPath folder;
+    folder.moveTo(x, y + 10);
+    folder.lineTo(x, y);
+    folder.lineTo(x + 4.5, y);
+    folder.lineTo(x + 6, y + 2);
+    folder.lineTo(x + 12, y + 2);
+    folder.lineTo(x + 12, y + 10);
+    folder.closeSubpath();
+    p.setPen(QPen(s == State::Pressed ? QColor(255, 196, 140) : kAccent, 1.3, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(folder);
+    p.drawLine(QPointF(x, y + 4), QPointF(x + 12, y + 4));
+    p.restore();
+}
+
 void fieldButton(QPainter& p, const QRectF& r, State s) {
     fillRounded(p, r.adjusted(1, 1, -1, -1), 4, s == State::Pressed ? kAccentDark : kField,
                 s == State::Normal ? kFieldBorder : kAccent);
@@ -436,6 +459,7 @@ void drawButton(QPainter& p, const ElementEntry& e, State s, bool current) {
     }
     case ButtonLook::Field: fieldButton(p, r, s); break;
     case ButtonLook::Hidden: break;
+    case ButtonLook::Link: linkButton(p, r, s); break;
     }
 }
 

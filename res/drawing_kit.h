@@ -6,6 +6,7 @@
 #include "forms/palette.h"
 #include "forms/picture_layout.h"
 #include "forms/window_tables.h"
+#include "res/qt_rect.h"
 
 #include <QColor>
 #include <QFont>
@@ -43,7 +44,6 @@ inline const QColor kMarker = qc(tables::kMaskMarker);
 inline const QColor kShapeBlue = qc(tables::kShapeBlue);
 inline const QColor kShapeRed = qc(tables::kShapeRed);
 
-QRectF toQRectF(const KeyRect& r);
 QFont uiFont(int pixelSize, bool bold = false);
 // A font for a label: the largest up to maxSize that fits the width.
 QFont fittingFont(const QString& s, int width, int maxSize, bool bold = false);

@@ -1,4 +1,4 @@
-// The picture library's entry points: every picture by its id, and the program icon.
+// The picture library's entry points: every picture by its name, and the program icon.
 #include "res/zelvik_res.h"
 
 #include "res/window_pictures.h"
@@ -12,47 +12,57 @@ namespace zelvik::res {
 
 namespace {
 
-// The body of the window a picture belongs to; nullptr for pictures of no window.
-const WindowBody* bodyOf(int id) {
-    using namespace tables::picture;
-    if (id >= MainNormal && id <= MainSelected) return &kMainBody;
-    if (id >= KeySettingsFirst && id <= KeySettingsLast) return &kKeySettingsBody;
-    if ((id >= FirmwareNormal && id <= FirmwareSelected) || (id >= ProgressNormal && id <= ProgressSelected))
-        return &kSmallDialogBody;
-    if (id >= BacklightNormal && id <= BacklightSelected) return &kBacklightBody;
+using tables::Look;
+using tables::PictureId;
+using tables::PictureOf;
+
+// The body of the window a picture belongs to; nullptr for pictures of no window and for ids the
+// library does not draw.
+const WindowBody* bodyOf(PictureId id) {
+    if (!hasPicture(id)) return nullptr;
+    switch (id.what) {
+    case PictureOf::MainWindow: return &kMainBody;
+    case PictureOf::KeySettings: return &kKeySettingsBody;
+    case PictureOf::Firmware:
+    case PictureOf::Progress: return &kSmallDialogBody;
+    case PictureOf::Backlight: return &kBacklightBody;
+    case PictureOf::AreaMask:
+    case PictureOf::ScrollBarSkin: break;
+    }
     return nullptr;
 }
 
-} // namespace
-
-bool hasPicture(int id) {
-    using namespace tables::picture;
-    return bodyOf(id) || (id >= AreaMaskSource1 && id <= AreaMaskAllKeys) || id == ScrollBarSkin;
-}
-
-namespace {
-
-// Paints window picture `id`, or only what shows in the part of it.
-void paintWindowPicture(int id, QPainter& p, const QRect& part) {
-    using namespace tables::picture;
-    if (id >= MainNormal && id <= MainSelected)
-        return mainWindowPicture(p, part, static_cast<State>(id - MainNormal));
-    if (id >= KeySettingsFirst && id <= KeySettingsLast) {
-        const int n = id - KeySettingsFirst;
-        return keySettingsPicture(p, part, n / 3 + 1, static_cast<State>(n % 3));
+State stateOf(Look look) {
+    switch (look) {
+    case Look::Hover: return State::Hover;
+    case Look::Selected: return State::Pressed;
+    case Look::Normal: break;
     }
-    if (id >= FirmwareNormal && id <= FirmwareSelected)
-        return firmwarePicture(p, part, static_cast<State>(id - FirmwareNormal));
-    if (id == BacklightHover) return backlightPicture(p, part, State::Hover);
-    if (id == BacklightNormal || id == BacklightSelected) return backlightPicture(p, part, State::Normal);
-    if (id >= ProgressNormal && id <= ProgressSelected)
-        return progressPicture(p, part, static_cast<State>(id - ProgressNormal));
+    return State::Normal;
+}
+
+// Paints window picture `id`, or only what shows in the part of it: the one place where a picture's
+// name becomes its drawing.
+void paintWindowPicture(PictureId id, QPainter& p, const QRect& part) {
+    const State state = stateOf(id.look);
+    switch (id.what) {
+    case PictureOf::MainWindow: return mainWindowPicture(p, part, state);
+    case PictureOf::KeySettings: return keySettingsPicture(p, part, id.page, state);
+    case PictureOf::Firmware: return firmwarePicture(p, part, state);
+    // The backlight window has no pressed look: its selected picture is its normal one.
+    case PictureOf::Backlight:
+        return backlightPicture(p, part, state == State::Hover ? State::Hover : State::Normal);
+    case PictureOf::Progress: return progressPicture(p, part, state);
+    case PictureOf::AreaMask:
+    case PictureOf::ScrollBarSkin: break;
+    }
 }
 
 } // namespace
 
-QImage picture(int id, qreal dpr) {
-    using namespace tables::picture;
+bool hasPicture(PictureId id) { return tables::pictureSize(id).width > 0; }
+
+QImage picture(PictureId id, qreal dpr) {
     if (!(dpr > 0)) dpr = 1;
     if (const WindowBody* body = bodyOf(id)) {
         QImage img = canvas(body->size.width, body->size.height, dpr);
@@ -61,13 +71,13 @@ QImage picture(int id, qreal dpr) {
         p.end();
         return img;
     }
-    if (id >= AreaMaskSource1 && id <= AreaMaskSource3) return areaMaskSource(id - AreaMaskSource1 + 1, dpr);
-    if (id == AreaMaskAllKeys) return areaMaskSource(0, dpr);
-    if (id == ScrollBarSkin) return scrollBarSkin(dpr);
+    if (!hasPicture(id)) return {};
+    if (id.what == PictureOf::AreaMask) return areaMaskSource(id.page, dpr);
+    if (id.what == PictureOf::ScrollBarSkin) return scrollBarSkin(dpr);
     return {};
 }
 
-void paintPicturePart(QPainter& painter, int id, const QRect& part) {
+void paintPicturePart(QPainter& painter, PictureId id, const QRect& part) {
     if (!bodyOf(id) || part.isEmpty()) return;
     painter.save();
     painter.setClipRect(part, Qt::IntersectClip);
@@ -75,7 +85,7 @@ void paintPicturePart(QPainter& painter, int id, const QRect& part) {
     painter.restore();
 }
 
-QRegion pictureShape(int id) {
+QRegion pictureShape(PictureId id) {
     const WindowBody* body = bodyOf(id);
     return body ? bodyShape(*body) : QRegion();
 }

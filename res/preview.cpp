@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
     }
     QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(".")) return 1;
-    for (int id : zelvik::tables::pictureLoadOrder()) {
-        if (!zelvik::res::picture(id, ratio).save(folder.filePath(QString("picture-%1.png").arg(id)))) return 1;
+    for (const zelvik::tables::PictureId id : zelvik::tables::pictureLoadOrder()) {
+        const QString name = QString::fromStdString("picture-" + zelvik::tables::pictureName(id) + ".png");
+        if (!zelvik::res::picture(id, ratio).save(folder.filePath(name))) return 1;
     }
     zelvik::res::programIcon(256).save(folder.filePath("icon-256.png"));
     return 0;

@@ -9,6 +9,8 @@
 // thread.
 #pragma once
 
+#include "forms/window_tables.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
@@ -21,13 +23,12 @@
 
 namespace zelvik::res {
 
-// Whether the library draws a picture with this resource id (see tables::picture).
-ZELVIKRES_API bool hasPicture(int id);
+// Whether the library draws the picture (tables::pictureLoadOrder() lists all it draws).
+ZELVIKRES_API bool hasPicture(tables::PictureId id);
 
-// The picture with the given resource id, drawn for the given device pixel ratio (its logical size
-// times the ratio, rounded up, in pixels). A null image for an unknown id; the caller owns the
-// returned image.
-ZELVIKRES_API QImage picture(int id, qreal devicePixelRatio = 1.0);
+// The picture drawn for the given device pixel ratio (its logical size times the ratio, rounded up,
+// in pixels). A null image for an id the library does not draw; the caller owns the returned image.
+ZELVIKRES_API QImage picture(tables::PictureId id, qreal devicePixelRatio = 1.0);
 
 // Paints the part of window picture `id` under the logical rectangle `part` with the painter, on a
 // device that shows the picture with its top left at the painter's origin (a window of the
@@ -36,12 +37,12 @@ ZELVIKRES_API QImage picture(int id, qreal devicePixelRatio = 1.0);
 // the whole picture, so a window paints the hover and pressed looks of its elements one by one
 // into the picture it shows, and holds no picture of a whole look. Nothing for a picture of no
 // window.
-ZELVIKRES_API void paintPicturePart(QPainter& painter, int id, const QRect& part);
+ZELVIKRES_API void paintPicturePart(QPainter& painter, tables::PictureId id, const QRect& part);
 
 // The outline of a window picture in logical pixels: every pixel that is not the colour key when
 // the picture is drawn at ratio 1. At any ratio, the picture has key-coloured pixels only outside
 // it, so a window shaped by it shows no key colour at its edge. Empty for pictures of no window.
-ZELVIKRES_API QRegion pictureShape(int id);
+ZELVIKRES_API QRegion pictureShape(tables::PictureId id);
 
 // The program icon, square, of the given edge length in pixels (16 to 512), with transparency.
 ZELVIKRES_API QImage programIcon(int size);

@@ -145,7 +145,7 @@ TEST_F(HistoryTest, EachKindOfStepIsUndoneAndRedoneExactly) {
         const std::size_t steps = e.undoCount();
         const State before = e.workingState();
         // Scrolled since the last step: undo takes the lists back to where they were then too.
-        e.scroll(keyid::EntryScrollBar, LineDown, 0);
+        e.scroll(keyid::EntryScrollBar, ScrollPart::LineDown, 0);
         c.action(e);
         const State after = e.workingState();
         ASSERT_FALSE(before == after) << "the step changed nothing";
@@ -181,9 +181,9 @@ TEST_F(HistoryTest, UndoingEverythingGivesBackTheOpeningAndRedoingEverythingTheL
     };
     e.click(tabId(Page::Macro));
     for (int i = 0; i < 3; ++i)
-        e.scroll(keyid::EntryScrollBar, LineDown, 0); // M3
+        e.scroll(keyid::EntryScrollBar, ScrollPart::LineDown, 0); // M3
     step([&](KeySettingsEditor& e) { recordMacro(e); });
-    e.scroll(keyid::RecordScrollBar, ThumbTrack, 2);
+    e.scroll(keyid::RecordScrollBar, ScrollPart::ThumbTrack, 2);
     step([](KeySettingsEditor& e) {
         ASSERT_TRUE(e.rightClick(241));
         e.menuCommand(keyid::RightClick);
@@ -218,7 +218,7 @@ TEST_F(HistoryTest, UndoingEverythingGivesBackTheOpeningAndRedoingEverythingTheL
         press(vk::K);
         e.click(0);
     });
-    e.scroll(keyid::EntryScrollBar, LineUp, 0);
+    e.scroll(keyid::EntryScrollBar, ScrollPart::LineUp, 0);
     step([](KeySettingsEditor& e) { e.click(keyid::SingleOption); });
     step([&](KeySettingsEditor& e) {
         e.click(keyid::SingleRecord);
@@ -227,8 +227,8 @@ TEST_F(HistoryTest, UndoingEverythingGivesBackTheOpeningAndRedoingEverythingTheL
     });
     // Scrolled after the last step: part of the state redo comes back to.
     e.click(tabId(Page::Macro));
-    e.scroll(keyid::EntryScrollBar, PageDown, 0);
-    e.scroll(keyid::RecordScrollBar, LineDown, 0);
+    e.scroll(keyid::EntryScrollBar, ScrollPart::PageDown, 0);
+    e.scroll(keyid::RecordScrollBar, ScrollPart::LineDown, 0);
     const State latest = e.workingState();
 
     for (std::size_t k = states.size() - 1; k > 0; --k) {
@@ -290,7 +290,7 @@ TEST_F(HistoryTest, StepsAreOnlyRealChangesAndANewStepDropsTheUndoneOnes) {
     e.commitRename(); // the same name
     e.loopEditChanged("1");
     e.commitLoopEdit();
-    e.scroll(keyid::EntryScrollBar, PageDown, 0);
+    e.scroll(keyid::EntryScrollBar, ScrollPart::PageDown, 0);
     EXPECT_EQ(e.undoCount(), 0u);
     e.click(keyid::AutoInterval);
     e.click(keyid::AutoInterval);
@@ -577,13 +577,13 @@ TEST_F(HistoryTest, ScrollBarsFollowTheirListsAfterRecordingsInsertionsAndDeleti
     EXPECT_EQ(position(keyid::RecordScrollBar), 30) << "during the recording";
     e.click(0);
     EXPECT_EQ(position(keyid::RecordScrollBar), 30);
-    e.scroll(keyid::RecordScrollBar, LineDown, 0);
+    e.scroll(keyid::RecordScrollBar, ScrollPart::LineDown, 0);
     EXPECT_EQ(position(keyid::RecordScrollBar), 31);
     EXPECT_EQ(e.macroRecord().viewStart(), 30) << "the view stays where it was";
     EXPECT_EQ(selected(e.macroRecord()), 31);
 
     // A deletion: the position was the row selected by the bar, now it is the view.
-    e.scroll(keyid::RecordScrollBar, ThumbTrack, 38);
+    e.scroll(keyid::RecordScrollBar, ScrollPart::ThumbTrack, 38);
     ASSERT_EQ(e.macroRecord().viewStart(), 30);
     ASSERT_EQ(position(keyid::RecordScrollBar), 38);
     ASSERT_TRUE(e.rightClick(241 + 8));
@@ -591,7 +591,7 @@ TEST_F(HistoryTest, ScrollBarsFollowTheirListsAfterRecordingsInsertionsAndDeleti
     EXPECT_EQ(e.macroRecord().count(), 37);
     EXPECT_EQ(position(keyid::RecordScrollBar), 30);
     // An insertion keeps the view, and the position with it.
-    e.scroll(keyid::RecordScrollBar, ThumbTrack, 3);
+    e.scroll(keyid::RecordScrollBar, ScrollPart::ThumbTrack, 3);
     ASSERT_TRUE(e.rightClick(241));
     e.menuCommand(keyid::LeftPress);
     EXPECT_EQ(position(keyid::RecordScrollBar), e.macroRecord().viewStart());

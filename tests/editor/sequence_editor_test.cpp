@@ -816,7 +816,7 @@ TEST_F(SequenceTest, TypedValuesAreCommittedByEnterAndClicksAndDiscardedByEscape
         {"Return or the focus leaving", [](KeySettingsEditor& e) { e.commitDelayEdit(), e.commitLoopEdit(); }, true},
         {"a click on an empty spot", [](KeySettingsEditor& e) { e.click(0); }, true},
         {"a click on another row", [](KeySettingsEditor& e) { e.click(243); }, true},
-        {"a scroll bar", [](KeySettingsEditor& e) { e.scroll(keyid::RecordScrollBar, LineUp, 0); }, true},
+        {"a scroll bar", [](KeySettingsEditor& e) { e.scroll(keyid::RecordScrollBar, ScrollPart::LineUp, 0); }, true},
         {"a right click", [](KeySettingsEditor& e) { e.rightClick(241); }, true},
         {"Escape", [](KeySettingsEditor& e) { e.discardDelayEdit(), e.discardLoopEdit(); }, false},
     };
@@ -903,8 +903,8 @@ TEST_F(SequenceTest, ScrollingAnEmptyListChangesNothing) {
     KeySettingsEditor& e = open();
     e.click(tabId(Page::Macro));
     for (int bar : {keyid::EntryScrollBar, keyid::RecordScrollBar}) {
-        for (int code : {LineDown, PageDown, ThumbTrack, LineUp})
-            e.scroll(bar, code, 5);
+        for (ScrollPart part : {ScrollPart::LineDown, ScrollPart::PageDown, ScrollPart::ThumbTrack, ScrollPart::LineUp})
+            e.scroll(bar, part, 5);
         const KeySettingsEditor::ScrollRange range = e.scrollRange(bar);
         EXPECT_EQ((std::array{range.minimum, range.maximum, range.page, range.position}),
                   (std::array{0, 8, 9, 0}));
@@ -922,19 +922,20 @@ TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
     KeySettingsEditor& e = open();
     e.click(tabId(Page::Macro));
     struct Step {
-        int code;
+        ScrollPart part;
         int thumb;
         int position;
         int selected;
     };
     const Step steps[] = {
-        {LineDown, 0, 1, 1}, {PageDown, 0, 10, 10},    {ThumbTrack, 50, 12, 11},
-        {LineUp, 0, 11, 11}, {ThumbPosition, 3, 3, 3}, {PageUp, 0, 0, 0},
-        {7, 0, 0, 0},
+        {ScrollPart::LineDown, 0, 1, 1},     {ScrollPart::PageDown, 0, 10, 10},
+        {ScrollPart::ThumbTrack, 50, 12, 11}, {ScrollPart::LineUp, 0, 11, 11},
+        {ScrollPart::ThumbPosition, 3, 3, 3}, {ScrollPart::PageUp, 0, 0, 0},
+        {ScrollPart::None, 0, 0, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.position);
-        e.scroll(keyid::EntryScrollBar, s.code, s.thumb);
+        e.scroll(keyid::EntryScrollBar, s.part, s.thumb);
         EXPECT_EQ(e.scrollRange(keyid::EntryScrollBar).position, s.position);
         EXPECT_EQ(selected(e.macroList()), s.selected);
         EXPECT_EQ(e.macroRecord().items(), Rows{"K" + std::to_string(s.selected)});
@@ -949,13 +950,13 @@ TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
     e.click(221);
     EXPECT_TRUE(e.renameActive());
     e.setRenameText("First");
-    e.scroll(keyid::EntryScrollBar, LineDown, 0);
+    e.scroll(keyid::EntryScrollBar, ScrollPart::LineDown, 0);
     EXPECT_FALSE(e.renameActive());
     EXPECT_EQ(e.macroList().item(0), "First");
     EXPECT_EQ(selected(e.macroList()), 1);
     // While a recording runs the entry list keeps its selection (the events belong to that entry).
     e.click(keyid::MacroRecord);
-    e.scroll(keyid::EntryScrollBar, LineDown, 0);
+    e.scroll(keyid::EntryScrollBar, ScrollPart::LineDown, 0);
     EXPECT_EQ(selected(e.macroList()), 1);
     tap(vk::A, 1000, 1001);
     e.click(0);
@@ -970,11 +971,11 @@ TEST_F(SequenceTest, ScrollingARecordListMovesItsSelectedRow) {
     KeySettingsEditor& e = openMacro(rows);
     e.click(242);
     e.click(keyid::DelayEdit);
-    e.scroll(keyid::RecordScrollBar, ThumbTrack, 15);
+    e.scroll(keyid::RecordScrollBar, ScrollPart::ThumbTrack, 15);
     EXPECT_FALSE(e.intervalEditActive()); // ended without storing
     EXPECT_EQ(selected(e.macroRecord()), 15);
     EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, 28);
-    e.scroll(keyid::RecordScrollBar, PageDown, 0);
+    e.scroll(keyid::RecordScrollBar, ScrollPart::PageDown, 0);
     EXPECT_EQ(selected(e.macroRecord()), 19);
     EXPECT_EQ(e.macroRecord().items(), rows);
     EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 1", "end delay"}));

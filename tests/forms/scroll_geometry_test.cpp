@@ -56,10 +56,12 @@ TEST(ScrollGeometryTest, DraggingShowsTheTrackPosition) {
 TEST(ScrollGeometryTest, HitTestTable) {
     const ScrollState s = bar(126, 28, 9, 10); // thumb [48, 77)
     struct Case {
-        int v, part;
-    } cases[] = {{-1, ScrollNone},    {0, ScrollLineUp},    {15, ScrollLineUp},        {16, ScrollPageUp},
-                 {47, ScrollPageUp},  {48, ScrollThumbTrack}, {76, ScrollThumbTrack}, {77, ScrollPageDown},
-                 {109, ScrollPageDown}, {110, ScrollLineDown}, {125, ScrollLineDown}};
+        int v;
+        ScrollPart part;
+    } cases[] = {{-1, ScrollPart::None},         {0, ScrollPart::LineUp},      {15, ScrollPart::LineUp},
+                 {16, ScrollPart::PageUp},       {47, ScrollPart::PageUp},     {48, ScrollPart::ThumbTrack},
+                 {76, ScrollPart::ThumbTrack},   {77, ScrollPart::PageDown},   {109, ScrollPart::PageDown},
+                 {110, ScrollPart::LineDown},    {125, ScrollPart::LineDown}};
     for (const Case& c : cases) EXPECT_EQ(scrollHitTest(s, c.v), c.part) << c.v;
 }
 
@@ -67,7 +69,7 @@ TEST(ScrollGeometryTest, WithNothingToScrollTheHitThumbFillsTheTrack) {
     const ScrollState s = bar(126, 8, 9, 0); // page = range: span 0
     EXPECT_EQ(scrollLayout(s).thumbLength, 0);
     EXPECT_EQ(scrollHitThumbLength(s), 94);
-    for (int v : {16, 60, 109}) EXPECT_EQ(scrollHitTest(s, v), ScrollThumbTrack) << v;
+    for (int v : {16, 60, 109}) EXPECT_EQ(scrollHitTest(s, v), ScrollPart::ThumbTrack) << v;
     EXPECT_EQ(scrollDragPosition(s, 40, 0), 0) << "a drag cannot move it";
 }
 

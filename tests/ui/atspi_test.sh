@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The configurator used through the desktop's accessibility bus (AT-SPI) alone, as a screen reader
 # sees it, in a private X server and a private D-Bus session: in both languages a key pressed by name,
-# every page of its key settings walked for names given twice or belonging to another page, a
-# function chosen by its name and OK (Play/Pause for F1, Move Left for F2), the keys written;
-# zelvikctl then reads both assignments back.
+# every page of its key settings walked for names given twice or belonging to another page (and its
+# scroll bars for their values), a function chosen by its name and OK (Play/Pause for F1, Move Left
+# for F2), the firmware window's progress bar and backups link, the keys written; zelvikctl then reads
+# both assignments back.
 # Usage: atspi_test.sh PROGRAM ZELVIKCTL
 set -euo pipefail
 

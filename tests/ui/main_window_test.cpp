@@ -187,8 +187,8 @@ TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
 
     // The pixels agree: the selected picture under key 31, the normal one under key 30.
     const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage selected = SkinResources::instance()->image(tables::picture::MainSelected);
-    const QImage normal = SkinResources::instance()->image(tables::picture::MainNormal);
+    const QImage selected = SkinResources::instance()->image(tables::picture::mainWindow(tables::Look::Selected));
+    const QImage normal = SkinResources::instance()->image(tables::picture::mainWindow(tables::Look::Normal));
     const QPoint p31 = keyPoint(31) + QPoint(0, 10), p30 = keyPoint(30) + QPoint(0, 10);
     EXPECT_EQ(shot.pixel(p31), selected.pixel(p31));
     EXPECT_EQ(shot.pixel(p30), normal.pixel(p30));
@@ -507,7 +507,7 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
     trayAvailable = true;
     bool firmwareWindowSaves = false;
     services.firmwareUpdate = [&firmwareWindowSaves](QWidget*, const Configuration&, DeviceSession&, std::string_view) {
-        return firmwareWindowSaves;
+        return FirmwareWindowResult{firmwareWindowSaves, {}};
     };
     MainWindow& w = window();
     EXPECT_FALSE(w.hasUnsavedChanges());

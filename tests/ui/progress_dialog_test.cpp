@@ -1,8 +1,10 @@
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
+#include "model/texts.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/device_message.h"
+#include "ui/skin/ui_text.h"
 #include "ui_test_support.h"
 
 #include <QAccessible>
@@ -43,8 +45,8 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
                  {TransferProgress::step(150, 150), 100, 290},
                  {TransferProgress::slot(215, 216), 143, 290},
                  {TransferProgress::slot(0, 216), 0, 0}};
-    const QImage selected = SkinResources::instance()->image(tables::picture::ProgressSelected);
-    const QImage normal = SkinResources::instance()->image(tables::picture::ProgressNormal);
+    const QImage selected = SkinResources::instance()->image(tables::picture::progress(tables::Look::Selected));
+    const QImage normal = SkinResources::instance()->image(tables::picture::progress(tables::Look::Normal));
     for (const Case& c : cases) {
         const int w = c.transfer.position;
         post(dlg, JobProgress{ProgressPhase::Whole, c.transfer});
@@ -53,6 +55,10 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
         EXPECT_EQ(QAccessible::queryAccessibleInterface(&dlg)->text(QAccessible::Description),
                   QString("%1%").arg(std::min(c.percent, 100)))
             << "a screen reader reads the progress";
+        QAccessibleInterface* bar = testing::accessibleChildWithRole(&dlg, QAccessible::ProgressBar);
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->valueInterface(), nullptr);
+        EXPECT_EQ(bar->valueInterface()->currentValue().toInt(), std::min(c.percent, 100)) << "and as a value";
         const QImage shot = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int y = tables::kProgressBar.top + 11;
         if (c.bar > 0) {
@@ -62,6 +68,38 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
             EXPECT_EQ(shot.pixel(40 + c.bar, y), normal.pixel(40 + c.bar, y)) << w;
         }
         EXPECT_EQ(shot.pixel(335, y), normal.pixel(335, y)) << "nothing past the track";
+    }
+}
+
+// To assistive technology the bar is a progress bar of its own, named in the window's language, over
+// the drawn bar, from 0 to 100 percent (its value follows the bar: see above).
+TEST_F(ProgressDialogTest, TheBarIsAProgressBarOfItsOwn) {
+    session.holdDone = true;
+    session.progress = {};
+    for (const char* language : {"zh-CN", "en-US"}) {
+        SCOPED_TRACE(language);
+        ProgressDialog dlg(model, session, language);
+        dlg.setJob(testing::kWriteKeys);
+        ASSERT_TRUE(dlg.begin());
+        dlg.show();
+        QAccessibleInterface* bar = testing::accessibleChildWithRole(&dlg, QAccessible::ProgressBar);
+        ASSERT_NE(bar, nullptr);
+        const QString name = toQString(texts::accessNames::kProgressBar.in(language));
+        EXPECT_EQ(bar->text(QAccessible::Name), name);
+        EXPECT_EQ(bar->rect(), QRect(dlg.mapToGlobal(QPoint(40, 150)), QSize(290, 22)));
+        EXPECT_EQ(bar->parent(), QAccessible::queryAccessibleInterface(&dlg));
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&dlg);
+        EXPECT_EQ(window->child(window->indexOfChild(bar)), bar);
+        EXPECT_EQ(window->childAt(bar->rect().center().x(), bar->rect().center().y()), bar);
+        EXPECT_TRUE(bar->state().readOnly);
+        QAccessibleValueInterface* value = bar->valueInterface();
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->minimumValue().toInt(), 0);
+        EXPECT_EQ(value->maximumValue().toInt(), 100);
+        EXPECT_EQ(value->currentValue().toInt(), 1) << "a started job shows a sliver";
+        value->setCurrentValue(60);
+        EXPECT_EQ(dlg.progress(), 1) << "read only";
+        dlg.reject();
     }
 }
 

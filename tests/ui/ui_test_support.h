@@ -5,6 +5,7 @@
 #include "jobs/device_session.h"
 #include "model/configuration.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -42,6 +43,15 @@ inline bool waitFor(const std::function<bool()>& condition, int limitMs = 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// The first child of a widget's accessible object with the role; nullptr when none has it.
+inline QAccessibleInterface* accessibleChildWithRole(QWidget* w, QAccessible::Role role) {
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(w);
+    for (int i = 0; tree && i < tree->childCount(); ++i) {
+        if (QAccessibleInterface* child = tree->child(i); child && child->role() == role) return child;
+    }
+    return nullptr;
 }
 
 // A keyboard session for tests: presence set by the test; a job posts the given progress (steps of 150)

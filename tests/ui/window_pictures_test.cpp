@@ -5,6 +5,7 @@
 #include "forms/picture_layout.h"
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
+#include "res/qt_rect.h"
 #include "res/zelvik_res.h"
 #include "ui/dialogs/key_settings_window.h"
 #include "ui/main/main_window.h"
@@ -25,7 +26,6 @@ using testing::FakeSession;
 using testing::mouseMove;
 
 QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
-QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 template <typename Table>
 KeyRect buttonRect(const Table& table, int id) {
@@ -54,7 +54,8 @@ QRect devicePixels(const QRect& r, qreal ratio) {
 }
 
 TEST(WindowPicturesTest, AWindowHoldsItsPictureWhileItShowsAndPaintsTheLooksOfItsElements) {
-    using namespace tables::picture;
+    using tables::Look;
+    using tables::picture::mainWindow;
     const qreal ratio = screenRatio();
     FakeSession session;
     MainWindow w(session, quietServices(), "zh-CN");
@@ -62,7 +63,7 @@ TEST(WindowPicturesTest, AWindowHoldsItsPictureWhileItShowsAndPaintsTheLooksOfIt
     EXPECT_EQ(w.pictureBytes(), 0) << "nothing drawn before the window paints";
     w.show();
     const QImage first = shot(w);
-    const qsizetype normalBytes = res::picture(MainNormal, ratio).sizeInBytes();
+    const qsizetype normalBytes = res::picture(mainWindow(Look::Normal), ratio).sizeInBytes();
     EXPECT_EQ(w.pictureBytes(), normalBytes);
 
     // The pointer over Save, and key 30 assigned: the window shows the hover and pressed looks
@@ -77,9 +78,9 @@ TEST(WindowPicturesTest, AWindowHoldsItsPictureWhileItShowsAndPaintsTheLooksOfIt
     const QRect lit = devicePixels(QRect(save.left(), save.bottom() - 9, save.width(), 9), ratio);
     const QRect key = devicePixels(toQRect(KeyLayout::rect(30)), ratio);
     const QRect otherKey = devicePixels(toQRect(KeyLayout::rect(31)), ratio);
-    EXPECT_EQ(seen.copy(lit), res::picture(MainHover, ratio).copy(lit));
+    EXPECT_EQ(seen.copy(lit), res::picture(mainWindow(Look::Hover), ratio).copy(lit));
     EXPECT_NE(seen.copy(lit), first.copy(lit));
-    EXPECT_EQ(seen.copy(key), res::picture(MainSelected, ratio).copy(key));
+    EXPECT_EQ(seen.copy(key), res::picture(mainWindow(Look::Selected), ratio).copy(key));
     EXPECT_EQ(seen.copy(otherKey), first.copy(otherKey));
     EXPECT_EQ(w.pictureBytes(), normalBytes) << "the looks are painted into the one picture";
 
@@ -131,18 +132,19 @@ TEST(WindowPicturesTest, TheTenthOpeningLooksLikeTheFirst) {
 TEST(HiDpiTest, TheMainWindowShowsItsPicturesAtTheScreensRatioWithALogicalShape) {
     const qreal ratio = screenRatio();
     if (ratio == 1) GTEST_SKIP() << "the screen has ratio 1; run with QT_SCALE_FACTOR=2";
-    using namespace tables::picture;
+    using tables::Look;
+    using tables::picture::mainWindow;
     FakeSession session;
     MainWindow w(session, quietServices(), "zh-CN");
     ASSERT_TRUE(w.initDialog());
     w.show();
     EXPECT_EQ(w.devicePixelRatioF(), ratio);
     EXPECT_EQ(w.size(), QSize(tables::kMainWindowSize.width, tables::kMainWindowSize.height)) << "logical size";
-    EXPECT_EQ(w.mask(), res::pictureShape(MainNormal)) << "logical shape";
+    EXPECT_EQ(w.mask(), res::pictureShape(mainWindow(Look::Normal))) << "logical shape";
 
     const SkinResources* app = SkinResources::instance();
-    const QImage normal = app->image(MainNormal, ratio), hover = app->image(MainHover, ratio);
-    const QImage pressed = app->image(MainSelected, ratio);
+    const QImage normal = app->image(mainWindow(Look::Normal), ratio), hover = app->image(mainWindow(Look::Hover), ratio);
+    const QImage pressed = app->image(mainWindow(Look::Selected), ratio);
     ASSERT_EQ(normal.devicePixelRatio(), ratio);
 
     // The pointer over Save, and key 30 assigned: hover and pressed looks in their places.
@@ -178,19 +180,19 @@ TEST(HiDpiTest, TheKeySettingsWindowAndItsScrollBarsDrawAtTheScreensRatio) {
     d.begin();
     d.show();
     EXPECT_EQ(d.size(), QSize(tables::kKeySettingsSize.width, tables::kKeySettingsSize.height));
-    EXPECT_EQ(d.mask(), res::pictureShape(tables::picture::keySettingsPicture(1, 0)));
-    const QImage page1 = SkinResources::instance()->image(tables::picture::keySettingsPicture(1, 0), ratio);
+    EXPECT_EQ(d.mask(), res::pictureShape(tables::picture::keySettings(1, tables::Look::Normal)));
+    const QImage page1 = SkinResources::instance()->image(tables::picture::keySettings(1, tables::Look::Normal), ratio);
     const QImage seen = shot(d);
     ASSERT_EQ(seen.size(), page1.size());
     // The rounded top-left corner, where no caption or child window lies.
     const QRect corner = devicePixels(QRect(0, 0, 30, 30), ratio);
     EXPECT_EQ(seen.copy(corner), page1.copy(corner));
 
-    auto* bar = d.findChild<SkinScrollBar*>("scrollBar1006");
+    auto* bar = d.findChild<SkinScrollBar*>("entryScrollBar");
     ASSERT_NE(bar, nullptr);
     bar->show();
     bar->setScrollInfo({0, 28, 9, 0, -1}, SkinScrollBar::All, true);
-    const QImage skin = SkinResources::instance()->image(tables::picture::ScrollBarSkin, ratio);
+    const QImage skin = SkinResources::instance()->image(tables::picture::kScrollBarSkin, ratio);
     const QImage barShot = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int cell = int(std::lround(tables::kScrollCell * ratio));
     EXPECT_EQ(bar->cell(), tables::kScrollCell) << "cells in logical pixels";

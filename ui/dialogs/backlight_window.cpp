@@ -28,9 +28,10 @@ BacklightWindow::BacklightWindow(Configuration& configuration, DeviceSession& se
 
 void BacklightWindow::begin() {
     setWindowTitle(text(texts::backlight::kTitle));
-    using namespace tables::picture;
+    using tables::Look;
+    using tables::picture::backlight;
     // The window has no pressed look: its buttons act on release.
-    setSkin({BacklightNormal, BacklightHover, BacklightNormal}, toQRgb(tables::kShapeBlue));
+    setSkin({backlight(Look::Normal), backlight(Look::Hover), backlight(Look::Normal)}, toQRgb(tables::kShapeBlue));
     fillElements(tables::backlightElements());
     colours_ = configuration_.areaColour;
     for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, colours_[static_cast<size_t>(area)]);

@@ -1,7 +1,9 @@
 #include "ui/dialogs/device_progress_window.h"
 
 #include "forms/window_tables.h"
+#include "model/texts.h"
 #include "ui/skin/device_message.h"
+#include "ui/skin/skin_accessible.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -39,12 +41,24 @@ void DeviceProgressWindow::setProgress(int percent) {
     const int shownBefore = std::min(progress_, 100);
     progress_ = percent;
     update(barRect(tables::kProgressBar.width()));
-    // Screen readers read the window's description: the progress, in whole percent.
+    // Screen readers read the bar's value and the window's description: the progress, in whole percent.
     if (std::min(progress_, 100) != shownBefore || accessibleDescription().isEmpty()) {
         setAccessibleDescription(QString("%1%").arg(std::clamp(progress_, 0, 100)));
         QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
+        announceAccessibleValue(this);
     }
+}
+
+std::optional<SkinWindow::ValueAccess> DeviceProgressWindow::accessibleValue() const {
+    ValueAccess bar;
+    bar.role = QAccessible::ProgressBar;
+    bar.name = text(texts::accessNames::kProgressBar);
+    bar.rect = tables::kProgressBar;
+    bar.value = std::clamp(progress_, 0, 100);
+    bar.minimum = 0;
+    bar.maximum = 100;
+    return bar;
 }
 
 void DeviceProgressWindow::setProgressFromTransfer(const TransferProgress& transfer) {

@@ -8,6 +8,7 @@
 #include "ui/skin/skin_window.h"
 
 #include <memory>
+#include <optional>
 
 namespace zelvik {
 
@@ -22,6 +23,8 @@ public:
     int progress() const { return progress_; }
     // Width of the drawn bar: the progress on the 290-pixel track, never past its end.
     int barWidth() const;
+    // The bar to assistive technology: a progress bar named "Progress", 0 to 100 percent.
+    std::optional<ValueAccess> accessibleValue() const override;
 
 protected:
     DeviceProgressWindow(std::string language, size_t elementCount, QWidget* parent);

@@ -79,6 +79,18 @@ DialogServices DialogServices::standard() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
+    s.chooseBackupFile = [](QWidget* parent, const std::filesystem::path& folder) {
+        // In the backups folder; before the first backup there is none, and the dialog starts where
+        // settings files were last opened.
+        const QString backups = QString::fromStdString(folder.string());
+        const QSettings store(kSettingsOrganisation, kSettingsApplication);
+        QFileDialog dialog(parent, QString(), QFileInfo(backups).isDir() ? backups : settingsFileFolder(store));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(settingsFileFilters());
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+    };
     s.pickColour = [](QWidget* parent, const QColor& initial, const QString& title) {
         return QColorDialog::getColor(initial, parent, title);
     };

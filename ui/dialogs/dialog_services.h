@@ -35,6 +35,15 @@ struct SettingsFileResult;
 // The answer to the offer to save the configuration before a firmware download.
 enum class SaveOffer { Save, DontSave, Cancel };
 
+// What the firmware window leaves to the main window when it has closed.
+struct FirmwareWindowResult {
+    // The configuration was saved to a settings file from it (offered before a download).
+    bool savedSettings = false;
+    // A backup chosen with "Open a backup…", for the main window to open as Open opens a file;
+    // empty when none was chosen.
+    QString backupToOpen;
+};
+
 // What a report says: that something was done (information), or that it was not done as asked: a
 // failure, a write the keyboard did not take as sent or one that could not be verified (warning).
 enum class MessageKind { Information, Warning };
@@ -50,6 +59,9 @@ struct DialogServices {
     std::function<QString(QWidget* parent, bool save)> chooseSettingsFile;
     // A firmware file to open (any file type); empty when the user cancels.
     std::function<QString(QWidget* parent)> chooseFirmwareFile;
+    // A backup to open: a settings file, the file dialog starting in `folder` (the backups folder);
+    // empty when the user cancels.
+    std::function<QString(QWidget* parent, const std::filesystem::path& folder)> chooseBackupFile;
     // The colour picker opened on `initial`; an invalid colour when the user cancels.
     std::function<QColor(QWidget* parent, const QColor& initial, const QString& title)> pickColour;
     // Asks the question with the buttons Save, Don't save and Cancel, in the given language.
@@ -77,15 +89,15 @@ struct DialogServices {
 
     // The windows the main window opens, on the configuration they are given and in the language:
     // the key settings of a key and the backlight settings return true when OK stored a change into
-    // it; the firmware window returns true when the configuration was saved to a settings file from
-    // it.
+    // it; the firmware window says whether the configuration was saved to a settings file from it and
+    // which backup, if any, was chosen to open.
     std::function<bool(QWidget* parent, Configuration& configuration, KeyOnLayer key, std::string_view language)>
         keySettings;
     std::function<bool(QWidget* parent, Configuration& configuration, DeviceSession& session,
                        std::string_view language)>
         backlightSettings;
-    std::function<bool(QWidget* parent, const Configuration& configuration, DeviceSession& session,
-                       std::string_view language)>
+    std::function<FirmwareWindowResult(QWidget* parent, const Configuration& configuration, DeviceSession& session,
+                                       std::string_view language)>
         firmwareUpdate;
 
     // Qt's dialogs and desktop services, the settings file, the user's preferences, the key

@@ -4,8 +4,8 @@
 #include "jobs/device_jobs.h"
 #include "jobs/firmware_job.h"
 #include "jobs/firmware_update.h"
-#include "jobs/key_words.h"
 #include "model/texts.h"
+#include "res/qt_rect.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/device_message.h"
 #include "ui/skin/skin_style.h"
@@ -30,7 +30,7 @@ namespace id = tables::firmwareid;
 constexpr int kLineEditMargin = 2;
 
 void placeDisplay(QLineEdit* field, const KeyRect& r) {
-    field->setGeometry(r.left, r.top, r.width(), r.height());
+    field->setGeometry(toQRect(r));
     styleDisplay(field, "QLineEdit", " border: none; padding: 0px;");
     field->setReadOnly(true);
     field->setFrame(false);
@@ -73,8 +73,9 @@ FirmwareWindow::~FirmwareWindow() = default;
 
 void FirmwareWindow::begin() {
     setWindowTitle(text(texts::firmware::kTitle));
-    using namespace tables::picture;
-    setSkin({FirmwareNormal, FirmwareHover, FirmwareSelected}, toQRgb(tables::kShapeRed));
+    using tables::Look;
+    using tables::picture::firmware;
+    setSkin({firmware(Look::Normal), firmware(Look::Hover), firmware(Look::Selected)}, toQRgb(tables::kShapeRed));
     fillElements(tables::firmwareElements());
     setProgress(0);
     placeDisplay(versionField_, tables::kFirmwareVersionField);
@@ -125,6 +126,7 @@ void FirmwareWindow::onCommand(int elementId) {
         readVersion();
         break;
     case id::Open: chooseFile(); break;
+    case id::OpenBackup: chooseBackup(); break;
     case id::Update: startDownload(); break;
     case id::Close:
     case id::Cancel: reject(); break;
@@ -145,6 +147,16 @@ void FirmwareWindow::chooseFile() {
     pathField_->setText(path_);
     pathField_->setToolTip(path_);
     pathField_->setCursorPosition(static_cast<int>(path_.size())); // the file name, at the end, stays in view
+}
+
+void FirmwareWindow::chooseBackup() {
+    // Closing the window: not under a download.
+    if (refuseWhileDownloading()) return;
+    const QString chosen =
+        services_.chooseBackupFile ? services_.chooseBackupFile(this, services_.backupFolder) : QString();
+    if (chosen.isEmpty()) return;
+    backupToOpen_ = chosen;
+    reject();
 }
 
 bool FirmwareWindow::offerToSave() {
@@ -289,7 +301,7 @@ void FirmwareWindow::downloadEnded() {
             startRestore();
         } else {
             report(MessageKind::Information, texts::outcome::kFirmwareDownloadedTitle,
-                   QString::fromStdString(filledText(texts::firmwareUpdate::kKept.in(language()), {result.backupPath.string()})));
+                   QString::fromStdString(withTexts(texts::firmwareUpdate::kKept.in(language()), {result.backupPath.string()})));
         }
         break;
     }
@@ -350,11 +362,11 @@ void FirmwareWindow::versionEnded(bool ok) {
     warn(text(texts::device::kVersionFailed));
 }
 
-bool runFirmwareUpdate(QWidget* parent, const Configuration& configuration, DeviceSession& session,
-                       std::string_view language, DialogServices services) {
+FirmwareWindowResult runFirmwareUpdate(QWidget* parent, const Configuration& configuration, DeviceSession& session,
+                                       std::string_view language, DialogServices services) {
     FirmwareWindow dialog(configuration, session, std::move(services), std::string(language), parent);
     dialog.run();
-    return dialog.savedSettings();
+    return {dialog.savedSettings(), dialog.backupToOpen()};
 }
 
 } // namespace zelvik

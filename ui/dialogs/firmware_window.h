@@ -11,7 +11,9 @@
 // keys and colours kept as a backup file, the download, the wait for the keyboard's return and the
 // comparison with the backup, each step named in the version field. The outcome is told with the
 // backup's path and the new version; when the keyboard lost its layout the window offers Restore
-// (the backup written back, verified) or Keep.
+// (the backup written back, verified) or Keep. "Open a backup…" chooses one of the backups (the file
+// dialog starts in the backups folder) and closes the window, for the main window to open it as Open
+// does; while a download runs it only says that one is running.
 #pragma once
 
 #include "jobs/device_session.h"
@@ -54,6 +56,8 @@ public:
     QString firmwarePath() const { return path_; }
     // The backup the last update made; empty before.
     QString backupPath() const { return backupPath_; }
+    // The backup chosen with "Open a backup…"; empty while none is.
+    QString backupToOpen() const { return backupToOpen_; }
 
 public slots:
     void reject() override;
@@ -67,6 +71,7 @@ private:
     struct TaskResult;
 
     void chooseFile();
+    void chooseBackup();
     void startDownload();
     bool offerToSave();
     void readVersion();
@@ -89,15 +94,16 @@ private:
     QString path_;
     QString version_;
     QString backupPath_;
+    QString backupToOpen_;
     Activity activity_ = Activity::Idle;
     bool saveOffered_ = false;
     bool savedSettings_ = false;
     std::shared_ptr<TaskResult> result_;
 };
 
-// Shows the firmware update window over `parent` and returns when it has closed: true when the
-// configuration was saved to a settings file from it.
-bool runFirmwareUpdate(QWidget* parent, const Configuration& configuration, DeviceSession& session,
-                       std::string_view language, DialogServices services = DialogServices::standard());
+// Shows the firmware update window over `parent` and returns when it has closed: whether the
+// configuration was saved to a settings file from it, and the backup chosen to open.
+FirmwareWindowResult runFirmwareUpdate(QWidget* parent, const Configuration& configuration, DeviceSession& session,
+                                       std::string_view language, DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

@@ -6,6 +6,7 @@
 
 #include "forms/window_tables.h"
 #include "hwi/notify_target.h"
+#include "res/qt_rect.h"
 #include "ui/dialogs/key_capture.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/device_message.h"
@@ -32,9 +33,10 @@ constexpr int kTooltipDelayMs = 100;
 constexpr int kWheelNotch = 120; // QWheelEvent::angleDelta of one notch
 
 SkinPictures pagePictures(KeySettingsPage page) {
-    using tables::picture::keySettingsPicture;
+    using tables::Look;
+    using tables::picture::keySettings;
     const int tab = tabNumber(page);
-    return {keySettingsPicture(tab, 0), keySettingsPicture(tab, 1), keySettingsPicture(tab, 2)};
+    return {keySettings(tab, Look::Normal), keySettings(tab, Look::Hover), keySettings(tab, Look::Selected)};
 }
 // Where the tooltip appears, from the pointer.
 constexpr QPoint kTooltipOffset{12, 20};
@@ -48,10 +50,6 @@ bool isFunctionButton(int id) {
     using namespace keyid;
     return (id >= FirstMedia && id <= LastMedia) || (id >= FirstFunction && id <= LastFunction) ||
            (id >= FirstPower && id <= LastPower);
-}
-
-QRect toQRect(const KeyRect& r) {
-    return QRect(r.left, r.top, r.width(), r.height());
 }
 
 bool isReturn(const QKeyEvent& e) {
@@ -83,9 +81,9 @@ KeySettingsWindow::~KeySettingsWindow() {
     capture_.reset();
 }
 
-QLineEdit* KeySettingsWindow::makeEdit(int id) {
+QLineEdit* KeySettingsWindow::makeEdit(const char* objectName) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString("edit%1").arg(id));
+    edit->setObjectName(objectName);
     edit->setStyleSheet(editStyle("QLineEdit"));
     edit->setFrame(false);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -98,29 +96,29 @@ QLineEdit* KeySettingsWindow::makeEdit(int id) {
 void KeySettingsWindow::begin() {
     setSkin(pagePictures(KeySettingsPage::SingleOrCombo), toQRgb(tables::kShapeRed));
 
-    // Edits 1001 and 1002 take digits only; the editor bounds the values.
+    // The loop count and delay edits take digits only; the editor bounds the values.
     const auto* digits = new QRegularExpressionValidator(QRegularExpression("[0-9]*"), this);
-    loopEdit_ = makeEdit(keyid::LoopEdit);
+    loopEdit_ = makeEdit("loopCountEdit");
     loopEdit_->setValidator(digits);
     connect(loopEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString shown = toQString(editor_.loopEditChanged(text.toStdString()));
         if (shown != text) loopEdit_->setText(shown);
         mirror();
     });
-    delayEdit_ = makeEdit(keyid::DelayValueEdit);
+    delayEdit_ = makeEdit("delayEdit");
     delayEdit_->setValidator(digits);
     connect(delayEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString shown = toQString(editor_.setDelayEditText(text.toStdString()));
         if (shown != text) delayEdit_->setText(shown);
         mirror();
     });
-    renameEdit_ = makeEdit(keyid::RenameEdit);
+    renameEdit_ = makeEdit("renameEdit");
     renameEdit_->setAlignment(Qt::AlignCenter);
     connect(renameEdit_, &QLineEdit::textEdited, this,
             [this](const QString& text) { editor_.setRenameText(text.toStdString()); });
 
     recordEdit_ = new QPlainTextEdit(this);
-    recordEdit_->setObjectName("edit1005");
+    recordEdit_->setObjectName("comboRecordEdit");
     recordEdit_->setReadOnly(true);
     recordEdit_->setFocusPolicy(Qt::NoFocus);
     recordEdit_->setTextInteractionFlags(Qt::NoTextInteraction); // never shows a caret
@@ -136,23 +134,23 @@ void KeySettingsWindow::begin() {
 
     for (SkinScrollBar** bar : {&entryBar_, &recordBar_}) {
         *bar = new SkinScrollBar(Qt::Vertical, this);
-        (*bar)->setSkinPicture(tables::picture::ScrollBarSkin);
+        (*bar)->setSkinPicture(tables::picture::kScrollBarSkin);
         (*bar)->installEventFilter(this); // the mouse wheel over a bar scrolls its list
         (*bar)->hide();
     }
-    entryBar_->setObjectName("scrollBar1006");
-    recordBar_->setObjectName("scrollBar1007");
+    entryBar_->setObjectName("entryScrollBar");
+    recordBar_->setObjectName("recordScrollBar");
     entryBar_->setAccessibleName(text(texts::kEntryScrollBar));
     recordBar_->setAccessibleName(text(texts::kRecordScrollBar));
     renameEdit_->setAccessibleName(text(texts::kNameEdit));
     delayEdit_->setAccessibleName(text(texts::accessNames::kDelayValueEdit));
     recordEdit_->setAccessibleName(text(texts::kRecordList)); // what its caption says
-    connect(entryBar_, &SkinScrollBar::scrolled, this, [this](int code, int position) {
-        editor_.scroll(keyid::EntryScrollBar, code, position);
+    connect(entryBar_, &SkinScrollBar::scrolled, this, [this](ScrollPart part, int position) {
+        editor_.scroll(keyid::EntryScrollBar, part, position);
         mirror();
     });
-    connect(recordBar_, &SkinScrollBar::scrolled, this, [this](int code, int position) {
-        editor_.scroll(keyid::RecordScrollBar, code, position);
+    connect(recordBar_, &SkinScrollBar::scrolled, this, [this](ScrollPart part, int position) {
+        editor_.scroll(keyid::RecordScrollBar, part, position);
         mirror();
     });
 
@@ -246,7 +244,7 @@ void KeySettingsWindow::mirror() {
 void KeySettingsWindow::mirrorChildren() {
     if (!loopEdit_) return;
     announceElementChanges();
-    // Edit 1001 is the loop count of a macro and the delay of an emulation.
+    // The loop count edit holds the loop count of a macro and the delay of an emulation.
     loopEdit_->setAccessibleName(text(editor_.page() == KeySettingsPage::Emulation
                                           ? texts::accessNames::kEmulationDelayEdit
                                           : texts::accessNames::kLoopEdit));
@@ -603,7 +601,7 @@ void KeySettingsWindow::wheel(int scrollBarId, QWheelEvent& event) {
     while (wheelDelta_ >= kWheelNotch || wheelDelta_ <= -kWheelNotch) {
         const bool up = wheelDelta_ > 0;
         wheelDelta_ += up ? -kWheelNotch : kWheelNotch;
-        editor_.scroll(scrollBarId, up ? LineUp : LineDown, 0);
+        editor_.scroll(scrollBarId, up ? ScrollPart::LineUp : ScrollPart::LineDown, 0);
     }
     mirror();
 }

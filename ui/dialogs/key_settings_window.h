@@ -61,7 +61,8 @@ public:
     const KeySettingsEditor& editor() const { return editor_; }
     void setMenuRunner(MenuRunner runner) { menuRunner_ = std::move(runner); }
 
-    // The child windows, by their ids (1001, 1002, 1003, 1005; 1006, 1007).
+    // The child windows, by their ids in the window table (keyid::LoopEdit, DelayValueEdit, RenameEdit;
+    // EntryScrollBar, RecordScrollBar), and the combination record's edit.
     QLineEdit* lineEdit(int id) const;
     QPlainTextEdit* recordEdit() const { return recordEdit_; }
     SkinScrollBar* scrollBar(int id) const;
@@ -115,7 +116,7 @@ private:
     void startEscapeTimer(std::chrono::milliseconds after) override;
     void endedByHeldEscape() override;
 
-    QLineEdit* makeEdit(int id);
+    QLineEdit* makeEdit(const char* objectName);
     // Brings every drawn state and child window in line with the editor, and closes the window when
     // the editor has ended.
     void mirror();
@@ -136,17 +137,17 @@ private:
     std::unique_ptr<KeyCapture> capture_;
     KeySettingsEditor editor_;
     MenuRunner menuRunner_;
-    QLineEdit* loopEdit_ = nullptr;        // 1001
-    QLineEdit* delayEdit_ = nullptr;       // 1002
-    QLineEdit* renameEdit_ = nullptr;      // 1003
-    QPlainTextEdit* recordEdit_ = nullptr; // 1005
-    SkinScrollBar* entryBar_ = nullptr;   // 1006
-    SkinScrollBar* recordBar_ = nullptr;  // 1007
+    QLineEdit* loopEdit_ = nullptr;        // a macro's loop count, an emulation's delay
+    QLineEdit* delayEdit_ = nullptr;       // the delay row being edited
+    QLineEdit* renameEdit_ = nullptr;      // the entry being renamed
+    QPlainTextEdit* recordEdit_ = nullptr; // the combination record
+    SkinScrollBar* entryBar_ = nullptr;
+    SkinScrollBar* recordBar_ = nullptr;
     QLabel* tooltip_ = nullptr;
     QTimer* tooltipTimer_ = nullptr;
     QTimer* escapeTimer_ = nullptr; // Escape held in a capture: when the editor wants to know again
-    bool escapeStillHeld_ = false;
-    const QKeyEvent* keyPressing_ = nullptr; // the key press being handled, which may start a capture  // a held Escape ended a capture: its repeats and release are no commands
+    bool escapeStillHeld_ = false; // a held Escape ended a capture: its repeats and release are no commands
+    const QKeyEvent* keyPressing_ = nullptr; // the key press being handled, which may start a capture
     int tooltipControl_ = 0; // the function button the tooltip is for
     std::optional<KeySettingsPage> shownPage_; // none until the first mirror()
     bool dragPress_ = false; // the left button went down on an empty spot and drags the window

@@ -22,8 +22,9 @@ ProgressDialog::~ProgressDialog() {
 
 bool ProgressDialog::begin() {
     setWindowTitle(text(texts::progress::kTitle));
-    using namespace tables::picture;
-    setSkin({ProgressNormal, ProgressHover, ProgressSelected}, toQRgb(tables::kShapeRed));
+    using tables::Look;
+    using tables::picture::progress;
+    setSkin({progress(Look::Normal), progress(Look::Hover), progress(Look::Selected)}, toQRgb(tables::kShapeRed));
     fillElements(tables::progressElements());
     setProgress(1);
     outcome_ = Cancelled;

@@ -3,6 +3,7 @@
 #include "forms/window_tables.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
+#include "res/qt_rect.h"
 #include "res/zelvik_res.h"
 #include "settings/settings_file.h"
 #include "ui/dialogs/preferences.h"
@@ -36,7 +37,6 @@ namespace zelvik {
 namespace {
 
 
-QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
 
@@ -306,8 +306,9 @@ bool MainWindow::initDialog() {
         return false;
     }
 
-    using namespace tables::picture;
-    setSkin({MainNormal, MainHover, MainSelected}, toQRgb(tables::kShapeBlue));
+    using tables::Look;
+    using tables::picture::mainWindow;
+    setSkin({mainWindow(Look::Normal), mainWindow(Look::Hover), mainWindow(Look::Selected)}, toQRgb(tables::kShapeBlue));
     fillElements(tables::mainWindowElements());
     mutableElementById(tables::mainid::Language)->selected =
         language() == kLanguageEnglish; // mirrors the language
@@ -317,7 +318,7 @@ bool MainWindow::initDialog() {
 
     infoBox_ = new QPlainTextEdit(this);
     const KeyRect& box = tables::kMainInfoBox;
-    infoBox_->setGeometry(box.left, box.top, box.width(), box.height());
+    infoBox_->setGeometry(toQRect(box));
     styleDisplay(infoBox_, "QPlainTextEdit");
     infoBox_->setReadOnly(true);
     infoBox_->setTextInteractionFlags(Qt::NoTextInteraction); // never shows a caret
@@ -493,11 +494,18 @@ void MainWindow::onCommand(int id) {
         }
         break;
     case ReadAll: runJob(DeviceJob::ReadAll); break;
-    case Firmware:
-        if (!requireKeyboard()) break;
+    case Firmware: {
+        if (!requireKeyboard() || !services_.firmwareUpdate) break;
+        const FirmwareWindowResult firmware = services_.firmwareUpdate(this, configuration_, session_, language());
         // Saved before the download, the configuration is no longer unsaved work.
-        if (services_.firmwareUpdate && services_.firmwareUpdate(this, configuration_, session_, language())) rememberSaved();
+        if (firmware.savedSettings) rememberSaved();
+        // A backup chosen there opens as Open opens a file.
+        if (!firmware.backupToOpen.isEmpty()) {
+            openSettingsFile(firmware.backupToOpen);
+            redraw();
+        }
         break;
+    }
     case Layer: {
         currentLayer_ = 1 - currentLayer_;
         SkinElement& button = *mutableElementById(Layer);

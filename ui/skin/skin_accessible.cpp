@@ -1,13 +1,16 @@
 #include "ui/skin/skin_accessible.h"
 
+#include "res/qt_rect.h"
 #include "ui/skin/skin_window.h"
 
+#include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 #include <QPointer>
 #include <QTimer>
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace zelvik {
 namespace {
@@ -42,7 +45,7 @@ public:
     QRect rect() const override {
         const SkinElement* e = element();
         if (!e) return {};
-        const QRect r(e->rect.left, e->rect.top, e->rect.width(), e->rect.height());
+        const QRect r = toQRect(e->rect);
         return QRect(window_->mapToGlobal(r.topLeft()), r.size());
     }
 
@@ -97,25 +100,81 @@ private:
     int index_;
 };
 
-// The window: its elements first, then its child widgets (edits, the information box, scroll bars).
+// The value a window draws apart from its elements (a progress bar), asked of the window each time.
+class SkinValueAccessible final : public QAccessibleInterface, public QAccessibleValueInterface {
+public:
+    explicit SkinValueAccessible(SkinWindow* window) : window_(window) {}
+
+    bool isValid() const override { return access().has_value(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        const auto a = access();
+        if (!a) return {};
+        if (t == QAccessible::Name) return a->name;
+        if (t == QAccessible::Value) return QString::number(a->value);
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        const auto a = access();
+        if (!a) return {};
+        const QRect r = toQRect(a->rect);
+        return QRect(window_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override {
+        const auto a = access();
+        return a ? a->role : QAccessible::NoRole;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invalid = !isValid();
+        s.readOnly = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
+    }
+
+    QVariant currentValue() const override { return access() ? access()->value : 0; }
+    void setCurrentValue(const QVariant&) override {} // shown, not set
+    QVariant maximumValue() const override { return access() ? access()->maximum : 0; }
+    QVariant minimumValue() const override { return access() ? access()->minimum : 0; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    std::optional<SkinWindow::ValueAccess> access() const {
+        return window_ ? window_->accessibleValue() : std::nullopt;
+    }
+
+    QPointer<SkinWindow> window_;
+};
+
+// The window: its elements first, then the value it draws, then its child widgets (edits, the
+// information box, scroll bars).
 class SkinWindowAccessible final : public QAccessibleWidget {
 public:
     explicit SkinWindowAccessible(SkinWindow* window) : QAccessibleWidget(window, QAccessible::Dialog) {}
     ~SkinWindowAccessible() override {
         for (const auto& [index, id] : ids_) QAccessible::deleteAccessibleInterface(id);
+        if (valueId_) QAccessible::deleteAccessibleInterface(*valueId_);
     }
 
     // Asked each time: the main window is a window, the others dialogs.
     QAccessible::Role role() const override { return skin()->accessibleRole(); }
 
-    int childCount() const override {
-        return static_cast<int>(skin()->accessibleElements().size()) + QAccessibleWidget::childCount();
-    }
+    int childCount() const override { return ownCount() + QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override {
         const std::vector<int> shown = skin()->accessibleElements();
         if (index < 0) return nullptr;
         if (index < static_cast<int>(shown.size())) return elementInterface(shown[static_cast<size_t>(index)]);
-        return QAccessibleWidget::child(index - static_cast<int>(shown.size()));
+        if (index == static_cast<int>(shown.size()) && hasValue()) return valueInterface();
+        return QAccessibleWidget::child(index - ownCount());
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const std::vector<int> shown = skin()->accessibleElements();
@@ -123,8 +182,9 @@ public:
             const auto it = ids_.find(shown[i]);
             if (it != ids_.end() && QAccessible::accessibleInterface(it->second) == child) return static_cast<int>(i);
         }
+        if (hasValue() && child == valueInterface()) return static_cast<int>(shown.size());
         const int widgetIndex = QAccessibleWidget::indexOfChild(child);
-        return widgetIndex < 0 ? -1 : widgetIndex + static_cast<int>(shown.size());
+        return widgetIndex < 0 ? -1 : widgetIndex + ownCount();
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint local = skin()->mapFromGlobal(QPoint(x, y));
@@ -132,6 +192,8 @@ public:
             if (skin()->elements()[static_cast<size_t>(index)].contains(local.x(), local.y()))
                 return elementInterface(index);
         }
+        if (const auto value = skin()->accessibleValue(); value && value->rect.contains(local.x(), local.y()))
+            return valueInterface();
         return QAccessibleWidget::childAt(x, y);
     }
     QAccessibleInterface* focusChild() const override {
@@ -148,11 +210,20 @@ public:
         }
         return QAccessible::accessibleInterface(it->second);
     }
+    // The value's object, made on first use and kept while the window lives.
+    QAccessibleInterface* valueInterface() const {
+        if (!valueId_) valueId_ = QAccessible::registerAccessibleInterface(new SkinValueAccessible(skin()));
+        return QAccessible::accessibleInterface(*valueId_);
+    }
 
 private:
     SkinWindow* skin() const { return static_cast<SkinWindow*>(widget()); }
+    bool hasValue() const { return skin()->accessibleValue().has_value(); }
+    // The elements and the value.
+    int ownCount() const { return static_cast<int>(skin()->accessibleElements().size()) + (hasValue() ? 1 : 0); }
 
     mutable std::map<int, QAccessible::Id> ids_;
+    mutable std::optional<QAccessible::Id> valueId_;
 };
 
 QAccessibleInterface* skinFactory(const QString&, QObject* object) {
@@ -184,6 +255,15 @@ void announceAccessibleState(SkinWindow* window, int elementIndex) {
     changed.checked = true;
     changed.selected = true;
     QAccessibleStateChangeEvent event(accessible->elementInterface(elementIndex), changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void announceAccessibleValue(SkinWindow* window) {
+    if (!QAccessible::isActive()) return;
+    const auto value = window->accessibleValue();
+    auto* accessible = dynamic_cast<SkinWindowAccessible*>(QAccessible::queryAccessibleInterface(window));
+    if (!value || !accessible) return;
+    QAccessibleValueChangeEvent event(accessible->valueInterface(), value->value);
     QAccessible::updateAccessibility(&event);
 }
 

@@ -1,7 +1,8 @@
 // What assistive technology (screen readers, through the desktop's accessibility bus) sees of a
 // skinned window: the window, and one accessible object per element the user can act on, with the
-// role, name, description and states SkinWindow::accessOf gives and the press action. Names follow
-// the window's language; the objects are asked afresh every time.
+// role, name, description and states SkinWindow::accessOf gives and the press action, then the
+// value the window draws (SkinWindow::accessibleValue: a progress bar), then its child widgets.
+// Names follow the window's language; the objects are asked afresh every time.
 #pragma once
 
 class QObject;
@@ -25,5 +26,8 @@ void announceAccessibleName(SkinWindow* window, int elementIndex);
 // Tells it that an element was shown or hidden (a page of the key settings), or its checked or
 // selected state changed.
 void announceAccessibleState(SkinWindow* window, int elementIndex);
+
+// Tells it that the window's value (SkinWindow::accessibleValue) changed.
+void announceAccessibleValue(SkinWindow* window);
 
 } // namespace zelvik

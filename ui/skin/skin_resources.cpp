@@ -30,7 +30,7 @@ QFont ladderFont(int height) {
 
 SkinResources::SkinResources() : SkinResources(tables::pictureLoadOrder()) {}
 
-SkinResources::SkinResources(std::vector<int> pictures) : pictures_(std::move(pictures)), previous_(gInstance) {
+SkinResources::SkinResources(std::vector<tables::PictureId> pictures) : pictures_(std::move(pictures)), previous_(gInstance) {
     gInstance = this;
 }
 
@@ -76,7 +76,7 @@ bool SkinResources::initInstance() {
     missing_.clear();
     available_.clear();
     released_ = false;
-    for (int id : pictures_) {
+    for (const tables::PictureId id : pictures_) {
         if (res::hasPicture(id)) {
             available_.insert(id);
         } else {
@@ -92,29 +92,29 @@ void SkinResources::release() {
     available_.clear();
 }
 
-QImage SkinResources::image(int id, qreal ratio) const {
+QImage SkinResources::image(tables::PictureId id, qreal ratio) const {
     if (released_ || !available_.count(id)) return {};
     return res::picture(id, ratio);
 }
 
-std::future<QImage> SkinResources::imageLater(int id, qreal ratio) const {
+std::future<QImage> SkinResources::imageLater(tables::PictureId id, qreal ratio) const {
     if (released_ || !available_.count(id)) return {};
     return std::async(std::launch::async, [id, ratio] { return res::picture(id, ratio); });
 }
 
-void SkinResources::paintPart(QPainter& painter, int id, const QRect& part) const {
+void SkinResources::paintPart(QPainter& painter, tables::PictureId id, const QRect& part) const {
     if (released_ || !available_.count(id)) return;
     res::paintPicturePart(painter, id, part);
 }
 
-QRegion SkinResources::shape(int id) const {
+QRegion SkinResources::shape(tables::PictureId id) const {
     if (released_ || !available_.count(id)) return {};
     return res::pictureShape(id);
 }
 
 QImage SkinResources::mask(int area, qreal ratio) const {
     if (area < 1 || area > 3) return {};
-    return makeMask(image(tables::picture::AreaMaskSource1 + area - 1, ratio));
+    return makeMask(image(tables::picture::areaMask(area), ratio));
 }
 
 const QFont& SkinResources::font(int index) const {

@@ -7,6 +7,8 @@
 // for a window that never opens. Fonts are made on first use. Nothing may be kept past release().
 #pragma once
 
+#include "forms/window_tables.h"
+
 #include <QBrush>
 #include <QFont>
 #include <QImage>
@@ -30,7 +32,7 @@ public:
     // The program's pictures (tables::pictureLoadOrder()), drawn by the picture library ZelvikRES.
     SkinResources();
     // Start-up needs these pictures instead (a test names one the library does not draw).
-    explicit SkinResources(std::vector<int> pictures);
+    explicit SkinResources(std::vector<tables::PictureId> pictures);
     ~SkinResources();
     SkinResources(const SkinResources&) = delete;
     SkinResources& operator=(const SkinResources&) = delete;
@@ -46,26 +48,26 @@ public:
     // the brush. False when a picture is missing: missingPictures() names them, and the program
     // must end without opening a window.
     bool initInstance();
-    const std::vector<int>& missingPictures() const { return missing_; }
+    const std::vector<tables::PictureId>& missingPictures() const { return missing_; }
 
     // Ends the drawing resources (the last start-up step): every picture asked for afterwards is
     // null. Safe to call twice.
     void release();
 
-    // Picture `id` drawn for the device pixel ratio (see res/zelvik_res.h): 32-bit RGB, carrying
+    // The picture drawn for the device pixel ratio (see res/zelvik_res.h): 32-bit RGB, carrying
     // the ratio. A null image for an id the start-up did not find, and after release().
-    QImage image(int id, qreal ratio = 1.0) const;
+    QImage image(tables::PictureId id, qreal ratio = 1.0) const;
     // image() drawn on a worker thread, for a picture a window will need soon: drawing it overlaps
     // with making the window. Only the library's drawing runs there (painting on a QImage, text
     // included, is safe outside the GUI thread). No future (not valid()) where image() is null.
-    std::future<QImage> imageLater(int id, qreal ratio) const;
+    std::future<QImage> imageLater(tables::PictureId id, qreal ratio) const;
     // Paints the logical rectangle `part` of window picture `id` with a painter on a window that
     // shows the picture (see res::paintPicturePart): how a window shows its hover and pressed looks
     // under the elements that have them. Nothing for an id the start-up did not find, and after
     // release().
-    void paintPart(QPainter& painter, int id, const QRect& part) const;
+    void paintPart(QPainter& painter, tables::PictureId id, const QRect& part) const;
     // The outline of a window picture in logical pixels (empty as image() is null).
-    QRegion shape(int id) const;
+    QRegion shape(tables::PictureId id) const;
     // The mask of backlight area 1-3 at the ratio; a null image for any other index (0 means no image).
     QImage mask(int area, qreal ratio = 1.0) const;
     // The dark ground of edit controls (tables::kDarkGround).
@@ -74,13 +76,13 @@ public:
     const QFont& font(int index) const;
 
 private:
-    std::vector<int> pictures_; // what start-up checks
-    std::set<int> available_;
+    std::vector<tables::PictureId> pictures_; // what start-up checks
+    std::set<tables::PictureId> available_;
     bool released_ = false;
     QBrush brush_;
     mutable std::array<QFont, kFontCount> fonts_{};
     mutable std::bitset<kFontCount> fontMade_;
-    std::vector<int> missing_;
+    std::vector<tables::PictureId> missing_;
     SkinResources* previous_; // an instance made while another exists (tests) hands back on destruction
 };
 

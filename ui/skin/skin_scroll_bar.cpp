@@ -3,14 +3,46 @@
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
 
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace zelvik {
+namespace {
+
+// The scroll bar as assistive technology sees it: its role, the name its owner gives it, and the
+// position as its value.
+class SkinScrollBarAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit SkinScrollBarAccessible(SkinScrollBar* bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override { return bar()->scrollInfo().position; }
+    void setCurrentValue(const QVariant& value) override { bar()->scrollTo(value.toInt()); }
+    QVariant maximumValue() const override { return bar()->lastPosition(); }
+    QVariant minimumValue() const override { return bar()->scrollInfo().minimum; }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    SkinScrollBar* bar() const { return static_cast<SkinScrollBar*>(widget()); }
+};
+
+QAccessibleInterface* scrollBarFactory(const QString&, QObject* object) {
+    if (auto* bar = qobject_cast<SkinScrollBar*>(object)) return new SkinScrollBarAccessible(bar);
+    return nullptr;
+}
+
+} // namespace
 
 // The bar's own clock: Qt timers mapped to the repeat's ids.
 class SkinScrollBar::QtTimers : public QObject, public SkinScrollBar::Timers {
@@ -47,21 +79,22 @@ SkinScrollBar::SkinScrollBar(Qt::Orientation orientation, QWidget* parent)
       timers_(ownTimers_.get()) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static std::once_flag accessible;
+    std::call_once(accessible, [] { QAccessible::installFactory(scrollBarFactory); });
 }
 
 SkinScrollBar::~SkinScrollBar() = default;
 
 void SkinScrollBar::setTimers(Timers* timers) { timers_ = timers ? timers : ownTimers_.get(); }
 
-void SkinScrollBar::setSkinPicture(int id) {
-    skinPicture_ = id;
+void SkinScrollBar::setSkinPicture(tables::PictureId id) {
     const SkinResources* app = SkinResources::instance();
     setSkin(app ? app->image(id, devicePixelRatioF()) : QImage());
     skinPicture_ = id;
 }
 
 void SkinScrollBar::setSkin(const QImage& skin) {
-    skinPicture_ = 0;
+    skinPicture_.reset();
     skin_ = skin;
     // The cells are square, nine to a row, in logical pixels.
     cell_ = static_cast<int>(std::lround(skin.deviceIndependentSize().width())) / 9;
@@ -87,6 +120,7 @@ ScrollState SkinScrollBar::state() const {
 }
 
 int SkinScrollBar::setScrollInfo(const ScrollInfo& info, unsigned mask, bool redraw) {
+    const ScrollInfo before = scrollInfo();
     if (mask & Range) {
         minimum_ = info.minimum;
         maximum_ = info.maximum;
@@ -95,7 +129,18 @@ int SkinScrollBar::setScrollInfo(const ScrollInfo& info, unsigned mask, bool red
     if (mask & Position) position_ = info.position;
     if (mask & TrackPosition) trackPosition_ = info.trackPosition;
     if (redraw) update();
+    if (QAccessible::isActive() && (before.position != position_ || before.minimum != minimum_ ||
+                                    before.maximum != maximum_ || before.page != page_)) {
+        QAccessibleValueChangeEvent changed(this, position_);
+        QAccessible::updateAccessibility(&changed);
+    }
     return 1;
+}
+
+int SkinScrollBar::lastPosition() const { return std::max(minimum_, maximum_ - page_ + 1); }
+
+void SkinScrollBar::scrollTo(int position) {
+    notify(ScrollPart::ThumbPosition, std::clamp(position, minimum_, lastPosition()));
 }
 
 int SkinScrollBar::scrollInfo(ScrollInfo& info, unsigned mask) const {
@@ -128,11 +173,11 @@ QRect SkinScrollBar::partRect(const AxisSpan& span) const {
     return vertical_ ? QRect(0, span.begin, cell_, span.size()) : QRect(span.begin, 0, span.size(), cell_);
 }
 
-bool SkinScrollBar::pointerInPart(QPoint p, int part) const {
+bool SkinScrollBar::pointerInPart(QPoint p, ScrollPart part) const {
     return partRect(scrollPartSpan(scrollLayout(state()), part)).contains(p);
 }
 
-void SkinScrollBar::notify(int code, int position) { emit scrolled(code, position); }
+void SkinScrollBar::notify(ScrollPart part, int position) { emit scrolled(part, position); }
 
 void SkinScrollBar::onTimer(int id) {
     if (id == kDelayTimer) {
@@ -142,24 +187,24 @@ void SkinScrollBar::onTimer(int id) {
     } else if (id != kRepeatTimer) {
         return;
     }
-    if (outside_ || pressedPart_ < ScrollLineUp || pressedPart_ > ScrollPageDown) return;
+    if (outside_ || pressedPart_ < ScrollPart::LineUp || pressedPart_ > ScrollPart::PageDown) return;
     switch (pressedPart_) {
-    case ScrollLineUp:
+    case ScrollPart::LineUp:
         if (position_ == minimum_) {
             timers_->stop(kRepeatTimer);
         } else {
-            notify(ScrollLineUp);
+            notify(ScrollPart::LineUp);
         }
         break;
-    case ScrollLineDown:
+    case ScrollPart::LineDown:
         if (position_ == maximum_) {
             timers_->stop(kRepeatTimer);
         } else {
-            notify(ScrollLineDown);
+            notify(ScrollPart::LineDown);
         }
         break;
     default:
-        if (pointerInPart(pointer_, ScrollThumbTrack)) {
+        if (pointerInPart(pointer_, ScrollPart::ThumbTrack)) {
             timers_->stop(kRepeatTimer);
         } else {
             notify(pressedPart_);
@@ -171,9 +216,9 @@ void SkinScrollBar::onTimer(int id) {
 void SkinScrollBar::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     pointer_ = event->position().toPoint();
-    const int part = scrollHitTest(state(), along(pointer_));
-    if (part == ScrollNone) return;
-    if (part == ScrollThumbTrack) {
+    const ScrollPart part = scrollHitTest(state(), along(pointer_));
+    if (part == ScrollPart::None) return;
+    if (part == ScrollPart::ThumbTrack) {
         dragging_ = true;
         dragStartAlong_ = along(pointer_);
         dragStartPosition_ = position_;
@@ -195,10 +240,10 @@ void SkinScrollBar::mouseMoveEvent(QMouseEvent* event) {
         if (position == trackPosition_) return;
         trackPosition_ = position;
         update();
-        notify(ScrollThumbTrack, position);
+        notify(ScrollPart::ThumbTrack, position);
         return;
     }
-    if (pressedPart_ != ScrollNone) {
+    if (pressedPart_ != ScrollPart::None) {
         const bool outside = !pointerInPart(pointer_, pressedPart_);
         if (outside != outside_) {
             outside_ = outside;
@@ -210,7 +255,7 @@ void SkinScrollBar::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SkinScrollBar::hover(QPoint p) {
-    const int part = scrollHitTest(state(), along(p));
+    const ScrollPart part = scrollHitTest(state(), along(p));
     if (part != hotPart_) {
         hotPart_ = part;
         update();
@@ -222,16 +267,16 @@ void SkinScrollBar::mouseReleaseEvent(QMouseEvent* event) {
     pointer_ = event->position().toPoint();
     if (dragging_) {
         dragging_ = false;
-        notify(ScrollThumbPosition, trackPosition_);
+        notify(ScrollPart::ThumbPosition, trackPosition_);
         trackPosition_ = -1;
-        hotPart_ = pointerInPart(pointer_, ScrollThumbTrack) ? ScrollThumbTrack : ScrollNone;
+        hotPart_ = pointerInPart(pointer_, ScrollPart::ThumbTrack) ? ScrollPart::ThumbTrack : ScrollPart::None;
         update();
         return;
     }
-    if (pressedPart_ != ScrollNone) {
+    if (pressedPart_ != ScrollPart::None) {
         timers_->stop(repeating_ ? kRepeatTimer : kDelayTimer);
         repeating_ = false;
-        pressedPart_ = ScrollNone;
+        pressedPart_ = ScrollPart::None;
         update();
     }
 }
@@ -241,7 +286,7 @@ void SkinScrollBar::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void SkinScrollBar::leaveEvent(QEvent*) {
-    if (pressedPart_ == ScrollNone && !dragging_) hover(QPoint(-1, -1));
+    if (pressedPart_ == ScrollPart::None && !dragging_) hover(QPoint(-1, -1));
 }
 
 
@@ -289,21 +334,21 @@ void SkinScrollBar::tile(QPainter& painter, const QRect& target) const {
 }
 
 void SkinScrollBar::paintEvent(QPaintEvent*) {
-    if (skinPicture_ > 0 && skin_.devicePixelRatio() != devicePixelRatioF()) setSkinPicture(skinPicture_);
+    if (skinPicture_ && skin_.devicePixelRatio() != devicePixelRatioF()) setSkinPicture(*skinPicture_);
     QPainter painter(this);
     if (skin_.isNull() || cell_ <= 0) return;
     const ScrollLayout layout = scrollLayout(state());
     const int firstArrow = vertical_ ? 0 : 4;
-    auto arrowRow = [this](int part) {
+    auto arrowRow = [this](ScrollPart part) {
         if (pressedPart_ == part && !outside_) return 2;
         return hotPart_ == part ? 1 : 0;
     };
-    drawCell(painter, firstArrow, arrowRow(ScrollLineUp), partRect(layout.upArrow));
-    drawCell(painter, firstArrow + 1, arrowRow(ScrollLineDown), partRect(layout.downArrow));
+    drawCell(painter, firstArrow, arrowRow(ScrollPart::LineUp), partRect(layout.upArrow));
+    drawCell(painter, firstArrow + 1, arrowRow(ScrollPart::LineDown), partRect(layout.downArrow));
     tile(painter, partRect(layout.pageUp));
     tile(painter, partRect(layout.pageDown));
     if (layout.thumbLength > 0) {
-        const int row = dragging_ ? 2 : hotPart_ == ScrollThumbTrack ? 1 : 0;
+        const int row = dragging_ ? 2 : hotPart_ == ScrollPart::ThumbTrack ? 1 : 0;
         drawThumb(painter, partRect(layout.thumb), row);
     }
 }

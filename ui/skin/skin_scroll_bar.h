@@ -6,15 +6,21 @@
 // tells its owner through scrolled(code, position), and the owner sets the new position, as the
 // platform's scroll bars do. Holding an arrow or a page area repeats: once at once, again after
 // 500 ms, then every 100 ms. The repeat runs on a Timers object that tests may replace.
+//
+// To assistive technology it is a scroll bar with a value: the position, from the minimum to the
+// last position that still fills the page (maximum - page + 1), in steps of one. Setting the value
+// there asks the owner as a thumb dragged to that position does (ThumbPosition).
 #pragma once
 
 #include "forms/scroll_geometry.h"
+#include "forms/window_tables.h"
 
 #include <QImage>
 #include <QWidget>
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace zelvik {
 
@@ -53,7 +59,7 @@ public:
     void setSkin(const QImage& skin);
     // The skin is the picture `id` of the shared resources (SkinResources), drawn at the bar's device
     // pixel ratio when the bar first paints and again when the ratio changes.
-    void setSkinPicture(int id);
+    void setSkinPicture(tables::PictureId id);
     int cell() const { return cell_; }
 
     // Both answer 1, as the platform's calls do.
@@ -62,6 +68,11 @@ public:
     ScrollInfo scrollInfo() const;
     // maximum += delta (page - 1 when that is negative), position clamped to the scrollable range.
     void adjustRange(int delta);
+    // The last position that still fills the page: maximum - page + 1, at least the minimum.
+    int lastPosition() const;
+    // Asks the owner to scroll to a position (clamped to minimum..lastPosition()) as a thumb dragged
+    // there does: scrolled(ThumbPosition, position). What assistive technology sets the value with.
+    void scrollTo(int position);
 
     // The repeat's clock (not owned); nullptr restores the bar's own Qt timers.
     void setTimers(Timers* timers);
@@ -70,14 +81,15 @@ public:
 
     // Current state, for the owner and for tests.
     ScrollState state() const;
-    int pressedPart() const { return pressedPart_; }
-    int hotPart() const { return hotPart_; }
+    ScrollPart pressedPart() const { return pressedPart_; }
+    ScrollPart hotPart() const { return hotPart_; }
     bool isRepeating() const { return repeating_; }
     bool isDragging() const { return dragging_; }
 
 signals:
-    // code: a ScrollPart; position: the thumb's position for codes 4 and 5, else 0.
-    void scrolled(int code, int position);
+    // What was done with a part; position: the thumb's position for ThumbTrack and ThumbPosition,
+    // else 0.
+    void scrolled(zelvik::ScrollPart part, int position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,8 +104,8 @@ private:
 
     int along(QPoint p) const { return vertical_ ? p.y() : p.x(); }
     QRect partRect(const AxisSpan& span) const;
-    bool pointerInPart(QPoint p, int part) const;
-    void notify(int code, int position = 0);
+    bool pointerInPart(QPoint p, ScrollPart part) const;
+    void notify(ScrollPart part, int position = 0);
     void hover(QPoint p);
     void drawCell(QPainter& painter, int column, int row, const QRect& target) const;
     void drawThumb(QPainter& painter, const QRect& target, int row) const;
@@ -101,7 +113,7 @@ private:
 
     bool vertical_;
     QImage skin_;
-    int skinPicture_ = 0; // 0: the skin was given as an image
+    std::optional<tables::PictureId> skinPicture_; // none: the skin was given as an image
     int cell_ = 0;
     int minimum_ = 0;
     int maximum_ = 0;
@@ -111,9 +123,9 @@ private:
     bool dragging_ = false;
     int dragStartAlong_ = 0;
     int dragStartPosition_ = 0;
-    int pressedPart_ = ScrollNone;
+    ScrollPart pressedPart_ = ScrollPart::None;
     bool repeating_ = false;
-    int hotPart_ = ScrollNone;
+    ScrollPart hotPart_ = ScrollPart::None;
     bool outside_ = false;
     QPoint pointer_{-1, -1};
 

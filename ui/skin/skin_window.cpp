@@ -1,6 +1,7 @@
 #include "ui/skin/skin_window.h"
 
 #include "forms/window_tables.h"
+#include "res/qt_rect.h"
 #include "ui/skin/skin_accessible.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
@@ -15,8 +16,6 @@
 
 namespace zelvik {
 namespace {
-
-QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 // The picture with every pixel of the shape colour fully transparent (exactly that colour, so no
 // blend of it stays at the edge) and all others opaque.
@@ -114,7 +113,7 @@ void SkinWindow::dropPictures() {
     ahead_ = {};
 }
 
-int SkinWindow::pictureOf(Look look) const {
+tables::PictureId SkinWindow::pictureOf(Look look) const {
     switch (look) {
     case Look::Hover: return pictureIds_.hover;
     case Look::Selected: return pictureIds_.selected;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "forms/skin_element.h"
+#include "forms/window_tables.h"
 #include "model/language.h"
 
 #include <QAccessible>
@@ -18,18 +19,19 @@
 #include <QImage>
 
 #include <future>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace zelvik {
 
-// The picture ids (tables::picture) a window is drawn from. A window without a separate look for a
-// state names the same picture twice; it is then drawn once.
+// The pictures a window is drawn from, one per look. A window without a separate look for a state
+// names the same picture twice; it is then drawn once.
 struct SkinPictures {
-    int normal = 0;
-    int hover = 0;
-    int selected = 0;
+    tables::PictureId normal;
+    tables::PictureId hover;
+    tables::PictureId selected;
 };
 
 class SkinWindow : public QDialog {
@@ -92,6 +94,18 @@ public:
     virtual ElementAccess accessOf(const SkinElement& e) const;
     // What the window is to assistive technology: a dialog, unless it is the main window.
     virtual QAccessible::Role accessibleRole() const { return QAccessible::Dialog; }
+    // A value the window draws apart from its elements (the progress windows' bar): assistive
+    // technology sees it as one more object after the elements, with this role, name and place and
+    // the value, read only. None by default.
+    struct ValueAccess {
+        QAccessible::Role role = QAccessible::ProgressBar;
+        QString name;
+        KeyRect rect;
+        int value = 0;
+        int minimum = 0;
+        int maximum = 100;
+    };
+    virtual std::optional<ValueAccess> accessibleValue() const { return std::nullopt; }
     // The elements assistive technology sees, in order (indexes of elements()): every element that
     // can be clicked, also while it is not shown (another page of the key settings), so that the
     // tree keeps its shape; those not shown now are reported invisible. The keyboard reaches the
@@ -114,7 +128,7 @@ public:
     bool isReachable(const SkinElement& e) const { return isAccessible(e) && isAvailable(e); }
 
 protected:
-    enum class Look { Normal, Hover, Selected };
+    using Look = tables::Look;
 
     // Sets the three pictures, shapes the window by the outline of the normal picture, sizes it to
     // that picture and centres it on the primary screen. The normal picture is drawn on a worker
@@ -209,7 +223,7 @@ private:
     const QImage& shownPicture();
     // The look an element shows now, and the picture of a look.
     Look lookOf(const SkinElement& e) const;
-    int pictureOf(Look look) const;
+    tables::PictureId pictureOf(Look look) const;
     // Forgets the picture, the one being drawn ahead too.
     void dropPictures();
 

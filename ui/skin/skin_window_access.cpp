@@ -4,6 +4,7 @@
 
 #include "forms/window_tables.h"
 #include "model/texts.h"
+#include "res/qt_rect.h"
 #include "ui/skin/skin_accessible.h"
 
 #include <QApplication>
@@ -18,8 +19,6 @@
 
 namespace zelvik {
 namespace {
-
-QRect rectOf(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
 
 QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
@@ -74,6 +73,9 @@ SkinWindow::ElementAccess SkinWindow::accessOf(const SkinElement& e) const {
         break;
     case ButtonLook::Tab:
         access.role = QAccessible::PageTab;
+        break;
+    case ButtonLook::Link:
+        access.role = QAccessible::Link;
         break;
     default:
         access.role = QAccessible::Button;
@@ -157,7 +159,7 @@ int SkinWindow::initialFocus() const {
 
 void SkinWindow::updateMark(int index) {
     if (index < 0 || index >= static_cast<int>(elements_.size())) return;
-    update(rectOf(focusRect(elements_[static_cast<size_t>(index)])).adjusted(-7, -7, 7, 7));
+    update(toQRect(focusRect(elements_[static_cast<size_t>(index)])).adjusted(-7, -7, 7, 7));
 }
 
 void SkinWindow::focusElement(int index) {
@@ -261,7 +263,7 @@ void SkinWindow::paintFocusMark(QPainter& painter) const {
     painter.setBrush(Qt::NoBrush);
     // Apart from every border and look (orange edges, the language pill, selected keys): a white
     // dashed ring on a black one, just outside what takes the keys.
-    const QRectF ring = QRectF(rectOf(focusRect(e))).adjusted(-3, -3, 3, 3);
+    const QRectF ring = QRectF(toQRect(focusRect(e))).adjusted(-3, -3, 3, 3);
     painter.setPen(QPen(QColor(kFocusUnder), 4));
     painter.drawRoundedRect(ring, 5, 5);
     QPen dashes(QColor(kFocusOver), 2);

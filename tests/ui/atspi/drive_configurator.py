@@ -1,10 +1,12 @@
 """Drives the configurator through the desktop's accessibility bus alone, as a screen reader's user
 would. In Chinese: the main window is a frame whose keys are named in words; find the key F1 by name
 and press it; on every page of its key settings window no two showing controls share a name and none
-carries another page's words; choose Play/Pause on the multimedia page and press OK. Then switch the
-language with its button, and in English the same walk for F2, where Move Left is chosen on the mouse
-page by its name. Write the keys with the WriteKeys button, confirm the message and close the program
-with its Close button. Needs the system's pyatspi (python3-pyatspi).
+carries another page's words, and every scroll bar shown has its position as a value; choose Play/Pause
+on the multimedia page and press OK. Then switch the language with its button, and in English the same
+walk for F2, where Move Left is chosen on the mouse page by its name. Open the firmware window: its bar
+is a progress bar with a value, its "Open a backup…" a link; close it. Write the keys with the
+WriteKeys button, hearing the progress bar's value rise to 100 on the way, confirm the message and
+close the program with its Close button. Needs the system's pyatspi (python3-pyatspi).
 
 Usage: drive_configurator.py   (exits 0 on success, 1 with a message on failure)
 """
@@ -12,6 +14,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PAGES = {
     "zh-CN": ["单/组合键", "宏定义", "模拟击键", "多媒体", "鼠标", "操控键", "电源键"],
@@ -31,9 +34,17 @@ def fail(message):
     sys.exit(1)
 
 
+def pump_events():
+    """Delivers the events the bus has sent to the listeners registered."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def wait_for(find, what, seconds=20):
     end = time.time() + seconds
     while time.time() < end:
+        pump_events()
         found = find()
         if found is not None:
             return found
@@ -116,6 +127,17 @@ def page_controls(settings):
     return names
 
 
+def check_scroll_values(settings, page):
+    """Every scroll bar shown has a value: its position, from 0 to its last position."""
+    for node in descendants(settings):
+        if not showing(node) or node.getRole() != pyatspi.ROLE_SCROLL_BAR:
+            continue
+        value = node.queryValue()
+        if not value.minimumValue == 0 <= value.currentValue <= value.maximumValue:
+            fail("%s on the page %s: the value %r of %r..%r" % (node.name, page, value.currentValue,
+                                                                 value.minimumValue, value.maximumValue))
+
+
 def check_pages(settings, language):
     """Every page: no name twice, none that only another page should show."""
     pages = PAGES[language]
@@ -136,6 +158,7 @@ def check_pages(settings, language):
         if "" in names:
             fail("%s: a control without a name on the page %s" % (language, page))
         shown[page] = set(names)
+        check_scroll_values(settings, page)
     common = set.intersection(*shown.values())
     for page in pages:
         own = shown[page] - common
@@ -165,6 +188,21 @@ def assign(app, main_window, key, language, page, function):
              "the key settings window closing")
 
 
+def check_firmware_window(app, main_window):
+    """The firmware window: its bar a progress bar at 0 of 0..100, its backups a link; then closed."""
+    press(find(main_window, name="Update", role=pyatspi.ROLE_PUSH_BUTTON), "Update")
+    title = "Firmware Update"
+    firmware = wait_for(lambda: find(app, name=title, role=pyatspi.ROLE_DIALOG), "the firmware window")
+    bar = wait_for(lambda: find(firmware, name="Progress", role=pyatspi.ROLE_PROGRESS_BAR), "the progress bar")
+    value = bar.queryValue()
+    if (value.minimumValue, value.currentValue, value.maximumValue) != (0, 0, 100):
+        fail("the progress bar's value is %r of %r..%r" % (value.currentValue, value.minimumValue,
+                                                            value.maximumValue))
+    wait_for(lambda: find(firmware, name="Open a backup…", role=pyatspi.ROLE_LINK), "the link to the backups")
+    press(find(firmware, name="Close", role=pyatspi.ROLE_PUSH_BUTTON), "the firmware window's Close")
+    wait_for(lambda: None if find(app, name=title, role=pyatspi.ROLE_DIALOG) else True, "the firmware window closing")
+
+
 def main():
     app = wait_for(application, "the configurator on the accessibility bus")
     main_window = wait_for(lambda: find(app, prefix="Zelvik "), "the main window")
@@ -178,17 +216,34 @@ def main():
     press(find(main_window, name="English", role=pyatspi.ROLE_PUSH_BUTTON), "the language button")
     wait_for(lambda: find(main_window, name="Left Shift", role=pyatspi.ROLE_PUSH_BUTTON), "the keys in English")
     assign(app, main_window, "F2", "en-US", "Mouse", "Move Left")
+    check_firmware_window(app, main_window)
 
+    # The progress bar tells each new value, as a screen reader hears it while the keys are written.
+    progress = []
+
+    def on_value(event):
+        try:
+            if event.source.getRole() == pyatspi.ROLE_PROGRESS_BAR:
+                progress.append(event.source.queryValue().currentValue)
+        except Exception:
+            pass  # the window closed meanwhile
+
+    pyatspi.Registry.registerEventListener(on_value, "object:property-change:accessible-value")
     write = wait_for(lambda: find(main_window, name="WriteKeys", role=pyatspi.ROLE_PUSH_BUTTON), "WriteKeys")
     press(write, "WriteKeys")
     ok = wait_for(lambda: find(app, prefix="OK!", role=pyatspi.ROLE_LABEL), "the message that the keys were written", 60)
+    pump_events()
+    pyatspi.Registry.deregisterEventListener(on_value, "object:property-change:accessible-value")
+    if not progress or max(progress) != 100:
+        fail("the progress bar told the values %r while the keys were written" % progress)
     box = ok.parent
     button = wait_for(lambda: find(box, role=pyatspi.ROLE_PUSH_BUTTON), "the message's button")
     press(button, "the message's button")
     time.sleep(0.5)
     press(find(main_window, name="Close", role=pyatspi.ROLE_PUSH_BUTTON), "Close")
-    print("accessibility bus: every page's names true in both languages; Play/Pause and Move Left stored by "
-          "name, keys written")
+    print("accessibility bus: every page's names true in both languages, scroll bars with values; Play/Pause "
+          "and Move Left stored by name; the firmware window's progress bar and link; keys written, the "
+          "progress told in %d values up to 100" % len(progress))
 
 
 main()

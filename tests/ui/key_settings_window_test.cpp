@@ -79,7 +79,7 @@ std::string rowText(const KeySettingsWindow& d, int id) {
     return e ? e->caption.in(d.language()) : std::string();
 }
 
-class KeySettingsDialogTest : public ::testing::Test {
+class KeySettingsWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         model.resetToDefaults();
@@ -174,7 +174,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     EXPECT_EQ(model.keys[slot][0].code, 111);
 }
 
-TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChildWindows) {
+TEST_F(KeySettingsWindowTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChildWindows) {
     KeySettingsWindow& d = dialog();
     EXPECT_EQ(d.size(), QSize(tables::kKeySettingsSize.width, tables::kKeySettingsSize.height));
     EXPECT_FALSE(d.mask().contains(QPoint(0, 0))) << "colour-keyed corner";
@@ -182,7 +182,7 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
     d.focusElement(-1); // the focus mark would lie over the tabs compared below
 
     struct Child {
-        int id;
+        const char* name; // the child window's object name, its role
         bool shown;
         QPoint at; // top left when shown
     };
@@ -192,57 +192,66 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
     };
     const QPoint entryBar1(358, 137), entryBar(181, 115), recordBar(357, 115), loop(475, 117),
         delay(476, 187), record(380, 138);
+    const char *loopEdit = "loopCountEdit", *delayEdit = "delayEdit", *recordEdit = "comboRecordEdit",
+               *entryScrollBar = "entryScrollBar", *recordScrollBar = "recordScrollBar";
+    const std::vector<Child> none{{loopEdit, false, {}},
+                                  {delayEdit, false, {}},
+                                  {recordEdit, false, {}},
+                                  {entryScrollBar, false, {}},
+                                  {recordScrollBar, false, {}}};
     const PageCase pages[] = {
         {Page::Macro,
-         {{1001, true, loop},
-          {1002, true, delay},
-          {1005, false, {}},
-          {1006, true, entryBar},
-          {1007, true, recordBar}}},
+         {{loopEdit, true, loop},
+          {delayEdit, true, delay},
+          {recordEdit, false, {}},
+          {entryScrollBar, true, entryBar},
+          {recordScrollBar, true, recordBar}}},
         {Page::Emulation,
-         {{1001, true, loop},
-          {1002, false, {}},
-          {1005, false, {}},
-          {1006, true, entryBar},
-          {1007, true, recordBar}}},
-        {Page::Multimedia,
-         {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
-        {Page::Mouse,
-         {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
-        {Page::Function,
-         {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
-        {Page::Power,
-         {{1001, false, {}}, {1002, false, {}}, {1005, false, {}}, {1006, false, {}}, {1007, false, {}}}},
+         {{loopEdit, true, loop},
+          {delayEdit, false, {}},
+          {recordEdit, false, {}},
+          {entryScrollBar, true, entryBar},
+          {recordScrollBar, true, recordBar}}},
+        {Page::Multimedia, none},
+        {Page::Mouse, none},
+        {Page::Function, none},
+        {Page::Power, none},
         {Page::SingleOrCombo,
-         {{1001, false, {}},
-          {1002, false, {}},
-          {1005, true, record},
-          {1006, true, entryBar1},
-          {1007, false, {}}}},
+         {{loopEdit, false, {}},
+          {delayEdit, false, {}},
+          {recordEdit, true, record},
+          {entryScrollBar, true, entryBar1},
+          {recordScrollBar, false, {}}}},
     };
+    // The window hands out the same child windows by their table ids.
+    EXPECT_EQ(d.findChild<QWidget*>(loopEdit), d.lineEdit(keyid::LoopEdit));
+    EXPECT_EQ(d.findChild<QWidget*>(delayEdit), d.lineEdit(keyid::DelayValueEdit));
+    EXPECT_EQ(d.findChild<QWidget*>("renameEdit"), d.lineEdit(keyid::RenameEdit));
+    EXPECT_EQ(d.findChild<QWidget*>(recordEdit), d.recordEdit());
+    EXPECT_EQ(d.findChild<QWidget*>(entryScrollBar), d.scrollBar(keyid::EntryScrollBar));
+    EXPECT_EQ(d.findChild<QWidget*>(recordScrollBar), d.scrollBar(keyid::RecordScrollBar));
     for (const PageCase& p : pages) {
         SCOPED_TRACE(::testing::Message() << "page " << tabNumber(p.page));
         click(&d, tabPoint(p.page));
         EXPECT_EQ(d.editor().page(), p.page);
         for (const Child& c : p.children) {
-            QWidget* w = c.id == 1005   ? static_cast<QWidget*>(d.recordEdit())
-                         : c.id >= 1006 ? static_cast<QWidget*>(d.scrollBar(c.id))
-                                        : static_cast<QWidget*>(d.lineEdit(c.id));
-            EXPECT_EQ(w->isVisible(), c.shown) << "child " << c.id;
+            const QWidget* w = d.findChild<QWidget*>(c.name);
+            ASSERT_NE(w, nullptr) << c.name;
+            EXPECT_EQ(w->isVisible(), c.shown) << c.name;
             if (c.shown) {
-                EXPECT_EQ(w->pos(), c.at) << "child " << c.id;
+                EXPECT_EQ(w->pos(), c.at) << c.name;
             }
         }
-        EXPECT_FALSE(d.lineEdit(1003)->isVisible());
+        EXPECT_FALSE(d.lineEdit(keyid::RenameEdit)->isVisible());
         // The page's own picture: the tabs' top edge shows which tab is open.
         mouseMove(&d, QPoint(290, 340));
         const QImage shot = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture =
-            SkinResources::instance()->image(tables::picture::keySettingsPicture(tabNumber(p.page), 0));
+            SkinResources::instance()->image(tables::picture::keySettings(tabNumber(p.page), tables::Look::Normal));
         const QRect tabEdge(18, 48, 546, 7);
         EXPECT_EQ(shot.copy(tabEdge), picture.copy(tabEdge).convertToFormat(QImage::Format_RGB32));
     }
-    EXPECT_EQ(d.lineEdit(1002)->isEnabled(), false);
+    EXPECT_EQ(d.lineEdit(keyid::DelayValueEdit)->isEnabled(), false);
 
     // Only the page shown is hit: a click where the function page has a button does nothing on the
     // multimedia page.
@@ -254,7 +263,7 @@ TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
     EXPECT_TRUE(d.elementById(401)->selected);
 }
 
-TEST_F(KeySettingsDialogTest, AnEmptySpotDragsTheWindowWhileNothingRuns) {
+TEST_F(KeySettingsWindowTest, AnEmptySpotDragsTheWindowWhileNothingRuns) {
     KeySettingsWindow& d = dialog();
     const QPoint before = d.pos();
     testing::mousePress(&d, QPoint(290, 340));
@@ -265,7 +274,7 @@ TEST_F(KeySettingsDialogTest, AnEmptySpotDragsTheWindowWhileNothingRuns) {
     EXPECT_EQ(d.editor().page(), Page::SingleOrCombo);
 }
 
-TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage) {
+TEST_F(KeySettingsWindowTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage) {
     struct Case {
         const char* language;
         Page page;
@@ -303,7 +312,7 @@ TEST_F(KeySettingsDialogTest, HoverOnAFunctionButtonShowsItsTooltipInTheLanguage
     }
 }
 
-TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowCommitsOnReturnOrFocusLossAndEscapeKeepsTheName) {
+TEST_F(KeySettingsWindowTest, RenameEditSitsOverItsRowCommitsOnReturnOrFocusLossAndEscapeKeepsTheName) {
     language = "en-US";
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
@@ -344,7 +353,7 @@ TEST_F(KeySettingsDialogTest, RenameEditSitsOverItsRowCommitsOnReturnOrFocusLoss
 
 // The number edits take digits only and keep to their bounds as typed; what they hold sticks on
 // Return and on the focus leaving, and Escape gives back what was stored.
-TEST_F(KeySettingsDialogTest, NumberEditsCommitOnReturnOrFocusLossAndEscapeDiscards) {
+TEST_F(KeySettingsWindowTest, NumberEditsCommitOnReturnOrFocusLossAndEscapeDiscards) {
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
     newMacro("m");
@@ -413,7 +422,7 @@ TEST_F(KeySettingsDialogTest, NumberEditsCommitOnReturnOrFocusLossAndEscapeDisca
 
 // Recording a macro through the window's own capture: every key goes to the editor, auto-repeat
 // counts as held, and nothing closes the window until a click stops the recording.
-TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) {
+TEST_F(KeySettingsWindowTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) {
     language = "en-US";
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
@@ -469,7 +478,7 @@ TEST_F(KeySettingsDialogTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) 
     EXPECT_TRUE(model.predefinedMacros.empty());
 }
 
-TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
+TEST_F(KeySettingsWindowTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
     KeySettingsWindow& d = dialog();
     // A click is where the button comes up: pressed on a tab, released on an empty spot, it only
     // stops the capture.
@@ -495,7 +504,7 @@ TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
-TEST_F(KeySettingsDialogTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
+TEST_F(KeySettingsWindowTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
     for (int i = 1; i <= 11; ++i)
@@ -534,7 +543,7 @@ TEST_F(KeySettingsDialogTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
 // Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redo the editor's steps, showing the step's page; while a
 // recording runs Ctrl+Z is a key recorded like any other. In a number edit Ctrl+Z first takes back
 // what is typed there.
-TEST_F(KeySettingsDialogTest, TheUndoKeysUndoAndRedoTheEditorsStepsButAreRecordedDuringARecording) {
+TEST_F(KeySettingsWindowTest, TheUndoKeysUndoAndRedoTheEditorsStepsButAreRecordedDuringARecording) {
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
     newMacro("m");
@@ -581,7 +590,7 @@ TEST_F(KeySettingsDialogTest, TheUndoKeysUndoAndRedoTheEditorsStepsButAreRecorde
 
 // The mouse wheel over a list or its bar scrolls it a row per notch; after a recording the record's
 // bar is where its view is, and the next notch moves one row from there.
-TEST_F(KeySettingsDialogTest, TheWheelScrollsTheListUnderThePointerARowPerNotch) {
+TEST_F(KeySettingsWindowTest, TheWheelScrollsTheListUnderThePointerARowPerNotch) {
     KeySettingsWindow& d = dialog();
     click(&d, tabPoint(Page::Macro));
     for (int i = 1; i <= 11; ++i)
@@ -615,7 +624,7 @@ TEST_F(KeySettingsDialogTest, TheWheelScrollsTheListUnderThePointerARowPerNotch)
 
 // What the keyboard cannot take is said, not dropped: a key it cannot send in the single-key
 // capture (the key before it stays), a full record on the tip line, and OK on a key it cannot hold.
-TEST_F(KeySettingsDialogTest, LimitsAreSaidInTheWindowsLanguage) {
+TEST_F(KeySettingsWindowTest, LimitsAreSaidInTheWindowsLanguage) {
     for (const char* lang : {"zh-CN", "en-US"}) {
         SCOPED_TRACE(lang);
         language = lang;
@@ -676,7 +685,7 @@ TEST_F(KeySettingsDialogTest, LimitsAreSaidInTheWindowsLanguage) {
     }
 }
 
-TEST_F(KeySettingsDialogTest, RightClickOnARecordedRowOffersTheMouseActionsOfTheLanguage) {
+TEST_F(KeySettingsWindowTest, RightClickOnARecordedRowOffersTheMouseActionsOfTheLanguage) {
     struct Case {
         const char* language;
         std::vector<std::string> items;
@@ -762,7 +771,7 @@ void keyWithModifiers(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers)
 // The pages are page tabs named in the window's language; Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown
 // and Ctrl+PageUp change the page; Tab and the arrows reach a function, Space chooses it and Enter
 // on OK stores it: the whole window works from the keyboard.
-TEST_F(KeySettingsDialogTest, PagesAndControlsFromTheKeyboardAlone) {
+TEST_F(KeySettingsWindowTest, PagesAndControlsFromTheKeyboardAlone) {
     for (const char* lang : {"zh-CN", "en-US"}) {
         language = lang;
         dlg.reset();
@@ -818,7 +827,7 @@ namespace {
 
 // The Clear of one key has its own words, on its caption and for screen readers, apart from the main
 // window's Clear of everything.
-TEST_F(KeySettingsDialogTest, ClearOnOneKeyIsNamedApartFromClearingEverything) {
+TEST_F(KeySettingsWindowTest, ClearOnOneKeyIsNamedApartFromClearingEverything) {
     for (const char* lang : {"zh-CN", "en-US"}) {
         language = lang;
         dlg.reset();

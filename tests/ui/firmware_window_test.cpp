@@ -3,17 +3,22 @@
 #include "settings/settings_file.h"
 #include "simulated_session.h"
 #include "ui/dialogs/firmware_window.h"
+#include "ui/main/main_window.h"
 #include "ui_test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QAccessible>
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 namespace zelvik {
@@ -61,7 +66,7 @@ protected:
 
 // The firmware window on the simulated keyboard. Open chooses `chosen`; the offer to save is
 // answered with `offer`.
-class FirmwareDialogTest : public ::testing::Test, protected testing::SimulatedSession {
+class FirmwareWindowTest : public ::testing::Test, protected testing::SimulatedSession {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -143,7 +148,7 @@ bool saysUnchanged(const QStringList& messages) {
                                                           "Your keys and colours are backed up in: ");
 }
 
-TEST_F(FirmwareDialogTest, ImageOf300LinesMovesTheBarIn150StepsAndSaysItIsDownloaded) {
+TEST_F(FirmwareWindowTest, ImageOf300LinesMovesTheBarIn150StepsAndSaysItIsDownloaded) {
     choose(writeImage(hexImage(300)));
     EXPECT_EQ(dlg->progress(), 0);
     update();
@@ -160,7 +165,7 @@ TEST_F(FirmwareDialogTest, ImageOf300LinesMovesTheBarIn150StepsAndSaysItIsDownlo
     EXPECT_TRUE(firmware.endSeen);
 }
 
-TEST_F(FirmwareDialogTest, DamagedImageIsRefusedWithTheReasonAndTheKeyboardIsNotTouched) {
+TEST_F(FirmwareWindowTest, DamagedImageIsRefusedWithTheReasonAndTheKeyboardIsNotTouched) {
     struct Case {
         const char* language;
         QString said;
@@ -182,7 +187,7 @@ TEST_F(FirmwareDialogTest, DamagedImageIsRefusedWithTheReasonAndTheKeyboardIsNot
 
 // A chosen file that is not there is a warning in both languages. Update without a chosen file asks
 // for one, as Open does: cancelled, nothing happens; chosen, it is downloaded.
-TEST_F(FirmwareDialogTest, UpdateWithoutAFileAsksForOneAndAMissingFileIsAWarning) {
+TEST_F(FirmwareWindowTest, UpdateWithoutAFileAsksForOneAndAMissingFileIsAWarning) {
     struct Case {
         const char* language;
         QString said, title;
@@ -223,7 +228,7 @@ TEST_F(FirmwareDialogTest, UpdateWithoutAFileAsksForOneAndAMissingFileIsAWarning
     EXPECT_EQ(reports[0].title, "Firmware downloaded");
 }
 
-TEST_F(FirmwareDialogTest, GetVersionShowsExactlyTheKeyboardsTextOrSaysItFailed) {
+TEST_F(FirmwareWindowTest, GetVersionShowsExactlyTheKeyboardsTextOrSaysItFailed) {
     keyboard->setVersionText("K108 V2.17");
     getVersion();
     EXPECT_EQ(dlg->versionText(), "K108 V2.17");
@@ -239,7 +244,7 @@ TEST_F(FirmwareDialogTest, GetVersionShowsExactlyTheKeyboardsTextOrSaysItFailed)
 
 // The version field has a label in both languages, and shows what fits of a long version, cut with
 // "…"; the whole text is its tooltip and, on the accessibility bus, its description.
-TEST_F(FirmwareDialogTest, ALongVersionIsElidedWithTheWholeTextInTheTooltipAndOnTheBus) {
+TEST_F(FirmwareWindowTest, ALongVersionIsElidedWithTheWholeTextInTheTooltipAndOnTheBus) {
     for (const char* lang : {"en-US", "zh-CN"}) {
         language = lang;
         reopen();
@@ -278,7 +283,7 @@ TEST_F(FirmwareDialogTest, ALongVersionIsElidedWithTheWholeTextInTheTooltipAndOn
     }
 }
 
-TEST_F(FirmwareDialogTest, WhileADownloadRunsTheOtherCommandsAndClosingWait) {
+TEST_F(FirmwareWindowTest, WhileADownloadRunsTheOtherCommandsAndClosingWait) {
     choose(writeImage(hexImage(40)));
     dlg->show();
     clickElement(92);
@@ -299,7 +304,7 @@ TEST_F(FirmwareDialogTest, WhileADownloadRunsTheOtherCommandsAndClosingWait) {
     EXPECT_EQ(dlg->progress(), 0);
 }
 
-TEST_F(FirmwareDialogTest, OffersToSaveTheConfigurationOnceBeforeADownload) {
+TEST_F(FirmwareWindowTest, OffersToSaveTheConfigurationOnceBeforeADownload) {
     struct Case {
         SaveOffer answer;
         bool saved, downloaded;
@@ -329,7 +334,7 @@ TEST_F(FirmwareDialogTest, OffersToSaveTheConfigurationOnceBeforeADownload) {
 
 // Each outcome of an update through the window, in both languages: the backup named, the new version
 // shown, Restore writing the backup back and Keep leaving the keyboard as it is.
-TEST_F(FirmwareDialogTest, AnUpdateKeepsABackupAndTellsHowTheLayoutFared) {
+TEST_F(FirmwareWindowTest, AnUpdateKeepsABackupAndTellsHowTheLayoutFared) {
     struct Case {
         const char* name;
         const char* language;
@@ -404,6 +409,86 @@ TEST_F(FirmwareDialogTest, AnUpdateKeepsABackupAndTellsHowTheLayoutFared) {
             EXPECT_NE(dlg->versionText(), "ZELVIK K108 V1.00 (simulated)");
         }
     }
+}
+
+
+// "Open a backup…" asks for a file in the backups folder, and not while a download runs. Cancelled,
+// the window stays; a backup chosen (here from the keyboard) closes it with the file.
+TEST_F(FirmwareWindowTest, OpenABackupAsksForAFileInTheBackupsFolder) {
+    std::vector<std::filesystem::path> askedIn;
+    QString answer;
+    services.chooseBackupFile = [&](QWidget*, const std::filesystem::path& folder) {
+        askedIn.push_back(folder);
+        return answer;
+    };
+    reopen();
+    dlg->show();
+    const SkinElement* link = dlg->elementById(tables::firmwareid::OpenBackup);
+    ASSERT_NE(link, nullptr);
+    const SkinWindow::ElementAccess access = dlg->accessOf(*link);
+    EXPECT_EQ(access.name.toStdString(), texts::firmwareUpdate::kOpenBackups.english);
+    EXPECT_EQ(access.role, QAccessible::Link);
+
+    clickElement(tables::firmwareid::OpenBackup);
+    EXPECT_EQ(askedIn, std::vector<std::filesystem::path>{services.backupFolder});
+    EXPECT_TRUE(dlg->isVisible()) << "nothing chosen: the window stays";
+    EXPECT_TRUE(dlg->backupToOpen().isEmpty());
+
+    answer = folder.filePath("backups/2024-05-06 070809 V1.00.pro");
+    dlg->focusElement(static_cast<int>(link - dlg->elements().data()));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dlg.get(), &enter);
+    EXPECT_EQ(askedIn.size(), 2u);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->backupToOpen(), answer);
+}
+
+// Through the main window: Firmware, then the link (pressed as a screen reader presses it), and the
+// backup chosen is opened as Open opens a file: the window shows it, it is one step of the history,
+// and nothing is unsaved.
+TEST_F(FirmwareWindowTest, ABackupChosenThereIsOpenedByTheMainWindow) {
+    Configuration backup;
+    backup.keys[30][0].kind = KindMultimedia;
+    backup.keys[30][0].code = 111;
+    std::filesystem::create_directories(services.backupFolder);
+    const std::filesystem::path file = services.backupFolder / "2024-05-06 070809 V1.00.pro";
+    ASSERT_TRUE(writeSettingsFile(backup, file).ok());
+    std::vector<std::filesystem::path> askedIn;
+    services.chooseBackupFile = [&](QWidget*, const std::filesystem::path& folder) {
+        askedIn.push_back(folder);
+        return QString::fromStdString(file.string());
+    };
+    services.loadSettings = DialogServices::standard().loadSettings;
+    bool sawLink = false;
+    services.firmwareUpdate = [&](QWidget* parent, const Configuration& c, DeviceSession& s, std::string_view l) {
+        QTimer::singleShot(0, [&sawLink] {
+            auto* firmware = qobject_cast<FirmwareWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(firmware, nullptr);
+            QAccessibleInterface* window = QAccessible::queryAccessibleInterface(firmware);
+            for (int i = 0; i < window->childCount(); ++i) {
+                QAccessibleInterface* child = window->child(i);
+                if (child->role() != QAccessible::Link) continue;
+                sawLink = true;
+                child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            }
+        });
+        return runFirmwareUpdate(parent, c, s, l, services);
+    };
+    MainWindow main(session, services, language);
+    ASSERT_TRUE(main.initDialog());
+    main.show();
+    const SkinElement* firmwareButton = main.elementById(tables::mainid::Firmware);
+    ASSERT_NE(firmwareButton, nullptr);
+    click(&main, QPoint((firmwareButton->rect.left + firmwareButton->rect.right) / 2,
+                        (firmwareButton->rect.top + firmwareButton->rect.bottom) / 2));
+    EXPECT_TRUE(sawLink);
+    EXPECT_EQ(askedIn, std::vector<std::filesystem::path>{services.backupFolder});
+    EXPECT_EQ(main.configuration().keys[30][0].kind, KindMultimedia);
+    EXPECT_EQ(main.configuration().keys[30][0].code, 111);
+    EXPECT_FALSE(main.hasUnsavedChanges());
+    EXPECT_TRUE(main.undo()) << "opening it was one step";
+    EXPECT_EQ(main.configuration().keys[30][0].kind, KindNotSet);
+    EXPECT_FALSE(main.undo());
 }
 
 } // namespace

@@ -1,97 +1,14 @@
-#include "forms/skin_element.h"
 #include "forms/window_tables.h"
 #include "model/texts.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace zelvik {
 namespace {
-
-SkinElement element(int id, KeyRect rect, bool label = false) {
-    SkinElement e;
-    e.id = id;
-    e.rect = rect;
-    e.label = label;
-    return e;
-}
-
-// A 200 x 100 window: a button, a label lying over it, and two entries that must never count.
-class SkinProtocolTest : public ::testing::Test {
-protected:
-    std::vector<SkinElement> elements{
-        element(-1, {0, 0, 200, 100}),     // unused entry covering everything
-        element(0, {0, 0, 200, 100}),      // id 0: not an element either
-        element(7, {10, 10, 60, 40}),      // button
-        element(8, {10, 20, 60, 40}, true) // its caption
-    };
-};
-
-TEST_F(SkinProtocolTest, HitTestAnswersClientOnlyOverHittableElements) {
-    struct Case {
-        int x, y;
-        HitAnswer answer;
-    } cases[] = {
-        {20, 25, HitAnswer::Client},             // on the caption: the button below counts
-        {100, 50, HitAnswer::Caption},           // free point drags the window
-        {194, 50, HitAnswer::Caption},           // x = w - 6
-        {195, 50, HitAnswer::RightBorder},       // x = w - 5
-        {100, 95, HitAnswer::BottomBorder},      // y = h - 5
-        {195, 95, HitAnswer::BottomRightBorder}, // both
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(skinHitTest(elements, c.x, c.y, 200, 100), c.answer) << c.x << "," << c.y;
-    }
-}
-
-TEST_F(SkinProtocolTest, HoverFlagsFollowThePointerAndReportChanges) {
-    std::vector<size_t> changed;
-    skinHitTest(elements, 20, 25, 200, 100, &changed);
-    EXPECT_EQ(changed, std::vector<size_t>{2});
-    EXPECT_TRUE(elements[2].hover);
-    EXPECT_FALSE(elements[3].hover) << "labels are never hovered";
-    EXPECT_FALSE(elements[0].hover);
-
-    changed.clear();
-    skinHitTest(elements, 30, 30, 200, 100, &changed);
-    EXPECT_TRUE(changed.empty()) << "no change, no repaint";
-
-    skinHitTest(elements, 150, 50, 200, 100, &changed);
-    EXPECT_EQ(changed, std::vector<size_t>{2});
-    EXPECT_FALSE(elements[2].hover);
-}
-
-TEST_F(SkinProtocolTest, ClickGoesToTheFirstHittableElement) {
-    EXPECT_EQ(skinClickedId(elements, 20, 30), 7) << "a label over a button passes the click on";
-    EXPECT_EQ(skinClickedId(elements, 100, 50), 0) << "elements with id -1 or 0 are never hit";
-    EXPECT_EQ(skinClickedId(elements, 60, 30), 0) << "right edge is outside";
-
-    const ElementFilter none = [](const SkinElement&) { return false; };
-    EXPECT_EQ(skinClickedId(elements, 20, 30, none), 0);
-    EXPECT_EQ(skinHitTest(elements, 20, 30, 200, 100, nullptr, none), HitAnswer::Caption);
-}
-
-TEST(SkinElementTest, FromEntryKeepsTheTableAndDefaults) {
-    const SkinElement none = SkinElement::fromEntry(tables::ElementEntry{});
-    EXPECT_EQ(none.id, -1);
-    EXPECT_EQ(none.rect, (KeyRect{-1, -1, -1, -1}));
-    EXPECT_EQ(none.fontIndex, 13);
-    EXPECT_TRUE(none.visible);
-
-    const auto main = tables::mainWindowElements();
-    const SkinElement caption = SkinElement::fromEntry(main[121]);
-    EXPECT_EQ(caption.id, 70);
-    EXPECT_TRUE(caption.label);
-    EXPECT_EQ(caption.caption.in("zh-CN"), "保存配置");
-    EXPECT_EQ(caption.caption.in("en-US"), "Save");
-
-    const SkinElement esc = SkinElement::fromEntry(main[12]);
-    EXPECT_EQ(esc.id, 100);
-    EXPECT_EQ(esc.code, 1);
-    EXPECT_EQ(esc.rect, KeyLayout::rect(1));
-    EXPECT_FALSE(esc.label);
-}
 
 TEST(WindowTablesTest, MainWindowElementsFollowTheSlotNumbering) {
     const auto e = tables::mainWindowElements();
@@ -171,6 +88,51 @@ TEST(WindowTablesTest, EveryButtonIsNamedByItsOwnEntry) {
         if (e.id == tables::keysettingsid::SingleKeyArea) {
             EXPECT_EQ(e.name.english, "Press a key:");
         }
+    }
+}
+
+// The pictures are named by what they show: 38 of them, each once, in the order start-up checks
+// them, each with a name of its own and the size of what it shows; an id of no picture has no size.
+TEST(WindowTablesTest, PicturesAreNamedByWindowPageAndLook) {
+    using tables::Look;
+    namespace picture = tables::picture;
+    const std::vector<tables::PictureId> order = tables::pictureLoadOrder();
+    ASSERT_EQ(order.size(), 38u);
+    std::set<tables::PictureId> ids(order.begin(), order.end());
+    std::set<std::string> names;
+    for (const tables::PictureId id : order) names.insert(tables::pictureName(id));
+    EXPECT_EQ(ids.size(), order.size());
+    EXPECT_EQ(names.size(), order.size());
+    EXPECT_EQ(order.front(), picture::mainWindow(Look::Normal));
+    EXPECT_EQ(order[3], picture::keySettings(1, Look::Normal));
+    EXPECT_EQ(order[3 + 3 * 6 + 2], picture::keySettings(7, Look::Selected));
+    EXPECT_EQ(order.back(), picture::progress(Look::Selected));
+
+    const tables::PictureSize mask{tables::kBacklightMaskRegion.width(), tables::kBacklightMaskRegion.height()};
+    struct Case {
+        tables::PictureId id;
+        const char* name;
+        tables::PictureSize size;
+    } cases[] = {
+        {picture::mainWindow(Look::Hover), "main-hover", tables::kMainWindowSize},
+        {picture::keySettings(3, Look::Selected), "key-settings-3-selected", tables::kKeySettingsSize},
+        {picture::firmware(Look::Normal), "firmware-normal", tables::kSmallDialogSize},
+        {picture::backlight(Look::Selected), "backlight-selected", tables::kBacklightSize},
+        {picture::progress(Look::Hover), "progress-hover", tables::kSmallDialogSize},
+        {picture::areaMask(2), "area-mask-2", mask},
+        {picture::areaMask(0), "area-mask-all-keys", mask},
+        {picture::kScrollBarSkin, "scroll-bar-skin", {9 * tables::kScrollCell, 3 * tables::kScrollCell}},
+        {picture::keySettings(0, Look::Normal), "key-settings-0-normal", {}},
+        {picture::keySettings(8, Look::Hover), "key-settings-8-hover", {}},
+        {picture::areaMask(4), "area-mask-4", {}},
+        {{tables::PictureOf::Firmware, 1, Look::Normal}, "firmware-normal", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tables::pictureName(c.id), c.name);
+        const tables::PictureSize size = tables::pictureSize(c.id);
+        EXPECT_EQ(size.width, c.size.width) << c.name;
+        EXPECT_EQ(size.height, c.size.height) << c.name;
+        EXPECT_EQ(ids.count(c.id), size.width > 0 ? 1u : 0u) << c.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "forms/window_tables.h"
+#include "res/qt_rect.h"
 #include "res/zelvik_res.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
@@ -13,7 +14,7 @@
 namespace zelvik {
 namespace {
 
-QRect toQRect(const KeyRect& r) { return QRect(r.left, r.top, r.width(), r.height()); }
+using tables::Look;
 
 std::set<QRgb> coloursOf(const QImage& img) {
     std::set<QRgb> colours;
@@ -66,11 +67,11 @@ TEST(ImageOpsTest, RecolourPaintsOnlyMarkerPixels) {
 TEST(StartUpTest, LoadsEveryPictureMakesMasksFontsAndStartsInChinese) {
     const SkinResources* app = SkinResources::instance();
     ASSERT_NE(app, nullptr);
-    for (int id : tables::pictureLoadOrder()) {
+    for (const tables::PictureId id : tables::pictureLoadOrder()) {
         const tables::PictureSize size = tables::pictureSize(id);
-        EXPECT_EQ(app->image(id).size(), QSize(size.width, size.height)) << id;
+        EXPECT_EQ(app->image(id).size(), QSize(size.width, size.height)) << tables::pictureName(id);
     }
-    EXPECT_TRUE(app->image(104).isNull());
+    EXPECT_TRUE(app->image(tables::picture::keySettings(8, tables::Look::Normal)).isNull());
     EXPECT_TRUE(app->mask(0).isNull());
     for (int area = 1; area <= 3; ++area) {
         EXPECT_EQ(coloursOf(app->mask(area)), (std::set<QRgb>{kMarkerColour, kMaskGroundColour})) << area;
@@ -85,13 +86,16 @@ TEST(StartUpTest, LoadsEveryPictureMakesMasksFontsAndStartsInChinese) {
 
 // The program ends before opening a window when start-up finds a picture missing (app/main.cpp).
 TEST(StartUpTest, AMissingPictureIsReported) {
-    SkinResources app({101, 104, 121, 142}); // the library draws no 104 and no 142
+    namespace picture = tables::picture;
+    const tables::PictureId noPage = picture::keySettings(8, Look::Normal), noArea = picture::areaMask(4);
+    SkinResources app({picture::mainWindow(Look::Normal), noPage, picture::keySettings(5, Look::Selected), noArea});
     EXPECT_FALSE(app.initInstance());
-    EXPECT_EQ(app.missingPictures(), (std::vector<int>{104, 142}));
-    EXPECT_TRUE(app.image(104).isNull());
-    EXPECT_FALSE(app.image(121).isNull());
+    EXPECT_EQ(app.missingPictures(), (std::vector<tables::PictureId>{noPage, noArea}));
+    EXPECT_EQ(tables::pictureName(noPage), "key-settings-8-normal") << "how the program names it";
+    EXPECT_TRUE(app.image(noPage).isNull());
+    EXPECT_FALSE(app.image(picture::keySettings(5, Look::Selected)).isNull());
     app.release();
-    EXPECT_TRUE(app.image(121).isNull());
+    EXPECT_TRUE(app.image(picture::keySettings(5, Look::Selected)).isNull());
 }
 
 // Pictures: the window's shape colour only outside the body, never under an element; every
@@ -100,7 +104,8 @@ TEST(StartUpTest, AMissingPictureIsReported) {
 TEST(PicturesTest, ElementsLieInsideTheShapeAndStatesDifferOnlyInElements) {
     struct Window {
         const char* name;
-        int normal, hover, selected; // selected 0: the window has no selected picture
+        tables::PictureId normal;
+        bool selects; // whether the window has a pressed look
         std::vector<tables::ElementEntry> elements;
         QRgb shape;
     };
@@ -110,17 +115,21 @@ TEST(PicturesTest, ElementsLieInsideTheShapeAndStatesDifferOnlyInElements) {
         if (tables::isOnKeySettingsPage(e.id, 1)) keyPage1.push_back(e);
     }
     const Window windows[] = {
-        {"main", 101, 102, 103, {main.begin(), main.end()}, qRgb(0, 0, 255)},
-        {"progress", 139, 140, 141, tables::progressElements(), qRgb(255, 0, 0)},
-        {"firmware", 128, 129, 130, tables::firmwareElements(), qRgb(255, 0, 0)},
-        {"backlight", 131, 132, 0, tables::backlightElements(), qRgb(0, 0, 255)},
-        {"key settings page 1", 107, 108, 109, keyPage1, qRgb(255, 0, 0)},
+        {"main", tables::picture::mainWindow(Look::Normal), true, {main.begin(), main.end()}, qRgb(0, 0, 255)},
+        {"progress", tables::picture::progress(Look::Normal), true, tables::progressElements(), qRgb(255, 0, 0)},
+        {"firmware", tables::picture::firmware(Look::Normal), true, tables::firmwareElements(), qRgb(255, 0, 0)},
+        {"backlight", tables::picture::backlight(Look::Normal), false, tables::backlightElements(), qRgb(0, 0, 255)},
+        {"key settings page 1", tables::picture::keySettings(1, Look::Normal), true, keyPage1, qRgb(255, 0, 0)},
+    };
+    auto withLook = [](tables::PictureId id, Look look) {
+        id.look = look;
+        return id;
     };
     for (const Window& w : windows) {
         SCOPED_TRACE(w.name);
         const QImage normal = res::picture(w.normal);
-        const QImage hover = res::picture(w.hover);
-        const QImage selected = w.selected ? res::picture(w.selected) : QImage();
+        const QImage hover = res::picture(withLook(w.normal, Look::Hover));
+        const QImage selected = w.selects ? res::picture(withLook(w.normal, Look::Selected)) : QImage();
         EXPECT_EQ(normal.pixel(0, 0) | 0xFF000000u, w.shape) << "rounded corner is transparent";
         EXPECT_NE(normal.pixel(normal.width() / 2, 2) | 0xFF000000u, w.shape);
 
@@ -131,7 +140,7 @@ TEST(PicturesTest, ElementsLieInsideTheShapeAndStatesDifferOnlyInElements) {
             const QRect r = toQRect(e.rect);
             EXPECT_FALSE(anyPixel(normal, r, w.shape)) << "element " << e.id;
             const bool drawn = e.kind == tables::ElementKind::Button && e.look != tables::ButtonLook::Hidden &&
-                               !(w.selected == 0 && e.look == tables::ButtonLook::Key);
+                               !(!w.selects && e.look == tables::ButtonLook::Key);
             if (drawn) {
                 EXPECT_NE(normal.copy(r), hover.copy(r)) << "hover look of element " << e.id;
                 if (!selected.isNull()) {
@@ -154,7 +163,7 @@ TEST(PicturesTest, ElementsLieInsideTheShapeAndStatesDifferOnlyInElements) {
 
 TEST(PicturesTest, AreaMaskSourcesMarkOnlyTheirAreasKeys) {
     for (int area = 1; area <= 3; ++area) {
-        const QImage mask = makeMask(res::picture(tables::picture::AreaMaskSource1 + area - 1));
+        const QImage mask = makeMask(res::picture(tables::picture::areaMask(area)));
         for (KeySlot s = 1; s <= KeyLayout::slotCount; ++s) {
             if (!KeyLayout::isDrawn(s)) continue;
             // A few pixels just inside the top-left of the key's face, clear of its label.
@@ -167,13 +176,15 @@ TEST(PicturesTest, AreaMaskSourcesMarkOnlyTheirAreasKeys) {
 }
 
 TEST(PicturesTest, KeySettingsPagesUseRedOnlyOutsideTheBody) {
-    for (int id = tables::picture::KeySettingsFirst; id <= tables::picture::KeySettingsLast; ++id) {
-        const QImage img = res::picture(id);
-        const int page = (id - tables::picture::KeySettingsFirst) / 3 + 1;
-        EXPECT_EQ(img.pixel(0, 0) | 0xFF000000u, qRgb(255, 0, 0));
-        for (const auto& e : tables::keySettingsElements()) {
-            if (!tables::isOnKeySettingsPage(e.id, page)) continue;
-            EXPECT_FALSE(anyPixel(img, toQRect(e.rect), qRgb(255, 0, 0))) << id << " element " << e.id;
+    for (int page = 1; page <= tables::kKeySettingsPageCount; ++page) {
+        for (const Look look : {Look::Normal, Look::Hover, Look::Selected}) {
+            const tables::PictureId id = tables::picture::keySettings(page, look);
+            const QImage img = res::picture(id);
+            EXPECT_EQ(img.pixel(0, 0) | 0xFF000000u, qRgb(255, 0, 0));
+            for (const auto& e : tables::keySettingsElements()) {
+                if (!tables::isOnKeySettingsPage(e.id, page)) continue;
+                EXPECT_FALSE(anyPixel(img, toQRect(e.rect), qRgb(255, 0, 0))) << tables::pictureName(id) << " element " << e.id;
+            }
         }
     }
 }
@@ -182,9 +193,10 @@ TEST(PicturesTest, KeySettingsPagesUseRedOnlyOutsideTheBody) {
 // two of a page look alike, in any state.
 TEST(PicturesTest, FunctionButtonsOfAPageAllLookDifferent) {
     for (const int page : {4, 6, 7}) {
-        for (int state = 0; state < 3; ++state) {
-            SCOPED_TRACE(testing::Message() << "page " << page << " state " << state);
-            const QImage img = res::picture(tables::picture::keySettingsPicture(page, state));
+        for (const Look look : {Look::Normal, Look::Hover, Look::Selected}) {
+            const tables::PictureId id = tables::picture::keySettings(page, look);
+            SCOPED_TRACE(tables::pictureName(id));
+            const QImage img = res::picture(id);
             std::vector<std::pair<int, QImage>> buttons;
             for (const auto& e : tables::keySettingsElements()) {
                 if (e.kind != tables::ElementKind::Button || e.id / 100 != page) continue;
@@ -227,12 +239,15 @@ QRect devicePixelsOfRect(const QRect& r, qreal ratio) {
 TEST(PicturesTest, EveryRatioKeepsTheKeyColourExactlyOutsideTheOutline) {
     struct Window {
         const char* name;
-        int id;
+        tables::PictureId id;
         int radius;
         QRgb key;
-    } windows[] = {{"main", 101, 16, qRgb(0, 0, 255)},        {"main selected", 103, 16, qRgb(0, 0, 255)},
-                   {"key settings", 112, 14, qRgb(255, 0, 0)}, {"firmware", 128, 14, qRgb(255, 0, 0)},
-                   {"backlight", 132, 16, qRgb(0, 0, 255)},    {"progress", 141, 14, qRgb(255, 0, 0)}};
+    } windows[] = {{"main", tables::picture::mainWindow(Look::Normal), 16, qRgb(0, 0, 255)},
+                   {"main selected", tables::picture::mainWindow(Look::Selected), 16, qRgb(0, 0, 255)},
+                   {"key settings", tables::picture::keySettings(2, Look::Selected), 14, qRgb(255, 0, 0)},
+                   {"firmware", tables::picture::firmware(Look::Normal), 14, qRgb(255, 0, 0)},
+                   {"backlight", tables::picture::backlight(Look::Hover), 16, qRgb(0, 0, 255)},
+                   {"progress", tables::picture::progress(Look::Selected), 14, qRgb(255, 0, 0)}};
     for (const qreal ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
         for (const Window& w : windows) {
             SCOPED_TRACE(testing::Message() << w.name << " at " << ratio);
@@ -304,8 +319,8 @@ TEST(PicturesTest, PaintedPartsHaveThePixelsOfTheWholePicture) {
         if (tables::isOnKeySettingsPage(e.id, 2)) keyPage2.push_back(e);
         if (tables::isOnKeySettingsPage(e.id, 6)) keyPage6.push_back(e);
     }
-    struct Look {
-        int id, under; // the look painted, and the picture it is painted over
+    struct Painted {
+        tables::PictureId id, under; // the look painted, and the picture it is painted over
         std::vector<QRect> parts;
     };
     auto partsOf = [](const auto& elements) {
@@ -316,20 +331,22 @@ TEST(PicturesTest, PaintedPartsHaveThePixelsOfTheWholePicture) {
         }
         return parts;
     };
-    using tables::picture::keySettingsPicture;
+    namespace picture = tables::picture;
     const QRect bar = toQRect(tables::kProgressBar);
-    const Look looks[] = {{102, 101, partsOf(main)},
-                          {103, 101, partsOf(main)},
-                          {101, 103, partsOf(main)},
-                          {keySettingsPicture(2, 1), keySettingsPicture(2, 0), partsOf(keyPage2)},
-                          {keySettingsPicture(6, 2), keySettingsPicture(6, 0), partsOf(keyPage6)},
-                          {132, 131, partsOf(tables::backlightElements())},
-                          {130, 128, partsOf(tables::firmwareElements())},
-                          {141, 139, partsOf(tables::progressElements())},
-                          {141, 139, {QRect(bar.left(), bar.top(), bar.width() * 37 / 100, bar.height())}}};
+    const Painted looks[] = {
+        {picture::mainWindow(Look::Hover), picture::mainWindow(Look::Normal), partsOf(main)},
+        {picture::mainWindow(Look::Selected), picture::mainWindow(Look::Normal), partsOf(main)},
+        {picture::mainWindow(Look::Normal), picture::mainWindow(Look::Selected), partsOf(main)},
+        {picture::keySettings(2, Look::Hover), picture::keySettings(2, Look::Normal), partsOf(keyPage2)},
+        {picture::keySettings(6, Look::Selected), picture::keySettings(6, Look::Normal), partsOf(keyPage6)},
+        {picture::backlight(Look::Hover), picture::backlight(Look::Normal), partsOf(tables::backlightElements())},
+        {picture::firmware(Look::Selected), picture::firmware(Look::Normal), partsOf(tables::firmwareElements())},
+        {picture::progress(Look::Selected), picture::progress(Look::Normal), partsOf(tables::progressElements())},
+        {picture::progress(Look::Selected), picture::progress(Look::Normal),
+         {QRect(bar.left(), bar.top(), bar.width() * 37 / 100, bar.height())}}};
     for (const qreal ratio : {1.0, 1.25, 2.0}) {
-        for (const Look& look : looks) {
-            SCOPED_TRACE(testing::Message() << look.id << " at " << ratio);
+        for (const Painted& look : looks) {
+            SCOPED_TRACE(testing::Message() << tables::pictureName(look.id) << " at " << ratio);
             const QImage whole = res::picture(look.id, ratio), under = res::picture(look.under, ratio);
             QImage painted = under;
             {
@@ -366,8 +383,9 @@ TEST(PicturesTest, PaintedPartsHaveThePixelsOfTheWholePicture) {
 // A picture drawn at ratio 2 is drawn anew, not the ratio 1 picture enlarged: its text and
 // icons have detail within every 2 x 2 block, which an enlarged picture cannot have.
 TEST(PicturesTest, RatioTwoDrawsDetailAnEnlargedPictureLacks) {
-    for (const int id : {101, 112, 128}) {
-        SCOPED_TRACE(id);
+    for (const tables::PictureId id : {tables::picture::mainWindow(Look::Normal), tables::picture::keySettings(2, Look::Selected),
+                                       tables::picture::firmware(Look::Normal)}) {
+        SCOPED_TRACE(tables::pictureName(id));
         const QImage one = res::picture(id, 1.0), two = res::picture(id, 2.0);
         const QImage enlarged = one.scaled(one.size() * 2);
         int detailed = 0;

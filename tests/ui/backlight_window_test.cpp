@@ -17,7 +17,7 @@ QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top
 
 // The backlight window on the simulated keyboard; the colour picker answers with `answer` and
 // records the colour it was opened on.
-class BacklightDialogTest : public ::testing::Test, protected testing::SimulatedSession {
+class BacklightWindowTest : public ::testing::Test, protected testing::SimulatedSession {
 protected:
     void SetUp() override {
         model.areaColour[1] = {10, 20, 30};
@@ -69,7 +69,7 @@ protected:
     std::unique_ptr<BacklightWindow> dlg;
 };
 
-TEST_F(BacklightDialogTest, KeysAndAreaButtonsOpenThePickerOnTheirAreasColour) {
+TEST_F(BacklightWindowTest, KeysAndAreaButtonsOpenThePickerOnTheirAreasColour) {
     struct Case {
         const char* what;
         int slot;     // a key, or 0
@@ -95,7 +95,7 @@ TEST_F(BacklightDialogTest, KeysAndAreaButtonsOpenThePickerOnTheirAreasColour) {
     }
 }
 
-TEST_F(BacklightDialogTest, CancelledPickerAndLabelsChangeNothing) {
+TEST_F(BacklightWindowTest, CancelledPickerAndLabelsChangeNothing) {
     answer = QColor(); // the picker was cancelled
     clickElement(82);
     EXPECT_EQ(pickedFrom.size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(BacklightDialogTest, CancelledPickerAndLabelsChangeNothing) {
     EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(BacklightDialogTest, EveryAreaAndSwatchIsDrawnInItsColourAndPureBlueStaysOffTheColourKey) {
+TEST_F(BacklightWindowTest, EveryAreaAndSwatchIsDrawnInItsColourAndPureBlueStaysOffTheColourKey) {
     answer = QColor(0, 0, 255);
     clickElement(82);
     answer = QColor(1, 2, 254); // the mask pictures' ground colour is an area colour like any other
@@ -125,7 +125,7 @@ TEST_F(BacklightDialogTest, EveryAreaAndSwatchIsDrawnInItsColourAndPureBlueStays
     EXPECT_EQ(model.areaColour[2], (Rgb{0, 0, 255}));
 }
 
-TEST_F(BacklightDialogTest, DefaultThenCancelOrCloseLeavesTheModel) {
+TEST_F(BacklightWindowTest, DefaultThenCancelOrCloseLeavesTheModel) {
     for (int leave : {92, 88}) {
         reopen();
         clickElement(90);
@@ -136,7 +136,7 @@ TEST_F(BacklightDialogTest, DefaultThenCancelOrCloseLeavesTheModel) {
     }
 }
 
-TEST_F(BacklightDialogTest, DefaultThenOkStoresTheDefaultColoursWithoutWriting) {
+TEST_F(BacklightWindowTest, DefaultThenOkStoresTheDefaultColoursWithoutWriting) {
     Configuration cleared;
     cleared.resetToDefaults();
     model.keys[5][1].light = LightRed;
@@ -153,7 +153,7 @@ TEST_F(BacklightDialogTest, DefaultThenOkStoresTheDefaultColoursWithoutWriting) 
 // Taken as sent, the colours are reported as written (information) and the window closes. Not taken
 // (refused, stored wrongly, not read back), it warns with what was sent and what the keyboard holds,
 // and stays open: written again on a sound keyboard, it succeeds and closes.
-TEST_F(BacklightDialogTest, WriteSendsTheNineValuesAndClosesOnlyWhenTheKeyboardTookThem) {
+TEST_F(BacklightWindowTest, WriteSendsTheNineValuesAndClosesOnlyWhenTheKeyboardTookThem) {
     enum Fault { None, Refused, StoredWrongly, NotReadBack };
     const QString writtenEnglish = "OK! The colours of the three backlight areas written and verified.";
     const QString writtenChinese = "完成！已写入三个背光区域的颜色，读回检查无误。";
