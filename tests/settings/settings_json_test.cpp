@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,22 @@ TEST(SettingsJson, AScriptMayNameKeysByLabelOrSlotAndCodesByName) {
     EXPECT_EQ(m.areaColour[1], kDefaultAreaColours[1]); // not given: as cleared
     EXPECT_EQ(m.keys[3][0], cleared().keys[3][0]);
     EXPECT_EQ(m.predefinedMacros.items(), std::vector<std::string>{"M"});
+}
+
+TEST(SettingsJson, TheDocumentedExampleIsTaken) {
+    const char* data = std::getenv("ZELVIK_TEST_DATA");
+    ASSERT_NE(data, nullptr);
+    const fs::path example = fs::path(data).parent_path().parent_path() / "docs" / "configuration.example.json";
+    std::ifstream in(example, std::ios::binary);
+    ASSERT_TRUE(in) << example;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Configuration m = cleared();
+    const JsonImportResult r = configurationFromJson(text, m);
+    ASSERT_TRUE(r.ok()) << r.message();
+    EXPECT_EQ(m.keys[3][0].kind, KindMacro);
+    EXPECT_EQ(m.keys[3][0].sequence.cycles(), 2);
+    EXPECT_EQ(m.keys[5][1].code, functionCatalogue().hwCodeByVk['A']);
+    EXPECT_EQ(m.predefinedMacros.child(0).count(), 5);
 }
 
 TEST(SettingsJson, AnyFaultRefusesTheWholeTextNamingItsPath) {
