@@ -80,6 +80,12 @@ std::optional<std::string> codeName(int32_t code) {
     return name;
 }
 
+// The kinds that send the key's code; the others keep it only as it was.
+bool usesCode(AssignmentKind kind) {
+    return kind == KindSingle || kind == KindMultimedia || kind == KindMouse || kind == KindFunction ||
+           kind == KindPower;
+}
+
 // ---- import
 
 struct Fault {
@@ -385,7 +391,8 @@ std::string configurationToJson(const Configuration& configuration) {
             key["kind"] = nameOrNumber(kKindNames, a.kind);
             key["light"] = nameOrNumber(kLightNames, a.light);
             key["code"] = a.code;
-            if (const std::optional<std::string> name = codeName(a.code)) key["codeName"] = *name;
+            if (usesCode(a.kind))
+                if (const std::optional<std::string> name = codeName(a.code)) key["codeName"] = *name;
             key["sequence"] = listToJson(a.sequence);
             keys.push_back(std::move(key));
         }

@@ -10,8 +10,9 @@
 // A list is { "items", "loopCount", "automaticInterval", "delay", "view": { "size", "start",
 // "cursor" } }; an item is its text, or { "text", "list" } when its own list is not the empty one a
 // new item gets. Kinds and lights are names ("single", "redGreen"); a value a damaged file gave
-// that names none stays a number. "codeName" and "label" are for reading: export writes them, and
-// import checks them against "code" and "slot" (either may stand alone).
+// that names none stays a number. "codeName" (for the kinds that send a code) and "label" are for
+// reading: export writes them, and import checks them against "code" and "slot" (either may stand
+// alone).
 //
 // Import is strict where the settings reader is lenient: any fault (syntax, a duplicate member, an
 // unknown member, kind, light or key, a wrong type, a number that is not an integer or lies beyond
