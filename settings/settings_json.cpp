@@ -164,7 +164,8 @@ Json parseStrict(std::string_view text) {
     };
     try {
         return Json::parse(text.begin(), text.end(), callback);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // A parse error, or a number too large for a double (out_of_range).
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
         if (const size_t tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos)

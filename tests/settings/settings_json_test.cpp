@@ -214,6 +214,7 @@ TEST(SettingsJson, AnyFaultRefusesTheWholeTextNamingItsPath) {
         {"\"loopCount\": 3", "\"loopCount\": 2147483648", "$.keys[0].sequence.loopCount", "beyond the settings file's field"},
         {"\"loopCount\": 3", "\"loopCount\": -2147483649", "$.keys[0].sequence.loopCount", "beyond"},
         {"\"delay\": 40", "\"delay\": 40.5", "$.keys[0].sequence.delay", "not a whole number"},
+        {"\"delay\": 40", "\"delay\": 1e999", "$.keys[0].sequence.delay", "number overflow"},
         {"\"automaticInterval\": true", "\"automaticInterval\": 1", "$.keys[0].sequence.automaticInterval", "not true or false"},
         {"\"loopCount\": 2}", "\"loopCount\": 2, \"items\": 5}", "$.keys[0].sequence.items[1].list.items", "given twice"},
         {"\"items\": [\"C\"]", "\"items\": [null]", "$.keys[0].sequence.items[1].list.items[0]", "null, not a string"},
