@@ -10,14 +10,20 @@
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "settings/settings_file.h"
+#include "settings/settings_json.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +71,8 @@ private:
     int flash();
     int show();
     int verify();
+    int exportJson();
+    int importJson();
 
     const Options& options_;
     Configuration configuration_;
@@ -111,6 +119,8 @@ private:
 
 int Session::run() {
     if (options_.command == "show") return show();
+    if (options_.command == "export") return exportJson();
+    if (options_.command == "import") return importJson();
     if (!setUpDevice()) return kExitUsage;
     if (options_.command == "detect") return detect();
     if (options_.command == "version") return version();
@@ -340,6 +350,34 @@ int Session::show() {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
     std::cout << formatConfiguration(configuration_, options_.language);
     return kExitOk;
+}
+
+// The whole configuration of a settings file as JSON, on standard output or into a file.
+int Session::exportJson() {
+    if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
+    const std::string json = configurationToJson(configuration_);
+    if (options_.arguments.size() == 1) {
+        std::cout << json << std::flush;
+        return std::cout ? kExitOk : kExitDevice;
+    }
+    const std::string& out = options_.arguments[1];
+    FileWriteResult written = writeFileAtomically(out, json);
+    return written.ok ? kExitOk : fileError(out, written.reason);
+}
+
+// A settings file from JSON; a fault anywhere refuses the whole text and nothing is written.
+int Session::importJson() {
+    const std::string& in = options_.arguments[0];
+    const std::string& out = options_.arguments[1];
+    std::ifstream file(in, std::ios::binary);
+    std::ostringstream content;
+    if (file) content << file.rdbuf();
+    if (!file || file.bad() || std::filesystem::is_directory(in))
+        return fileError(in, std::string(text(texts::json::kCannotRead)) + std::strerror(errno ? errno : EISDIR));
+    const JsonImportResult imported = configurationFromJson(content.str(), configuration_);
+    if (!imported.ok()) return fileError(in, std::string(text(texts::json::kRefused)) + imported.message());
+    const SettingsFileResult saved = writeSettingsFile(configuration_, out);
+    return saved.ok() ? kExitOk : fileError(out, saved.reason);
 }
 
 } // namespace

@@ -158,11 +158,13 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
         return std::nullopt;
     }
     options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-    if (options.arguments.size() != command->arguments) {
-        error = "'" + options.command + "' takes " +
-                (command->arguments == 0 ? std::string("no file")
-                 : command->arguments == 1 ? std::string("one file")
-                                           : std::to_string(command->arguments) + " files");
+    if (options.arguments.size() < command->arguments ||
+        options.arguments.size() > command->arguments + command->optionalArguments) {
+        auto files = [](std::size_t n) {
+            return n == 0 ? std::string("no file") : n == 1 ? std::string("one file") : std::to_string(n) + " files";
+        };
+        error = "'" + options.command + "' takes " + files(command->arguments) +
+                (command->optionalArguments == 0 ? std::string() : " or " + files(command->arguments + command->optionalArguments));
         return std::nullopt;
     }
     return options;

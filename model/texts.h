@@ -568,6 +568,13 @@ inline constexpr BilingualText kKeysOverLimitNotCompared{
     "Not compared: the keyboard cannot hold the keys below, so it cannot hold this file."};
 } // namespace cli
 
+// ---- zelvikctl export and import: the configuration as JSON ----
+namespace json {
+// Before the JSON path and what is wrong there: the whole text is refused.
+inline constexpr BilingualText kRefused{"JSON 有误，未写入任何文件：", "the JSON is refused, nothing was written: "};
+inline constexpr BilingualText kCannotRead{"无法读取：", "cannot be read: "};
+} // namespace json
+
 // ---- The recent files of the main window (the Open button's menu) ----
 namespace recentFiles {
 // The menu's name, its line while it lists no file, and its last item.
@@ -644,6 +651,11 @@ inline constexpr std::string_view kZelvikctlUsage =
     "                        the keyboard to come back and compare it with the backup\n"
     "  show FILE.pro         list every assigned key of both layers, then the area colours\n"
     "  verify FILE.pro       read the keyboard and compare it with FILE's keys and colours, writing nothing\n"
+    "  export FILE.pro [OUT.json]\n"
+    "                        write FILE's whole configuration as JSON to OUT (standard output without it)\n"
+    "  import IN.json OUT.pro\n"
+    "                        make a settings file from JSON as export writes it; any fault refuses all of\n"
+    "                        it (status 2, with the JSON path of the fault) and nothing is written\n"
     "\n"
     "write-keys and backlight read the keyboard back and compare it with what they wrote.\n"
     "\n"

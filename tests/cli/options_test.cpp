@@ -35,6 +35,20 @@ TEST(ZelvikctlOptions, GoodCommandLines) {
     EXPECT_EQ(o->arguments, (std::vector<std::string>{"--odd-but-a-file-name.pro"}));
 }
 
+TEST(ZelvikctlOptions, ExportTakesItsOutputFileOrNone) {
+    std::string error;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"export", "a.pro"},
+                                                 std::vector<std::string>{"export", "a.pro", "a.json"}}) {
+        const std::optional<Options> o = parse(args, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_EQ(o->arguments.size(), args.size() - 1);
+    }
+    EXPECT_FALSE(parse({"import", "a.json"}, error));
+    EXPECT_EQ(error, "'import' takes 2 files");
+    EXPECT_FALSE(parse({"export"}, error));
+    EXPECT_EQ(error, "'export' takes one file or 2 files");
+}
+
 TEST(ZelvikctlOptions, BadUsageSaysWhy) {
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -43,6 +57,9 @@ TEST(ZelvikctlOptions, BadUsageSaysWhy) {
         {"read"},
         {"detect", "extra"},
         {"write-keys", "a.pro", "b.pro"},
+        {"export"},
+        {"export", "a.pro", "a.json", "b.json"},
+        {"import", "a.json"},
         {"--lang", "fr-FR", "detect"},
         {"--lang"},
         {"--simulate=", "detect"},

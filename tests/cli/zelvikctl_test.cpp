@@ -339,6 +339,42 @@ TEST_F(ZelvikctlTest, FilesThatCannotBeUsedAreNamedWithTheReason) {
 // Files whose sections are missing: show and verify read the rest and say what is missing as the
 // configurator says it, a file with none of the sections is refused, and write-keys and backlight
 // send nothing when the file lacks the part they write.
+// The configuration as JSON: export to standard output or a file, import back to the same bytes;
+// a faulty JSON is refused whole with its path, and no file is written or replaced.
+TEST_F(ZelvikctlTest, ExportAndImportGoThroughJsonToTheSameFile) {
+    assign(4, 1, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3, false);
+    single(7, 0, KindMultimedia, 110);
+    model.predefinedMacros.setItemAt(0, "\xE5\xAE\x8F");
+    save("in.pro");
+
+    const Outcome toStdout = run("export in.pro");
+    ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_NE(toStdout.out.find("\"kind\": \"macro\""), std::string::npos);
+    const Outcome toFile = run("export in.pro out.json");
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(slurp(dir / "out.json"), toStdout.out);
+    const Outcome back = run("import out.json back.pro");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(slurp(dir / "back.pro"), slurp(dir / "in.pro"));
+
+    std::string faulty = toStdout.out;
+    faulty.replace(faulty.find("\"macro\""), 7, "\"macros\"");
+    std::ofstream(dir / "faulty.json", std::ios::binary) << faulty;
+    for (const char* language : {"en-US", "zh-CN"}) {
+        const Outcome refused = run(std::string("--lang ") + language + " import faulty.json back.pro");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("faulty.json: "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("$.keys[7].kind: unknown kind \"macros\""), std::string::npos) << refused.err;
+        EXPECT_EQ(slurp(dir / "back.pro"), slurp(dir / "in.pro")); // not replaced
+        EXPECT_FALSE(run(std::string("--lang ") + language + " import faulty.json new.pro").status == 0);
+        EXPECT_FALSE(fs::exists(dir / "new.pro"));
+    }
+    EXPECT_EQ(run("import missing.json new.pro").status, 2);
+    EXPECT_EQ(run("export missing.pro").status, 2);
+    EXPECT_FALSE(fs::exists(dir / "new.pro"));
+}
+
 TEST_F(ZelvikctlTest, IncompleteFilesAreToldAsTheConfiguratorTellsThem) {
     single(30, 0, KindSingle, 43);
     save("full.pro");
