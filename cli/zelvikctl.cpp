@@ -3,6 +3,9 @@
 #include "base/version.h"
 #include "cli/options.h"
 #include "cli/show.h"
+#if defined(ZELVIK_WITH_DRAW)
+#include "cli/draw/draw_command.h"
+#endif
 #include "jobs/device_session.h"
 #include "jobs/firmware_job.h"
 #include "jobs/firmware_update.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -65,6 +69,7 @@ private:
     int flash();
     int show();
     int verify();
+    int draw();
 
     const Options& options_;
     Configuration configuration_;
@@ -113,6 +118,7 @@ private:
 
 int Session::run() {
     if (options_.command == "show") return show();
+    if (options_.command == "draw") return draw();
     if (!setUpDevice()) return kExitUsage;
     if (options_.command == "detect") return detect();
     if (options_.command == "version") return version();
@@ -339,6 +345,31 @@ int Session::show() {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
     std::cout << formatConfiguration(configuration_, options_.language);
     return kExitOk;
+}
+
+// The picture of a file's layout, or of what the keyboard holds (read as read does).
+int Session::draw() {
+    const std::string& out = options_.arguments.back();
+#if defined(ZELVIK_WITH_DRAW)
+    if (!drawsFormatOf(out)) return fileError(out, "name the picture .svg, .png or .pdf");
+    std::string title;
+    if (options_.draw.keyboard) {
+        if (!setUpDevice()) return kExitUsage;
+        if (const int status = openKeyboard(); status != kExitOk) return status;
+        if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
+        title = text(texts::layoutPicture::kKeyboardTitle);
+    } else {
+        const std::string& file = options_.arguments[0];
+        if (const int status = readSettings(file); status != kExitOk) return status;
+        title = std::filesystem::path(file).filename().string();
+    }
+    if (const std::string why = drawLayout(configuration_, out, options_.draw, options_.language, title); !why.empty())
+        return fileError(out, why);
+    std::cout << filledText(text(texts::layoutPicture::kDrawn), {out}) << '\n';
+    return kExitOk;
+#else
+    return fileError(out, "this zelvikctl was built without its picture library: it cannot draw");
+#endif
 }
 
 } // namespace

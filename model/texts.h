@@ -668,10 +668,9 @@ inline constexpr BilingualText kExported{"图片已导出：%1", "Picture export
 inline constexpr BilingualText kExportFailed{"导出图片失败：", "Could not export the picture: "};
 inline constexpr BilingualText kPrinted{"已发送到打印机。", "Sent to the printer."};
 inline constexpr BilingualText kPrintFailed{"打印失败：打印机没有接受这些页面。", "Printing failed: the printer did not take the pages."};
-// zelvikctl draw: the file written (%1); it cannot draw without Qt's offscreen platform.
+// zelvikctl draw: the file written (%1); the title of a picture of what the keyboard holds.
 inline constexpr BilingualText kDrawn{"已绘制：%1", "Drawn: %1"};
-inline constexpr BilingualText kNoDisplay{"无法绘制：Qt 的 offscreen 平台不可用。",
-                                          "Cannot draw: Qt's offscreen platform is not available."};
+inline constexpr BilingualText kKeyboardTitle{"键盘中的设置", "What the keyboard holds"};
 } // namespace layoutPicture
 // ---- end of the picture of the layout ----
 
