@@ -41,8 +41,8 @@ constexpr ShortName kShortNames[] = {
 
 constexpr std::string_view kPressSuffix = " Down";
 constexpr std::string_view kReleaseSuffix = " UP";
-// How many keys a key cap names of a macro or emulation without an entry name.
-constexpr size_t kFirstKeys = 4;
+// How many characters a key cap gives the first keys of a macro or emulation without an entry name.
+constexpr size_t kFirstKeysLength = 12;
 constexpr std::string_view kMore = "…";
 
 // What the configuration holds for a key; the one place the picture's words read its tables.
@@ -93,10 +93,12 @@ std::string joinedKeys(const std::vector<std::string>& keys) {
     std::string text;
     bool lastWasCharacter = false;
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (i == kFirstKeys) return text + std::string(kMore);
         const bool character = utf8::length(keys[i]) == 1;
-        if (i > 0 && !(character && lastWasCharacter)) text += ' ';
-        text += keys[i];
+        std::string next = text;
+        if (i > 0 && !(character && lastWasCharacter)) next += ' ';
+        next += keys[i];
+        if (i > 0 && utf8::length(next) > kFirstKeysLength) return text + std::string(kMore);
+        text = std::move(next);
         lastWasCharacter = character;
     }
     return text;

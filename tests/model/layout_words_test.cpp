@@ -76,15 +76,16 @@ const Case kCases[] = {
      "loop count 1, automatic interval"},
     {"typed letters run together, the rest after an ellipsis",
      [](Configuration& m) {
-         test::assignSequence(m, 4, 0, KindMacro, {"H Down", "H UP", "E Down", "L Down", "L Down", "O Down"});
+         test::assignSequence(m, 4, 0, KindMacro,
+                              {"H Down", "H UP", "E Down", "L Down", "L Down", "O Down", "SPACEBAR Down", "W Down"});
      },
-     4, 0, kLanguageEnglish, "HELL…", "F3, LevelUp: Macro", "H down, H up, E down, L down, L down, O down",
-     "loop count 1, recorded delays"},
+     4, 0, kLanguageEnglish, "HELLO Space…", "F3, LevelUp: Macro",
+     "H down, H up, E down, L down, L down, O down, Space down, W down", "loop count 1, recorded delays"},
     {"emulation by its entry's name", [](Configuration& m) { test::assignSequence(m, 5, 0, KindEmulation, {"H", "I"}); },
      5, 0, kLanguageEnglish, "Hi", "F4, LevelUp: Emulation “Hi”", "H, I", "delay 30 ms"},
     {"emulation by its keys",
      [](Configuration& m) { test::assignSequence(m, 5, 0, KindEmulation, {"Left SHIFT", "A", "SPACEBAR"}); }, 5, 0,
-     kLanguageChinese, "Shift A Space", "F4，上档键：模拟击键", "Shift，A，Space", "延时 30 ms"},
+     kLanguageChinese, "Shift A…", "F4，上档键：模拟击键", "Shift，A，Space", "延时 30 ms"},
     {"a kind from a damaged file", [](Configuration& m) { single(m, 2, 0, 12, 0); }, 2, 0, kLanguageEnglish, "12",
      "F1, LevelUp: 12", "12", ""},
 };
