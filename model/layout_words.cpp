@@ -88,8 +88,8 @@ std::vector<std::string> keysOf(const ItemList& sequence, int32_t kind) {
 }
 
 // "HELLO" for single characters typed one after the other, "Ctrl C" where a name is longer; "…" after
-// the first few.
-std::string joinedKeys(const std::vector<std::string>& keys) {
+// the first few, at most `count` of them and as many as take `length` characters.
+std::string joinedKeys(const std::vector<std::string>& keys, size_t count, size_t length, size_t* used = nullptr) {
     std::string text;
     bool lastWasCharacter = false;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -97,10 +97,14 @@ std::string joinedKeys(const std::vector<std::string>& keys) {
         std::string next = text;
         if (i > 0 && !(character && lastWasCharacter)) next += ' ';
         next += keys[i];
-        if (i > 0 && utf8::length(next) > kFirstKeysLength) return text + std::string(kMore);
+        if (i == count || (i > 0 && utf8::length(next) > length)) {
+            if (used != nullptr) *used = i;
+            return text + std::string(kMore);
+        }
         text = std::move(next);
         lastWasCharacter = character;
     }
+    if (used != nullptr) *used = keys.size();
     return text;
 }
 
@@ -183,7 +187,14 @@ KeyWords keyWords(const Configuration& configuration, KeySlot slot, int layer, s
     case KindEmulation:
         key.hasSteps = true;
         entry = entryNameOf(configuration, sequence, assignment.kind);
-        key.words = entry.empty() ? joinedKeys(keysOf(sequence, assignment.kind)) : entry;
+        if (entry.empty()) {
+            const std::vector<std::string> keys = keysOf(sequence, assignment.kind);
+            size_t used = 0;
+            key.words = joinedKeys(keys, keys.size(), kFirstKeysLength, &used);
+            for (size_t count = used; count-- > 1;) key.shorterWords.push_back(joinedKeys(keys, count, kFirstKeysLength));
+        } else {
+            key.words = entry;
+        }
         if (assignment.kind == KindMacro) {
             key.legendText = macroSteps(sequence, language);
             key.legendDetails = withNumbers(texts::keyWords::kLoopCount.in(language), {sequence.cycles()});

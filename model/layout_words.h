@@ -22,6 +22,9 @@ struct KeyWords {
     std::string label;         // the key's own label, as the keyboard picture prints it ("F1")
     // On the key cap: the short words of its assignment; the label for a key not assigned.
     std::string words;
+    // Shorter words for a cap too small for `words`, longest first: the first keys of a macro or
+    // emulation without an entry name, fewer at a time ("HELLO…", "HELL…", ..., "H…").
+    std::vector<std::string> shorterWords;
     // A macro or an emulation: the legend lists its steps, whatever the key cap shows.
     bool hasSteps = false;
     // The legend's line for the key: where it is and what kind ("F1, LevelUp: Macro “Copy”"), what

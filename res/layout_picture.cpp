@@ -303,7 +303,10 @@ LayoutPicture::LayoutPicture(const Configuration& configuration, const LayoutPic
             cap.rect = QRectF(r.left, r.top, r.width(), r.height()).translated(kKeyOffset);
             const QString text = qs(key.words);
             if (key.assigned()) {
-                cap.text = fitted(d.types, text, wordsBox(cap.rect).size(), kWordsLargest, kWordsSmallest);
+                const QSizeF box = wordsBox(cap.rect).size();
+                cap.text = fitted(d.types, text, box, kWordsLargest, kWordsSmallest);
+                for (size_t i = 0; !cap.text.fits && i < key.shorterWords.size(); ++i)
+                    cap.text = fitted(d.types, qs(key.shorterWords[i]), box, kWordsLargest, kWordsSmallest);
             } else {
                 cap.text = fitted(d.types, text, capOutline(cap.rect).adjusted(3, 3, -3, -3).size(), kLabelLargest,
                                   kLabelSmallest);

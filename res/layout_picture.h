@@ -63,8 +63,8 @@ public:
 
     // The legend's entries, numbered from 1 in the order of the layers drawn and their slots.
     int legendEntries() const;
-    // The number of the legend entry of a key drawn (0 when it has none), and whether its words fit
-    // on its cap (false: the cap shows the number alone).
+    // The number of the legend entry of a key drawn (0 when it has none), and whether its words (or
+    // shorter ones, model/layout_words.h) fit on its cap (false: the cap shows the number alone).
     int legendNumber(int slot, int layer) const;
     bool wordsFit(int slot, int layer) const;
 

@@ -130,6 +130,21 @@ TEST(LayoutWords, EveryDrawnKeyOfTheLayerInSlotOrder) {
     EXPECT_EQ(layerWords(model, 0, kLanguageEnglish)[86].words, "Right");
 }
 
+TEST(LayoutWords, FirstKeysComeShorterForSmallCaps) {
+    Configuration model;
+    test::assignSequence(model, 4, 0, KindEmulation, {"H", "E", "L", "L", "O"});
+    EXPECT_EQ(keyWords(model, 4, 0, kLanguageEnglish).shorterWords,
+              (std::vector<std::string>{"HELL…", "HEL…", "HE…", "H…"}));
+    test::assignSequence(model, 4, 0, KindMacro, {"Left CONTROL Down", "<9 ms>", "Left SHIFT Down", "ESC Down", "F1 Down"});
+    const KeyWords macro = keyWords(model, 4, 0, kLanguageEnglish);
+    EXPECT_EQ(macro.words, "Ctrl Shift…");
+    EXPECT_EQ(macro.shorterWords, (std::vector<std::string>{"Ctrl…"}));
+    test::assignSequence(model, 4, 0, KindEmulation, {"H"});
+    EXPECT_TRUE(keyWords(model, 4, 0, kLanguageEnglish).shorterWords.empty());
+    model.predefinedEmulations.appendRaw("Hi", model.keySequence[4][0]);
+    EXPECT_TRUE(keyWords(model, 4, 0, kLanguageEnglish).shorterWords.empty()) << "an entry's name is never cut";
+}
+
 TEST(LayoutWords, ShortKeyNames) {
     EXPECT_EQ(shortKeyName("Left CONTROL"), "Ctrl");
     EXPECT_EQ(shortKeyName("PAGE DOWN"), "PgDn");

@@ -170,7 +170,9 @@ TEST_P(LayoutPictureFiles, DrawnInEachFormat) {
                 ++assigned;
                 const std::string where = key.label + " layer " + std::to_string(layer);
                 if (picture.wordsFit(key.slot, layer)) {
-                    EXPECT_NE(text.find(withoutBlanks(key.words)), std::string::npos) << where << ": " << key.words;
+                    bool found = text.find(withoutBlanks(key.words)) != std::string::npos;
+                    for (const std::string& shorter : key.shorterWords) found |= text.find(withoutBlanks(shorter)) != std::string::npos;
+                    EXPECT_TRUE(found) << where << ": " << key.words;
                 } else {
                     EXPECT_GT(picture.legendNumber(key.slot, layer), 0) << where;
                     EXPECT_NE(text.find(withoutBlanks(key.legendText)), std::string::npos) << where;
@@ -235,8 +237,8 @@ TEST(LayoutPicture, WordsThatDoNotFitBecomeANumberIntoTheLegend) {
     const res::LayoutPicture picture(model, {});
     EXPECT_TRUE(picture.wordsFit(4, 0));
     EXPECT_EQ(picture.legendNumber(4, 0), 0);
-    // Layer 1 first, in slot order: the 64-step macro (F5, its first keys fit, its steps do not), the
-    // long name (S) and the five keys of Enter; then layer 2: the 254-step macro (F6).
+    // Layer 1 first, in slot order: the 64-step macro (F5, the first of its keys fit, its steps do
+    // not), the long name (S) and the five keys of Enter; then layer 2: the 254-step macro (F6).
     EXPECT_TRUE(picture.wordsFit(6, 0));
     EXPECT_EQ(picture.legendNumber(6, 0), 1);
     EXPECT_FALSE(picture.wordsFit(44, 0));
