@@ -67,8 +67,9 @@ LayoutPictureWindow::LayoutPictureWindow(const Configuration& configuration, con
 
     preview_ = new QPrintPreviewWidget(printer_.get(), this);
     preview_->setAccessibleName(text(words::kPreview));
-    preview_->setViewMode(QPrintPreviewWidget::AllPagesView);
-    preview_->setZoomMode(QPrintPreviewWidget::FitInView);
+    // The pages one under the other, as wide as the window: the keys' words stay readable.
+    preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
     preview_->setMinimumSize(720, 440);
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { picture_->paintPages(*printer); });
 
