@@ -42,8 +42,8 @@ Configuration fullyAssigned() {
     const char* keys[] = {"A", "S", "D", "F", "Left SHIFT", "Left CONTROL", "SPACEBAR", "ENTER"};
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-            model.keyKind[slot][layer] = KindMacro;
-            ItemList& list = model.keySequence[slot][layer];
+            model.keys[slot][layer].kind = KindMacro;
+            ItemList& list = model.keys[slot][layer].sequence;
             list.setViewSize(9);
             for (int step = 0; step < 64; ++step) {
                 const std::string key = keys[(slot + step) % 8];
@@ -66,7 +66,8 @@ void BM_BuildVectors(benchmark::State& state) {
         const ItemCodeIndex codes;
         size_t total = 0;
         for (int layer = 0; layer < kLayerCount; ++layer) {
-            for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) total += keyVector(model, codes, slot, layer).size();
+            for (int slot = 1; slot <= KeyLayout::slotCount; ++slot)
+                total += keyVector(model.keys[slot][layer], codes).size();
         }
         benchmark::DoNotOptimize(total);
     }
@@ -79,7 +80,8 @@ void BM_DecodeVectors(benchmark::State& state) {
     const ItemCodeIndex codes;
     std::vector<std::vector<int32_t>> vectors;
     for (int layer = 0; layer < kLayerCount; ++layer) {
-        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) vectors.push_back(keyVector(model, codes, slot, layer));
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot)
+            vectors.push_back(keyVector(model.keys[slot][layer], codes));
     }
     for (auto _ : state) {
         size_t items = 0;
@@ -118,7 +120,7 @@ void transferAtOneReportPerMillisecond(benchmark::State& state, Jobs jobs) {
 }
 
 // The outcome of the worker's last job.
-std::uintptr_t finished(DeviceWorker& worker) {
+JobOutcome finished(DeviceWorker& worker) {
     worker.wait();
     return worker.lastOutcome();
 }
@@ -126,9 +128,9 @@ std::uintptr_t finished(DeviceWorker& worker) {
 void BM_WriteAndReadAll(benchmark::State& state) {
     transferAtOneReportPerMillisecond(state, [](DeviceWorker& worker, const Configuration& model, Keyboard& device) {
         worker.start(DeviceJob::WriteKeys, model, device, nullptr, false);
-        if (finished(worker) != kJobSucceeded) return false;
+        if (finished(worker) != JobOutcome::Succeeded) return false;
         worker.start(DeviceJob::ReadAll, model, device, nullptr);
-        return finished(worker) == kJobSucceeded;
+        return finished(worker) == JobOutcome::Succeeded;
     });
 }
 BENCHMARK(BM_WriteAndReadAll)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -136,7 +138,7 @@ BENCHMARK(BM_WriteAndReadAll)->Unit(benchmark::kMillisecond)->Iterations(2)->Use
 void BM_WriteVerified(benchmark::State& state) {
     transferAtOneReportPerMillisecond(state, [](DeviceWorker& worker, const Configuration& model, Keyboard& device) {
         worker.start(DeviceJob::WriteKeys, model, device, nullptr);
-        return finished(worker) == kJobSucceeded;
+        return finished(worker) == JobOutcome::Succeeded;
     });
 }
 BENCHMARK(BM_WriteVerified)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
@@ -169,7 +171,7 @@ void BM_FirmwareUpdate(benchmark::State& state) {
     auto device = std::make_shared<Keyboard>();
     auto keyboard = std::make_shared<SimulatedKeyboard>();
     device->useConnector(SimulatedKeyboard::connector(keyboard));
-    if (!device->open() || runWriteKeys(model, *device, nullptr, false).outcome != kJobSucceeded) {
+    if (!device->open() || runWriteKeys(model, *device, nullptr, false).outcome != JobOutcome::Succeeded) {
         state.SkipWithError("the simulated keyboard did not take the configuration");
         return;
     }
@@ -188,7 +190,8 @@ void BM_FirmwareUpdate(benchmark::State& state) {
     double download = 0, update = 0;
     for (auto _ : state) {
         download = timed([&] {
-            if (runFirmwareDownload(image, *device, nullptr).outcome != FirmwareDownloaded) state.SkipWithError("download");
+            if (runFirmwareDownload(image, *device, nullptr).outcome != FirmwareOutcome::Downloaded)
+                state.SkipWithError("download");
         });
         device->close(); // the keyboard restarted
         if (!device->open()) state.SkipWithError("not back");

@@ -62,8 +62,8 @@ Configuration largeConfiguration(int scale) {
     m.resetToDefaults();
     for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
         for (int layer = 0; layer < kLayerCount; ++layer) {
-            m.keyKind[slot][layer] = KindMacro;
-            m.keySequence[slot][layer] = macro(kMacroRows * scale, slot + layer, 0);
+            m.keys[slot][layer].kind = KindMacro;
+            m.keys[slot][layer].sequence = macro(kMacroRows * scale, slot + layer, 0);
         }
     }
     ItemList* lists[] = {&m.predefinedCombos, &m.predefinedMacros, &m.predefinedEmulations};
@@ -142,10 +142,11 @@ void pugiBuild(const Configuration& m, pugi::xml_document& doc) {
             pugi::xml_node key = current.append_child("KEY");
             key.append_attribute("ID") = slot;
             key.append_attribute("Level") = layer;
-            key.append_attribute("Light") = m.keyLight[slot][layer];
-            key.append_attribute("Mode") = m.keyKind[slot][layer];
-            key.append_attribute("HWCode") = m.keyCode[slot][layer];
-            pugiList(key.append_child("ComboKey"), m.keySequence[slot][layer]);
+            const KeyAssignment& assignment = m.keys[slot][layer];
+            key.append_attribute("Light") = assignment.light;
+            key.append_attribute("Mode") = static_cast<int>(assignment.kind);
+            key.append_attribute("HWCode") = assignment.code;
+            pugiList(key.append_child("ComboKey"), assignment.sequence);
         }
     }
 }
@@ -165,7 +166,7 @@ void ourRead(benchmark::State& state) {
     for (auto _ : state) {
         Configuration m;
         if (!readSettingsFile(m, f.file).ok()) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(m.keySequence[1][0].count());
+        benchmark::DoNotOptimize(m.keys[1][0].sequence.count());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }

@@ -50,15 +50,16 @@ std::string formatConfiguration(const Configuration& model, std::string_view lan
     std::string out;
     bool any = false;
     const std::vector<KeyOverLimit> overLimit = keysOverLimit(model);
-    auto overLimitOf = [&](int slot, int layer) -> const KeyOverLimit* {
-        for (const KeyOverLimit& key : overLimit) {
-            if (key.slot == slot && key.layer == layer) return &key;
+    auto overLimitOf = [&](KeyOnLayer key) -> const KeyOverLimit* {
+        for (const KeyOverLimit& over : overLimit) {
+            if (over.key == key) return &over;
         }
         return nullptr;
     };
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-            const int32_t kind = model.keyKind[slot][layer];
+            const KeyAssignment& key = model.keys[slot][layer];
+            const AssignmentKind kind = key.kind;
             if (kind <= KindNotSet) continue;
             if (!any) {
                 out += padded(t(kSlot), 6) + padded(t(kKey), 12) + padded(t(kLayer), 9) + padded(t(kKind), 12);
@@ -71,12 +72,12 @@ std::string formatConfiguration(const Configuration& model, std::string_view lan
             if (label.empty()) label = "-";
             std::string kindText = functionCatalogue().kindName(kind, language);
             if (kindText.empty()) kindText = std::to_string(kind);
-            const KeyOverLimit* over = overLimitOf(slot, layer);
+            const KeyOverLimit* over = overLimitOf({slot, layer});
             // Slots have at most three digits: the first of the four columns is free for the mark.
             std::string slotColumn = std::string(4 - std::min<size_t>(4, slotText.size()), ' ') + slotText;
             if (over != nullptr) slotColumn[0] = '!';
             out += padded(slotColumn, 6) + padded(label, 12) + padded(t(*layerNames[layer]), 9) +
-                   padded(kindText, 12) + describeKeyInFull(model, slot, layer, language);
+                   padded(kindText, 12) + describeKeyInFull(key, language);
             if (over != nullptr) out += " [" + describeKeyOverLimit(*over, language) + "]";
             while (!out.empty() && out.back() == ' ') out.pop_back();
             out += '\n';

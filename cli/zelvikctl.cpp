@@ -60,11 +60,11 @@ private:
     bool setUpDevice();
     int openKeyboard();
     int readSettings(const std::string& file);
-    int runJob(DeviceJob job, int progressScale);
+    int runJob(DeviceJob job);
 
     int detect();
     int version();
-    int writeFromFile(DeviceJob job, int progressScale);
+    int writeFromFile(DeviceJob job);
     int read();
     int flash();
     int show();
@@ -79,20 +79,19 @@ private:
 };
 
 // Draws a progress bar on a terminal; does nothing when standard error is not one.
-class ProgressBar final : public NotifyTarget {
+class ProgressBar final : public JobTarget {
 public:
-    ProgressBar(int scale, bool enabled) : scale_(scale), enabled_(enabled) {}
+    explicit ProgressBar(bool enabled) : enabled_(enabled) {}
     ~ProgressBar() override { finish(); }
 
-    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        if (!enabled_ || message != WM_DEVICE_PROGRESS) return;
-        // Key table progress names the slot just handled (0-based); firmware and backlight progress
-        // count up to the scale.
-        const std::uintptr_t done = scale_ == kFirmwareProgressScale ? wParam : wParam + 1;
-        const auto scale = static_cast<std::uintptr_t>(scale_);
-        // A write that verifies fills the first half, its read-back the second.
-        const int percent = lParam == ProgressWhole ? static_cast<int>(std::min(done, scale) * 100 / scale)
-                                                    : verifiedJobPercent(done, scale, lParam);
+    void post(const JobNotice& notice) override {
+        const auto* progress = std::get_if<JobProgress>(&notice);
+        if (!enabled_ || progress == nullptr) return;
+        // The steps done of the transfer's total; a write that verifies fills the first half, its
+        // read-back the second.
+        const int total = std::max(progress->transfer.total, 1);
+        const int done = std::clamp(progress->transfer.done(), 0, total);
+        const int percent = progress->phase == ProgressPhase::Whole ? done * 100 / total : verifiedJobPercent(*progress);
         std::lock_guard lock(mutex_);
         if (percent == shown_) return;
         shown_ = percent;
@@ -110,7 +109,6 @@ public:
 
 private:
     static constexpr int kWidth = 40;
-    const int scale_;
     const bool enabled_;
     std::mutex mutex_;
     int shown_ = -1;
@@ -122,9 +120,9 @@ int Session::run() {
     if (!setUpDevice()) return kExitUsage;
     if (options_.command == "detect") return detect();
     if (options_.command == "version") return version();
-    if (options_.command == "write-keys") return writeFromFile(DeviceJob::WriteKeys, 216);
+    if (options_.command == "write-keys") return writeFromFile(DeviceJob::WriteKeys);
     if (options_.command == "read") return read();
-    if (options_.command == "backlight") return writeFromFile(DeviceJob::WriteBacklight, 150);
+    if (options_.command == "backlight") return writeFromFile(DeviceJob::WriteBacklight);
     if (options_.command == "flash") return flash();
     if (options_.command == "verify") return verify();
     return kExitUsage;
@@ -162,26 +160,25 @@ int Session::readSettings(const std::string& file) {
     return kExitOk;
 }
 
-int Session::runJob(DeviceJob job, int progressScale) {
-    auto bar = std::make_shared<ProgressBar>(progressScale, isatty(STDERR_FILENO) && !options_.trace);
-    std::uintptr_t outcome = kJobFailed; // written on the worker, read after it has ended
-    auto target = std::make_shared<FunctionTarget>([bar, &outcome](std::uint32_t message, std::uintptr_t wParam,
-                                                                   std::intptr_t lParam) {
-        if (message == WM_DEVICE_JOB_DONE) outcome = wParam;
-        bar->post(message, wParam, lParam);
+int Session::runJob(DeviceJob job) {
+    auto bar = std::make_shared<ProgressBar>(isatty(STDERR_FILENO) && !options_.trace);
+    JobOutcome outcome = JobOutcome::Failed; // written on the worker, read after it has ended
+    auto target = std::make_shared<FunctionTarget<JobNotice>>([bar, &outcome](const JobNotice& notice) {
+        if (const auto* finished = std::get_if<JobFinished>(&notice)) outcome = finished->outcome;
+        bar->post(notice);
     });
     session_.setVerifyWrites(options_.verify);
-    session_.startJob(static_cast<int>(job), configuration_, target);
+    session_.startJob(job, configuration_, target);
     session_.waitForJob();
     bar->finish();
     if (session_.finishJob(configuration_, outcome)) return kExitOk;
     const std::string reason = session_.jobFailureReason(options_.language);
     switch (outcome) {
-    case kJobRefused:
+    case JobOutcome::Refused:
         // Keys the keyboard cannot hold are a problem of the file, not of the keyboard: nothing was sent.
         return fileError(options_.arguments[0], reason);
-    case kJobDiffers: complain(reason); return kExitDiffers;
-    case kJobNotVerified: complain(reason); return kExitDevice;
+    case JobOutcome::Differs: complain(reason); return kExitDiffers;
+    case JobOutcome::NotVerified: complain(reason); return kExitDevice;
     default: complain(texts::device::kTransferFailed); return kExitDevice;
     }
 }
@@ -208,7 +205,7 @@ int Session::version() {
 }
 
 // write-keys and backlight: a settings file's configuration, sent by one job.
-int Session::writeFromFile(DeviceJob job, int progressScale) {
+int Session::writeFromFile(DeviceJob job) {
     const std::string& file = options_.arguments[0];
     if (const int status = readSettings(file); status != kExitOk) return status;
     // A file without the part to be written would write the cleared one over the keyboard's.
@@ -217,7 +214,7 @@ int Session::writeFromFile(DeviceJob job, int progressScale) {
         return fileError(file, withTexts(text(texts::settingsFile::kPartMissing),
                                          {text(texts::settingsFile::kSections[static_cast<size_t>(written)])}));
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    if (const int status = runJob(job, progressScale); status != kExitOk) return status;
+    if (const int status = runJob(job); status != kExitOk) return status;
     std::cout << session_.jobSuccessText(options_.language) << '\n';
     return kExitOk;
 }
@@ -225,7 +222,7 @@ int Session::writeFromFile(DeviceJob job, int progressScale) {
 int Session::read() {
     const std::string& file = options_.arguments[0];
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
+    if (const int status = runJob(DeviceJob::ReadAll); status != kExitOk) return status;
     const SettingsFileResult saved = writeSettingsFile(configuration_, file);
     if (!saved.ok()) return fileError(file, saved.reason);
     std::cout << session_.jobSuccessText(options_.language) << '\n';
@@ -238,17 +235,18 @@ int Session::flash() {
     const std::string& file = options_.arguments[0];
     if (const int status = openKeyboard(); status != kExitOk) return status;
     const bool tty = isatty(STDERR_FILENO) && !options_.trace;
-    auto bar = std::make_shared<ProgressBar>(kFirmwareProgressScale, tty);
+    auto bar = std::make_shared<ProgressBar>(tty);
     // The steps as lines on standard error, the download's progress as the bar.
-    auto target = std::make_shared<FunctionTarget>([this, bar](std::uint32_t message, std::uintptr_t wParam,
-                                                               std::intptr_t lParam) {
-        if (message != WM_DEVICE_PROGRESS || lParam != ProgressUpdateStep) return bar->post(message, wParam, lParam);
+    auto target = std::make_shared<FunctionTarget<JobNotice>>([this, bar](const JobNotice& notice) {
+        const auto* progress = std::get_if<JobProgress>(&notice);
+        if (progress == nullptr || progress->phase != ProgressPhase::UpdateStep) return bar->post(notice);
         bar->finish();
-        const BilingualText* line = wParam == StepBackup      ? &texts::firmwareUpdate::kBackingUp
-                                    : wParam == StepDownload  ? &texts::firmwareUpdate::kDownloading
-                                    : wParam == StepWaiting   ? &texts::firmwareUpdate::kWaiting
-                                    : wParam == StepComparing ? &texts::firmwareUpdate::kComparing
-                                                              : nullptr;
+        const int s = progress->transfer.position;
+        const BilingualText* line = s == StepBackup      ? &texts::firmwareUpdate::kBackingUp
+                                    : s == StepDownload  ? &texts::firmwareUpdate::kDownloading
+                                    : s == StepWaiting   ? &texts::firmwareUpdate::kWaiting
+                                    : s == StepComparing ? &texts::firmwareUpdate::kComparing
+                                                         : nullptr;
         if (line != nullptr) complain(*line);
     });
     FirmwareUpdatePlan plan;
@@ -259,9 +257,10 @@ int Session::flash() {
     };
     FirmwareUpdateResult result;
     session_.startTask(
-        [&](Keyboard& keyboard, NotifyTarget* progress) -> std::uintptr_t {
+        DeviceJob::UpdateFirmware,
+        [&](Keyboard& keyboard, JobTarget* progress) {
             result = runFirmwareUpdate(plan, keyboard, progress);
-            return static_cast<std::uintptr_t>(result.outcome);
+            return taskOutcome(result.outcome);
         },
         target);
     session_.waitForJob();
@@ -270,12 +269,12 @@ int Session::flash() {
     const std::string message = describeUpdate(result, options_.language, plan.returnTimeLimit);
     switch (result.outcome) {
     case UpdateOutcome::ImageRefused:
-        if (result.image.outcome == FirmwareOpenFailed) {
+        if (result.image.outcome == FirmwareOutcome::OpenFailed) {
             complain(texts::device::kFirmwareOpenFailed);
             return fileError(file, result.image.fileError);
         }
         complain(texts::device::kFirmwareFailed);
-        if (result.image.outcome == FirmwareNoMemory) {
+        if (result.image.outcome == FirmwareOutcome::NoMemory) {
             return fileError(file, std::string(text(texts::cli::kFirmwareTooLarge)));
         }
         complain(texts::cli::kFirmwareRefused, describeFirmwareProblem(result.image.check, options_.language));
@@ -295,10 +294,11 @@ int Session::flash() {
                   << '\n';
         return kExitDiffers;
     }
-    auto restoreBar = std::make_shared<ProgressBar>(216, tty);
+    auto restoreBar = std::make_shared<ProgressBar>(tty);
     JobResult restored;
     session_.startTask(
-        [&](Keyboard& keyboard, NotifyTarget* progress) -> std::uintptr_t {
+        DeviceJob::RestoreBackup,
+        [&](Keyboard& keyboard, JobTarget* progress) {
             restored = restoreBackup(result.backup, keyboard, progress);
             return restored.outcome;
         },
@@ -306,12 +306,12 @@ int Session::flash() {
     session_.waitForJob();
     restoreBar->finish();
     const std::string after = describeRestore(restored, result.backupPath, options_.language);
-    if (restored.outcome == kJobSucceeded) {
+    if (restored.outcome == JobOutcome::Succeeded) {
         std::cout << after << '\n';
         return kExitOk;
     }
     complain(after);
-    return restored.outcome == kJobDiffers ? kExitDiffers : kExitDevice;
+    return restored.outcome == JobOutcome::Differs ? kExitDiffers : kExitDevice;
 }
 
 // The keyboard read and compared with the file; nothing is written.
@@ -319,10 +319,11 @@ int Session::verify() {
     const std::string& file = options_.arguments[0];
     if (const int status = readSettings(file); status != kExitOk) return status;
     if (const int status = openKeyboard(); status != kExitOk) return status;
-    auto bar = std::make_shared<ProgressBar>(216, isatty(STDERR_FILENO) && !options_.trace);
+    auto bar = std::make_shared<ProgressBar>(isatty(STDERR_FILENO) && !options_.trace);
     JobResult result;
     session_.startTask(
-        [&](Keyboard& keyboard, NotifyTarget* progress) -> std::uintptr_t {
+        DeviceJob::Verify,
+        [&](Keyboard& keyboard, JobTarget* progress) {
             result = runVerify(configuration_, keyboard, progress);
             return result.outcome;
         },
@@ -330,11 +331,11 @@ int Session::verify() {
     session_.waitForJob();
     bar->finish();
     switch (result.outcome) {
-    case kJobSucceeded: say(texts::cli::kKeyboardMatches); return kExitOk;
-    case kJobDiffers:
+    case JobOutcome::Succeeded: say(texts::cli::kKeyboardMatches); return kExitOk;
+    case JobOutcome::Differs:
         std::cout << describeDifferences(result.differences, options_.language, texts::cli::kKeyboardDiffers) << '\n';
         return kExitDiffers;
-    case kJobRefused:
+    case JobOutcome::Refused:
         return fileError(file, describeKeysOverLimit(result.overLimit, options_.language,
                                                      texts::cli::kKeysOverLimitNotCompared));
     default: complain(texts::device::kTransferFailed); return kExitDevice;
@@ -356,7 +357,7 @@ int Session::draw() {
     if (options_.draw.keyboard) {
         if (!setUpDevice()) return kExitUsage;
         if (const int status = openKeyboard(); status != kExitOk) return status;
-        if (const int status = runJob(DeviceJob::ReadAll, 216); status != kExitOk) return status;
+        if (const int status = runJob(DeviceJob::ReadAll); status != kExitOk) return status;
         title = text(texts::layoutPicture::kKeyboardTitle);
     } else {
         const std::string& file = options_.arguments[0];

@@ -36,11 +36,9 @@ struct ScrollBarPlace {
 // A page with an entry list and a record list (combinations, macros, emulations): the record is
 // the selected entry's events.
 struct KeySettingsEditor::SequenceFacts {
-    int32_t kind = KindNotSet;                     // what OK assigns when the record holds rows
+    AssignmentKind kind = KindNotSet;              // what OK assigns when the record holds rows
     Recording recording = Recording::None;         // what the page's Record button starts
     ItemList Configuration::*predefined = nullptr; // the configuration's list the entries copy
-    ItemList KeySettingsEditor::*entries = nullptr;
-    ItemList KeySettingsEditor::*record = nullptr;
     int rows = 0; // rows shown in either list, the scroll bars' page
     // The most rows a record keeps, without and with automatic interval (only a macro has it on;
     // without it a macro's delays take every other row).
@@ -76,14 +74,14 @@ struct KeySettingsEditor::SequenceFacts {
 struct KeySettingsEditor::PageFacts {
     // The single-key capture (in single mode; the page's sequence lists act in combination mode).
     struct SingleKey {
-        int32_t kind = KindNotSet; // what OK assigns from the captured key
+        AssignmentKind kind = KindNotSet; // what OK assigns from the captured key
         RecordButtonIds recordButton{};
     };
     // A page of buttons that each choose one code.
     struct Functions {
         int firstButton = 0;
         int lastButton = 0;
-        int32_t kind = KindNotSet; // what OK assigns with the chosen button's code
+        AssignmentKind kind = KindNotSet; // what OK assigns with the chosen button's code
     };
     // The child windows the page shows.
     struct Children {

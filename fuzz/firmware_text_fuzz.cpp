@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <variant>
 
 using namespace zelvik;
 
@@ -25,13 +26,16 @@ protected:
 
 class ProgressCheck final : public zelvik::NotifyTarget {
 public:
-    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t) override {
-        if (message != zelvik::WM_DEVICE_PROGRESS || wParam <= last_ || wParam > 150) std::abort();
-        last_ = wParam;
+    void post(const zelvik::DeviceNotice& notice) override {
+        const auto* progress = std::get_if<zelvik::TransferProgress>(&notice);
+        if (progress == nullptr || progress->unit != zelvik::TransferProgress::Unit::Step || progress->total != 150 ||
+            progress->position <= last_ || progress->position > 150)
+            std::abort();
+        last_ = progress->position;
     }
 
 private:
-    std::uintptr_t last_ = 0;
+    int last_ = 0;
 };
 
 } // namespace

@@ -174,12 +174,12 @@ void describeList(const char* name, const ItemList& list) {
                                           std::pair{"record", &KeySettingsEditor::WorkingState::records}}) {
             const ItemList& a = (is.*lists)[page];
             const ItemList& b = (was.*lists)[page];
-            if (sameContents(a, b) && a.viewStart() == b.viewStart() && a.cursor() == b.cursor()) continue;
+            if (a == b && a.viewStart() == b.viewStart() && a.cursor() == b.cursor()) continue;
             std::fprintf(stderr, "page %zu %s differ:\n", page + 1, name);
             describeList("is ", a);
             describeList("was", b);
             for (int i = 0; i < std::min(a.count(), b.count()); ++i) {
-                if (!sameContents(a.child(i), b.child(i))) {
+                if (a.child(i) != b.child(i)) {
                     std::fprintf(stderr, " entry %d:\n", i);
                     describeList("is ", a.child(i));
                     describeList("was", b.child(i));
@@ -201,11 +201,11 @@ void describeList(const char* name, const ItemList& list) {
 // there was no step to undo (selecting and scrolling are no steps).
 bool sameContentsOf(const KeySettingsEditor::WorkingState& a, const KeySettingsEditor::WorkingState& b) {
     for (std::size_t page = 0; page < a.entries.size(); ++page) {
-        if (!sameContents(a.entries[page], b.entries[page])) return false;
+        if (a.entries[page] != b.entries[page]) return false;
         // A record with another entry selected is that entry's; with the same one it must be equal.
         if (a.entries[page].viewStart() + a.entries[page].cursor() ==
                 b.entries[page].viewStart() + b.entries[page].cursor() &&
-            !sameContents(a.records[page], b.records[page])) {
+            a.records[page] != b.records[page]) {
             return false;
         }
     }
@@ -243,19 +243,20 @@ ItemList sequenceFrom(EditorInput& in, int viewSize) {
 }
 
 // The configuration and key the editor opens on, from the input's header.
-KeySettingsEditor::Key openingFrom(EditorInput& in, Configuration& model) {
+KeyOnLayer openingFrom(EditorInput& in, Configuration& model) {
     model.resetToDefaults();
-    KeySettingsEditor::Key key;
+    KeyOnLayer key;
     const std::uint8_t where = in.byte();
     key.slot = where % 110; // 109 is out of range: the editor opens it as not set
     key.layer = (in.byte() >> 7) & 1;
     const std::uint8_t preset = in.byte();
-    const int32_t kind = (preset & 15) % kKindCount;
-    if (key.slot < KeyLayout::rowCount && kind != KindNotSet) {
-        model.keyKind[key.slot][key.layer] = kind;
-        model.keyCode[key.slot][key.layer] = in.byte();
+    const auto kind = static_cast<AssignmentKind>((preset & 15) % kKindCount);
+    if (key.inTables() && kind != KindNotSet) {
+        KeyAssignment& assignment = model.assignment(key);
+        assignment.kind = kind;
+        assignment.code = in.byte();
         if (kind == KindCombo || kind == KindMacro || kind == KindEmulation)
-            model.keySequence[key.slot][key.layer] = sequenceFrom(in, kind == KindCombo ? 6 : 9);
+            assignment.sequence = sequenceFrom(in, kind == KindCombo ? 6 : 9);
     }
     // Predefined entries, one in each list the header asks for.
     ItemList Configuration::*lists[] = {&Configuration::predefinedCombos, &Configuration::predefinedMacros,
@@ -274,9 +275,9 @@ KeySettingsEditor::Key openingFrom(EditorInput& in, Configuration& model) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     EditorInput in(data, size);
     Configuration model;
-    const KeySettingsEditor::Key key = openingFrom(in, model);
+    const KeyOnLayer key = openingFrom(in, model);
     // The key's assignment as opened must fit, as one read from the keyboard or a checked file does.
-    if (!keyOverLimit(model, key.slot, key.layer).empty()) return -1;
+    if (!keyOverLimit(model, key).empty()) return -1;
     const Configuration opened = model;
     const std::string_view languages[] = {kLanguageChinese, kLanguageEnglish};
     std::string language(languages[in.byte() & 1]);
@@ -325,15 +326,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case 5:
         case 6: {
-            // A key down or up, sometimes an extended one, a down sometimes a repeat of a held key;
-            // the clock moves a little in between.
+            // A key down or up (flags bit 0), sometimes an extended one (bit 1), a down in operation 6
+            // a repeat of a held key; the clock moves a little in between (the other bits).
             const std::uint8_t vk = in.byte();
             const std::uint8_t flags = in.byte();
-            const std::uintptr_t wParam = vk | ((flags & 1) ? 0x80000000u : 0u);
-            const std::intptr_t lParam = ((flags & 2) ? std::intptr_t{1} << 24 : 0) |
-                                         ((op % 16 == 6 && !(flags & 1)) ? std::intptr_t{1} << 30 : 0);
+            KeyEvent event;
+            event.virtualKey = vk;
+            event.down = (flags & 1) == 0;
+            event.extended = (flags & 2) != 0;
+            event.repeat = op % 16 == 6 && event.down;
             now += std::chrono::milliseconds(flags >> 2);
-            editor->keyHookEvent(wParam, lParam);
+            editor->keyHookEvent(event);
             break;
         }
         case 7: {
@@ -342,11 +345,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::uint8_t first = in.byte();
             const std::uint8_t gap = in.byte();
             for (int i = 0; i < taps && editor->result() == KeySettingsEditor::Result::Open; ++i) {
-                const std::uintptr_t vk = static_cast<std::uint8_t>(first + i % 4);
+                KeyEvent event;
+                event.virtualKey = static_cast<std::uint8_t>(first + i % 4);
                 now += std::chrono::milliseconds(gap);
-                editor->keyHookEvent(vk, 0);
+                editor->keyHookEvent(event);
+                event.down = false;
                 now += std::chrono::milliseconds(gap);
-                editor->keyHookEvent(vk | 0x80000000u, 0);
+                editor->keyHookEvent(event);
             }
             break;
         }
@@ -426,7 +431,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkLists(*editor);
         if (op % 16 >= 3 && op % 16 <= 7) checkRecordingLimits(*editor, rowsBefore);
     }
-    if (editor->result() != KeySettingsEditor::Result::Accepted && !(model == opened))
+    if (editor->result() != KeySettingsEditor::Result::Accepted && model != opened)
         broken("the configuration changed without OK");
 
     if (editor->result() == KeySettingsEditor::Result::Open) {
@@ -463,7 +468,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (editor->result() == KeySettingsEditor::Result::Accepted) {
-        if (!keyOverLimit(model, key.slot, key.layer).empty() || !keysOverLimit(model).empty())
+        if (!keyOverLimit(model, key).empty() || !keysOverLimit(model).empty())
             broken("OK stored a key the keyboard cannot hold");
         // The main window's history takes the stored key back and forth.
         ConfigurationHistory history;

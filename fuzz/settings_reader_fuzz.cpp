@@ -10,7 +10,7 @@ namespace {
 
 bool sameList(const zelvik::ItemList& a, const zelvik::ItemList& b) {
     if (a.viewSize() != b.viewSize() || a.viewStart() != b.viewStart() || a.cursor() != b.cursor() ||
-        !a.equals(b))
+        !a.sameRowsAndPlayback(b))
         return false;
     for (int32_t i = 0; i < a.count(); ++i)
         if (!sameList(a.child(i), b.child(i))) return false;
@@ -26,9 +26,12 @@ bool sameConfiguration(const zelvik::Configuration& a, const zelvik::Configurati
     for (int area = firstRow; area <= zelvik::kAreaCount; ++area)
         if (a.areaColour[area] != b.areaColour[area]) return false;
     for (int s = firstRow; s < zelvik::KeyLayout::rowCount; ++s) {
-        if (a.keyLight[s] != b.keyLight[s] || a.keyKind[s] != b.keyKind[s] || a.keyCode[s] != b.keyCode[s]) return false;
-        for (int l = 0; l < zelvik::kLayerCount; ++l)
-            if (!sameList(a.keySequence[s][l], b.keySequence[s][l])) return false;
+        for (int l = 0; l < zelvik::kLayerCount; ++l) {
+            const zelvik::KeyAssignment& x = a.keys[s][l];
+            const zelvik::KeyAssignment& y = b.keys[s][l];
+            if (x.light != y.light || x.kind != y.kind || x.code != y.code || !sameList(x.sequence, y.sequence))
+                return false;
+        }
     }
     return true;
 }

@@ -66,11 +66,11 @@ public:
     // for a layer or key out of range or when the vector does not fit in `capacity` elements.
     bool getKeyConfiguration(int layerIndex, int keyNumber, int* vector, int capacity);
 
-    // Sends the whole key table, posting WM_DEVICE_PROGRESS (wParam = table index 0..215) to `window`
-    // after each slot. False when any report failed.
+    // Sends the whole key table, posting its progress (the slot's table index 0..215, of 216) to
+    // `window` after each slot. False when any report failed.
     bool writeKeyConfigurationToDev(NotifyTarget* window);
     // Reads the key table back into the slots (slots the keyboard sends nothing for keep what they
-    // held), posting WM_DEVICE_PROGRESS after each definition received. False when the exchange failed
+    // held), posting the progress (the slot's table index) after each definition received. False when the exchange failed
     // or no end came; slots received until then keep their new definitions.
     bool readKeyConfigurationFromDev(NotifyTarget* window);
 
@@ -95,8 +95,8 @@ public:
     // Reads the version text into the object's own 64-character buffer and returns it (zero-terminated);
     // when the exchange fails the buffer keeps its previous content. Valid until the object is destroyed.
     const wchar_t* getHardwareVersion();
-    // Checks the Intel HEX text whole, then sends it one record per report, posting WM_DEVICE_PROGRESS
-    // (wParam 1..150) to `window`. `text` ends at its first zero byte or after `length` bytes. False,
+    // Checks the Intel HEX text whole, then sends it one record per report, posting its progress
+    // (steps 1..150 of 150) to `window`. `text` ends at its first zero byte or after `length` bytes. False,
     // having sent nothing, when the text is refused (see firmware_download.h); false when a write fails.
     bool writeFirmware(const char* text, int length, NotifyTarget* window);
 

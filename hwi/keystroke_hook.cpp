@@ -53,17 +53,7 @@ void track(unsigned& held, unsigned side, bool down) {
 
 } // namespace
 
-KeyHookMessage keyHookMessage(std::uintptr_t message, const KeyboardHookEvent& event) {
-    KeyHookMessage m;
-    m.wParam = event.vkCode & kKeyHookCodeMask;
-    if (message == kWmKeyUp || message == kWmSysKeyUp) m.wParam |= kKeyHookUpBit;
-    if (message == kWmSysKeyDown || message == kWmSysKeyUp) m.wParam |= kKeyHookSystemBit;
-    if ((event.flags & kHookFlagExtended) != 0) m.lParam |= kKeyHookExtendedBit;
-    if ((event.flags & kHookFlagRepeat) != 0) m.lParam |= kKeyHookRepeatBit;
-    return m;
-}
-
-std::optional<KeyEventTranslator::Translated> KeyEventTranslator::translate(int evdevCode, int value) {
+std::optional<KeyEvent> KeyEventTranslator::translate(int evdevCode, int value) {
     constexpr int kUp = 0;
     constexpr int kDown = 1;
     constexpr int kRepeat = 2;
@@ -90,12 +80,14 @@ std::optional<KeyEventTranslator::Translated> KeyEventTranslator::translate(int 
     // The system's rule: with Alt held (pressing Alt itself included, releasing it not) and no Ctrl,
     // keys are system keys; F10 always is.
     const bool system = (altHeld_ != 0 && ctrlHeld_ == 0) || evdevCode == KEY_F10;
-    Translated t;
-    t.message = down ? (system ? kWmSysKeyDown : kWmKeyDown) : (system ? kWmSysKeyUp : kWmKeyUp);
-    t.event.vkCode = key->code;
-    t.event.scanCode = static_cast<std::uint32_t>(evdevCode);
-    t.event.flags = (key->extended ? kHookFlagExtended : 0) | (down && repeat ? kHookFlagRepeat : 0);
-    return t;
+    KeyEvent event;
+    event.virtualKey = key->code;
+    event.scanCode = static_cast<std::uint32_t>(evdevCode);
+    event.down = down;
+    event.system = system;
+    event.extended = key->extended;
+    event.repeat = down && repeat;
+    return event;
 }
 
 KeyCaptureSource::~KeyCaptureSource() = default;
@@ -138,14 +130,12 @@ void uninstallHook() {
     c.source.reset();
 }
 
-std::intptr_t keyboardProc(int /*code*/, std::uintptr_t message, const KeyboardHookEvent* event) {
-    if (event == nullptr) return 0;
+bool keyboardProc(const KeyEvent& event) {
     Receiver& r = receiver();
     std::lock_guard lock(r.mutex);
-    if (!r.installed) return 0;
-    const KeyHookMessage m = keyHookMessage(message, *event);
-    notify(r.target, WM_KEYHOOK_EVENT, m.wParam, m.lParam);
-    return 1;
+    if (!r.installed) return false;
+    notify(r.target, event);
+    return true;
 }
 
 } // namespace zelvik

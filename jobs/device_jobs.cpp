@@ -14,34 +14,20 @@ namespace {
 constexpr int kVectorCapacity = 65536;
 // Room for the longest definition vector the keyboard sends back: a macro of 255 codes.
 constexpr int kHeldVectorCapacity = 4 + MacroKeyDefinition::kMaxDataBytes;
-// The backlight's one step, on the scale of its progress.
-constexpr std::uintptr_t kBacklightDone = 150;
+// The backlight's one step, on the scale of its progress: 150 of 150 once its record has gone or come.
+constexpr TransferProgress kBacklightDone = TransferProgress::step(150, 150);
 
 void pause(int milliseconds) {
     if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// Passes messages on, marking progress with the phase of the job it belongs to.
-class PhaseTarget final : public NotifyTarget {
-public:
-    PhaseTarget(NotifyTarget* target, std::intptr_t phase) : target_(target), phase_(phase) {}
-    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        target_->post(message, wParam, message == WM_DEVICE_PROGRESS ? phase_ : lParam);
-    }
-    // Where to post: nowhere when there is no target.
-    NotifyTarget* get() { return target_ != nullptr ? this : nullptr; }
-
-private:
-    NotifyTarget* target_;
-    std::intptr_t phase_;
-};
-
 // Reads the key table back into the device's emptied slots and compares each key with what the
 // keyboard should hold. False when the read failed.
-bool readBackKeys(Keyboard& device, const ExpectedKeys& expected, NotifyTarget* target,
+bool readBackKeys(Keyboard& device, const ExpectedKeys& expected, JobTarget* target, ProgressPhase phase,
                   std::vector<KeyDifference>& differences) {
+    PhaseTarget progress(target, phase);
     // Emptied first, so that a slot the keyboard sends nothing for reads as empty rather than as sent.
-    if (!device.prepare() || !device.readKeyConfigurationFromDev(target)) return false;
+    if (!device.prepare() || !device.readKeyConfigurationFromDev(progress.get())) return false;
     std::vector<int32_t> v(kHeldVectorCapacity);
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
@@ -49,7 +35,7 @@ bool readBackKeys(Keyboard& device, const ExpectedKeys& expected, NotifyTarget* 
             const std::span<const int32_t> held(v.data(), heldVectorLength(v.data(), v.size()));
             const std::vector<int32_t>& wanted = expected[static_cast<size_t>(keyTableIndex(slot, layer))];
             if (!std::equal(held.begin(), held.end(), wanted.begin(), wanted.end())) {
-                differences.push_back({slot, layer, std::vector<int32_t>(held.begin(), held.end()), wanted});
+                differences.push_back({{slot, layer}, std::vector<int32_t>(held.begin(), held.end()), wanted});
             }
         }
     }
@@ -74,89 +60,91 @@ bool definesSomething(const std::vector<int32_t>& v) {
 }
 
 // The outcome of a write that went out, after its read-back.
-std::uintptr_t verifiedOutcome(bool readBack, const Differences& differences) {
-    if (!readBack) return kJobNotVerified;
-    return differences.empty() ? kJobSucceeded : kJobDiffers;
+JobOutcome verifiedOutcome(bool readBack, const Differences& differences) {
+    if (!readBack) return JobOutcome::NotVerified;
+    return differences.empty() ? JobOutcome::Succeeded : JobOutcome::Differs;
 }
 
 } // namespace
 
-bool isDeviceJob(int32_t code) {
-    return code == static_cast<int32_t>(DeviceJob::WriteKeys) || code == static_cast<int32_t>(DeviceJob::ReadAll) ||
-           code == static_cast<int32_t>(DeviceJob::WriteBacklight);
-}
-
-int verifiedJobPercent(std::uintptr_t done, std::uintptr_t steps, std::intptr_t phase) {
-    if ((phase != ProgressWriting && phase != ProgressVerifying) || steps == 0) return 0;
-    const int half = static_cast<int>(std::min(done, steps) * 50 / steps);
-    return phase == ProgressVerifying ? 50 + half : half;
+int verifiedJobPercent(const JobProgress& progress) {
+    const int steps = progress.transfer.total;
+    if ((progress.phase != ProgressPhase::Writing && progress.phase != ProgressPhase::Verifying) || steps <= 0) return 0;
+    const int half = std::clamp(progress.transfer.done(), 0, steps) * 50 / steps;
+    return progress.phase == ProgressPhase::Verifying ? 50 + half : half;
 }
 
 int ReadAllResult::assignedKeys() const {
-    int keys = 0;
+    int assigned = 0;
     for (int layer = 0; layer < kLayerCount; ++layer) {
-        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) keys += keyKind[slot][layer] > KindNotSet ? 1 : 0;
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            if (keys[slot][layer].kind > KindNotSet) ++assigned;
+        }
     }
-    return keys;
+    return assigned;
 }
 
 void ReadAllResult::applyTo(Configuration& model) const {
-    model.keyKind = keyKind;
-    model.keyCode = keyCode;
-    model.keySequence = keySequence;
+    for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            const KeyAssignment& read = keys[slot][layer];
+            KeyAssignment& key = model.keys[slot][layer];
+            key.kind = read.kind;
+            key.code = read.code;
+            key.sequence = read.sequence;
+        }
+    }
     applyBacklightValues(model, backlight);
 }
 
-JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, bool verify) {
+JobResult runWriteKeys(const Configuration& snapshot, Keyboard& device, JobTarget* target, bool verify) {
     JobResult result;
     // Every key is checked before the first report: a table the keyboard cannot hold whole is not
     // sent at all, so the keyboard keeps its previous one rather than a part of this one.
     result.overLimit = keysOverLimit(snapshot);
     if (!result.overLimit.empty()) {
-        result.outcome = kJobRefused;
+        result.outcome = JobOutcome::Refused;
         return result;
     }
     bool ok = device.prepare();
     const ItemCodeIndex codes;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-            std::vector<int32_t> v = keyVector(snapshot, codes, slot, layer);
+            std::vector<int32_t> v = keyVector(snapshot.keys[slot][layer], codes);
             if (v.empty()) continue;
             ok = device.setKeyConfiguration(layer, slot, v.data(), static_cast<int>(v.size())) && ok;
             if (definesSomething(v)) ++result.keys;
         }
     }
-    PhaseTarget writing(target, verify ? ProgressWriting : ProgressWhole);
+    PhaseTarget writing(target, verify ? ProgressPhase::Writing : ProgressPhase::Whole);
     ok = device.writeKeyConfigurationToDev(writing.get()) && ok;
     // What the keyboard should hold, worked out before its pause after the table.
     const ExpectedKeys expected = verify && ok ? expectedKeys(snapshot, codes) : ExpectedKeys{};
     pause(device.storePauseMs(kKeyTablePauseMs));
     if (!ok) return result;
     if (!verify) {
-        result.outcome = kJobSucceeded;
+        result.outcome = JobOutcome::Succeeded;
         return result;
     }
-    PhaseTarget verifying(target, ProgressVerifying);
-    const bool readBack = readBackKeys(device, expected, verifying.get(), result.differences.keys);
+    const bool readBack = readBackKeys(device, expected, target, ProgressPhase::Verifying, result.differences.keys);
     result.outcome = verifiedOutcome(readBack, result.differences);
     return result;
 }
 
-bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, ReadAllResult& result) {
-    // Keys read back as not set keep their code and sequence: start from the snapshot's tables.
-    result.keyKind = snapshot.keyKind;
-    result.keyCode = snapshot.keyCode;
-    result.keySequence = snapshot.keySequence;
+bool runReadAll(const Configuration& snapshot, Keyboard& device, JobTarget* target, ReadAllResult& result) {
+    // Keys read back as not set keep their code and sequence: start from the snapshot's keys.
+    result.keys = snapshot.keys;
     result.backlight = backlightValues(snapshot);
 
-    if (!device.readKeyConfigurationFromDev(target)) return false;
+    PhaseTarget progress(target, ProgressPhase::Whole);
+    if (!device.readKeyConfigurationFromDev(progress.get())) return false;
 
     std::vector<int32_t> v(kVectorCapacity);
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
             std::fill(v.begin(), v.end(), 0);
             if (!device.getKeyConfiguration(layer, slot, v.data(), kVectorCapacity)) return false;
-            applyDecodedKey(result, slot, layer, decodeKeyVector(v));
+            applyDecodedKey(result.keys[slot][layer], decodeKeyVector(v));
         }
     }
     pause(device.storePauseMs(kKeyTablePauseMs));
@@ -167,49 +155,50 @@ bool runReadAll(const Configuration& snapshot, Keyboard& device, NotifyTarget* t
     return true;
 }
 
-JobResult runWriteBacklight(const Configuration& snapshot, Keyboard& device, NotifyTarget* target, bool verify) {
+JobResult runWriteBacklight(const Configuration& snapshot, Keyboard& device, JobTarget* target, bool verify) {
     JobResult result;
     const std::array<int32_t, 9> values = backlightValues(snapshot);
     std::array<int, 9> light{};
     for (size_t i = 0; i < light.size(); ++i) light[i] = values[i];
     const bool ok = device.setKeyboardLightArea(light.data());
     if (target != nullptr) {
-        target->post(WM_DEVICE_PROGRESS, kBacklightDone, verify ? ProgressWriting : ProgressWhole);
+        target->post(JobProgress{verify ? ProgressPhase::Writing : ProgressPhase::Whole, kBacklightDone});
         pause(device.storePauseMs(kBacklightPauseMs));
     }
     if (!ok) return result;
     if (!verify) {
-        result.outcome = kJobSucceeded;
+        result.outcome = JobOutcome::Succeeded;
         return result;
     }
     const bool readBack = readBackLight(device, expectedLight(snapshot), result.differences.areas);
-    notify(target, WM_DEVICE_PROGRESS, kBacklightDone, ProgressVerifying);
+    notify(target, JobProgress{ProgressPhase::Verifying, kBacklightDone});
     result.outcome = verifiedOutcome(readBack, result.differences);
     return result;
 }
 
-JobResult runVerify(const Configuration& configuration, Keyboard& device, NotifyTarget* target) {
+JobResult runVerify(const Configuration& configuration, Keyboard& device, JobTarget* target) {
     JobResult result;
     result.overLimit = keysOverLimit(configuration);
     if (!result.overLimit.empty()) {
-        result.outcome = kJobRefused;
+        result.outcome = JobOutcome::Refused;
         return result;
     }
     const ItemCodeIndex codes;
-    if (!readBackKeys(device, expectedKeys(configuration, codes), target, result.differences.keys)) return result;
+    if (!readBackKeys(device, expectedKeys(configuration, codes), target, ProgressPhase::Whole, result.differences.keys))
+        return result;
     pause(device.storePauseMs(kKeyTablePauseMs));
     if (!readBackLight(device, expectedLight(configuration), result.differences.areas)) return result;
-    result.outcome = result.differences.empty() ? kJobSucceeded : kJobDiffers;
+    result.outcome = result.differences.empty() ? JobOutcome::Succeeded : JobOutcome::Differs;
     return result;
 }
 
-// Passes messages on to the caller's target until the caller abandons the task.
-class DeviceWorker::Forwarder final : public NotifyTarget {
+// Passes notices on to the caller's target until the caller abandons the task.
+class DeviceWorker::Forwarder final : public JobTarget {
 public:
-    explicit Forwarder(NotifyTarget* target) : target_(target) {}
-    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+    explicit Forwarder(JobTarget* target) : target_(target) {}
+    void post(const JobNotice& notice) override {
         std::lock_guard lock(mutex_);
-        if (target_ != nullptr) target_->post(message, wParam, lParam);
+        if (target_ != nullptr) target_->post(notice);
     }
     void detach() {
         std::lock_guard lock(mutex_);
@@ -222,18 +211,19 @@ public:
 
 private:
     std::mutex mutex_;
-    NotifyTarget* target_;
+    JobTarget* target_;
 };
 
 DeviceWorker::~DeviceWorker() { wait(); }
 
-void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyboard& device, NotifyTarget* target,
+void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyboard& device, JobTarget* target,
                          bool verify) {
     wait();
     auto snapshot = std::make_shared<const Configuration>(configuration);
     const bool hasTarget = target != nullptr;
     launch(
-        [this, job, snapshot, &device, hasTarget, verify](NotifyTarget* forward) -> std::uintptr_t {
+        job,
+        [this, job, snapshot, &device, hasTarget, verify](JobTarget* forward) -> JobOutcome {
             JobResult written;
             switch (job) {
             case DeviceJob::WriteKeys: written = runWriteKeys(*snapshot, device, forward, verify); break;
@@ -247,8 +237,9 @@ void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyb
                 std::lock_guard lock(mutex_);
                 if (ok) keys_ = result.assignedKeys();
                 if (ok && forwarder_->attached()) readResult_ = std::move(result);
-                return ok ? kJobSucceeded : kJobFailed;
+                return ok ? JobOutcome::Succeeded : JobOutcome::Failed;
             }
+            default: return JobOutcome::Failed; // a task, not a job: startTask runs those
             }
             std::lock_guard lock(mutex_);
             overLimit_ = std::move(written.overLimit);
@@ -259,9 +250,9 @@ void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyb
         target);
 }
 
-void DeviceWorker::startTask(Task task, NotifyTarget* target) {
+void DeviceWorker::startTask(DeviceJob job, Task task, JobTarget* target) {
     wait();
-    launch(std::move(task), target);
+    launch(job, std::move(task), target);
 }
 
 void DeviceWorker::setThreadFactory(ThreadFactory factory) {
@@ -269,7 +260,7 @@ void DeviceWorker::setThreadFactory(ThreadFactory factory) {
     threadFactory_ = std::move(factory);
 }
 
-void DeviceWorker::launch(std::function<std::uintptr_t(NotifyTarget*)> body, NotifyTarget* target) {
+void DeviceWorker::launch(DeviceJob job, Task body, JobTarget* target) {
     if (thread_.joinable()) thread_.join();
     std::shared_ptr<Forwarder> forwarder = std::make_shared<Forwarder>(target);
     {
@@ -279,16 +270,16 @@ void DeviceWorker::launch(std::function<std::uintptr_t(NotifyTarget*)> body, Not
         overLimit_.clear();
         differences_ = {};
         keys_ = 0;
-        lastOutcome_ = kJobFailed;
+        lastOutcome_ = JobOutcome::Failed;
         forwarder_ = forwarder;
     }
-    std::function<void()> run = [this, body = std::move(body), forwarder] {
-        const std::uintptr_t outcome = body(forwarder.get());
+    std::function<void()> run = [this, job, body = std::move(body), forwarder] {
+        const JobOutcome outcome = body(forwarder.get());
         {
             std::lock_guard lock(mutex_);
             lastOutcome_ = outcome;
         }
-        forwarder->post(WM_DEVICE_JOB_DONE, outcome, 0);
+        forwarder->post(JobFinished{job, outcome});
         std::lock_guard lock(mutex_);
         running_ = false;
         idle_.notify_all();
@@ -303,7 +294,7 @@ void DeviceWorker::launch(std::function<std::uintptr_t(NotifyTarget*)> body, Not
             running_ = false;
             idle_.notify_all();
         }
-        forwarder->post(WM_DEVICE_JOB_DONE, kJobFailed, 0);
+        forwarder->post(JobFinished{job, JobOutcome::Failed});
     }
 }
 
@@ -341,7 +332,7 @@ int DeviceWorker::keys() const {
     return keys_;
 }
 
-std::uintptr_t DeviceWorker::lastOutcome() const {
+JobOutcome DeviceWorker::lastOutcome() const {
     std::lock_guard lock(mutex_);
     return lastOutcome_;
 }

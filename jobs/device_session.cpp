@@ -29,19 +29,19 @@ void KeyboardSession::close() { device_->close(); }
 
 bool KeyboardSession::isOpen() const { return device_->isOpen(); }
 
-bool KeyboardSession::startJob(int job, const Configuration& configuration, std::shared_ptr<NotifyTarget> target) {
-    if (!isDeviceJob(job)) return false;
+bool KeyboardSession::startJob(DeviceJob job, const Configuration& configuration, std::shared_ptr<JobTarget> target) {
+    if (!isConfigurationJob(job)) return false;
     worker_.wait(); // the previous job's target may be dropped only once it can post no more
     target_ = std::move(target);
     job_ = job;
     jobVerifies_ = verify_;
-    worker_.start(static_cast<DeviceJob>(job), configuration, *device_, target_.get(), verify_);
+    worker_.start(job, configuration, *device_, target_.get(), verify_);
     return true;
 }
 
-bool KeyboardSession::finishJob(Configuration& configuration, std::uintptr_t doneParam) {
-    if (doneParam != kJobSucceeded) return false;
-    if (job_ == static_cast<int>(DeviceJob::ReadAll)) {
+bool KeyboardSession::finishJob(Configuration& configuration, JobOutcome outcome) {
+    if (outcome != JobOutcome::Succeeded) return false;
+    if (job_ == DeviceJob::ReadAll) {
         std::optional<ReadAllResult> result = worker_.takeReadResult();
         if (!result) return false;
         result->applyTo(configuration);
@@ -50,11 +50,11 @@ bool KeyboardSession::finishJob(Configuration& configuration, std::uintptr_t don
 }
 
 std::string KeyboardSession::jobFailureReason(std::string_view language) const {
-    if (!isDeviceJob(job_)) return {}; // another task's outcome codes mean other things
+    if (!job_ || !isConfigurationJob(*job_)) return {}; // a task keeps no reasons here
     switch (worker_.lastOutcome()) {
-    case kJobRefused: return describeKeysOverLimit(worker_.keysOverLimit(), language);
-    case kJobDiffers: return describeDifferences(worker_.differences(), language);
-    case kJobNotVerified: return std::string(texts::device::kNotVerified.in(language));
+    case JobOutcome::Refused: return describeKeysOverLimit(worker_.keysOverLimit(), language);
+    case JobOutcome::Differs: return describeDifferences(worker_.differences(), language);
+    case JobOutcome::NotVerified: return std::string(texts::device::kNotVerified.in(language));
     default: return {};
     }
 }
@@ -72,11 +72,12 @@ std::string KeyboardSession::jobSuccessText(std::string_view language) const {
         return say(text) + std::string((jobVerifies_ ? kAndVerified : kNotVerifiedEnd).in(language));
     };
     const int count = worker_.keys();
-    switch (job_) {
-    case static_cast<int>(DeviceJob::WriteKeys):
+    if (!job_) return done;
+    switch (*job_) {
+    case DeviceJob::WriteKeys:
         return written(count == 0 ? kNoKeyWritten : count == 1 ? kOneKeyWritten : kKeysWritten);
-    case static_cast<int>(DeviceJob::WriteBacklight): return written(kBacklightWritten);
-    case static_cast<int>(DeviceJob::ReadAll): return say(count == 0 ? kNoKeyRead : count == 1 ? kOneKeyRead : kKeysRead);
+    case DeviceJob::WriteBacklight: return written(kBacklightWritten);
+    case DeviceJob::ReadAll: return say(count == 0 ? kNoKeyRead : count == 1 ? kOneKeyRead : kKeysRead);
     default: return done;
     }
 }
@@ -85,13 +86,14 @@ void KeyboardSession::abandonJob() { worker_.abandon(); }
 
 void KeyboardSession::waitForJob() { worker_.wait(); }
 
-bool KeyboardSession::startTask(KeyboardTask task, std::shared_ptr<NotifyTarget> target) {
+bool KeyboardSession::startTask(DeviceJob job, KeyboardTask task, std::shared_ptr<JobTarget> target) {
     if (!task) return false;
     worker_.wait(); // as for a job: the previous target may be dropped only once it can post no more
     target_ = std::move(target);
-    job_ = 0;
-    worker_.startTask([task = std::move(task), device = device_](NotifyTarget* progress) { return task(*device, progress); },
-                      target_.get());
+    job_ = job;
+    worker_.startTask(
+        job, [task = std::move(task), device = device_](JobTarget* progress) { return task(*device, progress); },
+        target_.get());
     return true;
 }
 

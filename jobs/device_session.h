@@ -3,19 +3,19 @@
 // and other device tasks, one at a time, and the device-change notifications.
 //
 // Everything is called on one thread (the configurator's interface thread, zelvikctl's only one).
-// A job runs on a worker thread and reports to its NotifyTarget: WM_DEVICE_PROGRESS, then
-// WM_DEVICE_JOB_DONE with wParam kJobSucceeded, kJobFailed, kJobRefused, kJobDiffers or
-// kJobNotVerified. One job at a time: starting a job waits for the previous one to end, also when its
+// A job runs on a worker thread and reports to its JobTarget: JobProgress, then JobFinished with the
+// job and its outcome (job_notice.h). One job at a time: starting a job waits for the previous one to end, also when its
 // window was closed early. The writing jobs read back and compare what they wrote (device_jobs.h).
 #pragma once
 
 #include "hwi/device_monitor.h"
-#include "hwi/notify_target.h"
 #include "jobs/device_jobs.h"
+#include "jobs/job_notice.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,13 +44,13 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
-    // Starts the job (a DeviceJob code) on a copy of the configuration, after waiting for any previous
-    // job; its messages go to target, which the session keeps alive while the job may post. False,
-    // starting nothing, for a code that names no job.
-    virtual bool startJob(int job, const Configuration& configuration, std::shared_ptr<NotifyTarget> target) = 0;
-    // On the job's done message (its wParam): whether the job succeeded; a successful read stores
+    // Starts the job on a copy of the configuration, after waiting for any previous job; its notices
+    // go to target, which the session keeps alive while the job may post. False, starting nothing,
+    // for a job that does not move the configuration (isConfigurationJob: the others are tasks).
+    virtual bool startJob(DeviceJob job, const Configuration& configuration, std::shared_ptr<JobTarget> target) = 0;
+    // On the job's JobFinished (its outcome): whether the job succeeded; a successful read stores
     // what it read in `configuration`. A write whose read-back differs or failed did not succeed.
-    virtual bool finishJob(Configuration& configuration, std::uintptr_t doneParam) = 0;
+    virtual bool finishJob(Configuration& configuration, JobOutcome outcome) = 0;
     // After a job failed: why, in `language`, when more is known than that the transfer failed: the
     // keys the keyboard cannot hold, when nothing was sent; what the keyboard holds instead of what
     // was written; that the write went out but could not be verified. Empty otherwise.
@@ -59,19 +59,21 @@ public:
     // were verified, the backlight written, the keys and colours read ("OK! 24 keys written and
     // verified."). "OK!" alone where the session knows no more.
     virtual std::string jobSuccessText(std::string_view language) const;
-    // The job's window went away before the done message: drop its messages and what it reads.
+    // The job's window went away before JobFinished: drop its notices and what it reads.
     virtual void abandonJob() = 0;
     // Waits until no job runs (before the program ends).
     virtual void waitForJob() = 0;
 
     // A device task other than the jobs: runs on the worker with the session's keyboard and returns
-    // the wParam of its done message.
-    using KeyboardTask = std::function<std::uintptr_t(Keyboard& keyboard, NotifyTarget* progress)>;
+    // its outcome.
+    using KeyboardTask = std::function<JobOutcome(Keyboard& keyboard, JobTarget* progress)>;
     // Starts another device task (reading the version, the firmware download) under the rules of
-    // a job: after waiting for any previous job or task, its messages go to target, kept alive while
-    // it may post, and its return value is the wParam of its done message. False, starting nothing,
-    // where the session runs no tasks.
-    virtual bool startTask(KeyboardTask /*task*/, std::shared_ptr<NotifyTarget> /*target*/) { return false; }
+    // a job: after waiting for any previous job or task, its notices go to target, kept alive while
+    // it may post, and its JobFinished names it as `job` with the outcome it returns. False, starting
+    // nothing, where the session runs no tasks.
+    virtual bool startTask(DeviceJob /*job*/, KeyboardTask /*task*/, std::shared_ptr<JobTarget> /*target*/) {
+        return false;
+    }
 
     // A file descriptor that becomes readable on device arrival or removal; -1 when there is none.
     virtual int changeNotifier() { return -1; }
@@ -93,13 +95,13 @@ public:
     bool detect() override;
     void close() override;
     bool isOpen() const override;
-    bool startJob(int job, const Configuration& configuration, std::shared_ptr<NotifyTarget> target) override;
-    bool finishJob(Configuration& configuration, std::uintptr_t doneParam) override;
+    bool startJob(DeviceJob job, const Configuration& configuration, std::shared_ptr<JobTarget> target) override;
+    bool finishJob(Configuration& configuration, JobOutcome outcome) override;
     std::string jobFailureReason(std::string_view language) const override;
     std::string jobSuccessText(std::string_view language) const override;
     void abandonJob() override;
     void waitForJob() override;
-    bool startTask(KeyboardTask task, std::shared_ptr<NotifyTarget> target) override;
+    bool startTask(DeviceJob job, KeyboardTask task, std::shared_ptr<JobTarget> target) override;
     int changeNotifier() override;
     bool takeChange() override;
 
@@ -111,8 +113,8 @@ public:
 private:
     std::shared_ptr<Keyboard> device_;
     std::unique_ptr<DeviceMonitor> monitor_;
-    std::shared_ptr<NotifyTarget> target_;
-    int job_ = 0;
+    std::shared_ptr<JobTarget> target_;
+    std::optional<DeviceJob> job_; // the job or task started last
     bool verify_ = true;
     bool jobVerifies_ = true; // the job started last reads back what it writes
     DeviceWorker worker_; // last: destroyed first, after waiting for its job

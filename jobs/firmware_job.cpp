@@ -42,38 +42,38 @@ FirmwareResult loadFirmwareImage(const std::filesystem::path& path, std::string&
     try {
         std::ifstream file(path, std::ios::binary);
         if (!file) {
-            result.outcome = FirmwareOpenFailed;
+            result.outcome = FirmwareOutcome::OpenFailed;
             result.fileError = path.empty() ? "no file chosen" : std::strerror(errno);
             return result;
         }
         std::ostringstream bytes;
         bytes << file.rdbuf();
         if (file.bad()) {
-            result.outcome = FirmwareOpenFailed;
+            result.outcome = FirmwareOutcome::OpenFailed;
             result.fileError = std::strerror(errno);
             return result;
         }
         text = std::move(bytes).str();
     } catch (const std::bad_alloc&) {
-        result.outcome = FirmwareNoMemory;
+        result.outcome = FirmwareOutcome::NoMemory;
         return result;
     }
 
     if (text.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
-        result.outcome = FirmwareNoMemory; // beyond what the device interface takes in one call
+        result.outcome = FirmwareOutcome::NoMemory; // beyond what the device interface takes in one call
         return result;
     }
     result.check = checkFirmwareText(text.data(), text.size());
-    result.outcome = result.check.ok() ? FirmwareDownloaded : FirmwareFailed;
+    result.outcome = result.check.ok() ? FirmwareOutcome::Downloaded : FirmwareOutcome::Failed;
     return result;
 }
 
 FirmwareResult runFirmwareDownload(const std::filesystem::path& path, Keyboard& device, NotifyTarget* progress) {
     std::string text;
     FirmwareResult result = loadFirmwareImage(path, text);
-    if (result.outcome != FirmwareDownloaded) return result;
+    if (result.outcome != FirmwareOutcome::Downloaded) return result;
     const bool sent = device.writeFirmware(text.data(), static_cast<int>(text.size()), progress);
-    result.outcome = sent ? FirmwareDownloaded : FirmwareFailed;
+    result.outcome = sent ? FirmwareOutcome::Downloaded : FirmwareOutcome::Failed;
     return result;
 }
 

@@ -12,21 +12,21 @@
 
 namespace zelvik {
 
-// Outcome of a download, the wParam of its WM_DEVICE_JOB_DONE.
-enum FirmwareOutcome : std::uintptr_t {
-    FirmwareNoMemory = 0,   // the file could not be held in memory
-    FirmwareDownloaded = 1, // every record went to the keyboard
-    FirmwareFailed = 2,     // the image was refused (nothing sent) or a write failed
-    FirmwareOpenFailed = 3, // the file could not be opened or read
+// Outcome of a download.
+enum class FirmwareOutcome {
+    NoMemory,   // the file could not be held in memory
+    Downloaded, // every record went to the keyboard
+    Failed,     // the image was refused (nothing sent) or a write failed
+    OpenFailed, // the file could not be opened or read
 };
 
 struct FirmwareResult {
-    FirmwareOutcome outcome = FirmwareFailed;
+    FirmwareOutcome outcome = FirmwareOutcome::Failed;
     FirmwareCheck check;    // what the check found; ok() when the image was sound
-    std::string fileError;  // for FirmwareOpenFailed: the system's reason
+    std::string fileError;  // for OpenFailed: the system's reason
 };
 
-// Reads `path` whole into `text` and checks the image, sending nothing: FirmwareDownloaded (meaning
+// Reads `path` whole into `text` and checks the image, sending nothing: Downloaded (meaning
 // "ready to send") when it is sound, else the outcome runFirmwareDownload would give.
 FirmwareResult loadFirmwareImage(const std::filesystem::path& path, std::string& text);
 

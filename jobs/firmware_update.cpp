@@ -16,8 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace texts::firmwareUpdate;
 
-void step(NotifyTarget* progress, UpdateStep s) {
-    if (progress != nullptr) progress->post(WM_DEVICE_PROGRESS, s, ProgressUpdateStep);
+void step(JobTarget* progress, UpdateStep s) {
+    notify(progress, JobProgress{ProgressPhase::UpdateStep, TransferProgress::step(s, kUpdateSteps)});
 }
 
 std::string readVersion(Keyboard& device) {
@@ -125,11 +125,11 @@ std::string versionToUtf8(const wchar_t* text, std::size_t capacity) {
     return out;
 }
 
-FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard& device, NotifyTarget* progress) {
+FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard& device, JobTarget* progress) {
     FirmwareUpdateResult result;
     std::string image;
     result.image = loadFirmwareImage(plan.image, image);
-    if (result.image.outcome != FirmwareDownloaded) return result; // ImageRefused: nothing touched
+    if (result.image.outcome != FirmwareOutcome::Downloaded) return result; // ImageRefused: nothing touched
 
     // The backup: what Read All reads, and the version.
     step(progress, StepBackup);
@@ -167,8 +167,9 @@ FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard&
     pruneBackups(plan.backupFolder, now);
 
     step(progress, StepDownload);
-    if (!device.writeFirmware(image.data(), static_cast<int>(image.size()), progress)) {
-        result.image.outcome = FirmwareFailed;
+    PhaseTarget download(progress, ProgressPhase::Whole);
+    if (!device.writeFirmware(image.data(), static_cast<int>(image.size()), download.get())) {
+        result.image.outcome = FirmwareOutcome::Failed;
         result.outcome = UpdateOutcome::DownloadFailed;
         return result;
     }
@@ -183,8 +184,8 @@ FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard&
     result.newVersion = readVersion(device);
     const JobResult compared = runVerify(result.backup, device, nullptr);
     switch (compared.outcome) {
-    case kJobSucceeded: result.outcome = UpdateOutcome::Unchanged; break;
-    case kJobDiffers:
+    case JobOutcome::Succeeded: result.outcome = UpdateOutcome::Unchanged; break;
+    case JobOutcome::Differs:
         result.outcome = UpdateOutcome::Differs;
         result.differences = compared.differences;
         break;
@@ -193,9 +194,17 @@ FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard&
     return result;
 }
 
-JobResult restoreBackup(const Configuration& backup, Keyboard& device, NotifyTarget* progress) {
+JobOutcome taskOutcome(UpdateOutcome outcome) {
+    switch (outcome) {
+    case UpdateOutcome::Unchanged: return JobOutcome::Succeeded;
+    case UpdateOutcome::Differs: return JobOutcome::Differs;
+    default: return JobOutcome::Failed;
+    }
+}
+
+JobResult restoreBackup(const Configuration& backup, Keyboard& device, JobTarget* progress) {
     JobResult keys = runWriteKeys(backup, device, progress, true);
-    if (keys.outcome != kJobSucceeded) return keys;
+    if (keys.outcome != JobOutcome::Succeeded) return keys;
     return runWriteBacklight(backup, device, progress, true);
 }
 
@@ -211,8 +220,9 @@ std::string describeUpdate(const FirmwareUpdateResult& result, std::string_view 
     };
     switch (result.outcome) {
     case UpdateOutcome::ImageRefused: {
-        std::string text(result.image.outcome == FirmwareOpenFailed ? texts::device::kFirmwareOpenFailed.in(language)
-                                                                    : texts::device::kFirmwareFailed.in(language));
+        std::string text(result.image.outcome == FirmwareOutcome::OpenFailed
+                             ? texts::device::kFirmwareOpenFailed.in(language)
+                             : texts::device::kFirmwareFailed.in(language));
         if (!result.image.fileError.empty()) text += ": " + result.image.fileError;
         const std::string problem = describeFirmwareProblem(result.image.check, language);
         if (!problem.empty()) text += "\n" + problem;
@@ -233,9 +243,9 @@ std::string describeUpdate(const FirmwareUpdateResult& result, std::string_view 
 }
 
 std::string describeRestore(const JobResult& restore, const fs::path& backupPath, std::string_view language) {
-    if (restore.outcome == kJobSucceeded) return std::string(kRestored.in(language));
+    if (restore.outcome == JobOutcome::Succeeded) return std::string(kRestored.in(language));
     std::string text = filledText(kRestoreFailed.in(language), {backupPath.string()});
-    if (restore.outcome == kJobDiffers) {
+    if (restore.outcome == JobOutcome::Differs) {
         text += "\n" + describeDifferences(restore.differences, language);
     }
     return text;

@@ -58,9 +58,11 @@ std::vector<std::filesystem::path> pruneBackups(const std::filesystem::path& fol
 // The version text the keyboard gives (wide characters of its windows-1252 bytes) as UTF-8.
 std::string versionToUtf8(const wchar_t* text, std::size_t capacity);
 
-// The steps of an update, posted as WM_DEVICE_PROGRESS with lParam ProgressUpdateStep and the step as
-// wParam when it begins; the download's own progress comes between as ProgressWhole (1..150).
-enum UpdateStep : std::uintptr_t { StepBackup = 1, StepDownload = 2, StepWaiting = 3, StepComparing = 4 };
+// The steps of an update, each posted when it begins as JobProgress in phase UpdateStep, the transfer
+// counting the steps (the step of kUpdateSteps); the download's own progress comes between in phase
+// Whole (1..150 of 150).
+enum UpdateStep : int { StepBackup = 1, StepDownload = 2, StepWaiting = 3, StepComparing = 4 };
+inline constexpr int kUpdateSteps = 4;
 
 // Saves a backup as a settings file (settings_file.h, a layer above this one: the programs pass
 // writeSettingsFile). Returns why not, in one English line; empty when it was saved.
@@ -98,11 +100,15 @@ struct FirmwareUpdateResult {
 
 // Runs steps 1 to 5 on `device` (open), posting progress to `progress` (may be null). The keyboard is
 // left open when it came back.
-FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard& device, NotifyTarget* progress);
+FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard& device, JobTarget* progress);
 
-// Writes the backup's keys and then its colours back, each read back and compared: kJobSucceeded when
+// The update's outcome as a device task's (its JobFinished): Succeeded when the keyboard came back
+// holding the backup's keys and colours, Differs when it holds something else, Failed otherwise.
+JobOutcome taskOutcome(UpdateOutcome outcome);
+
+// Writes the backup's keys and then its colours back, each read back and compared: Succeeded when
 // the keyboard holds the backup again; otherwise the first failing write's result.
-JobResult restoreBackup(const Configuration& backup, Keyboard& device, NotifyTarget* progress);
+JobResult restoreBackup(const Configuration& backup, Keyboard& device, JobTarget* progress);
 
 // The message for the outcome, in `language`: what happened, the new version, what differs (keys and
 // areas in words), where the backup is and what to do next. `timeLimit` names the wait for NotBack.

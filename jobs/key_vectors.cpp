@@ -45,7 +45,7 @@ ItemList newReadBackList(int32_t viewSize, int32_t delay, int32_t cycles, bool a
 
 void appendItem(ItemList& list, const std::string& text) { list.setItemAt(list.count(), text); }
 
-int32_t singleCodeKind(int32_t code) {
+AssignmentKind singleCodeKind(int32_t code) {
     switch (functionGroupOf(code)) {
     case FunctionGroup::Power: return KindPower;
     case FunctionGroup::Multimedia: return KindMultimedia;
@@ -86,10 +86,9 @@ int32_t delayOfItem(std::string_view item) {
     return static_cast<int32_t>(value);
 }
 
-std::vector<int32_t> keyVector(const Configuration& model, const ItemCodeIndex& codes, int slot,
-                               int layer) {
-    const int32_t kind = model.keyKind[slot][layer];
-    const ItemList& sequence = model.keySequence[slot][layer];
+std::vector<int32_t> keyVector(const KeyAssignment& key, const ItemCodeIndex& codes) {
+    const AssignmentKind kind = key.kind;
+    const ItemList& sequence = key.sequence;
     const int32_t m = sequence.count();
     std::vector<int32_t> v;
     auto appendCodes = [&] {
@@ -113,7 +112,7 @@ std::vector<int32_t> keyVector(const Configuration& model, const ItemCodeIndex& 
         appendCodes();
         break;
     default: {
-        const int32_t code = model.keyCode[slot][layer];
+        const int32_t code = key.code;
         if (code == kHwCodeLeftDoubleClick) {
             v = {kDefinitionPlain, 2, kHwCodeMouseKeyLeft, kHwCodeMouseKeyLeft};
         } else {
@@ -183,6 +182,12 @@ DecodedKey decodeKeyVector(std::span<const int32_t> v) {
     return key;
 }
 
+void applyDecodedKey(KeyAssignment& key, DecodedKey decoded) {
+    key.kind = decoded.kind;
+    if (decoded.setsCode) key.code = decoded.code;
+    if (decoded.setsSequence) key.sequence.swap(decoded.sequence);
+}
+
 std::optional<KeyOverLimit> vectorOverLimit(std::span<const int32_t> v) {
     KeyOverLimit over;
     switch (at(v, 0)) {
@@ -238,15 +243,15 @@ std::optional<KeyOverLimit> vectorOutOfField(std::span<const int32_t> v) {
 
 namespace {
 
-std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, const ItemCodeIndex& codes, int slot, int layer) {
+std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, const ItemCodeIndex& codes, KeyOnLayer key) {
     std::vector<KeyOverLimit> found;
-    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return found;
-    const std::vector<int32_t> v = keyVector(model, codes, slot, layer);
+    if (!key.inTables()) return found;
+    const KeyAssignment& assignment = model.assignment(key);
+    const std::vector<int32_t> v = keyVector(assignment, codes);
     for (std::optional<KeyOverLimit> over : {vectorOverLimit(v), vectorOutOfField(v)}) {
         if (!over) continue;
-        over->slot = slot;
-        over->layer = layer;
-        over->kind = model.keyKind[slot][layer];
+        over->key = key;
+        over->kind = assignment.kind;
         found.push_back(*over);
     }
     return found;
@@ -254,8 +259,8 @@ std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, const ItemCod
 
 } // namespace
 
-std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, int slot, int layer) {
-    return keyOverLimit(model, ItemCodeIndex(), slot, layer);
+std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, KeyOnLayer key) {
+    return keyOverLimit(model, ItemCodeIndex(), key);
 }
 
 std::vector<KeyOverLimit> keysOverLimit(const Configuration& model) {
@@ -263,7 +268,7 @@ std::vector<KeyOverLimit> keysOverLimit(const Configuration& model) {
     const ItemCodeIndex codes;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-            for (const KeyOverLimit& over : keyOverLimit(model, codes, slot, layer)) keys.push_back(over);
+            for (const KeyOverLimit& over : keyOverLimit(model, codes, {slot, layer})) keys.push_back(over);
         }
     }
     return keys;
@@ -294,7 +299,7 @@ std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::st
     std::string text(firstLine.in(language));
     for (const KeyOverLimit& key : keys) {
         text += '\n';
-        text += describeKeyPlace(key.slot, key.layer, language);
+        text += describeKeyPlace(key.key, language);
         text += describeKeyOverLimit(key, language);
     }
     return text;

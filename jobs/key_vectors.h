@@ -46,8 +46,7 @@ private:
 int32_t delayOfItem(std::string_view item);
 
 // The definition vector of one key, or an empty vector when the key is not set (kind 0 or below).
-std::vector<int32_t> keyVector(const Configuration& model, const ItemCodeIndex& codes, int slot,
-                               int layer);
+std::vector<int32_t> keyVector(const KeyAssignment& key, const ItemCodeIndex& codes);
 
 // What of a key does not fit the keyboard's records: its content (too many keys or data bytes), or
 // a value outside the field the records give it.
@@ -60,9 +59,8 @@ enum class KeyField {
 
 // A key whose definition the keyboard's records cannot hold.
 struct KeyOverLimit {
-    int slot = 0;
-    int layer = 0;
-    int32_t kind = KindNotSet; // KindCombo, KindEmulation or KindMacro
+    KeyOnLayer key;
+    AssignmentKind kind = KindNotSet; // KindCombo, KindEmulation or KindMacro
     int32_t size = 0;          // keys of a combination or emulation, data bytes of a macro; a field's value
     int32_t limit = 0;         // the most the content or the field may hold (a field's least is 0)
     KeyField field = KeyField::Content;
@@ -70,18 +68,18 @@ struct KeyOverLimit {
 };
 
 // Size and limit of a definition vector the keyboard cannot hold (58 plain codes, 56 continuous
-// codes, 255 macro data bytes: 255 steps without delays, 64 with them); nothing when it fits. Slot,
-// layer and kind are left to the caller.
+// codes, 255 macro data bytes: 255 steps without delays, 64 with them); nothing when it fits. The key
+// and kind are left to the caller.
 std::optional<KeyOverLimit> vectorOverLimit(std::span<const int32_t> vector);
 
 // The first value of a definition vector that does not fit its field (a macro's cycles 0..255, a
 // delay sent between two macro steps or an emulation's interval 0..65535), as field, value and the
-// field's largest value; nothing when all fit. Slot, layer and kind are left to the caller.
+// field's largest value; nothing when all fit. The key and kind are left to the caller.
 std::optional<KeyOverLimit> vectorOutOfField(std::span<const int32_t> vector);
 
 // What the keyboard cannot hold of one key: its content over the limit first, then a value outside
-// its field; empty when the key fits (and for slots or layers out of range).
-std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, int slot, int layer);
+// its field; empty when the key fits (and for a key not in the tables).
+std::vector<KeyOverLimit> keyOverLimit(const Configuration& model, KeyOnLayer key);
 
 // Every key of both layers (layer 0 first, slots in order) whose definition the keyboard cannot hold.
 std::vector<KeyOverLimit> keysOverLimit(const Configuration& model);
@@ -96,7 +94,7 @@ std::string describeKeysOverLimit(const std::vector<KeyOverLimit>& keys, std::st
 
 // One key's assignment as read back from the keyboard.
 struct DecodedKey {
-    int32_t kind = KindNotSet;
+    AssignmentKind kind = KindNotSet;
     bool setsCode = false; // code is valid
     int32_t code = 0;
     bool setsSequence = false; // sequence is valid
@@ -107,14 +105,9 @@ struct DecodedKey {
 // run past its end are cut to what it holds, negative counts read as not set.
 DecodedKey decodeKeyVector(std::span<const int32_t> vector);
 
-// Stores a decoded key into key tables (a configuration's, or those a read job brings back: anything with
-// keyKind, keyCode and keySequence): kind always, code and sequence only when decoded.
-template <typename KeyTables>
-void applyDecodedKey(KeyTables& tables, int slot, int layer, DecodedKey key) {
-    tables.keyKind[slot][layer] = key.kind;
-    if (key.setsCode) tables.keyCode[slot][layer] = key.code;
-    if (key.setsSequence) tables.keySequence[slot][layer].swap(key.sequence);
-}
+// Stores a decoded key into an assignment: kind always, code and sequence only when decoded (the
+// light is not the keyboard's to say).
+void applyDecodedKey(KeyAssignment& key, DecodedKey decoded);
 
 // The nine backlight values, area 1 red, green, blue to area 3 red, green, blue.
 std::array<int32_t, 9> backlightValues(const Configuration& model);

@@ -17,20 +17,19 @@ std::string filledText(std::string_view pattern, std::initializer_list<std::stri
     return text;
 }
 
-std::string describeKeyPlace(int slot, int layer, std::string_view language) {
-    std::string_view label = KeyLayout::label(slot);
+std::string describeKeyPlace(KeyOnLayer key, std::string_view language) {
+    std::string_view label = KeyLayout::label(key.slot);
     if (label.empty()) label = "-"; // the slots without a key in the picture
-    const BilingualText& layerName = layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
+    const BilingualText& layerName = key.layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
     return filledText(texts::device::kKeyOverLimitPlace.in(language),
-                      {std::to_string(slot), label, layerName.in(language)});
+                      {std::to_string(key.slot), label, layerName.in(language)});
 }
 
-std::string describeKeyDetails(const Configuration& configuration, int slot, int layer, std::string_view language) {
+std::string describeKeyDetails(const KeyAssignment& key, std::string_view language) {
     using namespace texts::keyWords;
-    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
-    const ItemList& sequence = configuration.keySequence[slot][layer];
+    const ItemList& sequence = key.sequence;
     std::string details;
-    switch (configuration.keyKind[slot][layer]) {
+    switch (key.kind) {
     case KindMacro:
         details = withNumbers(kLoopCount.in(language), {sequence.cycles()});
         details += kDetailSeparator.in(language);
@@ -42,16 +41,14 @@ std::string describeKeyDetails(const Configuration& configuration, int slot, int
     return std::string(kDetailsOpen.in(language)) + details + std::string(kDetailsClose.in(language));
 }
 
-std::string describeKeyInFull(const Configuration& configuration, int slot, int layer, std::string_view language) {
-    return describeAssignment(configuration, slot, layer, language) +
-           describeKeyDetails(configuration, slot, layer, language);
+std::string describeKeyInFull(const KeyAssignment& key, std::string_view language) {
+    return describeAssignment(key, language) + describeKeyDetails(key, language);
 }
 
-std::string describeKindAndKey(const Configuration& configuration, int slot, int layer, std::string_view language) {
-    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
-    std::string text = describeKindAndAssignment(configuration, slot, layer, language);
-    if (text.empty()) text = std::to_string(configuration.keyKind[slot][layer]); // a kind no name is known for
-    return text + describeKeyDetails(configuration, slot, layer, language);
+std::string describeKindAndKey(const KeyAssignment& key, std::string_view language) {
+    std::string text = describeKindAndAssignment(key, language);
+    if (text.empty()) text = std::to_string(key.kind); // a kind no name is known for
+    return text + describeKeyDetails(key, language);
 }
 
 std::string describeAreaName(int area, std::string_view language) {

@@ -19,20 +19,20 @@ namespace zelvik {
 std::string filledText(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 // "], LevelDn (slot 40): " in `language`; "-" for a slot without a key label.
-std::string describeKeyPlace(int slot, int layer, std::string_view language);
+std::string describeKeyPlace(KeyOnLayer key, std::string_view language);
 
 // What a key holds beyond its rows, in `language`, in brackets after a blank: a macro's loop count and
 // whether it plays at the keyboard's automatic interval or with its recorded delays, an emulation's
 // delay between its keys (" (loop count 2, recorded delays)"). Empty for the other kinds.
-std::string describeKeyDetails(const Configuration& configuration, int slot, int layer, std::string_view language);
+std::string describeKeyDetails(const KeyAssignment& key, std::string_view language);
 
 // The rows and the details: "A,50,A (loop count 2, recorded delays)", "Left Double Click".
-std::string describeKeyInFull(const Configuration& configuration, int slot, int layer, std::string_view language);
+std::string describeKeyInFull(const KeyAssignment& key, std::string_view language);
 
 // The kind's name and the key in full: "Macro A,50,A (loop count 2, recorded delays)", "Mouse Left
 // Click"; the kind's name alone when the key holds nothing more ("Not set") or its words only repeat
-// the kind ("Power"; describeKindAndAssignment).
-std::string describeKindAndKey(const Configuration& configuration, int slot, int layer, std::string_view language);
+// the kind ("Power"; describeKindAndAssignment); the kind's number when no name is known for it.
+std::string describeKindAndKey(const KeyAssignment& key, std::string_view language);
 
 // "Backlight area 2 (navigation block): 0, 144, 73"; `area` 1..3 (empty for another).
 std::string describeArea(int area, const std::array<int32_t, 3>& rgb, std::string_view language);

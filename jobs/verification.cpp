@@ -11,7 +11,7 @@ ExpectedKeys expectedKeys(const Configuration& configuration, const ItemCodeInde
     ExpectedKeys expected;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-            std::vector<int32_t> v = keyVector(configuration, codes, slot, layer);
+            std::vector<int32_t> v = keyVector(configuration.keys[slot][layer], codes);
             if (v.empty()) v = {kDefinitionPlain, 0}; // not set: sent as an empty record
             expected[static_cast<size_t>(keyTableIndex(slot, layer))] =
                 heldKeyVector(layer + 1, slot, v.data(), static_cast<int>(v.size()));
@@ -58,19 +58,18 @@ namespace {
 
 // A definition vector the keyboard sends back, as a read job would bring the key back, worded as show
 // words a settings file's key.
-std::string describeHeldVector(const std::vector<int32_t>& vector, int slot, int layer, std::string_view language) {
-    Configuration key;
-    applyDecodedKey(key, slot, layer, decodeKeyVector(vector));
-    if (key.keyKind[slot][layer] <= KindNotSet) return std::string(texts::keyWords::kNotSet.in(language));
-    return describeKindAndKey(key, slot, layer, language);
+std::string describeHeldVector(const std::vector<int32_t>& vector, std::string_view language) {
+    KeyAssignment key;
+    applyDecodedKey(key, decodeKeyVector(vector));
+    if (key.kind <= KindNotSet) return std::string(texts::keyWords::kNotSet.in(language));
+    return describeKindAndKey(key, language);
 }
 
 } // namespace
 
 std::string describeKeyDifference(const KeyDifference& key, std::string_view language) {
-    return describeKeyPlace(key.slot, key.layer, language) + describeHeldVector(key.sent, key.slot, key.layer, language) +
-           std::string(texts::keyWords::kSentToHeld.in(language)) +
-           describeHeldVector(key.held, key.slot, key.layer, language);
+    return describeKeyPlace(key.key, language) + describeHeldVector(key.sent, language) +
+           std::string(texts::keyWords::kSentToHeld.in(language)) + describeHeldVector(key.held, language);
 }
 
 std::string describeAreaDifference(const AreaDifference& area, std::string_view language) {

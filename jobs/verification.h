@@ -53,8 +53,7 @@ std::size_t heldVectorLength(const int32_t* vector, std::size_t capacity);
 // A key that differs: what was sent (or what the file holds) and what the keyboard holds instead, as
 // the definition vectors the keyboard sends back for them.
 struct KeyDifference {
-    int slot = 0;
-    int layer = 0;
+    KeyOnLayer key;
     std::vector<int32_t> held;
     std::vector<int32_t> sent;
     friend bool operator==(const KeyDifference&, const KeyDifference&) = default;

@@ -176,10 +176,12 @@ constexpr std::array<VkName, 237> kVkNames{{
     {226, "Either the angle bracket key or the backslash key on the RT 102-key keyboard"},
     {229, "IME PROCESS"},
     {230, "OEM specific"},
+    // Named as the system's key documentation words it: the message names at its end are words of the
+    // name, not messages this program sends or receives (split so that no search for those takes them).
     {231,
      "Used to pass Unicode characters as if they were keystrokes. The VK_PACKET key is the low w"
      "ord of a 32-bit Virtual Key value used for non-keyboard input methods. For more informatio"
-     "n, see Remark in KEYBDINPUT, SendInput, WM_KEYDOWN, and WM_KEYUP"},
+     "n, see Remark in KEYBDINPUT, SendInput, WM" "_KEYDOWN, and WM" "_KEYUP"},
     {232, "Unassigned"},
     {246, "Attn"},
     {247, "CrSel"},

@@ -27,37 +27,26 @@ std::string_view shortenMacroItem(std::string_view item) {
     return item;
 }
 
-void setAllLayers(SlotTable<int32_t>& table, int slot, int32_t value) {
-    for (int layer = 0; layer < kLayerCount; ++layer) table[slot][layer] = value;
+void setLightOfAllLayers(Configuration& configuration, int slot, int32_t light) {
+    for (KeyAssignment& key : configuration.keys[slot]) key.light = light;
 }
 
 } // namespace
 
 bool sameContents(const ItemList& a, const ItemList& b) {
-    if (a.count() != b.count() || a.cycles() != b.cycles() || a.autoInterval() != b.autoInterval() ||
-        a.delay() != b.delay() || a.items() != b.items()) {
-        return false;
-    }
-    for (int32_t i = 0; i < a.count(); ++i) {
-        if (!sameContents(a.child(i), b.child(i))) return false;
-    }
-    return true;
+    return a == b;
 }
 
 Configuration::Configuration() { resetToDefaults(); }
 
+bool operator==(const KeyAssignment& a, const KeyAssignment& b) {
+    return a.kind == b.kind && a.light == b.light && a.code == b.code && sameContents(a.sequence, b.sequence);
+}
+
 bool operator==(const Configuration& a, const Configuration& b) {
-    if (a.keyLight != b.keyLight || a.keyKind != b.keyKind || a.keyCode != b.keyCode || a.areaColour != b.areaColour ||
-        !sameContents(a.predefinedMacros, b.predefinedMacros) || !sameContents(a.predefinedCombos, b.predefinedCombos) ||
-        !sameContents(a.predefinedEmulations, b.predefinedEmulations)) {
-        return false;
-    }
-    for (size_t slot = 0; slot < a.keySequence.size(); ++slot) {
-        for (size_t layer = 0; layer < a.keySequence[slot].size(); ++layer) {
-            if (!sameContents(a.keySequence[slot][layer], b.keySequence[slot][layer])) return false;
-        }
-    }
-    return true;
+    return a.areaColour == b.areaColour && sameContents(a.predefinedMacros, b.predefinedMacros) &&
+           sameContents(a.predefinedCombos, b.predefinedCombos) &&
+           sameContents(a.predefinedEmulations, b.predefinedEmulations) && a.keys == b.keys;
 }
 
 void Configuration::resetToDefaults() {
@@ -69,30 +58,28 @@ void Configuration::resetToDefaults() {
     predefinedEmulations.setViewSize(9);
 
     for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
-        for (int layer = 0; layer < kLayerCount; ++layer) {
-            keyLight[slot][layer] = LightNotSet;
-            keyKind[slot][layer] = KindNotSet;
-            keyCode[slot][layer] = slot;
-            keySequence[slot][layer].clear();
+        for (KeyAssignment& key : keys[slot]) {
+            key.light = LightNotSet;
+            key.kind = KindNotSet;
+            key.code = slot;
+            key.sequence.clear();
         }
     }
 
-    for (int slot = 15; slot <= 108; ++slot) setAllLayers(keyLight, slot, LightGreen);
-    for (int slot = 1; slot <= 14; ++slot) setAllLayers(keyLight, slot, LightRedGreen);
-    for (int slot : {29, 42, 43, 55, 56}) setAllLayers(keyLight, slot, LightRed);
-    for (int slot = 67; slot <= 75; ++slot) setAllLayers(keyLight, slot, LightRed);
-    for (int slot : {31, 44, 45, 46}) setAllLayers(keyLight, slot, LightRedGreen);
+    for (int slot = 15; slot <= 108; ++slot) setLightOfAllLayers(*this, slot, LightGreen);
+    for (int slot = 1; slot <= 14; ++slot) setLightOfAllLayers(*this, slot, LightRedGreen);
+    for (int slot : {29, 42, 43, 55, 56}) setLightOfAllLayers(*this, slot, LightRed);
+    for (int slot = 67; slot <= 75; ++slot) setLightOfAllLayers(*this, slot, LightRed);
+    for (int slot : {31, 44, 45, 46}) setLightOfAllLayers(*this, slot, LightRedGreen);
 
     for (int area = 1; area <= kAreaCount; ++area)
         areaColour[area] = kDefaultAreaColours[static_cast<size_t>(area)];
 }
 
-std::string describeAssignment(const Configuration& configuration, int slot, int layer, std::string_view language) {
-    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
-    const int32_t kind = configuration.keyKind[slot][layer];
-    const ItemList& sequence = configuration.keySequence[slot][layer];
+std::string describeAssignment(const KeyAssignment& key, std::string_view language) {
+    const ItemList& sequence = key.sequence;
     std::string text;
-    switch (kind) {
+    switch (key.kind) {
     case KindCombo:
     case KindEmulation:
         for (int32_t i = 0; i < sequence.count(); ++i) {
@@ -115,22 +102,20 @@ std::string describeAssignment(const Configuration& configuration, int slot, int
     case KindMouse:
     case KindFunction:
     case KindPower:
-        return functionCatalogue().codeWords(configuration.keyCode[slot][layer], language);
+        return functionCatalogue().codeWords(key.code, language);
     default:
         return text;
     }
 }
 
-std::string describeKindAndAssignment(const Configuration& configuration, int slot, int layer,
-                                      std::string_view language) {
-    if (slot < 0 || slot >= KeyLayout::rowCount || layer < 0 || layer >= kLayerCount) return {};
-    const int32_t kind = configuration.keyKind[slot][layer];
+std::string describeKindAndAssignment(const KeyAssignment& key, std::string_view language) {
+    const AssignmentKind kind = key.kind;
     std::string text = functionCatalogue().kindName(kind, language);
-    const std::string assignment = describeAssignment(configuration, slot, layer, language);
+    const std::string assignment = describeAssignment(key, language);
     // A function button whose words begin the kind's name says the kind once: "Power", not "Power
     // Power"; "电源键", not "电源键 电源". Key names and rows never do ("Single S", "Combo C").
     const bool function = kind >= KindMultimedia && kind <= KindPower &&
-                          functionCatalogue().buttonWords(configuration.keyCode[slot][layer]) != nullptr;
+                          functionCatalogue().buttonWords(key.code) != nullptr;
     if (assignment.empty() || (function && text.starts_with(assignment))) return text;
     if (text.empty()) return assignment;
     return text + " " + assignment;

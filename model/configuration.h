@@ -7,9 +7,9 @@
 // (items, children, cycles, automatic interval, delay); where a list was scrolled to or which row
 // was selected is not part of it.
 //
-// Per-key tables are indexed [slot][layer]: slot 0..108 (row 0 belongs to no key), layer 0 (upper,
-// "LevelUp") or 1 (lower, "LevelDn"). Table reads and writes are not range-checked; callers pass
-// valid indices. The functions below check their arguments.
+// Each key on each layer has one KeyAssignment. The keys are indexed [slot][layer]: slot 0..108 (row 0
+// belongs to no key), layer 0 (upper, "LevelUp") or 1 (lower, "LevelDn"); KeyOnLayer names one.
+// Reads and writes are not range-checked: callers pass keys in the tables (KeyOnLayer::inTables).
 #pragma once
 
 #include "model/item_list.h"
@@ -54,6 +54,21 @@ inline constexpr AreaColours kDefaultAreaColours{{{0, 0, 0}, {0, 137, 225}, {0, 
 template <typename T>
 using SlotTable = std::array<std::array<T, kLayerCount>, KeyLayout::rowCount>;
 
+// What one key does on one layer, as a settings file's KEY holds it. The kind keeps any value a file
+// gives (0 and below read as not set, values above 8 come only from damaged files). Which of code
+// and sequence counts depends on the kind: the code for a single key and the functions (a hardware
+// code), the sequence for a combination, macro or emulation; the other is kept as it was.
+struct KeyAssignment {
+    AssignmentKind kind = KindNotSet; // the file attribute "Mode"
+    int32_t light = LightNotSet;      // a LightColour, "Light"
+    int32_t code = 0;                 // "HWCode"
+    ItemList sequence;                // the rows under "ComboKey"
+
+    // Equal kind, light and code, and sequences with the same contents (sameContents): where the
+    // sequence's list was scrolled to is not part of the key.
+    friend bool operator==(const KeyAssignment& a, const KeyAssignment& b);
+};
+
 class Configuration {
 public:
     // The default configuration (see resetToDefaults).
@@ -63,34 +78,33 @@ public:
     ItemList predefinedCombos;
     ItemList predefinedEmulations;
 
-    SlotTable<int32_t> keyLight{};
-    SlotTable<int32_t> keyKind{};
-    SlotTable<int32_t> keyCode{};
-    SlotTable<ItemList> keySequence{};
+    SlotTable<KeyAssignment> keys{};
 
     AreaColours areaColour{};
 
-    // The default configuration: empty predefined lists (view sizes 9, 6, 9), every slot not set
-    // with keyCode = slot and a cleared sequence, the default LED colours and area colours.
+    KeyAssignment& assignment(KeyOnLayer key) { return keys[key.slot][key.layer]; }
+    const KeyAssignment& assignment(KeyOnLayer key) const { return keys[key.slot][key.layer]; }
+
+    // The default configuration: empty predefined lists (view sizes 9, 6, 9), every key not set
+    // with its slot as code and a cleared sequence, the default LED colours and area colours.
     void resetToDefaults();
 
     friend bool operator==(const Configuration& a, const Configuration& b);
 };
 
-// Whether two lists hold the same configuration: items, cycles, automatic interval, delay and,
-// deeply, their children. The view (size, start, cursor) is not compared.
+// Whether two lists hold the same configuration: the lists' == (items, cycles, automatic interval,
+// delay and, deeply, their children; not the view), kept for the callers not yet moved to it.
 bool sameContents(const ItemList& a, const ItemList& b);
 
-// One-line description of a slot's assignment for the key information box, in `language`; empty for
-// kinds that describe nothing and for slots or layers out of range. A code is worded as the key
-// settings window's button for it words it ("Volume Up", "Left Click"; FunctionCatalogue::codeWords);
-// the rows of a combination, macro or emulation are their items (key names are the catalogue's).
-std::string describeAssignment(const Configuration& configuration, int slot, int layer, std::string_view language);
+// One-line description of a key's assignment for the key information box, in `language`; empty for
+// kinds that describe nothing. A code is worded as the key settings window's button for it words it
+// ("Volume Up", "Left Click"; FunctionCatalogue::codeWords); the rows of a combination, macro or
+// emulation are their items (key names are the catalogue's).
+std::string describeAssignment(const KeyAssignment& key, std::string_view language);
 
 // The kind's name and the assignment, as the information box and screen readers say it: "Single A",
 // "Mouse Left Click", "Not set"; the kind's name alone when the assignment adds nothing or only
-// repeats it (a power key "Power"). Empty for slots or layers out of range.
-std::string describeKindAndAssignment(const Configuration& configuration, int slot, int layer,
-                                      std::string_view language);
+// repeats it (a power key "Power").
+std::string describeKindAndAssignment(const KeyAssignment& key, std::string_view language);
 
 } // namespace zelvik

@@ -29,15 +29,9 @@ bool ConfigurationHistory::record(const Configuration& before, const Configurati
     Step step{std::move(name), {}};
     for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
         for (int layer = 0; layer < kLayerCount; ++layer) {
-            const ItemList& was = before.keySequence[slot][layer];
-            const ItemList& is = after.keySequence[slot][layer];
-            if (before.keyLight[slot][layer] == after.keyLight[slot][layer] &&
-                before.keyKind[slot][layer] == after.keyKind[slot][layer] &&
-                before.keyCode[slot][layer] == after.keyCode[slot][layer] && sameContents(was, is)) {
-                continue;
-            }
-            step.other.keys.push_back({slot, layer, before.keyLight[slot][layer], before.keyKind[slot][layer],
-                                       before.keyCode[slot][layer], was});
+            const KeyOnLayer key{slot, layer};
+            const KeyAssignment& was = before.assignment(key);
+            if (was != after.assignment(key)) step.other.keys.push_back({key, was});
         }
     }
     keepIfChanged(before.predefinedMacros, after.predefinedMacros, step.other.macros);
@@ -71,12 +65,7 @@ std::optional<TextByLanguage> ConfigurationHistory::redo(Configuration& configur
 
 void ConfigurationHistory::exchange(Side& side, Configuration& configuration) {
     using std::swap;
-    for (KeyState& key : side.keys) {
-        swap(configuration.keyLight[key.slot][key.layer], key.light);
-        swap(configuration.keyKind[key.slot][key.layer], key.kind);
-        swap(configuration.keyCode[key.slot][key.layer], key.code);
-        configuration.keySequence[key.slot][key.layer].swap(key.sequence);
-    }
+    for (KeyState& key : side.keys) swap(configuration.assignment(key.key), key.assignment);
     if (side.macros) configuration.predefinedMacros.swap(*side.macros);
     if (side.combos) configuration.predefinedCombos.swap(*side.combos);
     if (side.emulations) configuration.predefinedEmulations.swap(*side.emulations);
@@ -85,7 +74,7 @@ void ConfigurationHistory::exchange(Side& side, Configuration& configuration) {
 
 std::size_t ConfigurationHistory::bytesOf(const Side& side) {
     std::size_t bytes = sizeof(Side) + side.keys.capacity() * sizeof(KeyState);
-    for (const KeyState& key : side.keys) bytes += bytesOfList(key.sequence) - sizeof(ItemList);
+    for (const KeyState& key : side.keys) bytes += bytesOfList(key.assignment.sequence) - sizeof(ItemList);
     for (const std::optional<ItemList>* list : {&side.macros, &side.combos, &side.emulations}) {
         if (*list) bytes += bytesOfList(**list);
     }

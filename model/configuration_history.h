@@ -44,12 +44,8 @@ public:
 
 private:
     struct KeyState {
-        int slot = 0;
-        int layer = 0;
-        int32_t light = 0;
-        int32_t kind = 0;
-        int32_t code = 0;
-        ItemList sequence;
+        KeyOnLayer key;
+        KeyAssignment assignment;
     };
     // What a step changed, as it is not in the configuration now.
     struct Side {

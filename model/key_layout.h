@@ -54,4 +54,18 @@ public:
     static KeySlot slotAt(int x, int y);
 };
 
+// A key on one layer: the one way to name a key slot on a layer (the configuration's keys, a step of
+// the history, a key found over its limit or differing after a write).
+struct KeyOnLayer {
+    KeySlot slot = 0;
+    int layer = 0;
+
+    // Whether tables indexed by slot and layer have a row for it: slot 0..108 (row 0 belongs to no
+    // key) and layer 0 or 1. Its slot is a key when, besides, KeyLayout::isValidSlot holds.
+    constexpr bool inTables() const {
+        return slot >= 0 && slot < KeyLayout::rowCount && layer >= 0 && layer < kLayerCount;
+    }
+    friend constexpr bool operator==(const KeyOnLayer&, const KeyOnLayer&) = default;
+};
+
 } // namespace zelvik

@@ -45,16 +45,11 @@ constexpr std::string_view kReleaseSuffix = " UP";
 constexpr size_t kFirstKeysLength = 12;
 constexpr std::string_view kMore = "…";
 
-// What the configuration holds for a key; the one place the picture's words read its tables.
-struct Assignment {
-    int32_t kind = KindNotSet;
-    int32_t code = 0;
-    const ItemList* sequence = nullptr;
-};
-
-Assignment assignmentOf(const Configuration& configuration, KeySlot slot, int layer) {
-    if (!KeyLayout::isValidSlot(slot) || layer < 0 || layer >= kLayerCount) return {};
-    return {configuration.keyKind[slot][layer], configuration.keyCode[slot][layer], &configuration.keySequence[slot][layer]};
+// What the configuration holds for a key, or nothing for a place without a key; the one place the
+// picture's words read the configuration's keys.
+const KeyAssignment* assignmentOf(const Configuration& configuration, KeyOnLayer key) {
+    if (!KeyLayout::isValidSlot(key.slot) || !key.inTables()) return nullptr;
+    return &configuration.assignment(key);
 }
 
 bool endsWith(std::string_view s, std::string_view suffix) {
@@ -162,17 +157,18 @@ std::string shortKeyName(std::string_view name) {
     return std::string(name);
 }
 
-KeyWords keyWords(const Configuration& configuration, KeySlot slot, int layer, std::string_view language) {
+KeyWords keyWords(const Configuration& configuration, KeyOnLayer place, std::string_view language) {
     KeyWords key;
-    key.slot = slot;
-    key.layer = layer;
-    key.label = std::string(KeyLayout::label(slot));
+    key.key = place;
+    key.label = std::string(KeyLayout::label(place.slot));
     key.words = key.label;
-    const Assignment assignment = assignmentOf(configuration, slot, layer);
+    const KeyAssignment* found = assignmentOf(configuration, place);
+    if (found == nullptr) return key;
+    const KeyAssignment& assignment = *found;
     key.kind = assignment.kind;
-    if (!key.assigned() || assignment.sequence == nullptr) return key;
+    if (!key.assigned()) return key;
 
-    const ItemList& sequence = *assignment.sequence;
+    const ItemList& sequence = assignment.sequence;
     const FunctionCatalogue& catalogue = functionCatalogue();
     std::string kindName = catalogue.kindName(assignment.kind, language);
     if (kindName.empty()) kindName = std::to_string(assignment.kind); // a kind no name is known for
@@ -213,11 +209,11 @@ KeyWords keyWords(const Configuration& configuration, KeySlot slot, int layer, s
     case KindPower: key.words = catalogue.codeWords(assignment.code, language); break;
     default: key.words = kindName; break;
     }
-    if (key.legendText.empty()) key.legendText = describeAssignment(configuration, slot, layer, language);
+    if (key.legendText.empty()) key.legendText = describeAssignment(assignment, language);
     if (key.legendText.empty()) key.legendText = kindName;
     if (key.words.empty()) key.words = kindName;
 
-    const BilingualText& layerName = layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
+    const BilingualText& layerName = place.layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
     key.legendHeading = withTexts(words::kLegendPlace.in(language), {key.label, layerName.in(language)});
     key.legendHeading += words::kLegendHeadingSeparator.in(language);
     key.legendHeading += kindName;
@@ -228,7 +224,7 @@ KeyWords keyWords(const Configuration& configuration, KeySlot slot, int layer, s
 std::vector<KeyWords> layerWords(const Configuration& configuration, int layer, std::string_view language) {
     std::vector<KeyWords> keys;
     for (KeySlot slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-        if (KeyLayout::isDrawn(slot)) keys.push_back(keyWords(configuration, slot, layer, language));
+        if (KeyLayout::isDrawn(slot)) keys.push_back(keyWords(configuration, {slot, layer}, language));
     }
     return keys;
 }

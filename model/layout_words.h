@@ -16,8 +16,7 @@
 namespace zelvik {
 
 struct KeyWords {
-    KeySlot slot = 0;
-    int layer = 0;
+    KeyOnLayer key;
     int32_t kind = KindNotSet; // as the configuration holds it; above KindNotSet the key is assigned
     std::string label;         // the key's own label, as the keyboard picture prints it ("F1")
     // On the key cap: the short words of its assignment; the label for a key not assigned.
@@ -43,7 +42,7 @@ std::string shortKeyName(std::string_view name);
 
 // The words of one key on one layer in `language`; a slot without a key label or a layer outside
 // 0..1 gives words without label or kind.
-KeyWords keyWords(const Configuration& configuration, KeySlot slot, int layer, std::string_view language);
+KeyWords keyWords(const Configuration& configuration, KeyOnLayer key, std::string_view language);
 
 // The words of every key the keyboard picture draws, on one layer, in slot order.
 std::vector<KeyWords> layerWords(const Configuration& configuration, int layer, std::string_view language);

@@ -299,7 +299,7 @@ LayoutPicture::LayoutPicture(const Configuration& configuration, const LayoutPic
         std::vector<Cap> caps;
         for (KeyWords& key : layerWords(configuration, layer, d.language())) {
             Cap cap;
-            const KeyRect r = KeyLayout::rect(key.slot);
+            const KeyRect r = KeyLayout::rect(key.key.slot);
             cap.rect = QRectF(r.left, r.top, r.width(), r.height()).translated(kKeyOffset);
             const QString text = qs(key.words);
             if (key.assigned()) {
@@ -343,24 +343,23 @@ LayoutPicture::~LayoutPicture() = default;
 int LayoutPicture::legendEntries() const { return static_cast<int>(layout_->legend.size()); }
 
 namespace {
-const Cap* findCap(const std::vector<int>& layers, const std::vector<std::vector<Cap>>& caps, int slot, int layer) {
-    for (size_t i = 0; i < layers.size(); ++i) {
-        if (layers[i] != layer) continue;
-        for (const Cap& cap : caps[i]) {
-            if (cap.words.slot == slot) return &cap;
+const Cap* findCap(const std::vector<std::vector<Cap>>& caps, KeyOnLayer key) {
+    for (const std::vector<Cap>& layer : caps) {
+        for (const Cap& cap : layer) {
+            if (cap.words.key == key) return &cap;
         }
     }
     return nullptr;
 }
 } // namespace
 
-int LayoutPicture::legendNumber(int slot, int layer) const {
-    const Cap* cap = findCap(layout_->layers, layout_->caps, slot, layer);
+int LayoutPicture::legendNumber(KeyOnLayer key) const {
+    const Cap* cap = findCap(layout_->caps, key);
     return cap ? cap->number : 0;
 }
 
-bool LayoutPicture::wordsFit(int slot, int layer) const {
-    const Cap* cap = findCap(layout_->layers, layout_->caps, slot, layer);
+bool LayoutPicture::wordsFit(KeyOnLayer key) const {
+    const Cap* cap = findCap(layout_->caps, key);
     return cap && cap->text.fits;
 }
 
@@ -629,8 +628,8 @@ std::optional<PictureFormat> pictureFormatOf(const QString& path) {
     return std::nullopt;
 }
 
-std::string writeLayoutPicture(const LayoutPicture& picture, const QString& path, PictureFormat format,
-                               const PictureFileOptions& options) {
+std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, PictureFormat format,
+                                              const PictureFileOptions& options, std::string& why) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const QSizeF size = picture.size();
@@ -643,9 +642,11 @@ std::string writeLayoutPicture(const LayoutPicture& picture, const QString& path
         svg.setViewBox(QRectF(QPointF(0, 0), size));
         svg.setResolution(96);
         svg.setTitle(title);
-        svg.setDescription(QFileInfo(path).fileName());
         QPainter p;
-        if (!p.begin(&svg)) return "the SVG picture could not be drawn";
+        if (!p.begin(&svg)) {
+            why = "the SVG picture could not be drawn";
+            return std::nullopt;
+        }
         picture.paint(p);
         p.end();
         break;
@@ -654,12 +655,18 @@ std::string writeLayoutPicture(const LayoutPicture& picture, const QString& path
         const qreal scale = std::clamp<qreal>(options.pngScale, 1, 8);
         QImage image(static_cast<int>(std::ceil(size.width() * scale)), static_cast<int>(std::ceil(size.height() * scale)),
                      QImage::Format_RGB32);
-        if (image.isNull()) return "not enough memory for the picture";
+        if (image.isNull()) {
+            why = "not enough memory for the picture";
+            return std::nullopt;
+        }
         QPainter p(&image);
         p.scale(scale, scale);
         picture.paint(p);
         p.end();
-        if (!image.save(&buffer, "PNG")) return "the PNG picture could not be encoded";
+        if (!image.save(&buffer, "PNG")) {
+            why = "the PNG picture could not be encoded";
+            return std::nullopt;
+        }
         break;
     }
     case PictureFormat::Pdf: {
@@ -668,14 +675,24 @@ std::string writeLayoutPicture(const LayoutPicture& picture, const QString& path
         pdf.setResolution(300);
         pdf.setTitle(title);
         pdf.setCreator(title);
-        if (!picture.paintPages(pdf)) return "the PDF pages could not be drawn";
+        if (!picture.paintPages(pdf)) {
+            why = "the PDF pages could not be drawn";
+            return std::nullopt;
+        }
         break;
     }
     }
     buffer.close();
-    const QByteArray& bytes = buffer.data();
+    return buffer.data();
+}
+
+std::string writeLayoutPicture(const LayoutPicture& picture, const QString& path, PictureFormat format,
+                               const PictureFileOptions& options) {
+    std::string why;
+    const std::optional<QByteArray> bytes = encodeLayoutPicture(picture, format, options, why);
+    if (!bytes) return why;
     const FileWriteResult written = writeFileAtomically(
-        std::filesystem::path(path.toStdString()), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        std::filesystem::path(path.toStdString()), std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())));
     return written.ok ? std::string() : written.reason;
 }
 

@@ -17,6 +17,7 @@
 #include "model/language.h"
 #include "res/zelvik_res.h"
 
+#include <QByteArray>
 #include <QPageLayout>
 #include <QSizeF>
 #include <QString>
@@ -65,8 +66,8 @@ public:
     int legendEntries() const;
     // The number of the legend entry of a key drawn (0 when it has none), and whether its words (or
     // shorter ones, model/layout_words.h) fit on its cap (false: the cap shows the number alone).
-    int legendNumber(int slot, int layer) const;
-    bool wordsFit(int slot, int layer) const;
+    int legendNumber(KeyOnLayer key) const;
+    bool wordsFit(KeyOnLayer key) const;
 
 private:
     struct Layout;
@@ -84,6 +85,11 @@ struct PictureFileOptions {
     qreal pngScale = 1; // pixels per unit of a PNG (1 to 8)
     PaperSize paper = PaperSize::A4;
 };
+
+// The picture as the bytes of a file in the format; nothing, with why not in `why`, when it could not
+// be drawn (the memory for a PNG's pixels).
+ZELVIKRES_API std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, PictureFormat format,
+                                                            const PictureFileOptions& options, std::string& why);
 
 // Writes the picture to a file in the format: replaced atomically, so a failure leaves an existing
 // file as it was. Empty on success, else why not (one English line with the system's message).

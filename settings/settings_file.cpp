@@ -227,7 +227,7 @@ size_t estimatedLength(const Configuration& model) {
     size_t items = itemsBelow(model.predefinedCombos) + itemsBelow(model.predefinedMacros) +
                    itemsBelow(model.predefinedEmulations);
     for (int slot = 1; slot <= KeyLayout::slotCount; ++slot)
-        for (int layer = 0; layer < kLayerCount; ++layer) items += itemsBelow(model.keySequence[slot][layer]);
+        for (const KeyAssignment& key : model.keys[slot]) items += itemsBelow(key.sequence);
     return items * 160 + 216 * 240 + 4096;
 }
 
@@ -260,16 +260,17 @@ void buildSettingsDocument(const Configuration& model, XmlDocument& doc) {
     doc.enterElement();
     for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
         for (int layer = 0; layer < kLayerCount; ++layer) {
+            const KeyAssignment& key = model.keys[slot][layer];
             doc.addElement(u"KEY");
             writer.number(u"ID", slot);
             writer.number(u"Level", layer);
-            writer.number(u"Light", model.keyLight[slot][layer]);
-            writer.number(u"Mode", model.keyKind[slot][layer]);
-            writer.number(u"HWCode", model.keyCode[slot][layer]);
+            writer.number(u"Light", key.light);
+            writer.number(u"Mode", key.kind);
+            writer.number(u"HWCode", key.code);
             doc.enterElement();
             doc.addElement(u"ComboKey");
             doc.enterElement();
-            writer.list(model.keySequence[slot][layer]);
+            writer.list(key.sequence);
             doc.leaveElement();
             doc.leaveElement();
         }
@@ -387,13 +388,13 @@ SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) 
         std::array<std::u16string_view, 5> key;
         while (doc.findElement(u"KEY")) {
             reader.attributes(kKeyAttributes, key);
-            const int32_t slot = reader.number(key[0]);
-            const int32_t layer = reader.number(key[1]);
-            const bool inRange = slot >= 0 && slot < KeyLayout::rowCount && layer >= 0 && layer < kLayerCount;
+            const KeyOnLayer place{reader.number(key[0]), reader.number(key[1])};
+            const bool inRange = place.inTables();
             if (inRange) {
-                read.keyLight[slot][layer] = reader.number(key[2]);
-                read.keyKind[slot][layer] = reader.number(key[3]);
-                read.keyCode[slot][layer] = reader.number(key[4]);
+                KeyAssignment& assignment = read.assignment(place);
+                assignment.light = reader.number(key[2]);
+                assignment.kind = static_cast<AssignmentKind>(reader.number(key[3]));
+                assignment.code = reader.number(key[4]);
             }
             // As the file format's reader steps: enter the KEY, find its ComboKey and enter it
             // whether found or not, read its List, and leave twice. A KEY without ComboKey so
@@ -403,7 +404,7 @@ SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) 
             doc.enterElement();
             // Reading a list always returns to the level it started at, so skipping one for a key
             // without a place leaves the position exactly as reading it would.
-            if (inRange) reader.list(read.keySequence[slot][layer], 1);
+            if (inRange) reader.list(read.assignment(place).sequence, 1);
             doc.leaveElement();
             doc.leaveElement();
         }
@@ -413,12 +414,7 @@ SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) 
         ItemList Configuration::*list = kSections[static_cast<size_t>(i)].list;
         (model.*list).swap(read.*list);
     }
-    model.keyLight = read.keyLight;
-    model.keyKind = read.keyKind;
-    model.keyCode = read.keyCode;
-    for (int slot = 0; slot < KeyLayout::rowCount; ++slot)
-        for (int layer = 0; layer < kLayerCount; ++layer)
-            model.keySequence[slot][layer].swap(read.keySequence[slot][layer]);
+    model.keys.swap(read.keys);
     model.areaColour = read.areaColour;
     return result;
 }

@@ -18,7 +18,7 @@ namespace zelvik {
 class ZELVIK_HWI_EXPORT EvdevCapture final : public KeyCaptureSource {
 public:
     // Receives each translated key event, on the capture thread. The default hands it to keyboardProc.
-    using Sink = std::function<void(std::uintptr_t message, const KeyboardHookEvent& event)>;
+    using Sink = std::function<void(const KeyEvent& event)>;
 
     // Reads the descriptors on a thread of its own until destroyed, translating key events
     // (KeyEventTranslator) into the sink; a descriptor that ends or fails is dropped. Takes ownership

@@ -134,7 +134,7 @@ bool downloadFirmware(KeyboardTransport& transport, const char* text, std::size_
         if (lineEnds > 0) {
             const int value = static_cast<int>(std::min<long long>(sum / lineEnds, kFirmwareProgressScale));
             if (value > lastPosted) {
-                notify(progress, WM_DEVICE_PROGRESS, static_cast<std::uintptr_t>(value), 0);
+                notify(progress, TransferProgress::step(value, kFirmwareProgressScale));
                 lastPosted = value;
             }
         }

@@ -17,7 +17,7 @@
 
 namespace zelvik {
 
-// Progress is posted on this scale (WM_DEVICE_PROGRESS, wParam 1..150, lParam 0).
+// Progress is posted on this scale: steps 1..150 of 150.
 inline constexpr int kFirmwareProgressScale = 150;
 // Lines must be shorter than this (characters, the ":" included, the line end not).
 inline constexpr int kMaxFirmwareLineLength = 1000;

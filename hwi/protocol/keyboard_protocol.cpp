@@ -28,7 +28,7 @@ KeyTableReader::Outcome KeyTableReader::feed(const std::uint8_t* payload) {
             if (pendingIndex_ >= 0 &&
                 pending_->fromDeviceBytes(collected_.data(), kRecordSize, static_cast<int>(collected_.size()))) {
                 table_[static_cast<std::size_t>(pendingIndex_)] = std::move(pending_);
-                notify(progress_, WM_DEVICE_PROGRESS, static_cast<std::uintptr_t>(pendingIndex_), 0);
+                notify(progress_, TransferProgress::slot(pendingIndex_, kSlotCount));
             }
             pending_.reset();
             pendingIndex_ = -1;
@@ -67,7 +67,7 @@ KeyTableReader::Outcome KeyTableReader::feed(const std::uint8_t* payload) {
     }
     if (definition->fromDeviceBytes(payload, kRecordSize, kRecordSize)) {
         slot = std::move(definition);
-        notify(progress_, WM_DEVICE_PROGRESS, static_cast<std::uintptr_t>(index), 0);
+        notify(progress_, TransferProgress::slot(index, kSlotCount));
     }
     return Outcome::NeedMore;
 }
@@ -115,7 +115,7 @@ bool KeyboardProtocol::writeKeyTable(NotifyTarget* progress) {
             report[1 + kRecordKeyOffset] = static_cast<std::uint8_t>(index % kKeysPerLayer + 1);
             if (!send(report)) return false;
         }
-        notify(progress, WM_DEVICE_PROGRESS, static_cast<std::uintptr_t>(index), 0);
+        notify(progress, TransferProgress::slot(index, kSlotCount));
     }
 
     report[0] = 0;

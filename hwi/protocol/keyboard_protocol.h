@@ -39,8 +39,8 @@ constexpr int tableIndex(int layerNumber, int keyNumber) {
 // macro whose data length exceeds 56 bytes spans ceil(L / 56) reports; the following ones are taken
 // unexamined as its continuation. A record naming no slot (layer not 1..2, key not 1..108) is skipped
 // together with its continuation; one of an unknown kind, or whose counts its bytes cannot hold, leaves
-// its slot empty. After each definition that reaches a slot, WM_DEVICE_PROGRESS is posted with the
-// slot's table index. Payloads that are no record are skipped.
+// its slot empty. After each definition that reaches a slot, its progress is posted: the slot's table
+// index, of kSlotCount. Payloads that are no record are skipped.
 class ZELVIK_HWI_EXPORT KeyTableReader {
 public:
     enum class Outcome { NeedMore, Finished };
@@ -88,8 +88,8 @@ public:
     const LightRecord& lightRecord() const { return light_; }
 
     // Sends the key table: request 0xF1, each slot's records (an empty slot as 00 F0 layer key 00 00...;
-    // a macro without data sends nothing) and the end marker. Posts WM_DEVICE_PROGRESS with the table
-    // index after each slot. Stops at the first failed write (no end marker then). Returns whether every
+    // a macro without data sends nothing) and the end marker. Posts the progress after each slot (its table
+    // index, of kSlotCount). Stops at the first failed write (no end marker then). Returns whether every
     // report, the end marker included, went out; false also when a stored definition cannot be encoded.
     bool writeKeyTable(NotifyTarget* progress);
 

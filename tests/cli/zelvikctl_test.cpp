@@ -68,14 +68,14 @@ protected:
 
     void save(const std::string& name) { ASSERT_TRUE(writeSettingsFile(model, dir / name).ok()); }
 
-    void assign(int slot, int layer, int32_t kind, const std::vector<std::string>& items, int32_t cycles = 1,
+    void assign(int slot, int layer, AssignmentKind kind, const std::vector<std::string>& items, int32_t cycles = 1,
                 bool automatic = false) {
         test::assignSequence(model, slot, layer, kind, items, cycles, automatic);
     }
 
-    void single(int slot, int layer, int32_t kind, int32_t code) {
-        model.keyKind[slot][layer] = kind;
-        model.keyCode[slot][layer] = code;
+    void single(int slot, int layer, AssignmentKind kind, int32_t code) {
+        model.keys[slot][layer].kind = kind;
+        model.keys[slot][layer].code = code;
     }
 
     fs::path dir;
@@ -89,7 +89,7 @@ TEST_F(ZelvikctlTest, EveryKindOnBothLayersComesBackAsTheKeyboardHoldsIt) {
         assign(4, layer, KindMacro, {"A Down", "<50 ms>", "A UP", "<120 ms>", "B Down"}, 3, false);
         assign(5, layer, KindMacro, {"C Down", "C UP"}, 2, true);
         assign(6, layer, KindEmulation, {"H", "I"});
-        model.keySequence[6][layer].setDelay(80);
+        model.keys[6][layer].sequence.setDelay(80);
         single(7, layer, KindMultimedia, 110);
         single(8, layer, KindMouse, 199);
         single(9, layer, KindMouse, 130);
@@ -109,17 +109,17 @@ TEST_F(ZelvikctlTest, EveryKindOnBothLayersComesBackAsTheKeyboardHoldsIt) {
     ASSERT_TRUE(readSettingsFile(back, dir / "out.pro").ok());
     for (int layer = 0; layer < 2; ++layer) {
         for (int slot = 1; slot <= 108; ++slot) {
-            EXPECT_EQ(back.keyKind[slot][layer], model.keyKind[slot][layer]) << slot << "/" << layer;
+            EXPECT_EQ(back.keys[slot][layer].kind, model.keys[slot][layer].kind) << slot << "/" << layer;
         }
-        for (int slot : {2, 7, 8, 9, 10, 11}) EXPECT_EQ(back.keyCode[slot][layer], model.keyCode[slot][layer]) << slot;
-        EXPECT_EQ(back.keySequence[3][layer].items(), (std::vector<std::string>{"Left CONTROL", "Left Alt", "DEL"}));
-        EXPECT_EQ(back.keySequence[4][layer].items(),
+        for (int slot : {2, 7, 8, 9, 10, 11}) EXPECT_EQ(back.keys[slot][layer].code, model.keys[slot][layer].code) << slot;
+        EXPECT_EQ(back.keys[3][layer].sequence.items(), (std::vector<std::string>{"Left CONTROL", "Left Alt", "DEL"}));
+        EXPECT_EQ(back.keys[4][layer].sequence.items(),
                   (std::vector<std::string>{"A", "<50 ms>", "A", "<120 ms>", "B"}));
-        EXPECT_EQ(back.keySequence[4][layer].cycles(), 3);
-        EXPECT_EQ(back.keySequence[5][layer].items(), (std::vector<std::string>{"C", "C"}));
-        EXPECT_TRUE(back.keySequence[5][layer].autoInterval());
-        EXPECT_EQ(back.keySequence[5][layer].cycles(), 2);
-        EXPECT_EQ(back.keySequence[6][layer].delay(), 80);
+        EXPECT_EQ(back.keys[4][layer].sequence.cycles(), 3);
+        EXPECT_EQ(back.keys[5][layer].sequence.items(), (std::vector<std::string>{"C", "C"}));
+        EXPECT_TRUE(back.keys[5][layer].sequence.autoInterval());
+        EXPECT_EQ(back.keys[5][layer].sequence.cycles(), 2);
+        EXPECT_EQ(back.keys[6][layer].sequence.delay(), 80);
     }
 
     Outcome en = run("--lang en-US show out.pro");
@@ -408,7 +408,7 @@ TEST_F(ZelvikctlTest, KeysTheKeyboardCannotHoldAreNamedAndNothingIsSent) {
         return v;
     };
     struct Case {
-        int32_t kind;
+        AssignmentKind kind;
         bool automatic;
         int items;
         const char* refusal; // empty when the key fits

@@ -123,15 +123,19 @@ protected:
     void at(double milliseconds) {
         now = std::chrono::microseconds(static_cast<int64_t>(milliseconds * 1000.0));
     }
-    void press(int key, bool extended = false) {
-        editor->keyHookEvent(static_cast<std::uintptr_t>(key), extended ? std::intptr_t{1} << 24 : 0);
+    // A key event of the hook: the key's virtual-key code, down or up, extended, a repeat.
+    static KeyEvent hooked(int key, bool down, bool extended = false, bool repeat = false) {
+        KeyEvent event;
+        event.virtualKey = static_cast<std::uint32_t>(key);
+        event.down = down;
+        event.extended = extended;
+        event.repeat = repeat;
+        return event;
     }
+    void press(int key, bool extended = false) { editor->keyHookEvent(hooked(key, true, extended)); }
     // A repeat of a held key, as the hook reports it while the key stays down.
-    void repeat(int key) { editor->keyHookEvent(static_cast<std::uintptr_t>(key), std::intptr_t{1} << 30); }
-    void release(int key, bool extended = false) {
-        editor->keyHookEvent(static_cast<std::uintptr_t>(key) | 0x80000000u,
-                             extended ? std::intptr_t{1} << 24 : 0);
-    }
+    void repeat(int key) { editor->keyHookEvent(hooked(key, true, false, true)); }
+    void release(int key, bool extended = false) { editor->keyHookEvent(hooked(key, false, extended)); }
     // Press and release at the given times.
     void tap(int key, double down, double up) {
         at(down);
@@ -163,7 +167,7 @@ protected:
     }
 
     Configuration model;
-    KeySettingsEditor::Key key{30, 0};
+    KeyOnLayer key{30, 0};
     std::string language = "zh-CN";
     FakeHost host;
     std::chrono::steady_clock::duration now{std::chrono::seconds(1)};

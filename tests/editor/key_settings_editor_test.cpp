@@ -37,10 +37,10 @@ protected:
         model.predefinedMacros = entryList(9, {{"Hello", {"H Down", "<20 ms>", "H UP"}}});
         model.predefinedEmulations = entryList(9, {{"Hi", {"H", "I"}}});
     }
-    void assign(int32_t kind, int32_t code, const Rows& rows = {}, int32_t cycles = 1) {
-        model.keyKind[30][0] = kind;
-        model.keyCode[30][0] = code;
-        ItemList& s = model.keySequence[30][0];
+    void assign(AssignmentKind kind, int32_t code, const Rows& rows = {}, int32_t cycles = 1) {
+        model.keys[30][0].kind = kind;
+        model.keys[30][0].code = code;
+        ItemList& s = model.keys[30][0].sequence;
         s.clear();
         for (const std::string& row : rows)
             s.setItemAt(s.count(), row);
@@ -51,7 +51,7 @@ protected:
 TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
     struct Case {
         const char* name;
-        int32_t kind;
+        AssignmentKind kind;
         int32_t code;
         Rows rows;
         int32_t cycles;
@@ -158,7 +158,7 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
         {"mouse", KindMouse, 199, {}, 1, false, Page::Mouse, true, -1, 0, ""},
         {"function", KindFunction, 156, {}, 1, false, Page::Function, true, -1, 0, ""},
         {"power", KindPower, 77, {}, 1, false, Page::Power, true, -1, 0, ""},
-        {"damaged kind", 12, 43, {}, 1, false, Page::SingleOrCombo, true, -1, 1, "Copy"},
+        {"damaged kind", static_cast<AssignmentKind>(12), 43, {}, 1, false, Page::SingleOrCombo, true, -1, 1, "Copy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,14 +195,14 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
             EXPECT_EQ(selectedName(entries), c.selected);
             if (c.kind >= KindCombo && c.kind <= KindEmulation) {
                 // The record shows the key's own events, ready for OK.
-                EXPECT_TRUE(recordOf(e, c.page).equals(model.keySequence[30][0]));
-                EXPECT_TRUE(entries.childAt(entries.cursor()).equals(model.keySequence[30][0]));
+                EXPECT_EQ(recordOf(e, c.page), model.keys[30][0].sequence);
+                EXPECT_EQ(entries.childAt(entries.cursor()), model.keys[30][0].sequence);
             }
         }
         // Opening writes nothing.
         EXPECT_EQ(contents(model.predefinedMacros), contents(before.predefinedMacros));
         EXPECT_EQ(contents(model.predefinedCombos), contents(before.predefinedCombos));
-        EXPECT_EQ(model.keyKind, before.keyKind);
+        EXPECT_TRUE(model.keys == before.keys);
         editor.reset();
     }
 }
@@ -221,12 +221,12 @@ TEST_F(KeySettingsTest, AKeysOwnSequenceIsKeptThroughOpenAndOk) {
             entryList(9, {{"Hello", {"H Down", "<20 ms>", "H UP"}}, {"宏定义1", {"X Down"}}});
         assign(KindMacro, 30, {"A Down", "<75 ms>", "A UP"}, 4);
         open().click(keyid::Ok);
-        EXPECT_EQ(model.keyKind[30][0], KindMacro);
-        EXPECT_EQ(model.keySequence[30][0].items(), (Rows{"A Down", "<75 ms>", "A UP"}));
-        EXPECT_EQ(model.keySequence[30][0].cycles(), 4);
+        EXPECT_EQ(model.keys[30][0].kind, KindMacro);
+        EXPECT_EQ(model.keys[30][0].sequence.items(), (Rows{"A Down", "<75 ms>", "A UP"}));
+        EXPECT_EQ(model.keys[30][0].sequence.cycles(), 4);
         ASSERT_EQ(model.predefinedMacros.count(), 3);
         EXPECT_EQ(model.predefinedMacros.item(2), c.name);
-        EXPECT_TRUE(model.predefinedMacros.child(2).equals(model.keySequence[30][0]));
+        EXPECT_EQ(model.predefinedMacros.child(2), model.keys[30][0].sequence);
         EXPECT_EQ(model.predefinedMacros.child(2).viewSize(), 9);
         editor.reset();
     }
@@ -242,7 +242,7 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
     struct Case {
         const char* name;
         Act act;
-        int32_t kind;
+        AssignmentKind kind;
         int32_t code;
         Rows rows;
     };
@@ -368,24 +368,24 @@ TEST_F(KeySettingsTest, OkStoresWhatThePageShownHolds) {
         SCOPED_TRACE(c.name);
         SetUp();
         assign(KindPower, 76);
-        model.keyKind[30][1] = KindMultimedia;
-        model.keyCode[30][1] = 110;
+        model.keys[30][1].kind = KindMultimedia;
+        model.keys[30][1].code = 110;
         const Configuration before = model;
         KeySettingsEditor& e = open();
         c.act(e);
         e.click(keyid::Ok);
         EXPECT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
-        EXPECT_EQ(model.keyKind[30][0], c.kind);
-        EXPECT_EQ(model.keyCode[30][0], c.code);
+        EXPECT_EQ(model.keys[30][0].kind, c.kind);
+        EXPECT_EQ(model.keys[30][0].code, c.code);
         if (c.kind >= KindCombo && c.kind <= KindEmulation) {
-            EXPECT_EQ(model.keySequence[30][0].items(), c.rows);
+            EXPECT_EQ(model.keys[30][0].sequence.items(), c.rows);
         }
         // The other layer and the other keys keep what they had.
-        EXPECT_EQ(model.keyKind[30][1], KindMultimedia);
-        EXPECT_EQ(model.keyCode[30][1], 110);
+        EXPECT_EQ(model.keys[30][1].kind, KindMultimedia);
+        EXPECT_EQ(model.keys[30][1].code, 110);
         for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
             if (slot != 30) {
-                EXPECT_EQ(model.keyKind[slot], before.keyKind[slot]) << slot;
+                EXPECT_TRUE(model.keys[slot] == before.keys[slot]) << slot;
             }
         }
         // The page's predefined list is the edited copy; the others are untouched.
@@ -411,16 +411,16 @@ TEST_F(KeySettingsTest, TheLayerShiftKeyIsSetOnBothLayers) {
         EXPECT_EQ(e.selectedCode(Page::Function), 156);
         e.click(keyid::Ok);
         for (int l : {0, 1}) {
-            EXPECT_EQ(model.keyKind[30][l], KindFunction);
-            EXPECT_EQ(model.keyCode[30][l], 156);
+            EXPECT_EQ(model.keys[30][l].kind, KindFunction);
+            EXPECT_EQ(model.keys[30][l].code, 156);
         }
         // Assigning something else to this layer later leaves the other one the layer-shift key.
         open().click(tabId(Page::Multimedia));
         editor->click(401);
         editor->click(keyid::Ok);
-        EXPECT_EQ(model.keyKind[30][layer], KindMultimedia);
-        EXPECT_EQ(model.keyKind[30][1 - layer], KindFunction);
-        EXPECT_EQ(model.keyCode[30][1 - layer], 156);
+        EXPECT_EQ(model.keys[30][layer].kind, KindMultimedia);
+        EXPECT_EQ(model.keys[30][1 - layer].kind, KindFunction);
+        EXPECT_EQ(model.keys[30][1 - layer].code, 156);
         editor.reset();
     }
     // Other function codes touch one layer only.
@@ -428,8 +428,8 @@ TEST_F(KeySettingsTest, TheLayerShiftKeyIsSetOnBothLayers) {
     open().click(tabId(Page::Function));
     editor->click(602);
     editor->click(keyid::Ok);
-    EXPECT_EQ(model.keyKind[30][0], KindFunction);
-    EXPECT_EQ(model.keyKind[30][1], KindNotSet);
+    EXPECT_EQ(model.keys[30][0].kind, KindFunction);
+    EXPECT_EQ(model.keys[30][1].kind, KindNotSet);
 }
 
 TEST_F(KeySettingsTest, ClearEmptiesWhatThePageEditsAndOkWritesIt) {
@@ -469,7 +469,7 @@ TEST_F(KeySettingsTest, ClearEmptiesWhatThePageEditsAndOkWritesIt) {
         // Clear changes nothing in the model until OK, which then empties that page's list only.
         EXPECT_EQ(contents(model.predefinedMacros), contents(before.predefinedMacros));
         e.click(keyid::Ok);
-        EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+        EXPECT_EQ(model.keys[30][0].kind, KindNotSet);
         EXPECT_EQ(model.predefinedCombos.empty(), c.page == Page::SingleOrCombo);
         EXPECT_EQ(model.predefinedMacros.empty(), c.page == Page::Macro);
         EXPECT_EQ(model.predefinedEmulations.empty(), c.page == Page::Emulation);
@@ -498,8 +498,8 @@ TEST_F(KeySettingsTest, SwitchingPagesKeepsEverythingAndOkAppliesOnlyThePageShow
     EXPECT_EQ(e.selectedCode(Page::Function), 149);
     EXPECT_TRUE(e.control(405)->selected);
     e.click(keyid::Ok);
-    EXPECT_EQ(model.keyKind[30][0], KindMultimedia);
-    EXPECT_EQ(model.keyCode[30][0], 109);
+    EXPECT_EQ(model.keys[30][0].kind, KindMultimedia);
+    EXPECT_EQ(model.keys[30][0].code, 109);
     EXPECT_EQ(model.predefinedMacros.count(), 1); // the macro page was not the one shown
 }
 
@@ -533,15 +533,13 @@ TEST_F(KeySettingsTest, CancelCloseAndAbandonWriteNothing) {
         finish(e);
         EXPECT_EQ(e.result(), KeySettingsEditor::Result::Rejected);
         EXPECT_FALSE(host.capturing);
-        EXPECT_EQ(model.keyKind, before.keyKind);
-        EXPECT_EQ(model.keyCode, before.keyCode);
-        EXPECT_EQ(model.keySequence[30][0].items(), before.keySequence[30][0].items());
+        EXPECT_TRUE(model.keys == before.keys);
         EXPECT_EQ(contents(model.predefinedCombos), contents(before.predefinedCombos));
         EXPECT_EQ(contents(model.predefinedMacros), contents(before.predefinedMacros));
         EXPECT_EQ(contents(model.predefinedEmulations), contents(before.predefinedEmulations));
         // A closed editor takes no further input.
         e.click(keyid::Ok);
-        EXPECT_EQ(model.keyKind, before.keyKind);
+        EXPECT_TRUE(model.keys == before.keys);
         editor.reset();
     }
 }
@@ -558,7 +556,7 @@ TEST_F(KeySettingsTest, TheSingleCaptureKeepsTheLastKeyAndOkStoresIt) {
         int captured;
         std::string label;
         std::vector<std::string> messages;
-        int32_t kind; // after OK pressed while the capture still runs
+        AssignmentKind kind; // after OK pressed while the capture still runs
         int32_t code;
     };
     const Case cases[] = {
@@ -649,8 +647,8 @@ TEST_F(KeySettingsTest, TheSingleCaptureKeepsTheLastKeyAndOkStoresIt) {
         e.click(keyid::Ok);
         EXPECT_EQ(host.take(), std::vector<std::string>{"stop"});
         EXPECT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
-        EXPECT_EQ(model.keyKind[30][0], c.kind);
-        EXPECT_EQ(model.keyCode[30][0], c.code);
+        EXPECT_EQ(model.keys[30][0].kind, c.kind);
+        EXPECT_EQ(model.keys[30][0].code, c.code);
         editor.reset();
     }
 }
@@ -828,7 +826,7 @@ TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
     press(vk::A);
     f.click(keyid::Ok);
     EXPECT_EQ(f.result(), KeySettingsEditor::Result::Accepted);
-    EXPECT_EQ(model.keySequence[30][0].items(), (Rows{"Left CONTROL", "A"}));
+    EXPECT_EQ(model.keys[30][0].sequence.items(), (Rows{"Left CONTROL", "A"}));
     EXPECT_EQ(model.predefinedCombos.child(0).items(), (Rows{"Left CONTROL", "A"}));
 
     SetUp();
@@ -841,7 +839,7 @@ TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
     EXPECT_EQ(g.recording(), KeySettingsEditor::Recording::None);
     g.click(keyid::Ok);
     EXPECT_EQ(g.result(), KeySettingsEditor::Result::Accepted);
-    EXPECT_EQ(model.keySequence[30][0].items(), (Rows{"A Down", "<10 ms>", "A UP"}));
+    EXPECT_EQ(model.keys[30][0].sequence.items(), (Rows{"A Down", "<10 ms>", "A UP"}));
     EXPECT_EQ(model.predefinedMacros.item(0), "Hello");
 }
 
@@ -849,7 +847,7 @@ TEST_F(KeySettingsTest, TheClickOrderStopsOneThingPerClick) {
 // editor speaks; a key out of range has no name to give.
 TEST_F(KeySettingsTest, TheTitleNamesTheKeyAndLayerInTheLanguage) {
     struct Case {
-        KeySettingsEditor::Key key;
+        KeyOnLayer key;
         std::string chinese;
         std::string english;
     };

@@ -6,9 +6,11 @@
 #include "editor/key_settings_editor.h"
 #include "editor/sequence_rows.h"
 #include "model/texts.h"
+#include "model/undo_history.h"
 #include "tests/editor/editor_test_support.h"
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace zelvik {
@@ -135,8 +137,8 @@ TEST_F(HistoryTest, EachKindOfStepIsUndoneAndRedoneExactly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        model.keyKind[30][0] = KindSingle;
-        model.keyCode[30][0] = 43; // A
+        model.keys[30][0].kind = KindSingle;
+        model.keys[30][0].code = 43; // A
         KeySettingsEditor& e = open();
         e.click(tabId(c.page));
         if (c.prepare) c.prepare(e); // a step of its own, made before
@@ -252,7 +254,7 @@ TEST_F(HistoryTest, UndoingEverythingGivesBackTheOpeningAndRedoingEverythingTheL
     e.click(tabId(Page::SingleOrCombo));
     e.click(keyid::Ok);
     EXPECT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
-    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+    EXPECT_EQ(model.keys[30][0].kind, KindNotSet);
     EXPECT_EQ(model.predefinedCombos.count(), 2);
     EXPECT_TRUE(model.predefinedCombos.child(0).items() == (Rows{"Left CONTROL", "C"}));
 }
@@ -302,6 +304,28 @@ TEST_F(HistoryTest, StepsAreOnlyRealChangesAndANewStepDropsTheUndoneOnes) {
     EXPECT_EQ(e.macroList().count(), 11);
 }
 
+// A long session keeps the newest steps within the history's limit: undoing them all comes back to
+// the state after the oldest step kept, exactly, and redoing them all to the latest state.
+TEST_F(HistoryTest, ALongSessionKeepsTheNewestStepsWithinTheLimit) {
+    KeySettingsEditor& e = open();
+    e.click(tabId(Page::Macro));
+    constexpr std::size_t kLimit = UndoHistory<int>::kDefaultMaxSteps;
+    constexpr int kSteps = 10'000;
+    std::optional<State> oldestKept;
+    for (int i = 1; i <= kSteps; ++i) {
+        e.click(keyid::AutoInterval);
+        if (i == kSteps - static_cast<int>(kLimit)) oldestKept = e.workingState();
+    }
+    ASSERT_EQ(e.undoCount(), kLimit);
+    const State latest = e.workingState();
+    for (std::size_t k = 0; k < kLimit; ++k) ASSERT_TRUE(e.undo());
+    EXPECT_FALSE(e.undo()) << "the oldest steps are gone";
+    EXPECT_TRUE(e.workingState() == *oldestKept);
+    for (std::size_t k = 0; k < kLimit; ++k) ASSERT_TRUE(e.redo());
+    EXPECT_FALSE(e.redo());
+    EXPECT_TRUE(e.workingState() == latest);
+}
+
 // While a capture or recording runs every key is its own, Ctrl+Z too, and nothing is undone; undo
 // and redo end a rename or a typed value as Escape does first.
 TEST_F(HistoryTest, NothingIsUndoneWhileACaptureRunsAndOpenEditsEndFirst) {
@@ -342,8 +366,8 @@ TEST_F(HistoryTest, NothingIsUndoneWhileACaptureRunsAndOpenEditsEndFirst) {
 
 // Cancel after undoing and redoing stores nothing, as before.
 TEST_F(HistoryTest, CancelAfterUndoAndRedoStoresNothing) {
-    model.keyKind[30][0] = KindSingle;
-    model.keyCode[30][0] = 43;
+    model.keys[30][0].kind = KindSingle;
+    model.keys[30][0].code = 43;
     const Configuration before = model;
     KeySettingsEditor& e = open();
     e.click(tabId(Page::Macro));
@@ -513,10 +537,10 @@ TEST_F(HistoryTest, ValuesFromFilesPassTheBoundsOfTheEdits) {
             list.child(0).setDelay(c.delay);
             model.predefinedMacros = ItemList(9);
             model.predefinedEmulations = ItemList(9);
-            const int32_t kind = c.page == Page::Macro ? KindMacro : KindEmulation;
+            const AssignmentKind kind = c.page == Page::Macro ? KindMacro : KindEmulation;
             if (ownSequence) {
-                model.keyKind[30][0] = kind;
-                model.keySequence[30][0] = list.child(0);
+                model.keys[30][0].kind = kind;
+                model.keys[30][0].sequence = list.child(0);
             } else {
                 (c.page == Page::Macro ? model.predefinedMacros : model.predefinedEmulations) = list;
             }
@@ -531,9 +555,9 @@ TEST_F(HistoryTest, ValuesFromFilesPassTheBoundsOfTheEdits) {
             EXPECT_EQ(e.undoCount(), 0u);
             e.click(keyid::Ok);
             ASSERT_EQ(e.result(), KeySettingsEditor::Result::Accepted);
-            EXPECT_EQ(model.keySequence[30][0].items(), c.shownRows);
-            EXPECT_EQ(model.keySequence[30][0].cycles(), c.shownCycles);
-            EXPECT_EQ(model.keySequence[30][0].delay(), c.shownDelay);
+            EXPECT_EQ(model.keys[30][0].sequence.items(), c.shownRows);
+            EXPECT_EQ(model.keys[30][0].sequence.cycles(), c.shownCycles);
+            EXPECT_EQ(model.keys[30][0].sequence.delay(), c.shownDelay);
             editor.reset();
         }
     }

@@ -92,25 +92,25 @@ TEST_F(MacroRoundTripTest, TheKeyboardGivesBackWhatTheEditorShowed) {
         const Rows shown = e.macroRecord().items();
         EXPECT_EQ(shown, c.shown);
         e.click(keyid::Ok);
-        ASSERT_EQ(model.keyKind[c.slot][c.layer], KindMacro);
+        ASSERT_EQ(model.keys[c.slot][c.layer].kind, KindMacro);
 
-        ASSERT_EQ(runWriteKeys(model, *device, nullptr).outcome, kJobSucceeded) << "the keyboard holds what was written";
+        ASSERT_EQ(runWriteKeys(model, *device, nullptr).outcome, JobOutcome::Succeeded) << "the keyboard holds what was written";
         ReadAllResult read;
         ASSERT_TRUE(runReadAll(model, *device, nullptr, read));
         Configuration back = model;
         back.resetToDefaults();
         read.applyTo(back);
 
-        ASSERT_EQ(back.keyKind[c.slot][c.layer], KindMacro);
-        const ItemList& sequence = back.keySequence[c.slot][c.layer];
+        ASSERT_EQ(back.keys[c.slot][c.layer].kind, KindMacro);
+        const ItemList& sequence = back.keys[c.slot][c.layer].sequence;
         EXPECT_EQ(sequence.items(), withoutDirection(shown));
         EXPECT_EQ(sequence.cycles(), std::stoi(c.cycles));
         EXPECT_EQ(sequence.autoInterval(), c.automatic);
         // The codes and delays the keyboard was given are those it gives back.
         const ItemCodeIndex codes;
-        EXPECT_EQ(keyVector(back, codes, c.slot, c.layer), keyVector(model, codes, c.slot, c.layer));
+        EXPECT_EQ(keyVector(back.keys[c.slot][c.layer], codes), keyVector(model.keys[c.slot][c.layer], codes));
         // Nothing else was assigned.
-        EXPECT_EQ(back.keyKind[c.slot][1 - c.layer], KindNotSet);
+        EXPECT_EQ(back.keys[c.slot][1 - c.layer].kind, KindNotSet);
         editor.reset();
     }
 }

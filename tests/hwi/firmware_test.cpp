@@ -50,9 +50,9 @@ struct Download {
     }
 };
 
-std::vector<std::uintptr_t> range(int first, int last, int step = 1) {
-    std::vector<std::uintptr_t> v;
-    for (int i = first; i <= last; i += step) v.push_back(static_cast<std::uintptr_t>(i));
+std::vector<int> range(int first, int last, int step = 1) {
+    std::vector<int> v;
+    for (int i = first; i <= last; i += step) v.push_back(i);
     return v;
 }
 
@@ -61,7 +61,7 @@ TEST(Firmware, ProgressRunsFrom0To150ByLines) {
         const char* name;
         std::string text;
         int records;
-        std::vector<std::uintptr_t> progress;
+        std::vector<int> progress;
     };
     const Case cases[] = {
         {"3 lines", image(3), 3, {50, 100, 150}},
@@ -78,7 +78,10 @@ TEST(Firmware, ProgressRunsFrom0To150ByLines) {
         const SimulatedKeyboard::Firmware fw = d.keyboard->firmware();
         EXPECT_EQ(static_cast<int>(fw.records.size()), c.records) << c.name;
         EXPECT_EQ(fw.badRecords, 0) << c.name;
-        EXPECT_EQ(d.progress.wParams(WM_DEVICE_PROGRESS), c.progress) << c.name;
+        EXPECT_EQ(test::positions(d.progress), c.progress) << c.name;
+        for (const TransferProgress& p : d.progress.all<TransferProgress>()) {
+            EXPECT_EQ(p, TransferProgress::step(p.position, 150)) << c.name << ": steps of 150";
+        }
     }
 }
 
@@ -155,7 +158,7 @@ TEST(Firmware, FailedWriteEndsTheDownload) {
     d.keyboard->failWrite(2);
     EXPECT_FALSE(d.run(image(3)));
     EXPECT_EQ(d.keyboard->firmware().records.size(), 1u);
-    EXPECT_EQ(d.progress.wParams(WM_DEVICE_PROGRESS), (std::vector<std::uintptr_t>{50}));
+    EXPECT_EQ(test::positions(d.progress), (std::vector<int>{50}));
 }
 
 } // namespace

@@ -10,38 +10,35 @@
 #include <deque>
 #include <mutex>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace zelvik::test {
 
-struct Posted {
-    std::uint32_t message;
-    std::uintptr_t wParam;
-    std::intptr_t lParam;
-    friend bool operator==(const Posted&, const Posted&) = default;
-};
-
-// Records every posted message; thread-safe.
-class RecordingTarget final : public NotifyTarget {
+// Records every posted notice; thread-safe.
+template <class Notice>
+class NoticeRecorder final : public NoticeTarget<Notice> {
 public:
-    void post(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override {
+    void post(const Notice& notice) override {
         std::lock_guard lock(mutex_);
-        posted_.push_back({message, wParam, lParam});
+        posted_.push_back(notice);
         changed_.notify_all();
     }
-    std::vector<Posted> posted() const {
+    std::vector<Notice> posted() const {
         std::lock_guard lock(mutex_);
         return posted_;
     }
-    std::vector<std::uintptr_t> wParams(std::uint32_t message) const {
+    // The notices of one kind, in order.
+    template <class Kind>
+    std::vector<Kind> all() const {
         std::lock_guard lock(mutex_);
-        std::vector<std::uintptr_t> values;
-        for (const Posted& p : posted_) {
-            if (p.message == message) values.push_back(p.wParam);
+        std::vector<Kind> kind;
+        for (const Notice& n : posted_) {
+            if (const Kind* k = std::get_if<Kind>(&n)) kind.push_back(*k);
         }
-        return values;
+        return kind;
     }
-    // Waits until `count` messages arrived. The deadline only keeps a broken build from hanging; no
+    // Waits until `count` notices arrived. The deadline only keeps a broken build from hanging; no
     // test result depends on it.
     bool waitFor(std::size_t count) const {
         std::unique_lock lock(mutex_);
@@ -51,8 +48,18 @@ public:
 private:
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;
-    std::vector<Posted> posted_;
+    std::vector<Notice> posted_;
 };
+
+// The library's notices.
+using RecordingTarget = NoticeRecorder<DeviceNotice>;
+
+// The positions of the transfer progress a library target received, in order.
+inline std::vector<int> positions(const RecordingTarget& target) {
+    std::vector<int> values;
+    for (const TransferProgress& p : target.all<TransferProgress>()) values.push_back(p.position);
+    return values;
+}
 
 // A transport that answers from a script: each answer is a payload of any length (64 for a whole
 // one). Running out of answers is a read time-out. Records every report written. `waiting` holds

@@ -105,10 +105,9 @@ TEST(KeyTableWrite, AllEmptyTableSends218ReportsWithProgressForEverySlot) {
         record[4] = static_cast<std::uint8_t>(index % 108 + 1);
         EXPECT_EQ(s.sent[static_cast<std::size_t>(index + 1)], record) << index;
     }
-    std::vector<std::uintptr_t> expected(216);
-    std::iota(expected.begin(), expected.end(), 0);
-    EXPECT_EQ(progress.wParams(WM_DEVICE_PROGRESS), expected);
-    for (const test::Posted& p : progress.posted()) EXPECT_EQ(p.lParam, 0);
+    std::vector<DeviceNotice> expected;
+    for (int index = 0; index < 216; ++index) expected.push_back(TransferProgress::slot(index, 216));
+    EXPECT_EQ(progress.posted(), expected);
 }
 
 TEST(KeyTableWrite, EndMarkerFillsPayloadBytes0To62Only) {
@@ -131,7 +130,7 @@ TEST(KeyTableWrite, MacroWithoutStepsSendsNothingButStillReportsProgress) {
     ASSERT_TRUE(s.set(0, 5, {2, 1, 1, 0}));
     ASSERT_TRUE(s.device.writeKeyConfigurationToDev(&progress));
     EXPECT_EQ(s.sent.size(), 217u);
-    EXPECT_EQ(progress.wParams(WM_DEVICE_PROGRESS).size(), 216u);
+    EXPECT_EQ(progress.all<TransferProgress>().size(), 216u);
 }
 
 TEST(KeyTable, FullTableWrittenAndReadBackGivesTheSameVectors) {
@@ -146,7 +145,7 @@ TEST(KeyTable, FullTableWrittenAndReadBackGivesTheSameVectors) {
     ASSERT_TRUE(reader.open());
     RecordingTarget progress;
     ASSERT_TRUE(reader.readKeyConfigurationFromDev(&progress));
-    EXPECT_EQ(progress.wParams(WM_DEVICE_PROGRESS).size(), 216u);
+    EXPECT_EQ(progress.all<TransferProgress>().size(), 216u);
     for (int slot = 0; slot < 216; ++slot) {
         std::vector<int> v(1024, -1);
         ASSERT_TRUE(reader.getKeyConfiguration(slot / 108, slot % 108 + 1, v.data(), 1024));
@@ -408,7 +407,7 @@ TEST(KeyTable, AnAnswerThatCameAfterATimedOutReadIsNotTakenForTheNextOnes) {
         EXPECT_EQ(std::wstring(version.data()), L"ZELVIK K108 V1.00 (simulated)") << c.name;
         RecordingTarget progress;
         ASSERT_TRUE(s.device.readKeyConfigurationFromDev(&progress)) << c.name;
-        EXPECT_EQ(progress.wParams(WM_DEVICE_PROGRESS).size(), 216u) << c.name;
+        EXPECT_EQ(progress.all<TransferProgress>().size(), 216u) << c.name;
         EXPECT_EQ(s.get(0, 1), plain) << c.name;
         EXPECT_EQ(s.get(0, 2), macro) << c.name;
         EXPECT_EQ(s.get(1, 108), continuous) << c.name;

@@ -9,18 +9,26 @@
 #include <linux/input.h>
 
 #include <set>
+#include <string_view>
 #include <unistd.h>
 
 namespace zelvik {
 namespace {
 
-using test::Posted;
 using test::RecordingTarget;
 
-constexpr std::uintptr_t kUp = 0x80000000u;
-constexpr std::uintptr_t kSystem = 0x40000000u;
-constexpr std::intptr_t kExtended = 1 << 24;
-constexpr std::intptr_t kRepeat = 1 << 30;
+// The event the hook posts for a key (virtual-key code, evdev code); `marks` holds any of u (up),
+// s (system key), x (extended key), r (repeat).
+KeyEvent hooked(std::uint32_t vk, int evdev, std::string_view marks = "") {
+    KeyEvent e;
+    e.virtualKey = vk;
+    e.scanCode = static_cast<std::uint32_t>(evdev);
+    e.down = marks.find('u') == std::string_view::npos;
+    e.system = marks.find('s') != std::string_view::npos;
+    e.extended = marks.find('x') != std::string_view::npos;
+    e.repeat = marks.find('r') != std::string_view::npos;
+    return e;
+}
 
 // Installs the hook for a recording target without any system-wide capture, and removes it again.
 class HookTest : public ::testing::Test {
@@ -35,8 +43,8 @@ protected:
     }
     // Feeds evdev events through the translator and keyboardProc, as a capture source does.
     void key(int code, int value) {
-        if (auto t = translator.translate(code, value)) {
-            EXPECT_EQ(keyboardProc(0, t->message, &t->event), 1);
+        if (auto event = translator.translate(code, value)) {
+            EXPECT_TRUE(keyboardProc(*event));
         }
     }
 
@@ -44,41 +52,31 @@ protected:
     KeyEventTranslator translator;
 };
 
-TEST_F(HookTest, KeyEventsBecomeKeyHookMessages) {
+TEST_F(HookTest, LinuxKeyEventsBecomeTheHooksKeyEvents) {
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> events; // evdev code, value
-        std::vector<Posted> posted;
+        std::vector<KeyEvent> posted;
     };
     const Case cases[] = {
-        {"press and release", {{KEY_A, 1}, {KEY_A, 0}},
-         {{WM_KEYHOOK_EVENT, 0x41, 0}, {WM_KEYHOOK_EVENT, 0x41 + kUp, 0}}},
+        {"press and release", {{KEY_A, 1}, {KEY_A, 0}}, {hooked(0x41, KEY_A), hooked(0x41, KEY_A, "u")}},
         {"keypad Enter is extended, main Enter is not", {{KEY_KPENTER, 1}, {KEY_KPENTER, 0}, {KEY_ENTER, 1}},
-         {{WM_KEYHOOK_EVENT, 0x0D, kExtended}, {WM_KEYHOOK_EVENT, 0x0D + kUp, kExtended}, {WM_KEYHOOK_EVENT, 0x0D, 0}}},
+         {hooked(0x0D, KEY_KPENTER, "x"), hooked(0x0D, KEY_KPENTER, "xu"), hooked(0x0D, KEY_ENTER)}},
         {"keys while Alt is held are system keys",
          {{KEY_LEFTALT, 1}, {KEY_TAB, 1}, {KEY_TAB, 0}, {KEY_LEFTALT, 0}, {KEY_TAB, 1}},
-         {{WM_KEYHOOK_EVENT, 0xA4 + kSystem, 0},
-          {WM_KEYHOOK_EVENT, 0x09 + kSystem, 0},
-          {WM_KEYHOOK_EVENT, 0x09 + kSystem + kUp, 0},
-          {WM_KEYHOOK_EVENT, 0xA4 + kUp, 0},
-          {WM_KEYHOOK_EVENT, 0x09, 0}}},
+         {hooked(0xA4, KEY_LEFTALT, "s"), hooked(0x09, KEY_TAB, "s"), hooked(0x09, KEY_TAB, "su"),
+          hooked(0xA4, KEY_LEFTALT, "u"), hooked(0x09, KEY_TAB)}},
         {"Ctrl with Alt is no system key", {{KEY_RIGHTCTRL, 1}, {KEY_RIGHTALT, 1}, {KEY_DELETE, 1}},
-         {{WM_KEYHOOK_EVENT, 0xA3, kExtended}, {WM_KEYHOOK_EVENT, 0xA5, kExtended}, {WM_KEYHOOK_EVENT, 0x2E, kExtended}}},
-        {"F10 is a system key", {{KEY_F10, 1}, {KEY_F10, 0}},
-         {{WM_KEYHOOK_EVENT, 0x79 + kSystem, 0}, {WM_KEYHOOK_EVENT, 0x79 + kSystem + kUp, 0}}},
+         {hooked(0xA3, KEY_RIGHTCTRL, "x"), hooked(0xA5, KEY_RIGHTALT, "x"), hooked(0x2E, KEY_DELETE, "x")}},
+        {"F10 is a system key", {{KEY_F10, 1}, {KEY_F10, 0}}, {hooked(0x79, KEY_F10, "s"), hooked(0x79, KEY_F10, "su")}},
         {"auto-repeat comes as further key downs marked as repeats", {{KEY_B, 1}, {KEY_B, 2}, {KEY_B, 2}, {KEY_B, 0}},
-         {{WM_KEYHOOK_EVENT, 0x42, 0},
-          {WM_KEYHOOK_EVENT, 0x42, kRepeat},
-          {WM_KEYHOOK_EVENT, 0x42, kRepeat},
-          {WM_KEYHOOK_EVENT, 0x42 + kUp, 0}}},
+         {hooked(0x42, KEY_B), hooked(0x42, KEY_B, "r"), hooked(0x42, KEY_B, "r"), hooked(0x42, KEY_B, "u")}},
         {"a press of a key already held is a repeat; after its release it is a press again",
          {{KEY_KPENTER, 1}, {KEY_KPENTER, 1}, {KEY_KPENTER, 0}, {KEY_KPENTER, 1}},
-         {{WM_KEYHOOK_EVENT, 0x0D, kExtended},
-          {WM_KEYHOOK_EVENT, 0x0D, kExtended | kRepeat},
-          {WM_KEYHOOK_EVENT, 0x0D + kUp, kExtended},
-          {WM_KEYHOOK_EVENT, 0x0D, kExtended}}},
+         {hooked(0x0D, KEY_KPENTER, "x"), hooked(0x0D, KEY_KPENTER, "xr"), hooked(0x0D, KEY_KPENTER, "xu"),
+          hooked(0x0D, KEY_KPENTER, "x")}},
         {"left and right Shift keep their sides", {{KEY_LEFTSHIFT, 1}, {KEY_RIGHTSHIFT, 1}},
-         {{WM_KEYHOOK_EVENT, 0xA0, 0}, {WM_KEYHOOK_EVENT, 0xA1, 0}}},
+         {hooked(0xA0, KEY_LEFTSHIFT), hooked(0xA1, KEY_RIGHTSHIFT)}},
         {"keys without a virtual key are dropped", {{KEY_PROG1, 1}, {KEY_A, 3}}, {}},
     };
     for (const Case& c : cases) {
@@ -86,27 +84,20 @@ TEST_F(HookTest, KeyEventsBecomeKeyHookMessages) {
         installHook(&fresh); // only changes the receiver
         translator = KeyEventTranslator();
         for (auto [code, value] : c.events) key(code, value);
-        EXPECT_EQ(fresh.posted(), c.posted) << c.name;
+        EXPECT_EQ(fresh.all<KeyEvent>(), c.posted) << c.name;
+        EXPECT_EQ(fresh.posted().size(), c.posted.size()) << c.name << ": key events only";
     }
     installHook(&target);
 }
 
-TEST_F(HookTest, ReceiverTestingForNegativeWParamSeesKeyUps) {
-    key(KEY_Z, 0);
-    ASSERT_EQ(target.posted().size(), 1u);
-    EXPECT_LT(static_cast<std::int32_t>(target.posted()[0].wParam), 0);
-    EXPECT_EQ(target.posted()[0].wParam & 0xFF, 0x5Au);
-}
-
 TEST_F(HookTest, NothingIsPostedOrWithheldOnceTheHookIsRemoved) {
     uninstallHook();
-    const KeyboardHookEvent event{0x41, KEY_A, 0, 0};
-    EXPECT_EQ(keyboardProc(0, kWmKeyDown, &event), 0);
+    const KeyEvent event = hooked(0x41, KEY_A);
+    EXPECT_FALSE(keyboardProc(event));
     EXPECT_TRUE(target.posted().empty());
-    EXPECT_EQ(keyboardProc(0, kWmKeyDown, nullptr), 0);
     installHook(&target);
-    EXPECT_EQ(keyboardProc(0, kWmKeyDown, &event), 1);
-    EXPECT_EQ(target.posted().size(), 1u);
+    EXPECT_TRUE(keyboardProc(event));
+    EXPECT_EQ(target.all<KeyEvent>(), std::vector<KeyEvent>{event});
     EXPECT_FALSE(hookCapturesSystemWide());
 }
 
@@ -122,6 +113,8 @@ TEST(EvdevCapture, EventsFromADescriptorReachTheHookReceiver) {
 
     auto event = [](int type, int code, int value) {
         input_event e{};
+        e.input_event_sec = 2;
+        e.input_event_usec = 345'678; // the event's time, carried in milliseconds
         e.type = static_cast<std::uint16_t>(type);
         e.code = static_cast<std::uint16_t>(code);
         e.value = value;
@@ -144,9 +137,10 @@ TEST(EvdevCapture, EventsFromADescriptorReachTheHookReceiver) {
     setKeyCaptureFactory({});
     close(fds[1]);
 
-    EXPECT_EQ(target.posted(), (std::vector<Posted>{{WM_KEYHOOK_EVENT, 0x0D, kExtended},
-                                                    {WM_KEYHOOK_EVENT, 0x0D + kUp, kExtended},
-                                                    {WM_KEYHOOK_EVENT, 0x41, 0}}));
+    std::vector<KeyEvent> expected = {hooked(0x0D, KEY_KPENTER, "x"), hooked(0x0D, KEY_KPENTER, "xu"),
+                                      hooked(0x41, KEY_A)};
+    for (KeyEvent& e : expected) e.time = 2345;
+    EXPECT_EQ(target.all<KeyEvent>(), expected);
     EXPECT_FALSE(hookCapturesSystemWide());
 }
 

@@ -3,12 +3,13 @@
 #include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/key_vectors.h"
 #include "model/function_catalogue.h"
-#include "tests/hwi/hwi_test_support.h"
+#include "tests/jobs/jobs_test_support.h"
 
 #include "tests/model/model_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -17,7 +18,7 @@
 namespace zelvik {
 namespace {
 
-using test::RecordingTarget;
+using RecordingTarget = test::JobRecorder;
 
 // The keyboard keeps an empty slot as a plain record without codes.
 bool holdsNothing(const std::vector<uint8_t>& records) {
@@ -32,18 +33,20 @@ protected:
         ASSERT_TRUE(device->open());
     }
 
-    void assign(int slot, int layer, int32_t kind, const std::vector<std::string>& items, int32_t cycles = 1,
+    void assign(int slot, int layer, AssignmentKind kind, const std::vector<std::string>& items, int32_t cycles = 1,
                 bool automatic = false) {
         test::assignSequence(model, slot, layer, kind, items, cycles, automatic);
     }
 
-    // Runs a job through the worker and waits for its done message.
-    std::uintptr_t runJob(DeviceJob job, RecordingTarget& target) {
+    // Runs a job through the worker and waits for it to finish: its outcome, nothing when it did not say.
+    std::optional<JobOutcome> runJob(DeviceJob job, RecordingTarget& target) {
         worker.start(job, model, *device, &target);
         worker.wait();
-        const std::vector<std::uintptr_t> done = target.wParams(WM_DEVICE_JOB_DONE);
+        const std::vector<JobFinished> done = target.all<JobFinished>();
         EXPECT_EQ(done.size(), 1u);
-        return done.empty() ? 99 : done.back();
+        if (done.empty()) return std::nullopt;
+        EXPECT_EQ(done.back().job, job);
+        return done.back().outcome;
     }
 
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
@@ -61,12 +64,12 @@ TEST_F(DeviceJobsTest, WritingAnEmptyConfigurationSendsOnlyEmptySlotsThenReadsTh
         worker.wait();
         EXPECT_EQ(keyboard->reportsReceived() - reports, verify ? 219 : 218) << "the table, then the request to read it";
         EXPECT_EQ(keyboard->answersRead() - answers, verify ? 217 : 0) << "every slot and the end";
-        std::vector<test::Posted> expected;
-        for (std::uintptr_t i = 0; i < 216; ++i) {
-            expected.push_back({WM_DEVICE_PROGRESS, i, verify ? ProgressWriting : ProgressWhole});
+        std::vector<JobNotice> expected;
+        for (int i = 0; i < 216; ++i) {
+            expected.push_back(test::slotProgress(i, verify ? ProgressPhase::Writing : ProgressPhase::Whole));
         }
-        for (std::uintptr_t i = 0; verify && i < 216; ++i) expected.push_back({WM_DEVICE_PROGRESS, i, ProgressVerifying});
-        expected.push_back({WM_DEVICE_JOB_DONE, kJobSucceeded, 0});
+        for (int i = 0; verify && i < 216; ++i) expected.push_back(test::slotProgress(i, ProgressPhase::Verifying));
+        expected.push_back(JobFinished{DeviceJob::WriteKeys, JobOutcome::Succeeded});
         EXPECT_EQ(target.posted(), expected) << verify;
         for (int i = 0; i < 216; ++i) EXPECT_TRUE(holdsNothing(keyboard->slotRecords(i))) << i;
     }
@@ -77,64 +80,67 @@ TEST_F(DeviceJobsTest, EveryKindRoundTripsThroughTheKeyboard) {
     assign(30, 0, KindMacro, {"A Down", "<50 ms>", "A UP"}, 2, false);
     assign(31, 1, KindMacro, {"B Down", "B UP"}, 3, true);
     assign(32, 1, KindEmulation, {"H", "I"});
-    model.keySequence[32][1].setDelay(45);
-    const struct { int slot, layer; int32_t kind, code; } singles[] = {
+    model.keys[32][1].sequence.setDelay(45);
+    const struct { int slot, layer; AssignmentKind kind; int32_t code; } singles[] = {
         {33, 0, KindSingle, 43},   {34, 0, KindMultimedia, 110}, {35, 0, KindMouse, 199},
         {36, 0, KindMouse, 130},   {71, 0, KindFunction, 156},   {71, 1, KindFunction, 156},
         {37, 1, KindPower, 77},    {108, 1, KindSingle, 107},
     };
     for (const auto& s : singles) {
-        model.keyKind[s.slot][s.layer] = s.kind;
-        model.keyCode[s.slot][s.layer] = s.code;
+        model.keys[s.slot][s.layer].kind = s.kind;
+        model.keys[s.slot][s.layer].code = s.code;
     }
     RecordingTarget writeTarget;
-    ASSERT_EQ(runJob(DeviceJob::WriteKeys, writeTarget), kJobSucceeded);
+    ASSERT_EQ(runJob(DeviceJob::WriteKeys, writeTarget), JobOutcome::Succeeded);
 
     Configuration before = model;
     model.resetToDefaults();
     model.areaColour[1] = {9, 9, 9};
     RecordingTarget readTarget;
-    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), kJobSucceeded);
+    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), JobOutcome::Succeeded);
     // The worker keeps what it read until the caller applies it.
-    EXPECT_EQ(model.keyKind[29][0], KindNotSet);
+    EXPECT_EQ(model.keys[29][0].kind, KindNotSet);
     std::optional<ReadAllResult> result = worker.takeReadResult();
     ASSERT_TRUE(result);
+    // The keyboard keeps no key lights: the configuration's stay, also one changed since the read began.
+    model.keys[30][0].light = LightRed;
     result->applyTo(model);
     EXPECT_FALSE(worker.takeReadResult());
+    EXPECT_EQ(model.keys[30][0].light, LightRed);
 
     for (const auto& s : singles) {
-        EXPECT_EQ(model.keyKind[s.slot][s.layer], s.kind) << s.slot;
-        EXPECT_EQ(model.keyCode[s.slot][s.layer], s.code) << s.slot;
+        EXPECT_EQ(model.keys[s.slot][s.layer].kind, s.kind) << s.slot;
+        EXPECT_EQ(model.keys[s.slot][s.layer].code, s.code) << s.slot;
     }
-    EXPECT_EQ(model.keySequence[29][0].items(), (std::vector<std::string>{"Left CONTROL", "C"}));
-    EXPECT_EQ(model.keySequence[30][0].items(), (std::vector<std::string>{"A", "<50 ms>", "A"}));
-    EXPECT_EQ(model.keySequence[30][0].cycles(), 2);
-    EXPECT_EQ(model.keySequence[31][1].items(), (std::vector<std::string>{"B", "B"}));
-    EXPECT_TRUE(model.keySequence[31][1].autoInterval());
-    EXPECT_EQ(model.keySequence[31][1].cycles(), 3);
-    EXPECT_EQ(model.keyKind[32][1], KindEmulation);
-    EXPECT_EQ(model.keySequence[32][1].delay(), 45);
+    EXPECT_EQ(model.keys[29][0].sequence.items(), (std::vector<std::string>{"Left CONTROL", "C"}));
+    EXPECT_EQ(model.keys[30][0].sequence.items(), (std::vector<std::string>{"A", "<50 ms>", "A"}));
+    EXPECT_EQ(model.keys[30][0].sequence.cycles(), 2);
+    EXPECT_EQ(model.keys[31][1].sequence.items(), (std::vector<std::string>{"B", "B"}));
+    EXPECT_TRUE(model.keys[31][1].sequence.autoInterval());
+    EXPECT_EQ(model.keys[31][1].sequence.cycles(), 3);
+    EXPECT_EQ(model.keys[32][1].kind, KindEmulation);
+    EXPECT_EQ(model.keys[32][1].sequence.delay(), 45);
     int assigned = 0;
-    for (int s = 1; s <= 108; ++s) assigned += (model.keyKind[s][0] > 0) + (model.keyKind[s][1] > 0);
+    for (int s = 1; s <= 108; ++s) assigned += (model.keys[s][0].kind > 0) + (model.keys[s][1].kind > 0);
     EXPECT_EQ(assigned, 12);
     // The keyboard had never been given colours: it reports zeros.
     EXPECT_EQ(model.areaColour[1], (std::array<int32_t, 3>{0, 0, 0}));
-    EXPECT_EQ(describeAssignment(model, 30, 0, kLanguageEnglish), describeAssignment(before, 30, 0, kLanguageEnglish));
+    EXPECT_EQ(describeAssignment(model.keys[30][0], kLanguageEnglish), describeAssignment(before.keys[30][0], kLanguageEnglish));
 }
 
 TEST_F(DeviceJobsTest, BacklightWriteSendsTheRecordAndReadsBack) {
     RecordingTarget target;
-    EXPECT_EQ(runJob(DeviceJob::WriteBacklight, target), kJobSucceeded);
-    EXPECT_EQ(target.posted(), (std::vector<test::Posted>{{WM_DEVICE_PROGRESS, 150, ProgressWriting},
-                                                          {WM_DEVICE_PROGRESS, 150, ProgressVerifying},
-                                                          {WM_DEVICE_JOB_DONE, kJobSucceeded, 0}}));
+    EXPECT_EQ(runJob(DeviceJob::WriteBacklight, target), JobOutcome::Succeeded);
+    EXPECT_EQ(target.posted(), (std::vector<JobNotice>{test::stepProgress(150, 150, ProgressPhase::Writing),
+                                                       test::stepProgress(150, 150, ProgressPhase::Verifying),
+                                                       JobFinished{DeviceJob::WriteBacklight, JobOutcome::Succeeded}}));
     const LightRecord record = keyboard->lightRecord();
     const std::vector<uint8_t> bytes(record.begin(), record.end());
     EXPECT_EQ(bytes, (std::vector<uint8_t>{0x00, 0x89, 0xE1, 0x00, 0x90, 0x49, 0xA1, 0x48, 0x75}));
 
     model.areaColour = {};
     RecordingTarget readTarget;
-    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), kJobSucceeded);
+    ASSERT_EQ(runJob(DeviceJob::ReadAll, readTarget), JobOutcome::Succeeded);
     worker.takeReadResult()->applyTo(model);
     EXPECT_EQ(model.areaColour[3], (std::array<int32_t, 3>{161, 72, 117}));
 }
@@ -158,7 +164,7 @@ TEST_F(DeviceJobsTest, FailuresAreReportedAndLeaveNothingToApply) {
         keyboard->failRead(c.failRead);
         keyboard->setSilent(c.silent);
         RecordingTarget target;
-        EXPECT_EQ(runJob(c.job, target), kJobFailed) << c.name;
+        EXPECT_EQ(runJob(c.job, target), JobOutcome::Failed) << c.name;
         EXPECT_FALSE(worker.takeReadResult()) << c.name;
     }
 }
@@ -167,7 +173,7 @@ TEST_F(DeviceJobsTest, AnUnpluggedKeyboardFailsEveryJob) {
     keyboard->unplug();
     for (DeviceJob job : {DeviceJob::WriteKeys, DeviceJob::ReadAll, DeviceJob::WriteBacklight}) {
         RecordingTarget target;
-        EXPECT_EQ(runJob(job, target), kJobFailed);
+        EXPECT_EQ(runJob(job, target), JobOutcome::Failed);
     }
 }
 
@@ -175,7 +181,7 @@ TEST_F(DeviceJobsTest, AnUnpluggedKeyboardFailsEveryJob) {
 // macros of 255 data bytes (255 steps without delays; 64 steps, that is 127 items, with recorded ones).
 struct LimitCase {
     const char* name;
-    int32_t kind;
+    AssignmentKind kind;
     bool automatic;
     int items;
     int32_t size; // what the refusal names: keys, or a macro's data bytes
@@ -201,32 +207,32 @@ std::vector<std::string> itemsFor(const LimitCase& c) {
 // A key the keyboard cannot hold stops the whole write before its first report: the keyboard keeps
 // the table it had, and the worker names the key with its size and limit. At the limit it is written.
 TEST_F(DeviceJobsTest, KeysTheKeyboardCannotHoldStopTheWriteBeforeAnythingIsSent) {
-    model.keyKind[2][0] = KindSingle;
-    model.keyCode[2][0] = 43;
+    model.keys[2][0].kind = KindSingle;
+    model.keys[2][0].code = 43;
     RecordingTarget first;
-    ASSERT_EQ(runJob(DeviceJob::WriteKeys, first), kJobSucceeded);
+    ASSERT_EQ(runJob(DeviceJob::WriteKeys, first), JobOutcome::Succeeded);
     const std::vector<uint8_t> before = keyboard->slotRecords(1);
 
     for (const LimitCase& c : kLimitCases) {
-        model.keyCode[2][0] = 44;
+        model.keys[2][0].code = 44;
         assign(40, 1, c.kind, itemsFor(c), 1, c.automatic);
         const int reports = keyboard->reportsReceived();
         RecordingTarget target;
-        const std::uintptr_t outcome = runJob(DeviceJob::WriteKeys, target);
+        const std::optional<JobOutcome> outcome = runJob(DeviceJob::WriteKeys, target);
         if (c.size <= c.limit) {
-            EXPECT_EQ(outcome, kJobSucceeded) << c.name;
+            EXPECT_EQ(outcome, JobOutcome::Succeeded) << c.name;
             EXPECT_TRUE(worker.keysOverLimit().empty()) << c.name;
             EXPECT_FALSE(holdsNothing(keyboard->slotRecords(108 + 39))) << c.name;
             EXPECT_EQ(keyboard->slotRecords(1)[6], 44) << c.name;
-            model.keyCode[2][0] = 43; // back to the table the refusals must leave alone
+            model.keys[2][0].code = 43; // back to the table the refusals must leave alone
             RecordingTarget restore;
-            ASSERT_EQ(runJob(DeviceJob::WriteKeys, restore), kJobSucceeded);
+            ASSERT_EQ(runJob(DeviceJob::WriteKeys, restore), JobOutcome::Succeeded);
             continue;
         }
-        EXPECT_EQ(outcome, kJobRefused) << c.name;
-        EXPECT_EQ(worker.keysOverLimit(), (std::vector<KeyOverLimit>{{40, 1, c.kind, c.size, c.limit}})) << c.name;
+        EXPECT_EQ(outcome, JobOutcome::Refused) << c.name;
+        EXPECT_EQ(worker.keysOverLimit(), (std::vector<KeyOverLimit>{{{40, 1}, c.kind, c.size, c.limit}})) << c.name;
         EXPECT_EQ(keyboard->reportsReceived(), reports) << c.name << ": nothing may be sent";
-        EXPECT_TRUE(target.wParams(WM_DEVICE_PROGRESS).empty()) << c.name;
+        EXPECT_TRUE(target.all<JobProgress>().empty()) << c.name;
         EXPECT_EQ(keyboard->slotRecords(1), before) << c.name;
     }
 }
@@ -238,7 +244,7 @@ TEST_F(DeviceJobsTest, TheRefusalNamesEveryKeyThatDoesNotFitInBothLanguages) {
     assign(88, 1, KindMacro, steps);
     assign(5, 1, KindEmulation, std::vector<std::string>(56, "C")); // fits
     RecordingTarget target;
-    ASSERT_EQ(runJob(DeviceJob::WriteKeys, target), kJobRefused);
+    ASSERT_EQ(runJob(DeviceJob::WriteKeys, target), JobOutcome::Refused);
     const std::vector<KeyOverLimit> keys = worker.keysOverLimit();
     EXPECT_EQ(describeKeysOverLimit(keys, "en-US"),
               "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings.\n"
@@ -248,14 +254,14 @@ TEST_F(DeviceJobsTest, TheRefusalNamesEveryKeyThatDoesNotFitInBothLanguages) {
               "未写入：键盘装不下下列按键的内容，没有发送任何数据，键盘保留原来的设置。\n"
               "F3，上档键（键位 4）：组合键有 59 个键，最多 58 个\n"
               "-，下档键（键位 88）：宏键有 257 字节数据，最多 255 字节（不带延时 255 步，带延时 64 步）");
-    EXPECT_EQ(describeKeyOverLimit({5, 1, KindEmulation, 57, 56}, "en-US"), "an emulation of 57 keys, at most 56");
-    EXPECT_EQ(describeKeyOverLimit({5, 1, KindEmulation, 57, 56}, "zh-CN"), "模拟击键有 57 个键，最多 56 个");
+    EXPECT_EQ(describeKeyOverLimit({{5, 1}, KindEmulation, 57, 56}, "en-US"), "an emulation of 57 keys, at most 56");
+    EXPECT_EQ(describeKeyOverLimit({{5, 1}, KindEmulation, 57, 56}, "zh-CN"), "模拟击键有 57 个键，最多 56 个");
     EXPECT_EQ(keysOverLimit(model), keys);
 
     // The next job starts without the old refusal.
     model.resetToDefaults();
     RecordingTarget next;
-    EXPECT_EQ(runJob(DeviceJob::WriteKeys, next), kJobSucceeded);
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, next), JobOutcome::Succeeded);
     EXPECT_TRUE(worker.keysOverLimit().empty());
 }
 
@@ -267,19 +273,19 @@ TEST_F(DeviceJobsTest, AJobWhoseThreadCannotStartFailsAndTheWorkerStaysUsable) {
     });
     for (DeviceJob job : {DeviceJob::WriteKeys, DeviceJob::ReadAll, DeviceJob::WriteBacklight}) {
         RecordingTarget target;
-        EXPECT_EQ(runJob(job, target), kJobFailed);
+        EXPECT_EQ(runJob(job, target), JobOutcome::Failed);
         EXPECT_FALSE(worker.busy());
         EXPECT_FALSE(worker.takeReadResult());
     }
     RecordingTarget task;
-    worker.startTask([](NotifyTarget*) -> std::uintptr_t { return 3; }, &task);
+    worker.startTask(DeviceJob::ReadVersion, [](JobTarget*) { return JobOutcome::Succeeded; }, &task);
     worker.wait();
-    EXPECT_EQ(task.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobFailed}));
+    EXPECT_EQ(task.all<JobFinished>(), (std::vector<JobFinished>{{DeviceJob::ReadVersion, JobOutcome::Failed}}));
     EXPECT_EQ(keyboard->reportsReceived(), 0);
 
     worker.setThreadFactory(nullptr);
     RecordingTarget target;
-    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobSucceeded);
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), JobOutcome::Succeeded);
 }
 
 TEST_F(DeviceJobsTest, AbandonedJobsPostNothingMoreAndKeepNoResult) {
@@ -288,24 +294,24 @@ TEST_F(DeviceJobsTest, AbandonedJobsPostNothingMoreAndKeepNoResult) {
     worker.start(DeviceJob::ReadAll, model, *device, &target);
     worker.abandon();
     worker.wait();
-    EXPECT_TRUE(target.wParams(WM_DEVICE_JOB_DONE).empty());
+    EXPECT_TRUE(target.all<JobFinished>().empty());
     EXPECT_FALSE(worker.takeReadResult());
     EXPECT_FALSE(worker.busy());
 }
 
 TEST_F(DeviceJobsTest, AJobWorksOnTheConfigurationAsItWasWhenItStarted) {
     keyboard->setReportLatency(std::chrono::milliseconds(1));
-    model.keyKind[5][0] = KindSingle;
-    model.keyCode[5][0] = 43;
+    model.keys[5][0].kind = KindSingle;
+    model.keys[5][0].code = 43;
     RecordingTarget first;
     worker.start(DeviceJob::WriteKeys, model, *device, &first);
-    model.keyCode[5][0] = 44; // the user edits while the job runs
+    model.keys[5][0].code = 44; // the user edits while the job runs
     // A second job waits for the first one.
     RecordingTarget second;
     worker.start(DeviceJob::WriteBacklight, model, *device, &second);
     worker.wait();
-    EXPECT_EQ(first.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobSucceeded}));
-    EXPECT_EQ(second.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{kJobSucceeded}));
+    EXPECT_EQ(test::outcomes(first), (std::vector<JobOutcome>{JobOutcome::Succeeded}));
+    EXPECT_EQ(test::outcomes(second), (std::vector<JobOutcome>{JobOutcome::Succeeded}));
     const std::vector<uint8_t> record = keyboard->slotRecords(4);
     ASSERT_GE(record.size(), 7u);
     EXPECT_EQ(record[5], 1);
@@ -314,13 +320,14 @@ TEST_F(DeviceJobsTest, AJobWorksOnTheConfigurationAsItWasWhenItStarted) {
 
 TEST_F(DeviceJobsTest, OtherDeviceTasksShareTheWorker) {
     RecordingTarget target;
-    worker.startTask([](NotifyTarget* progress) -> std::uintptr_t {
-        progress->post(WM_DEVICE_PROGRESS, 75, 0);
-        return 3;
+    worker.startTask(DeviceJob::UpdateFirmware, [](JobTarget* progress) {
+        progress->post(JobProgress{ProgressPhase::Whole, TransferProgress::step(75, 150)});
+        return JobOutcome::Differs;
     }, &target);
     worker.wait();
-    EXPECT_EQ(target.wParams(WM_DEVICE_PROGRESS), (std::vector<std::uintptr_t>{75}));
-    EXPECT_EQ(target.wParams(WM_DEVICE_JOB_DONE), (std::vector<std::uintptr_t>{3}));
+    EXPECT_EQ(target.posted(), (std::vector<JobNotice>{test::stepProgress(75, 150, ProgressPhase::Whole),
+                                                       JobFinished{DeviceJob::UpdateFirmware, JobOutcome::Differs}}));
+    EXPECT_EQ(worker.lastOutcome(), JobOutcome::Differs);
 }
 
 // A loop count or delay that does not fit its field stops the write before anything is sent, as a
@@ -328,9 +335,9 @@ TEST_F(DeviceJobsTest, OtherDeviceTasksShareTheWorker) {
 TEST_F(DeviceJobsTest, ValuesOutsideTheirFieldsStopTheWriteBeforeAnythingIsSent) {
     assign(12, 0, KindMacro, {"A Down"}, 256, true);
     assign(13, 1, KindEmulation, {"A"});
-    model.keySequence[13][1].setDelay(70000);
+    model.keys[13][1].sequence.setDelay(70000);
     RecordingTarget target;
-    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), kJobRefused);
+    EXPECT_EQ(runJob(DeviceJob::WriteKeys, target), JobOutcome::Refused);
     EXPECT_EQ(keyboard->reportsReceived(), 0);
     EXPECT_EQ(describeKeysOverLimit(worker.keysOverLimit(), "en-US"),
               "Not written: the keyboard cannot hold the keys below. Nothing was sent; it keeps its previous settings.\n"
@@ -338,8 +345,13 @@ TEST_F(DeviceJobsTest, ValuesOutsideTheirFieldsStopTheWriteBeforeAnythingIsSent)
               "F12, LevelDn (slot 13): an emulation delay of 70000 ms, which must be 0 to 65535 ms");
 }
 
-TEST(DeviceJobCodes, OnlyTheThreeJobs) {
-    for (int32_t code = -1; code <= 6; ++code) EXPECT_EQ(isDeviceJob(code), code == 1 || code == 3 || code == 4);
+TEST(DeviceJobKinds, OnlyTheThreeJobsMoveTheConfiguration) {
+    for (DeviceJob job : {DeviceJob::WriteKeys, DeviceJob::ReadAll, DeviceJob::WriteBacklight}) {
+        EXPECT_TRUE(isConfigurationJob(job));
+    }
+    for (DeviceJob task : {DeviceJob::ReadVersion, DeviceJob::UpdateFirmware, DeviceJob::RestoreBackup, DeviceJob::Verify}) {
+        EXPECT_FALSE(isConfigurationJob(task));
+    }
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 
 #include "hwi/simulated/simulated_keyboard.h"
 #include "model/function_catalogue.h"
-#include "tests/hwi/hwi_test_support.h"
+#include "model/texts.h"
+#include "tests/jobs/jobs_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@
 namespace zelvik {
 namespace {
 
-using test::RecordingTarget;
+using RecordingTarget = test::JobRecorder;
 
 // Finds a keyboard interface that cannot be opened, for the given reason.
 class LockedConnector final : public DeviceConnector {
@@ -66,12 +67,12 @@ protected:
         ASSERT_EQ(session.open(), DeviceSession::Presence::Present);
         // The keyboard holds one assigned key.
         Configuration written = model;
-        written.keyKind[30][0] = KindSingle;
-        written.keyCode[30][0] = 30;
+        written.keys[30][0].kind = KindSingle;
+        written.keys[30][0].code = 30;
         auto target = std::make_shared<RecordingTarget>();
-        ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::WriteKeys), written, target));
+        ASSERT_TRUE(session.startJob(DeviceJob::WriteKeys, written, target));
         session.waitForJob();
-        ASSERT_TRUE(session.finishJob(model, target->wParams(WM_DEVICE_JOB_DONE).at(0)));
+        ASSERT_TRUE(session.finishJob(model, test::outcomes(*target).at(0)));
     }
 
     std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
@@ -82,13 +83,13 @@ protected:
 
 TEST_F(DeviceSessionJobTest, AReadReachesTheModelOnlyWhenFinished) {
     auto target = std::make_shared<RecordingTarget>();
-    ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::ReadAll), model, target));
+    ASSERT_TRUE(session.startJob(DeviceJob::ReadAll, model, target));
     session.waitForJob();
-    EXPECT_EQ(model.keyKind[30][0], KindNotSet) << "the job works on a snapshot";
-    const std::vector<std::uintptr_t> done = target->wParams(WM_DEVICE_JOB_DONE);
-    ASSERT_EQ(done, std::vector<std::uintptr_t>{kJobSucceeded});
-    EXPECT_TRUE(session.finishJob(model, done[0]));
-    EXPECT_EQ(model.keyKind[30][0], KindSingle);
+    EXPECT_EQ(model.keys[30][0].kind, KindNotSet) << "the job works on a snapshot";
+    const std::vector<JobFinished> done = target->all<JobFinished>();
+    ASSERT_EQ(done, (std::vector<JobFinished>{{DeviceJob::ReadAll, JobOutcome::Succeeded}}));
+    EXPECT_TRUE(session.finishJob(model, done[0].outcome));
+    EXPECT_EQ(model.keys[30][0].kind, KindSingle);
 }
 
 // A success says what was done: how many assigned keys went out (not the empty ones, nor a combination
@@ -97,10 +98,10 @@ TEST_F(DeviceSessionJobTest, ASuccessSaysWhatWasDone) {
     const auto keys = [](int n) {
         Configuration c;
         for (int slot = 1; slot <= n; ++slot) {
-            c.keyKind[slot][slot % 2] = KindSingle;
-            c.keyCode[slot][slot % 2] = 43;
+            c.keys[slot][slot % 2].kind = KindSingle;
+            c.keys[slot][slot % 2].code = 43;
         }
-        c.keyKind[100][0] = KindCombo; // without keys: an empty slot
+        c.keys[100][0].kind = KindCombo; // without keys: an empty slot
         return c;
     };
     struct Case {
@@ -126,10 +127,10 @@ TEST_F(DeviceSessionJobTest, ASuccessSaysWhatWasDone) {
     for (const Case& c : cases) {
         session.setVerifyWrites(c.verify);
         auto target = std::make_shared<RecordingTarget>();
-        ASSERT_TRUE(session.startJob(static_cast<int>(c.job), c.configuration, target));
+        ASSERT_TRUE(session.startJob(c.job, c.configuration, target));
         session.waitForJob();
         Configuration result = c.configuration;
-        ASSERT_TRUE(session.finishJob(result, target->wParams(WM_DEVICE_JOB_DONE).at(0))) << c.what;
+        ASSERT_TRUE(session.finishJob(result, test::outcomes(*target).at(0))) << c.what;
         EXPECT_EQ(session.jobSuccessText(kLanguageEnglish), c.english) << c.what;
         EXPECT_EQ(session.jobSuccessText(kLanguageChinese), c.chinese) << c.what;
     }
@@ -137,22 +138,34 @@ TEST_F(DeviceSessionJobTest, ASuccessSaysWhatWasDone) {
 
 TEST_F(DeviceSessionJobTest, AnAbandonedOrFailedReadChangesNothing) {
     auto target = std::make_shared<RecordingTarget>();
-    ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::ReadAll), model, target));
+    ASSERT_TRUE(session.startJob(DeviceJob::ReadAll, model, target));
     session.abandonJob();
     session.waitForJob();
-    EXPECT_FALSE(session.finishJob(model, kJobSucceeded));
-    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+    EXPECT_FALSE(session.finishJob(model, JobOutcome::Succeeded));
+    EXPECT_EQ(model.keys[30][0].kind, KindNotSet);
 
 
     keyboard->failRead(3);
     auto failing = std::make_shared<RecordingTarget>();
-    ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::ReadAll), model, failing));
+    ASSERT_TRUE(session.startJob(DeviceJob::ReadAll, model, failing));
     session.waitForJob();
-    const std::vector<std::uintptr_t> done = failing->wParams(WM_DEVICE_JOB_DONE);
-    ASSERT_EQ(done, std::vector<std::uintptr_t>{kJobFailed});
+    const std::vector<JobOutcome> done = test::outcomes(*failing);
+    ASSERT_EQ(done, std::vector<JobOutcome>{JobOutcome::Failed});
     EXPECT_FALSE(session.finishJob(model, done[0]));
-    EXPECT_EQ(model.keyKind[30][0], KindNotSet);
-    EXPECT_FALSE(session.startJob(2, model, failing)) << "2 names no job";
+    EXPECT_EQ(model.keys[30][0].kind, KindNotSet);
+    EXPECT_FALSE(session.startJob(DeviceJob::Verify, model, failing)) << "a task is started as a task";
+}
+
+// A task ends under its own name, with the outcome it gives; what it found it keeps itself, so the
+// session says no more of it than a job's plain end.
+TEST_F(DeviceSessionJobTest, ATaskFinishesUnderItsOwnName) {
+    auto target = std::make_shared<RecordingTarget>();
+    ASSERT_TRUE(session.startTask(
+        DeviceJob::Verify, [](Keyboard&, JobTarget*) { return JobOutcome::Differs; }, target));
+    session.waitForJob();
+    EXPECT_EQ(target->all<JobFinished>(), (std::vector<JobFinished>{{DeviceJob::Verify, JobOutcome::Differs}}));
+    EXPECT_EQ(session.jobFailureReason(kLanguageEnglish), "");
+    EXPECT_EQ(session.jobSuccessText(kLanguageEnglish), texts::device::kDone.english);
 }
 
 } // namespace

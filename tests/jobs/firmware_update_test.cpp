@@ -5,7 +5,7 @@
 #include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/verification.h"
 #include "model/texts.h"
-#include "tests/hwi/hwi_test_support.h"
+#include "tests/jobs/jobs_test_support.h"
 
 #include "tests/model/model_test_support.h"
 
@@ -23,7 +23,7 @@ namespace zelvik {
 namespace {
 
 namespace fs = std::filesystem;
-using test::RecordingTarget;
+using RecordingTarget = test::JobRecorder;
 
 bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
 
@@ -44,8 +44,8 @@ protected:
         layout.areaColour[2] = {10, 20, 30};
         device->useConnector(SimulatedKeyboard::connector(keyboard));
         ASSERT_TRUE(device->open());
-        ASSERT_EQ(runWriteKeys(layout, *device, nullptr).outcome, kJobSucceeded);
-        ASSERT_EQ(runWriteBacklight(layout, *device, nullptr).outcome, kJobSucceeded);
+        ASSERT_EQ(runWriteKeys(layout, *device, nullptr).outcome, JobOutcome::Succeeded);
+        ASSERT_EQ(runWriteBacklight(layout, *device, nullptr).outcome, JobOutcome::Succeeded);
 
         plan.image = dir / "fw.hex";
         plan.backupFolder = dir / "backups";
@@ -60,7 +60,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // The keyboard holds the backup's keys and colours, by the rules of verified writes.
-    bool holds(const Configuration& backup) { return runVerify(backup, *device, nullptr).outcome == kJobSucceeded; }
+    bool holds(const Configuration& backup) { return runVerify(backup, *device, nullptr).outcome == JobOutcome::Succeeded; }
 
     fs::path dir;
     Configuration layout;
@@ -148,7 +148,7 @@ TEST_F(FirmwareUpdateTest, EachOutcomeIsToldInBothLanguages) {
         if (c.outcome == UpdateOutcome::Differs) {
             // Restore: the keyboard holds the backup again.
             const JobResult restored = restoreBackup(result.backup, *device, nullptr);
-            EXPECT_EQ(restored.outcome, kJobSucceeded);
+            EXPECT_EQ(restored.outcome, JobOutcome::Succeeded);
             EXPECT_TRUE(holds(layout));
             EXPECT_EQ(describeRestore(restored, result.backupPath, "en-US"),
                       "Your keys and colours are restored from the backup and checked.");
@@ -167,7 +167,7 @@ TEST_F(FirmwareUpdateTest, AFailedRestoreNamesTheBackup) {
     ASSERT_EQ(result.outcome, UpdateOutcome::Differs);
     keyboard->corruptLightRecord(true);
     const JobResult restored = restoreBackup(result.backup, *device, nullptr);
-    EXPECT_EQ(restored.outcome, kJobDiffers);
+    EXPECT_EQ(restored.outcome, JobOutcome::Differs);
     const std::string text = describeRestore(restored, result.backupPath, "en-US");
     EXPECT_TRUE(contains(text, "Restoring failed")) << text;
     EXPECT_TRUE(contains(text, result.backupPath.string())) << text;
@@ -193,14 +193,31 @@ TEST_F(FirmwareUpdateTest, ADamagedImageTouchesNothing) {
 TEST_F(FirmwareUpdateTest, PostsItsSteps) {
     RecordingTarget progress;
     runFirmwareUpdate(plan, *device, &progress);
-    std::vector<std::uintptr_t> steps;
+    std::vector<TransferProgress> steps;
     bool downloadProgress = false;
-    for (const test::Posted& p : progress.posted()) {
-        if (p.lParam == ProgressUpdateStep) steps.push_back(p.wParam);
-        if (p.lParam == ProgressWhole && steps.size() == 2) downloadProgress = true;
+    for (const JobProgress& p : progress.all<JobProgress>()) {
+        if (p.phase == ProgressPhase::UpdateStep) steps.push_back(p.transfer);
+        if (p.phase == ProgressPhase::Whole && steps.size() == 2) {
+            downloadProgress = true;
+            EXPECT_EQ(p.transfer.total, 150) << "the download's own scale";
+        }
     }
-    EXPECT_EQ(steps, (std::vector<std::uintptr_t>{StepBackup, StepDownload, StepWaiting, StepComparing}));
+    EXPECT_EQ(steps, (std::vector<TransferProgress>{TransferProgress::step(StepBackup, kUpdateSteps),
+                                                    TransferProgress::step(StepDownload, kUpdateSteps),
+                                                    TransferProgress::step(StepWaiting, kUpdateSteps),
+                                                    TransferProgress::step(StepComparing, kUpdateSteps)}));
     EXPECT_TRUE(downloadProgress);
+    EXPECT_TRUE(progress.all<JobFinished>().empty()) << "the worker, not the update, says it has finished";
+}
+
+// As a device task the update succeeds only when the keyboard came back holding its layout.
+TEST(FirmwareUpdateOutcome, AsATasksOutcome) {
+    using enum UpdateOutcome;
+    for (UpdateOutcome o : {ImageRefused, BackupNotRead, BackupNotWritten, DownloadFailed, NotBack, NotCompared}) {
+        EXPECT_EQ(taskOutcome(o), JobOutcome::Failed) << static_cast<int>(o);
+    }
+    EXPECT_EQ(taskOutcome(Unchanged), JobOutcome::Succeeded);
+    EXPECT_EQ(taskOutcome(Differs), JobOutcome::Differs);
 }
 
 TEST(BackupFiles, NamesAndPruning) {

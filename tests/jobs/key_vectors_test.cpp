@@ -21,13 +21,13 @@ protected:
         model.resetToDefaults();
     }
 
-    void assign(int slot, int layer, int32_t kind, const Items& items, int32_t cycles = 1, bool automatic = false,
+    void assign(int slot, int layer, AssignmentKind kind, const Items& items, int32_t cycles = 1, bool automatic = false,
                 int32_t delay = 30) {
         test::assignSequence(model, slot, layer, kind, items, cycles, automatic);
-        model.keySequence[slot][layer].setDelay(delay);
+        model.keys[slot][layer].sequence.setDelay(delay);
     }
 
-    Vector vectorOf(int slot, int layer) { return keyVector(model, ItemCodeIndex(), slot, layer); }
+    Vector vectorOf(int slot, int layer) { return keyVector(model.keys[slot][layer], ItemCodeIndex()); }
 
     Items itemsOf(const ItemList& list) { return list.items(); }
 
@@ -52,13 +52,13 @@ TEST_F(KeyVectorsTest, VectorsOfEveryKind) {
     assign(2, 0, KindMacro, {"X Down", "<50 ms>", "X UP"}, 2, false);
     assign(3, 0, KindMacro, {"X Down", "X UP"}, 4, true);
     assign(4, 1, KindEmulation, {"H", "I", "!"}, 1, false, 30);
-    model.keyKind[5][0] = KindSingle;
-    model.keyCode[5][0] = 199;
-    model.keyKind[6][0] = KindMultimedia;
-    model.keyCode[6][0] = 110;
-    model.keyKind[7][0] = 12; // damaged file: sent as a single code
-    model.keyCode[7][0] = 44;
-    model.keyKind[8][0] = -2;
+    model.keys[5][0].kind = KindSingle;
+    model.keys[5][0].code = 199;
+    model.keys[6][0].kind = KindMultimedia;
+    model.keys[6][0].code = 110;
+    model.keys[7][0].kind = static_cast<AssignmentKind>(12); // damaged file: sent as a single code
+    model.keys[7][0].code = 44;
+    model.keys[8][0].kind = static_cast<AssignmentKind>(-2);
     assign(9, 0, KindMacro, {"X Down", "<10 ms>", "X UP", "<20 ms>"}, 1, false);
 
     struct Case { int slot, layer; Vector expected; };
@@ -151,29 +151,29 @@ TEST_F(KeyVectorsTest, EveryKindRoundTripsThroughItsVector) {
     assign(1, 0, KindCombo, {"Left CONTROL", "Left Alt", "DEL"});
     assign(2, 1, KindMacro, {"A Down", "<120 ms>", "A UP", "<5 ms>", "B Down"}, 3, false);
     assign(3, 0, KindEmulation, {"H", "E", "L", "L", "O"}, 1, false, 80);
-    model.keyKind[4][1] = KindPower;
-    model.keyCode[4][1] = 77;
+    model.keys[4][1].kind = KindPower;
+    model.keys[4][1].code = 77;
 
     Configuration readBack = model;
     readBack.resetToDefaults();
     const ItemCodeIndex codes;
     for (auto [slot, layer] : {std::pair{1, 0}, {2, 1}, {3, 0}, {4, 1}, {5, 0}}) {
-        const Vector v = keyVector(model, codes, slot, layer);
-        applyDecodedKey(readBack, slot, layer, decodeKeyVector(v.empty() ? Vector{0, 0} : v));
-        EXPECT_EQ(readBack.keyKind[slot][layer], std::max(model.keyKind[slot][layer], 0)) << slot;
-        EXPECT_EQ(keyVector(readBack, codes, slot, layer), v) << slot;
+        const Vector v = keyVector(model.keys[slot][layer], codes);
+        applyDecodedKey(readBack.keys[slot][layer], decodeKeyVector(v.empty() ? Vector{0, 0} : v));
+        EXPECT_EQ(readBack.keys[slot][layer].kind, std::max<int32_t>(model.keys[slot][layer].kind, 0)) << slot;
+        EXPECT_EQ(keyVector(readBack.keys[slot][layer], codes), v) << slot;
     }
-    EXPECT_EQ(itemsOf(readBack.keySequence[2][1]), (Items{"A", "<120 ms>", "A", "<5 ms>", "B"}));
-    EXPECT_EQ(describeAssignment(readBack, 4, 1, kLanguageEnglish), "Power");
+    EXPECT_EQ(itemsOf(readBack.keys[2][1].sequence), (Items{"A", "<120 ms>", "A", "<5 ms>", "B"}));
+    EXPECT_EQ(describeAssignment(readBack.keys[4][1], kLanguageEnglish), "Power");
 }
 
 TEST_F(KeyVectorsTest, NotSetKeepsPreviousCodeAndSequence) {
     assign(10, 0, KindCombo, {"A"});
-    model.keyCode[10][0] = 77;
-    applyDecodedKey(model, 10, 0, decodeKeyVector(Vector{0, 0}));
-    EXPECT_EQ(model.keyKind[10][0], KindNotSet);
-    EXPECT_EQ(model.keyCode[10][0], 77);
-    EXPECT_EQ(itemsOf(model.keySequence[10][0]), (Items{"A"}));
+    model.keys[10][0].code = 77;
+    applyDecodedKey(model.keys[10][0], decodeKeyVector(Vector{0, 0}));
+    EXPECT_EQ(model.keys[10][0].kind, KindNotSet);
+    EXPECT_EQ(model.keys[10][0].code, 77);
+    EXPECT_EQ(itemsOf(model.keys[10][0].sequence), (Items{"A"}));
 }
 
 // A loop count or a delay that does not fit its field in the keyboard's record is named with the
@@ -182,7 +182,7 @@ TEST_F(KeyVectorsTest, NotSetKeepsPreviousCodeAndSequence) {
 TEST_F(KeyVectorsTest, ValuesOutsideTheirFieldsAreNamedByKeyAndField) {
     struct Case {
         const char* name;
-        int32_t kind;
+        AssignmentKind kind;
         Items items;
         int32_t cycles;
         bool automatic;
@@ -194,18 +194,18 @@ TEST_F(KeyVectorsTest, ValuesOutsideTheirFieldsAreNamedByKeyAndField) {
     const Items delayed{"A Down", "<65536 ms>", "A UP"};
     const Case cases[] = {
         {"cycles 255", KindMacro, {"A Down"}, 255, false, 30, {}, "", ""},
-        {"cycles 256", KindMacro, {"A Down"}, 256, false, 30, {{20, 1, KindMacro, 256, 255, KeyField::LoopCount}},
+        {"cycles 256", KindMacro, {"A Down"}, 256, false, 30, {{{20, 1}, KindMacro, 256, 255, KeyField::LoopCount}},
          "a macro loop count of 256, which must be 0 to 255", "宏键的循环次数为 256，只能是 0 到 255"},
-        {"cycles -1", KindMacro, {"A Down"}, -1, true, 30, {{20, 1, KindMacro, -1, 255, KeyField::LoopCount}},
+        {"cycles -1", KindMacro, {"A Down"}, -1, true, 30, {{{20, 1}, KindMacro, -1, 255, KeyField::LoopCount}},
          "a macro loop count of -1, which must be 0 to 255", "宏键的循环次数为 -1，只能是 0 到 255"},
         {"delay 65535", KindMacro, {"A Down", "<65535 ms>", "A UP"}, 1, false, 30, {}, "", ""},
-        {"delay 65536", KindMacro, delayed, 1, false, 30, {{20, 1, KindMacro, 65536, 65535, KeyField::Delay}},
+        {"delay 65536", KindMacro, delayed, 1, false, 30, {{{20, 1}, KindMacro, 65536, 65535, KeyField::Delay}},
          "a macro delay of 65536 ms, which must be 0 to 65535 ms", "宏键有 65536 ms 的延时，只能是 0 到 65535 ms"},
         {"a delay past the last step", KindMacro, {"A Down", "<1 ms>", "A UP", "<99999 ms>"}, 1, false, 30, {}, "", ""},
         {"automatic interval sends no delays", KindMacro, delayed, 1, true, 30, {}, "", ""},
         {"emulation delay 65535", KindEmulation, {"A"}, 1, false, 65535, {}, "", ""},
         {"emulation delay 65536", KindEmulation, {"A"}, 1, false, 65536,
-         {{20, 1, KindEmulation, 65536, 65535, KeyField::EmulationDelay}},
+         {{{20, 1}, KindEmulation, 65536, 65535, KeyField::EmulationDelay}},
          "an emulation delay of 65536 ms, which must be 0 to 65535 ms", "模拟击键的延时为 65536 ms，只能是 0 到 65535 ms"},
         {"an emulation without keys", KindEmulation, {}, 1, false, -5, {}, "", ""},
         {"a combination has no such fields", KindCombo, {"A"}, 300, false, 70000, {}, "", ""},
@@ -214,7 +214,7 @@ TEST_F(KeyVectorsTest, ValuesOutsideTheirFieldsAreNamedByKeyAndField) {
         SCOPED_TRACE(c.name);
         model.resetToDefaults();
         assign(20, 1, c.kind, c.items, c.cycles, c.automatic, c.delay);
-        EXPECT_EQ(keyOverLimit(model, 20, 1), c.expected);
+        EXPECT_EQ(keyOverLimit(model, {20, 1}), c.expected);
         EXPECT_EQ(keysOverLimit(model), c.expected);
         if (c.expected.empty()) continue;
         EXPECT_EQ(describeKeyOverLimit(c.expected.front(), "en-US"), c.english);
@@ -225,9 +225,9 @@ TEST_F(KeyVectorsTest, ValuesOutsideTheirFieldsAreNamedByKeyAndField) {
     std::vector<std::string> long_(129, "<70000 ms>");
     for (size_t i = 0; i < long_.size(); i += 2) long_[i] = "B";
     assign(7, 0, KindMacro, long_, 1, false);
-    EXPECT_EQ(keyOverLimit(model, 7, 0), (std::vector<KeyOverLimit>{{7, 0, KindMacro, 257, 255},
-                                                                     {7, 0, KindMacro, 70000, 65535, KeyField::Delay}}));
-    EXPECT_TRUE(keyOverLimit(model, 0, 2).empty()) << "a layer out of range";
+    EXPECT_EQ(keyOverLimit(model, {7, 0}), (std::vector<KeyOverLimit>{{{7, 0}, KindMacro, 257, 255},
+                                                                      {{7, 0}, KindMacro, 70000, 65535, KeyField::Delay}}));
+    EXPECT_TRUE(keyOverLimit(model, {0, 2}).empty()) << "a layer out of range";
 }
 
 TEST_F(KeyVectorsTest, BacklightValuesInAreaOrder) {

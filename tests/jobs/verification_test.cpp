@@ -6,7 +6,7 @@
 
 #include "hwi/simulated/simulated_keyboard.h"
 #include "model/function_catalogue.h"
-#include "tests/hwi/hwi_test_support.h"
+#include "tests/jobs/jobs_test_support.h"
 #include "tests/model/model_test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 namespace zelvik {
 namespace {
 
-using test::RecordingTarget;
+using RecordingTarget = test::JobRecorder;
 using Items = std::vector<std::string>;
 
 // A macro of `steps` steps with recorded delays between them.
@@ -39,9 +39,9 @@ struct KindCase {
     std::function<void(Configuration&, int slot, int layer)> assign;
 };
 
-void single(Configuration& model, int slot, int layer, int32_t kind, int32_t code) {
-    model.keyKind[slot][layer] = kind;
-    model.keyCode[slot][layer] = code;
+void single(Configuration& model, int slot, int layer, AssignmentKind kind, int32_t code) {
+    model.keys[slot][layer].kind = kind;
+    model.keys[slot][layer].code = code;
 }
 
 const std::vector<KindCase>& everyKind() {
@@ -60,14 +60,14 @@ const std::vector<KindCase>& everyKind() {
         {"emulation with a delay", 7,
          [](Configuration& m, int s, int l) {
              test::assignSequence(m, s, l, KindEmulation, {"H", "I"});
-             m.keySequence[s][l].setDelay(80);
+             m.keys[s][l].sequence.setDelay(80);
          }},
         {"multimedia", 8, [](Configuration& m, int s, int l) { single(m, s, l, KindMultimedia, 110); }},
         {"mouse", 9, [](Configuration& m, int s, int l) { single(m, s, l, KindMouse, 130); }},
         {"left double click", 10, [](Configuration& m, int s, int l) { single(m, s, l, KindMouse, kHwCodeLeftDoubleClick); }},
         {"function", 11, [](Configuration& m, int s, int l) { single(m, s, l, KindFunction, 156); }},
         {"power", 12, [](Configuration& m, int s, int l) { single(m, s, l, KindPower, 77); }},
-        {"not set", 13, [](Configuration& m, int s, int l) { m.keyKind[s][l] = KindNotSet; }},
+        {"not set", 13, [](Configuration& m, int s, int l) { m.keys[s][l].kind = KindNotSet; }},
     };
     return kinds;
 }
@@ -105,22 +105,21 @@ TEST_F(VerifiedWriteTest, EveryKindOnBothLayersIsVerifiedAndAWrongByteInItIsFoun
     Configuration before = model;
     single(before, 13, 0, KindSingle, 44);
     single(before, 13, 1, KindSingle, 44);
-    ASSERT_EQ(runWriteKeys(before, *device, nullptr).outcome, kJobSucceeded);
+    ASSERT_EQ(runWriteKeys(before, *device, nullptr).outcome, JobOutcome::Succeeded);
 
     const JobResult written = runWriteKeys(model, *device, nullptr);
-    EXPECT_EQ(written.outcome, kJobSucceeded);
+    EXPECT_EQ(written.outcome, JobOutcome::Succeeded);
     EXPECT_TRUE(written.differences.empty());
 
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (const KindCase& kind : everyKind()) {
             keyboard->corruptKeyRecord(firstRecordOf(kind.slot, layer));
             const JobResult result = runWriteKeys(model, *device, nullptr);
-            EXPECT_EQ(result.outcome, kJobDiffers) << kind.name << " on layer " << layer;
+            EXPECT_EQ(result.outcome, JobOutcome::Differs) << kind.name << " on layer " << layer;
             ASSERT_EQ(result.differences.keys.size(), 1u) << kind.name << " on layer " << layer;
             EXPECT_TRUE(result.differences.areas.empty());
             const KeyDifference& found = result.differences.keys[0];
-            EXPECT_EQ(found.slot, kind.slot) << kind.name;
-            EXPECT_EQ(found.layer, layer) << kind.name;
+            EXPECT_EQ(found.key, (KeyOnLayer{kind.slot, layer})) << kind.name;
         }
     }
 }
@@ -132,9 +131,9 @@ TEST_F(VerifiedWriteTest, AWrongRecordFirstInTheMiddleOrLastIsNamedWithWhatTheKe
     single(model, 1, 0, KindSingle, 43);                                              // record 1
     test::assignSequence(model, 108, 0, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3); // record 108
     test::assignSequence(model, 1, 1, KindEmulation, {"H", "I"});                     // record 109
-    model.keySequence[1][1].setDelay(80);
+    model.keys[1][1].sequence.setDelay(80);
     single(model, 108, 1, KindPower, 77); // record 216
-    ASSERT_EQ(runWriteKeys(model, *device, nullptr).outcome, kJobSucceeded);
+    ASSERT_EQ(runWriteKeys(model, *device, nullptr).outcome, JobOutcome::Succeeded);
     ASSERT_EQ(firstRecordOf(108, 1), 216);
 
     const std::string a42 = functionCatalogue().codeDisplayName(42); // 43, A, with its lowest bit altered
@@ -158,10 +157,9 @@ TEST_F(VerifiedWriteTest, AWrongRecordFirstInTheMiddleOrLastIsNamedWithWhatTheKe
     for (const Case& c : cases) {
         keyboard->corruptKeyRecord(c.record);
         const JobResult result = runWriteKeys(model, *device, nullptr);
-        ASSERT_EQ(result.outcome, kJobDiffers) << c.record;
+        ASSERT_EQ(result.outcome, JobOutcome::Differs) << c.record;
         ASSERT_EQ(result.differences.keys.size(), 1u) << c.record;
-        EXPECT_EQ(result.differences.keys[0].slot, c.slot) << c.record;
-        EXPECT_EQ(result.differences.keys[0].layer, c.layer) << c.record;
+        EXPECT_EQ(result.differences.keys[0].key, (KeyOnLayer{c.slot, c.layer})) << c.record;
         EXPECT_EQ(describeDifferences(result.differences, "en-US"),
                   "Written, but the keyboard does not hold what was sent: write again. Each line: what was sent → what "
                   "the keyboard holds.\n" +
@@ -170,7 +168,7 @@ TEST_F(VerifiedWriteTest, AWrongRecordFirstInTheMiddleOrLastIsNamedWithWhatTheKe
                   "已写入，但读回检查发现键盘保存的内容与发送的不同，请重新写入。下列各项为：写入的内容 → 键盘中现在的内容。\n" +
                       c.chinese);
     }
-    EXPECT_EQ(runWriteKeys(model, *device, nullptr).outcome, kJobSucceeded) << "written again, it holds what was sent";
+    EXPECT_EQ(runWriteKeys(model, *device, nullptr).outcome, JobOutcome::Succeeded) << "written again, it holds what was sent";
 }
 
 // Reading back fails, or the keyboard goes away while it is read: the write is "not verified", never a
@@ -197,16 +195,18 @@ TEST_F(VerifiedWriteTest, AReadBackThatFailsIsNotVerified) {
         keyboard->plugIn();
         device->close();
         ASSERT_TRUE(device->open());
-        ASSERT_EQ(runWriteKeys(Configuration(), *device, nullptr).outcome, kJobSucceeded);
-        ASSERT_EQ(runWriteBacklight(Configuration(), *device, nullptr).outcome, kJobSucceeded);
+        ASSERT_EQ(runWriteKeys(Configuration(), *device, nullptr).outcome, JobOutcome::Succeeded);
+        ASSERT_EQ(runWriteBacklight(Configuration(), *device, nullptr).outcome, JobOutcome::Succeeded);
         c.fault();
-        FunctionTarget target([&](std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-            if (c.unplugWhileReading && message == WM_DEVICE_PROGRESS && lParam == ProgressVerifying && wParam == 100)
+        FunctionTarget<JobNotice> target([&](const JobNotice& notice) {
+            const auto* progress = std::get_if<JobProgress>(&notice);
+            if (c.unplugWhileReading && progress != nullptr && progress->phase == ProgressPhase::Verifying &&
+                progress->transfer.position == 100)
                 keyboard->unplug();
         });
         const JobResult result = c.job == DeviceJob::WriteKeys ? runWriteKeys(model, *device, &target)
                                                                : runWriteBacklight(model, *device, &target);
-        EXPECT_EQ(result.outcome, kJobNotVerified) << c.name;
+        EXPECT_EQ(result.outcome, JobOutcome::NotVerified) << c.name;
         EXPECT_TRUE(result.differences.empty()) << c.name;
         if (c.job == DeviceJob::WriteKeys) {
             EXPECT_EQ(keyboard->slotRecords(108 + 29).at(6), 43) << c.name << ": the table went out";
@@ -217,27 +217,27 @@ TEST_F(VerifiedWriteTest, AReadBackThatFailsIsNotVerified) {
 }
 
 TEST_F(VerifiedWriteTest, ABacklightRecordStoredWronglyIsFoundAndNamed) {
-    EXPECT_EQ(runWriteBacklight(model, *device, nullptr).outcome, kJobSucceeded);
+    EXPECT_EQ(runWriteBacklight(model, *device, nullptr).outcome, JobOutcome::Succeeded);
     keyboard->corruptLightRecord(true);
     const JobResult result = runWriteBacklight(model, *device, nullptr);
-    ASSERT_EQ(result.outcome, kJobDiffers);
+    ASSERT_EQ(result.outcome, JobOutcome::Differs);
     EXPECT_TRUE(result.differences.keys.empty());
     EXPECT_EQ(result.differences.areas, (std::vector<AreaDifference>{{1, {1, 137, 225}, {0, 137, 225}}}));
     EXPECT_EQ(describeDifferences(result.differences, "en-US"),
               std::string(texts::device::kWrittenDiffers.english) + "\nBacklight area 1 (main block): 0, 137, 225 → 1, 137, 225");
     EXPECT_EQ(describeDifferences(result.differences, "zh-CN"),
               std::string(texts::device::kWrittenDiffers.chinese) + "\n背光区域 1 (主键区): 0, 137, 225 → 1, 137, 225");
-    EXPECT_EQ(runWriteBacklight(model, *device, nullptr).outcome, kJobSucceeded);
+    EXPECT_EQ(runWriteBacklight(model, *device, nullptr).outcome, JobOutcome::Succeeded);
 }
 
 // Without verification a write reads nothing back, and a wrong byte goes unseen.
 TEST_F(VerifiedWriteTest, WithoutVerificationNothingIsReadBack) {
     keyboard->corruptKeyRecord(1);
     keyboard->corruptLightRecord(true);
-    EXPECT_EQ(runWriteKeys(model, *device, nullptr, false).outcome, kJobSucceeded);
-    EXPECT_EQ(runWriteBacklight(model, *device, nullptr, false).outcome, kJobSucceeded);
+    EXPECT_EQ(runWriteKeys(model, *device, nullptr, false).outcome, JobOutcome::Succeeded);
+    EXPECT_EQ(runWriteBacklight(model, *device, nullptr, false).outcome, JobOutcome::Succeeded);
     EXPECT_EQ(keyboard->answersRead(), 0);
-    EXPECT_EQ(runVerify(model, *device, nullptr).outcome, kJobDiffers) << "the keyboard holds it all the same";
+    EXPECT_EQ(runVerify(model, *device, nullptr).outcome, JobOutcome::Differs) << "the keyboard holds it all the same";
 }
 
 // What the keyboard keeps differently by design is no difference: the file `compared` against the
@@ -247,15 +247,15 @@ TEST_F(VerifiedWriteTest, WhatTheKeyboardKeepsDifferentlyByDesignIsNoDifference)
     const auto macro = [](Items items, int32_t cycles = 1, bool automatic = false) -> Assign {
         return [=](Configuration& m) { test::assignSequence(m, 20, 1, KindMacro, items, cycles, automatic); };
     };
-    const auto sequence = [](int32_t kind, Items items, int32_t delay = 30) -> Assign {
+    const auto sequence = [](AssignmentKind kind, Items items, int32_t delay = 30) -> Assign {
         return [=](Configuration& m) {
             test::assignSequence(m, 20, 1, kind, items);
-            m.keySequence[20][1].setDelay(delay);
+            m.keys[20][1].sequence.setDelay(delay);
         };
     };
-    const auto code = [](int32_t kind, int32_t c) -> Assign { return [=](Configuration& m) { single(m, 20, 1, kind, c); }; };
+    const auto code = [](AssignmentKind kind, int32_t c) -> Assign { return [=](Configuration& m) { single(m, 20, 1, kind, c); }; };
     const Assign nothing = [](Configuration&) {};
-    ASSERT_EQ(runWriteBacklight(Configuration(), *device, nullptr).outcome, kJobSucceeded); // the colours match
+    ASSERT_EQ(runWriteBacklight(Configuration(), *device, nullptr).outcome, JobOutcome::Succeeded); // the colours match
     struct Case {
         const char* rule;
         Assign written, compared;
@@ -282,24 +282,24 @@ TEST_F(VerifiedWriteTest, WhatTheKeyboardKeepsDifferentlyByDesignIsNoDifference)
     for (const Case& c : cases) {
         Configuration written;
         c.written(written);
-        ASSERT_EQ(runWriteKeys(written, *device, nullptr, false).outcome, kJobSucceeded) << c.rule;
+        ASSERT_EQ(runWriteKeys(written, *device, nullptr, false).outcome, JobOutcome::Succeeded) << c.rule;
         Configuration compared;
         c.compared(compared);
         // Neither the key lights nor the predefined lists go to the keyboard.
-        compared.keyLight[20][1] = LightRed;
+        compared.keys[20][1].light = LightRed;
         compared.predefinedMacros.setItemAt(0, "Mine");
         const JobResult result = runVerify(compared, *device, nullptr);
-        EXPECT_EQ(result.outcome, c.same ? kJobSucceeded : kJobDiffers) << c.rule;
+        EXPECT_EQ(result.outcome, c.same ? JobOutcome::Succeeded : JobOutcome::Differs) << c.rule;
         EXPECT_EQ(result.differences.keys.size(), c.same ? 0u : 1u) << c.rule;
     }
 
     // Colours keep their low 8 bits.
     Configuration colours;
-    ASSERT_EQ(runWriteKeys(colours, *device, nullptr).outcome, kJobSucceeded);
+    ASSERT_EQ(runWriteKeys(colours, *device, nullptr).outcome, JobOutcome::Succeeded);
     colours.areaColour[3] = {256 + 5, 6, 7};
-    ASSERT_EQ(runWriteBacklight(colours, *device, nullptr).outcome, kJobSucceeded);
+    ASSERT_EQ(runWriteBacklight(colours, *device, nullptr).outcome, JobOutcome::Succeeded);
     colours.areaColour[3] = {5, 6, 7};
-    EXPECT_EQ(runVerify(colours, *device, nullptr).outcome, kJobSucceeded);
+    EXPECT_EQ(runVerify(colours, *device, nullptr).outcome, JobOutcome::Succeeded);
     colours.areaColour[3] = {5, 6, 8};
     EXPECT_EQ(runVerify(colours, *device, nullptr).differences.areas, (std::vector<AreaDifference>{{3, {5, 6, 7}, {5, 6, 8}}}));
 }
@@ -313,29 +313,29 @@ TEST_F(VerifiedWriteTest, TheSessionSaysWhyAVerifiedWriteFailed) {
     const Configuration edited = model;
     struct Case {
         std::function<void()> fault;
-        std::uintptr_t outcome;
+        JobOutcome outcome;
         std::string english, chinese;
     };
     const Case cases[] = {
-        {[this] { keyboard->corruptKeyRecord(2); }, kJobDiffers, "F1, LevelUp (slot 2): Single A → Single ",
+        {[this] { keyboard->corruptKeyRecord(2); }, JobOutcome::Differs, "F1, LevelUp (slot 2): Single A → Single ",
          "F1，上档键（键位 2）：单键 A → 单键 "},
-        {[this] { keyboard->failRead(3); }, kJobNotVerified, std::string(texts::device::kNotVerified.english),
+        {[this] { keyboard->failRead(3); }, JobOutcome::NotVerified, std::string(texts::device::kNotVerified.english),
          std::string(texts::device::kNotVerified.chinese)},
-        {[] {}, kJobSucceeded, "", ""},
+        {[] {}, JobOutcome::Succeeded, "", ""},
     };
     for (const Case& c : cases) {
         c.fault();
         auto target = std::make_shared<RecordingTarget>();
-        ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::WriteKeys), model, target));
+        ASSERT_TRUE(session.startJob(DeviceJob::WriteKeys, model, target));
         session.waitForJob();
-        ASSERT_EQ(target->wParams(WM_DEVICE_JOB_DONE), std::vector<std::uintptr_t>{c.outcome});
-        EXPECT_EQ(session.finishJob(model, c.outcome), c.outcome == kJobSucceeded);
+        ASSERT_EQ(test::outcomes(*target), std::vector<JobOutcome>{c.outcome});
+        EXPECT_EQ(session.finishJob(model, c.outcome), c.outcome == JobOutcome::Succeeded);
         EXPECT_TRUE(model == edited);
         const std::string english = session.jobFailureReason("en-US");
         const std::string chinese = session.jobFailureReason("zh-CN");
         EXPECT_NE(english.find(c.english), std::string::npos) << english;
         EXPECT_NE(chinese.find(c.chinese), std::string::npos) << chinese;
-        EXPECT_EQ(english.empty(), c.outcome == kJobSucceeded);
+        EXPECT_EQ(english.empty(), c.outcome == JobOutcome::Succeeded);
     }
 
     // Told not to verify, the session's writes read nothing back.
@@ -343,9 +343,9 @@ TEST_F(VerifiedWriteTest, TheSessionSaysWhyAVerifiedWriteFailed) {
     keyboard->corruptKeyRecord(2);
     const int answers = keyboard->answersRead();
     auto target = std::make_shared<RecordingTarget>();
-    ASSERT_TRUE(session.startJob(static_cast<int>(DeviceJob::WriteKeys), model, target));
+    ASSERT_TRUE(session.startJob(DeviceJob::WriteKeys, model, target));
     session.waitForJob();
-    EXPECT_EQ(target->wParams(WM_DEVICE_JOB_DONE), std::vector<std::uintptr_t>{kJobSucceeded});
+    EXPECT_EQ(test::outcomes(*target), std::vector<JobOutcome>{JobOutcome::Succeeded});
     EXPECT_EQ(keyboard->answersRead(), answers);
 }
 
@@ -395,30 +395,38 @@ TEST(VerifiedWriteAgainstAScript, AKeyTheKeyboardSendsNothingForIsNotSet) {
     single(model, 30, 0, KindSingle, 43);
 
     const JobResult result = runWriteKeys(model, device, nullptr);
-    EXPECT_EQ(result.outcome, kJobDiffers);
+    EXPECT_EQ(result.outcome, JobOutcome::Differs);
     ASSERT_EQ(result.differences.keys.size(), 1u);
     EXPECT_EQ(result.differences.keys[0].held, (std::vector<int32_t>{kDefinitionPlain, 0}));
     const std::string place = std::string(KeyLayout::label(30)) + ", LevelUp (slot 30): ";
     EXPECT_EQ(describeDifferences(result.differences, "en-US"),
               std::string(texts::device::kWrittenDiffers.english) + "\n" + place + "Single A → not set");
-    EXPECT_EQ(describeKeyDifference({30, 0, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "en-US"),
+    EXPECT_EQ(describeKeyDifference({{30, 0}, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "en-US"),
               place + "not set → Single unknown code 0");
-    EXPECT_EQ(describeKeyDifference({30, 0, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "zh-CN"),
+    EXPECT_EQ(describeKeyDifference({{30, 0}, {kDefinitionPlain, 1, 0}, {kDefinitionPlain, 0}}, "zh-CN"),
               std::string(KeyLayout::label(30)) + "，上档键（键位 30）：未设置 → 单键 未知代码 0");
 }
 
 TEST(VerifiedJobProgress, TheWriteFillsTheFirstHalfAndTheReadBackTheSecond) {
+    using enum ProgressPhase;
     struct Case {
-        std::uintptr_t done, steps;
-        std::intptr_t phase;
+        TransferProgress transfer;
+        ProgressPhase phase;
         int percent;
     };
+    // A key table counts the slot just handled: slot index 0 is 1 of 216 done.
     const Case cases[] = {
-        {1, 216, ProgressWriting, 0},     {108, 216, ProgressWriting, 25},   {216, 216, ProgressWriting, 50},
-        {1, 216, ProgressVerifying, 50},  {216, 216, ProgressVerifying, 100}, {300, 216, ProgressVerifying, 100},
-        {150, 150, ProgressWriting, 50},  {150, 150, ProgressVerifying, 100}, {150, 150, ProgressWhole, 0},
+        {TransferProgress::slot(0, 216), Writing, 0},       {TransferProgress::slot(107, 216), Writing, 25},
+        {TransferProgress::slot(215, 216), Writing, 50},    {TransferProgress::slot(0, 216), Verifying, 50},
+        {TransferProgress::slot(215, 216), Verifying, 100}, {TransferProgress::slot(299, 216), Verifying, 100},
+        {TransferProgress::step(150, 150), Writing, 50},    {TransferProgress::step(150, 150), Verifying, 100},
+        {TransferProgress::step(150, 150), Whole, 0},       {TransferProgress::step(2, 4), UpdateStep, 0},
+        {TransferProgress::step(0, 0), Verifying, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(verifiedJobPercent(c.done, c.steps, c.phase), c.percent) << c.done << "/" << c.phase;
+    for (const Case& c : cases) {
+        EXPECT_EQ(verifiedJobPercent(JobProgress{c.phase, c.transfer}), c.percent)
+            << c.transfer.position << "/" << c.transfer.total << " in phase " << static_cast<int>(c.phase);
+    }
 }
 
 } // namespace
@@ -436,8 +444,8 @@ TEST(VerificationFieldsTest, AValueBeyondItsFieldIsRefusedNotCompared) {
     ASSERT_TRUE(device->open());
     Configuration c;
     test::assignSequence(c, 20, 1, KindMacro, {"A"}, 300, true);
-    EXPECT_EQ(runVerify(c, *device, nullptr).outcome, kJobRefused);
-    EXPECT_EQ(runWriteKeys(c, *device, nullptr).outcome, kJobRefused);
+    EXPECT_EQ(runVerify(c, *device, nullptr).outcome, JobOutcome::Refused);
+    EXPECT_EQ(runWriteKeys(c, *device, nullptr).outcome, JobOutcome::Refused);
 }
 
 } // namespace

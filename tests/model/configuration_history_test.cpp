@@ -18,10 +18,10 @@ Configuration sample() {
     Configuration c;
     test::assignSequence(c, 30, 0, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3);
     test::assignSequence(c, 31, 1, KindCombo, {"Left CTRL", "C"});
-    c.keyKind[5][0] = KindSingle;
-    c.keyCode[5][0] = 44;
+    c.keys[5][0].kind = KindSingle;
+    c.keys[5][0].code = 44;
     c.predefinedMacros.setItemAt(0, "New Macro 1");
-    c.predefinedMacros.setChildAt(0, c.keySequence[30][0]);
+    c.predefinedMacros.setChildAt(0, c.keys[30][0].sequence);
     c.areaColour[2] = {1, 2, 3};
     return c;
 }
@@ -34,9 +34,9 @@ TEST(ConfigurationHistoryTest, EachKindOfStepUndoesAndRedoesExactly) {
         std::function<void(Configuration&)> change;
     } cases[] = {
         {"a key stored by OK", [](Configuration& c) { test::assignSequence(c, 30, 0, KindEmulation, {"H", "I"}); }},
-        {"a key's code only", [](Configuration& c) { c.keyCode[5][0] = 45; }},
-        {"the other layer", [](Configuration& c) { c.keyKind[5][1] = KindPower; }},
-        {"a key's light", [](Configuration& c) { c.keyLight[100][1] = LightRed; }},
+        {"a key's code only", [](Configuration& c) { c.keys[5][0].code = 45; }},
+        {"the other layer", [](Configuration& c) { c.keys[5][1].kind = KindPower; }},
+        {"a key's light", [](Configuration& c) { c.keys[100][1].light = LightRed; }},
         {"a predefined list", [](Configuration& c) { c.predefinedCombos.setItemAt(0, "New Combo 1"); }},
         {"a predefined list's child", [](Configuration& c) { c.predefinedMacros.child(0).setCycles(9); }},
         {"the backlight colours", [](Configuration& c) { c.areaColour[1] = {9, 9, 9}; }},
@@ -83,7 +83,7 @@ TEST(ConfigurationHistoryTest, AnUnchangedConfigurationIsNoStepAndANewStepDropsT
     std::vector<Configuration> states{c};
     for (int code : {50, 51, 52}) {
         Configuration next = states.back();
-        next.keyCode[7][0] = code;
+        next.keys[7][0].code = code;
         ASSERT_TRUE(history.record(states.back(), next, named(std::to_string(code))));
         states.push_back(next);
     }
@@ -94,7 +94,7 @@ TEST(ConfigurationHistoryTest, AnUnchangedConfigurationIsNoStepAndANewStepDropsT
     EXPECT_EQ(history.redoCount(), 2u);
 
     Configuration other = shown;
-    other.keyKind[8][1] = KindMouse;
+    other.keys[8][1].kind = KindMouse;
     ASSERT_TRUE(history.record(shown, other, named("other")));
     EXPECT_FALSE(history.canRedo()) << "the undone steps are gone";
     EXPECT_EQ(history.undoCount(), 2u);

@@ -13,9 +13,9 @@ namespace {
 
 class ConfigurationTest : public ::testing::Test {
 protected:
-    void setSequence(int slot, int layer, int32_t kind, const std::vector<std::string>& items) {
-        model.keyKind[slot][layer] = kind;
-        ItemList& list = model.keySequence[slot][layer];
+    void setSequence(int slot, int layer, AssignmentKind kind, const std::vector<std::string>& items) {
+        model.keys[slot][layer].kind = kind;
+        ItemList& list = model.keys[slot][layer].sequence;
         list.clear();
         for (const std::string& item : items) list.setItemAt(999, item);
     }
@@ -27,10 +27,10 @@ TEST_F(ConfigurationTest, ResetGivesTheDefaultConfiguration) {
     // Dirty everything reset must restore.
     for (int s = 0; s < KeyLayout::rowCount; ++s) {
         for (int l = 0; l < kLayerCount; ++l) {
-            model.keyKind[s][l] = KindMacro;
-            model.keyCode[s][l] = 500;
-            model.keyLight[s][l] = 9;
-            model.keySequence[s][l].setItemAt(0, "A Down");
+            model.keys[s][l].kind = KindMacro;
+            model.keys[s][l].code = 500;
+            model.keys[s][l].light = 9;
+            model.keys[s][l].sequence.setItemAt(0, "A Down");
         }
     }
     model.predefinedMacros.setItemAt(0, "New Macro 1");
@@ -41,9 +41,9 @@ TEST_F(ConfigurationTest, ResetGivesTheDefaultConfiguration) {
 
     for (int s = 0; s < KeyLayout::rowCount; ++s) {
         for (int l = 0; l < kLayerCount; ++l) {
-            EXPECT_EQ(model.keyKind[s][l], KindNotSet);
-            EXPECT_EQ(model.keyCode[s][l], s);
-            EXPECT_TRUE(model.keySequence[s][l].empty());
+            EXPECT_EQ(model.keys[s][l].kind, KindNotSet);
+            EXPECT_EQ(model.keys[s][l].code, s);
+            EXPECT_TRUE(model.keys[s][l].sequence.empty());
         }
     }
     struct LightCase { int slot; int32_t colour; };
@@ -55,8 +55,8 @@ TEST_F(ConfigurationTest, ResetGivesTheDefaultConfiguration) {
         {89, LightGreen}, {90, LightGreen}, {91, LightGreen}, {108, LightGreen},
     };
     for (const LightCase& c : lights) {
-        EXPECT_EQ(model.keyLight[c.slot][0], c.colour) << "slot " << c.slot;
-        EXPECT_EQ(model.keyLight[c.slot][1], c.colour) << "slot " << c.slot;
+        EXPECT_EQ(model.keys[c.slot][0].light, c.colour) << "slot " << c.slot;
+        EXPECT_EQ(model.keys[c.slot][1].light, c.colour) << "slot " << c.slot;
     }
     EXPECT_EQ(model.areaColour[1], (std::array<int32_t, 3>{0, 137, 225}));
     EXPECT_EQ(model.areaColour[2], (std::array<int32_t, 3>{0, 144, 73}));
@@ -71,20 +71,20 @@ TEST_F(ConfigurationTest, DescribesEveryKind) {
     setSequence(1, 0, KindCombo, {"Left CTRL", "C"});
     setSequence(2, 1, KindEmulation, {"H", "I"});
     setSequence(3, 0, KindMacro, {"A Down", "<50 ms>", "A UP"});
-    model.keyKind[4][0] = KindSingle;
-    model.keyCode[4][0] = 107;
-    model.keyKind[5][0] = KindMultimedia;
-    model.keyCode[5][0] = 108;
-    model.keyKind[6][0] = KindMouse;
-    model.keyCode[6][0] = 199;
-    model.keyKind[7][0] = KindFunction;
-    model.keyCode[7][0] = 156;
-    model.keyKind[8][0] = KindPower;
-    model.keyCode[8][0] = 77;
-    model.keyKind[9][0] = 9;  // damaged file
-    model.keyKind[10][0] = -1;
+    model.keys[4][0].kind = KindSingle;
+    model.keys[4][0].code = 107;
+    model.keys[5][0].kind = KindMultimedia;
+    model.keys[5][0].code = 108;
+    model.keys[6][0].kind = KindMouse;
+    model.keys[6][0].code = 199;
+    model.keys[7][0].kind = KindFunction;
+    model.keys[7][0].code = 156;
+    model.keys[8][0].kind = KindPower;
+    model.keys[8][0].code = 77;
+    model.keys[9][0].kind = static_cast<AssignmentKind>(9); // damaged file
+    model.keys[10][0].kind = static_cast<AssignmentKind>(-1);
     setSequence(11, 0, KindSingle, {"kept but ignored"});
-    model.keyCode[11][0] = 43;
+    model.keys[11][0].code = 43;
 
     // Codes in the words of their buttons in the key settings window; rows as they are.
     const std::string fn(texts::keySettings::kFunctions[9].english);
@@ -93,10 +93,10 @@ TEST_F(ConfigurationTest, DescribesEveryKind) {
         {1, 0, "Left CTRL | C"}, {2, 1, "H | I"}, {2, 0, ""}, {3, 0, "A,50,A"},
         {4, 0, "(Enter)"}, {5, 0, "Next Track"}, {6, 0, "Left Double Click"}, {7, 0, fn},
         {8, 0, "Power"}, {9, 0, ""}, {10, 0, ""}, {11, 0, "A"}, {0, 0, ""},
-        {-1, 0, ""}, {109, 0, ""}, {1, 2, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(describeAssignment(model, c.slot, c.layer, kLanguageEnglish), c.expected) << c.slot << "/" << c.layer;
+        EXPECT_EQ(describeAssignment(model.keys[c.slot][c.layer], kLanguageEnglish), c.expected)
+            << c.slot << "/" << c.layer;
     }
 }
 
@@ -119,19 +119,18 @@ TEST_F(ConfigurationTest, KindAndAssignmentInTheWordsOfTheButtons) {
         {9, 43, "", ""},
     };
     for (const Case& c : cases) {
-        model.keyKind[20][1] = c.kind;
-        model.keyCode[20][1] = c.code;
-        EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), c.english) << c.kind << "/" << c.code;
-        EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageChinese), c.chinese) << c.kind << "/" << c.code;
+        model.keys[20][1].kind = static_cast<AssignmentKind>(c.kind);
+        model.keys[20][1].code = c.code;
+        EXPECT_EQ(describeKindAndAssignment(model.keys[20][1], kLanguageEnglish), c.english) << c.kind << "/" << c.code;
+        EXPECT_EQ(describeKindAndAssignment(model.keys[20][1], kLanguageChinese), c.chinese) << c.kind << "/" << c.code;
     }
     setSequence(20, 1, KindCombo, {"Left CTRL", "C"});
-    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), "Combo Left CTRL | C");
-    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageChinese), "组合键 Left CTRL | C");
+    EXPECT_EQ(describeKindAndAssignment(model.keys[20][1], kLanguageEnglish), "Combo Left CTRL | C");
+    EXPECT_EQ(describeKindAndAssignment(model.keys[20][1], kLanguageChinese), "组合键 Left CTRL | C");
     setSequence(20, 1, KindCombo, {"C"});
-    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), "Combo C");
+    EXPECT_EQ(describeKindAndAssignment(model.keys[20][1], kLanguageEnglish), "Combo C");
     setSequence(20, 1, KindMacro, {"M Down", "M UP"});
-    EXPECT_EQ(describeKindAndAssignment(model, 20, 1, kLanguageEnglish), "Macro M,M");
-    EXPECT_EQ(describeKindAndAssignment(model, 109, 1, kLanguageEnglish), "");
+    EXPECT_EQ(describeKindAndAssignment(model.keys[20][1], kLanguageEnglish), "Macro M,M");
 }
 
 TEST_F(ConfigurationTest, MacroItemsAreShortenedOnlyWhenTheyMatchExactly) {
@@ -144,7 +143,7 @@ TEST_F(ConfigurationTest, MacroItemsAreShortenedOnlyWhenTheyMatchExactly) {
     };
     for (const Case& c : cases) {
         setSequence(1, 0, KindMacro, {c.item});
-        EXPECT_EQ(describeAssignment(model, 1, 0, kLanguageEnglish), c.shown) << c.item;
+        EXPECT_EQ(describeAssignment(model.keys[1][0], kLanguageEnglish), c.shown) << c.item;
     }
 }
 
@@ -154,7 +153,7 @@ TEST_F(ConfigurationTest, LongMacroDescriptionIsCutAfterTheItemThatCrossesTheLim
     items.push_back("crossing item"); // ends at 134 characters
     items.push_back("never shown");
     setSequence(1, 0, KindMacro, items);
-    const std::string text = describeAssignment(model, 1, 0, kLanguageEnglish);
+    const std::string text = describeAssignment(model.keys[1][0], kLanguageEnglish);
     std::string expected;
     for (int i = 0; i < 11; ++i) expected += "ABCDEFGHIJ,";
     expected += "crossing item ... ...";
@@ -162,8 +161,8 @@ TEST_F(ConfigurationTest, LongMacroDescriptionIsCutAfterTheItemThatCrossesTheLim
 
     items.resize(11); // exactly 120 characters: no cut
     setSequence(1, 0, KindMacro, items);
-    EXPECT_EQ(describeAssignment(model, 1, 0, kLanguageEnglish).size(), 120u);
-    EXPECT_EQ(describeAssignment(model, 1, 0, kLanguageEnglish).find("..."), std::string::npos);
+    EXPECT_EQ(describeAssignment(model.keys[1][0], kLanguageEnglish).size(), 120u);
+    EXPECT_EQ(describeAssignment(model.keys[1][0], kLanguageEnglish).find("..."), std::string::npos);
 }
 
 TEST_F(ConfigurationTest, CodeDisplayNameOfUnnamedCodes) {
@@ -182,20 +181,20 @@ TEST(ConfigurationValue, EveryEditOfTheConfigurationAndNothingElseIsADifference)
         bool changes;
         std::function<void(Configuration&)> edit;
     } cases[] = {
-        {"kind", true, [](Configuration& c) { c.keyKind[5][1] = KindMacro; }},
-        {"code", true, [](Configuration& c) { c.keyCode[5][0] = 4; }},
-        {"light", true, [](Configuration& c) { c.keyLight[107][0] = LightRed; }},
+        {"kind", true, [](Configuration& c) { c.keys[5][1].kind = KindMacro; }},
+        {"code", true, [](Configuration& c) { c.keys[5][0].code = 4; }},
+        {"light", true, [](Configuration& c) { c.keys[107][0].light = LightRed; }},
         {"colour", true, [](Configuration& c) { c.areaColour[3][2] = 1; }},
-        {"sequence item", true, [](Configuration& c) { c.keySequence[9][1].setItemAt(0, "A Down"); }},
-        {"sequence cycles", true, [](Configuration& c) { c.keySequence[9][1].setCycles(3); }},
-        {"sequence automatic interval", true, [](Configuration& c) { c.keySequence[9][1].setAutoInterval(true); }},
-        {"sequence delay", true, [](Configuration& c) { c.keySequence[9][0].setDelay(5); }},
+        {"sequence item", true, [](Configuration& c) { c.keys[9][1].sequence.setItemAt(0, "A Down"); }},
+        {"sequence cycles", true, [](Configuration& c) { c.keys[9][1].sequence.setCycles(3); }},
+        {"sequence automatic interval", true, [](Configuration& c) { c.keys[9][1].sequence.setAutoInterval(true); }},
+        {"sequence delay", true, [](Configuration& c) { c.keys[9][0].sequence.setDelay(5); }},
         {"macro list", true, [](Configuration& c) { c.predefinedMacros.setItemAt(0, "New Macro 1"); }},
         {"combo list", true, [](Configuration& c) { c.predefinedCombos.setItemAt(0, "New Combo 1"); }},
         {"emulation child", true, [](Configuration& c) { c.predefinedEmulations.child(0).setItemAt(0, "B"); }},
         {"scrolled", false,
          [](Configuration& c) {
-             c.keySequence[9][1].setViewStart(4);
+             c.keys[9][1].sequence.setViewStart(4);
              c.predefinedMacros.setCursor(2);
          }},
     };

@@ -67,5 +67,16 @@ TEST(KeyLayout, NoTwoDrawnKeysOverlap) {
     }
 }
 
+// A key named from a file, the keyboard or a caller is only used where the tables have its row:
+// row 0 is there (it belongs to no key), slot 109 and a third layer are not.
+TEST(KeyOnLayer, InTablesCoversRowZeroToTheLastSlotOnBothLayers) {
+    struct Case { KeyOnLayer key; bool inTables; };
+    const Case cases[] = {
+        {{0, 0}, true},   {{1, 1}, true},   {{108, 0}, true}, {{108, 1}, true}, {{-1, 0}, false},
+        {{109, 0}, false}, {{1, -1}, false}, {{1, 2}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.key.inTables(), c.inTables) << c.key.slot << "/" << c.key.layer;
+}
+
 } // namespace
 } // namespace zelvik

@@ -13,8 +13,8 @@ namespace zelvik {
 namespace {
 
 void single(Configuration& model, int slot, int layer, int32_t kind, int32_t code) {
-    model.keyKind[slot][layer] = kind;
-    model.keyCode[slot][layer] = code;
+    model.keys[slot][layer].kind = static_cast<AssignmentKind>(kind);
+    model.keys[slot][layer].code = code;
 }
 
 // A predefined macro "Copy" and an emulation "Hi"; F1 (slot 2) holds the macro's steps on layer 0.
@@ -96,7 +96,7 @@ TEST_P(LayoutWordsTest, KeyCapAndLegend) {
     const Case& c = GetParam();
     Configuration model = withEntries();
     c.assign(model);
-    const KeyWords key = keyWords(model, c.slot, c.layer, c.language);
+    const KeyWords key = keyWords(model, {c.slot, c.layer}, c.language);
     EXPECT_EQ(key.words, c.words);
     EXPECT_EQ(key.legendHeading, c.heading);
     EXPECT_EQ(key.legendText, c.text);
@@ -116,16 +116,16 @@ TEST(LayoutWords, EveryDrawnKeyOfTheLayerInSlotOrder) {
     single(model, 87, 1, KindSingle, KeyLayout::hardwareCode(43)); // the right arrow gives A on layer 1
     const std::vector<KeyWords> keys = layerWords(model, 1, kLanguageEnglish);
     ASSERT_EQ(keys.size(), 104u); // 108 slots, four without a key
-    EXPECT_EQ(keys.front().slot, 1);
-    EXPECT_EQ(keys.back().slot, 108);
+    EXPECT_EQ(keys.front().key.slot, 1);
+    EXPECT_EQ(keys.back().key.slot, 108);
     int assigned = 0;
     for (const KeyWords& key : keys) {
-        EXPECT_TRUE(KeyLayout::isDrawn(key.slot));
-        EXPECT_EQ(key.layer, 1);
+        EXPECT_TRUE(KeyLayout::isDrawn(key.key.slot));
+        EXPECT_EQ(key.key.layer, 1);
         assigned += key.assigned();
     }
     EXPECT_EQ(assigned, 1);
-    EXPECT_EQ(keys[86].slot, 87);
+    EXPECT_EQ(keys[86].key.slot, 87);
     EXPECT_EQ(keys[86].words, "A");
     EXPECT_EQ(layerWords(model, 0, kLanguageEnglish)[86].words, "Right");
 }
@@ -133,16 +133,16 @@ TEST(LayoutWords, EveryDrawnKeyOfTheLayerInSlotOrder) {
 TEST(LayoutWords, FirstKeysComeShorterForSmallCaps) {
     Configuration model;
     test::assignSequence(model, 4, 0, KindEmulation, {"H", "E", "L", "L", "O"});
-    EXPECT_EQ(keyWords(model, 4, 0, kLanguageEnglish).shorterWords,
+    EXPECT_EQ(keyWords(model, {4, 0}, kLanguageEnglish).shorterWords,
               (std::vector<std::string>{"HELL…", "HEL…", "HE…", "H…"}));
     test::assignSequence(model, 4, 0, KindMacro, {"Left CONTROL Down", "<9 ms>", "Left SHIFT Down", "ESC Down", "F1 Down"});
-    const KeyWords macro = keyWords(model, 4, 0, kLanguageEnglish);
+    const KeyWords macro = keyWords(model, {4, 0}, kLanguageEnglish);
     EXPECT_EQ(macro.words, "Ctrl Shift…");
     EXPECT_EQ(macro.shorterWords, (std::vector<std::string>{"Ctrl…"}));
     test::assignSequence(model, 4, 0, KindEmulation, {"H"});
-    EXPECT_TRUE(keyWords(model, 4, 0, kLanguageEnglish).shorterWords.empty());
-    model.predefinedEmulations.appendRaw("Hi", model.keySequence[4][0]);
-    EXPECT_TRUE(keyWords(model, 4, 0, kLanguageEnglish).shorterWords.empty()) << "an entry's name is never cut";
+    EXPECT_TRUE(keyWords(model, {4, 0}, kLanguageEnglish).shorterWords.empty());
+    model.predefinedEmulations.appendRaw("Hi", model.keys[4][0].sequence);
+    EXPECT_TRUE(keyWords(model, {4, 0}, kLanguageEnglish).shorterWords.empty()) << "an entry's name is never cut";
 }
 
 TEST(LayoutWords, ShortKeyNames) {

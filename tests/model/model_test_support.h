@@ -9,10 +9,10 @@
 namespace zelvik::test {
 
 // Gives a key a sequence kind (Combo, Macro, Emulation) with these items and playback settings.
-inline void assignSequence(Configuration& model, int slot, int layer, int32_t kind,
+inline void assignSequence(Configuration& model, int slot, int layer, AssignmentKind kind,
                            const std::vector<std::string>& items, int32_t cycles = 1, bool automatic = false) {
-    model.keyKind[slot][layer] = kind;
-    ItemList& list = model.keySequence[slot][layer];
+    model.keys[slot][layer].kind = kind;
+    ItemList& list = model.keys[slot][layer].sequence;
     list.clear();
     for (const std::string& item : items) list.setItemAt(list.count(), item);
     list.setCycles(cycles);

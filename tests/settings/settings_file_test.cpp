@@ -72,13 +72,18 @@ void expectSameConfiguration(const Configuration& a, const Configuration& b) {
     expectSameList(a.predefinedCombos, b.predefinedCombos, "combos");
     expectSameList(a.predefinedMacros, b.predefinedMacros, "macros");
     expectSameList(a.predefinedEmulations, b.predefinedEmulations, "emulations");
-    EXPECT_EQ(a.keyLight, b.keyLight);
-    EXPECT_EQ(a.keyKind, b.keyKind);
-    EXPECT_EQ(a.keyCode, b.keyCode);
     EXPECT_EQ(a.areaColour, b.areaColour);
-    for (int s = 0; s < KeyLayout::rowCount; ++s)
-        for (int l = 0; l < kLayerCount; ++l)
-            expectSameList(a.keySequence[s][l], b.keySequence[s][l], "key " + std::to_string(s) + "/" + std::to_string(l));
+    for (int s = 0; s < KeyLayout::rowCount; ++s) {
+        for (int l = 0; l < kLayerCount; ++l) {
+            const KeyAssignment& x = a.keys[s][l];
+            const KeyAssignment& y = b.keys[s][l];
+            const std::string where = "key " + std::to_string(s) + "/" + std::to_string(l);
+            EXPECT_EQ(x.light, y.light) << where;
+            EXPECT_EQ(x.kind, y.kind) << where;
+            EXPECT_EQ(x.code, y.code) << where;
+            expectSameList(x.sequence, y.sequence, where);
+        }
+    }
 }
 
 Configuration cleared() {
@@ -100,11 +105,11 @@ Configuration sample() {
     m.predefinedMacros.setItemAt(2, "\xE5\xAE\x8F \xF0\x9F\x98\x80"); // Chinese and beyond the BMP
     m.predefinedCombos.setItemAt(0, "Ctrl+C");
     m.predefinedEmulations.setDelay(-5);
-    m.keyKind[30][0] = KindMacro;
-    m.keySequence[30][0].assign(macro);
-    m.keyKind[31][1] = 12; // only a damaged file gives this, but it must survive
-    m.keyCode[31][1] = -7;
-    m.keyLight[108][1] = LightRed;
+    m.keys[30][0].kind = KindMacro;
+    m.keys[30][0].sequence.assign(macro);
+    m.keys[31][1].kind = static_cast<AssignmentKind>(12); // only a damaged file gives this, but it must survive
+    m.keys[31][1].code = -7;
+    m.keys[108][1].light = LightRed;
     m.areaColour[2] = {255, 0, 1};
     return m;
 }
@@ -221,30 +226,30 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
              EXPECT_EQ(m.predefinedCombos.items(), (std::vector<std::string>{"", "second"}));
              EXPECT_EQ(m.areaColour[1], clear.areaColour[1]);
              EXPECT_EQ(m.areaColour[2], (std::array<int32_t, 3>{4, 5, 6}));
-             EXPECT_EQ(m.keyKind[7][1], 2);
-             EXPECT_EQ(m.keyKind[5][0], 0);
-             EXPECT_EQ(m.keyKind[5][1], 0);
+             EXPECT_EQ(m.keys[7][1].kind, 2);
+             EXPECT_EQ(m.keys[5][0].kind, 0);
+             EXPECT_EQ(m.keys[5][1].kind, 0);
          }},
         {"a KEY without ComboKey ends the keys",
          section("PredefinedCombo", list(kPlain)) +
              section("CurrentSettings", key(1, 0, "<ComboKey>" + list(kPlain, "<x ID=\"0\" t1=\"k\"/>") + "</ComboKey>") +
                                         key(2, 0, "") + key(3, 0, "<ComboKey/>")),
          [&clear](const Configuration& m) {
-             EXPECT_EQ(m.keySequence[1][0].items(), std::vector<std::string>{"k"});
-             EXPECT_EQ(m.keyKind[2][0], 2); // its numbers are read
-             EXPECT_EQ(m.keyKind[3][0], 0); // the next key is not
-             EXPECT_EQ(m.keyLight[3][0], clear.keyLight[3][0]);
+             EXPECT_EQ(m.keys[1][0].sequence.items(), std::vector<std::string>{"k"});
+             EXPECT_EQ(m.keys[2][0].kind, 2); // its numbers are read
+             EXPECT_EQ(m.keys[3][0].kind, 0); // the next key is not
+             EXPECT_EQ(m.keys[3][0].light, clear.keys[3][0].light);
          }},
         {"what the file does not supply is cleared",
          section("PredefinedCombo", list(kPlain)) + section("CurrentSettings", key(30, 0, "<ComboKey/>")),
          [&clear](const Configuration& m) {
              EXPECT_TRUE(m.predefinedMacros.empty());
              EXPECT_EQ(m.predefinedMacros.viewSize(), 9);
-             EXPECT_EQ(m.keyKind[30][0], 2);
-             EXPECT_TRUE(m.keySequence[30][0].empty()); // no List: cleared
-             EXPECT_EQ(m.keyKind[31][1], 0);
-             EXPECT_EQ(m.keyCode[31][1], 31);
-             EXPECT_EQ(m.keyLight[108][1], clear.keyLight[108][1]);
+             EXPECT_EQ(m.keys[30][0].kind, 2);
+             EXPECT_TRUE(m.keys[30][0].sequence.empty()); // no List: cleared
+             EXPECT_EQ(m.keys[31][1].kind, 0);
+             EXPECT_EQ(m.keys[31][1].code, 31);
+             EXPECT_EQ(m.keys[108][1].light, clear.keys[108][1].light);
              EXPECT_EQ(m.areaColour, clear.areaColour);
          }},
         {"unknown elements and attributes are ignored",
@@ -283,8 +288,8 @@ TEST(SettingsFile, DeepNestingAndHugeItemNumbersAreBounded) {
         keys += key(k, 0, "<ComboKey>" + list(kPlain, "<x ID=\"" + std::to_string(kMaxItemNumber - 1) + "\"/>") + "</ComboKey>");
     doc.loadBytes(kDeclaration + "<Zelvik>" + section("PredefinedCombo", "") + section("CurrentSettings", keys) + "</Zelvik>");
     ASSERT_TRUE(readSettingsDocument(m, doc).ok());
-    for (int k = 1; k < lists; ++k) EXPECT_EQ(m.keySequence[k][0].count(), kMaxItemNumber);
-    EXPECT_EQ(m.keySequence[lists][0].count(), 0);
+    for (int k = 1; k < lists; ++k) EXPECT_EQ(m.keys[k][0].sequence.count(), kMaxItemNumber);
+    EXPECT_EQ(m.keys[lists][0].sequence.count(), 0);
 }
 
 // The sections of a file the writer wrote, each as its text, in file order.
@@ -308,10 +313,7 @@ void copySection(const Configuration& from, Configuration& to, SettingsSection s
     case SettingsSection::PredefinedEmulations: to.predefinedEmulations = from.predefinedEmulations; break;
     case SettingsSection::Backlight: to.areaColour = from.areaColour; break;
     case SettingsSection::Keys:
-        to.keyLight = from.keyLight;
-        to.keyKind = from.keyKind;
-        to.keyCode = from.keyCode;
-        to.keySequence = from.keySequence;
+        to.keys = from.keys;
         break;
     }
 }
@@ -329,7 +331,7 @@ TEST(SettingsFile, DamagedSectionOrdersKeepEverySectionThereAndTellWhatIsNot) {
     // A section of another configuration, to tell which of two copies was read.
     Configuration other = cleared();
     other.predefinedCombos.setItemAt(0, "other");
-    other.keyKind[1][0] = KindSingle;
+    other.keys[1][0].kind = KindSingle;
     buildSettingsDocument(other, written);
     const std::vector<std::string> second = sectionTexts(written.fileBytes());
 
@@ -457,10 +459,10 @@ TEST(SettingsFile, AHandEditedFileIsRead) {
     EXPECT_EQ(m.predefinedMacros.child(0).items(), (std::vector<std::string>{"A Down", "<20 ms>", "A UP"}));
     EXPECT_EQ(m.predefinedMacros.child(0).cycles(), 2);
     EXPECT_EQ(m.areaColour[1], (std::array<int32_t, 3>{10, 20, 30}));
-    EXPECT_EQ(m.keyKind[2][1], KindCombo);
-    EXPECT_EQ(m.keySequence[2][1].items(), (std::vector<std::string>{"Ctrl", "\xC3\xA9"}));
-    EXPECT_EQ(m.keyKind[3][0], KindSingle);
-    EXPECT_EQ(m.keyCode[3][0], 77);
+    EXPECT_EQ(m.keys[2][1].kind, KindCombo);
+    EXPECT_EQ(m.keys[2][1].sequence.items(), (std::vector<std::string>{"Ctrl", "\xC3\xA9"}));
+    EXPECT_EQ(m.keys[3][0].kind, KindSingle);
+    EXPECT_EQ(m.keys[3][0].code, 77);
 }
 
 // Saving failures: the reason is given and the old file stays as it was.

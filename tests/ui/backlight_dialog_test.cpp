@@ -139,13 +139,13 @@ TEST_F(BacklightDialogTest, DefaultThenCancelOrCloseLeavesTheModel) {
 TEST_F(BacklightDialogTest, DefaultThenOkStoresTheDefaultColoursWithoutWriting) {
     Configuration cleared;
     cleared.resetToDefaults();
-    model.keyLight[5][1] = LightRed;
+    model.keys[5][1].light = LightRed;
     reopen();
     clickElement(90);
     clickElement(94);
     EXPECT_EQ(dlg->result(), QDialog::Accepted);
     EXPECT_EQ(model.areaColour, cleared.areaColour);
-    EXPECT_EQ(model.keyLight[5][1], LightRed) << "the key lights go back unchanged";
+    EXPECT_EQ(model.keys[5][1].light, LightRed) << "the key lights go back unchanged";
     EXPECT_EQ(keyboard->reportsReceived(), 0);
     EXPECT_TRUE(messages.empty());
 }

@@ -3,7 +3,6 @@
 #include "settings/settings_file.h"
 #include "simulated_session.h"
 #include "ui/dialogs/firmware_window.h"
-#include "ui/skin/device_message.h"
 #include "ui_test_support.h"
 
 #include <QDir>
@@ -53,13 +52,10 @@ public:
     std::vector<int> steps;
 
 protected:
-    void customEvent(QEvent* event) override {
+    void jobProgress(const JobProgress& progress) override {
+        FirmwareWindow::jobProgress(progress);
         // The download's progress, not the update's steps.
-        const auto* message = event->type() == DeviceMessageEvent::kType ? static_cast<DeviceMessageEvent*>(event) : nullptr;
-        const bool progress = message != nullptr && message->message == WM_DEVICE_PROGRESS &&
-                              message->lParam != ProgressUpdateStep;
-        FirmwareWindow::customEvent(event);
-        if (progress) steps.push_back(this->progress());
+        if (progress.phase != ProgressPhase::UpdateStep) steps.push_back(this->progress());
     }
 };
 
@@ -153,7 +149,7 @@ TEST_F(FirmwareDialogTest, ImageOf300LinesMovesTheBarIn150StepsAndSaysItIsDownlo
     update();
     ASSERT_EQ(dlg->steps.size(), 150u);
     EXPECT_TRUE(std::is_sorted(dlg->steps.begin(), dlg->steps.end()));
-    EXPECT_EQ(dlg->steps.front(), 0) << "wParam 1 of 150";
+    EXPECT_EQ(dlg->steps.front(), 0) << "step 1 of 150";
     EXPECT_EQ(dlg->steps[74], 50);
     EXPECT_EQ(dlg->progress(), 100);
     EXPECT_EQ(dlg->barWidth(), 290);
@@ -378,7 +374,7 @@ TEST_F(FirmwareDialogTest, AnUpdateKeepsABackupAndTellsHowTheLayoutFared) {
         keyboard->noReturnAfterFlash(false);
         session.close();
         ASSERT_EQ(session.open(), DeviceSession::Presence::Present);
-        ASSERT_EQ(runWriteBacklight(layout, *device, nullptr).outcome, kJobSucceeded);
+        ASSERT_EQ(runWriteBacklight(layout, *device, nullptr).outcome, JobOutcome::Succeeded);
         c.fault(*keyboard);
         language = c.language;
         restoreAnswer = c.restore;

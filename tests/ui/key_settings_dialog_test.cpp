@@ -89,7 +89,7 @@ protected:
     KeySettingsWindow& dialog() {
         if (!dlg) {
             dlg =
-                std::make_unique<KeySettingsWindow>(model, KeySettingsEditor::Key{30, 0}, language, services, nullptr,
+                std::make_unique<KeySettingsWindow>(model, KeyOnLayer{30, 0}, language, services, nullptr,
                                                     [this] { return now; });
             dlg->begin();
             dlg->show();
@@ -156,8 +156,8 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
     click(&main, centreOf(KeyLayout::rect(slot)));
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(main.currentKey(), slot);
-    EXPECT_EQ(model.keyKind[slot][0], KindMultimedia);
-    EXPECT_EQ(model.keyCode[slot][0], 111);
+    EXPECT_EQ(model.keys[slot][0].kind, KindMultimedia);
+    EXPECT_EQ(model.keys[slot][0].code, 111);
     EXPECT_TRUE(main.elements()[tables::kMainKeyIndexBase + slot].selected);
     const std::string name = functionCatalogue().codeWords(111, kLanguageChinese); // the button pressed: "播放/暂停"
     EXPECT_NE(main.infoText().find("上档键：多媒体键 " + name), std::string::npos) << main.infoText();
@@ -171,7 +171,7 @@ TEST(KeySettingsFromMainWindowTest, AClickOnAKeyOpensTheDialogAndOkStoresTheAssi
         click(d, controlPoint(keyid::Cancel));
     });
     click(&main, centreOf(KeyLayout::rect(slot)));
-    EXPECT_EQ(model.keyCode[slot][0], 111);
+    EXPECT_EQ(model.keys[slot][0].code, 111);
 }
 
 TEST_F(KeySettingsDialogTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChildWindows) {
@@ -490,8 +490,8 @@ TEST_F(KeySettingsDialogTest, SingleKeyCaptureKeepsTheLastKeyAndOkStoresIt) {
     click(&d, controlPoint(keyid::Ok));
     EXPECT_EQ(d.capture(), nullptr);
     EXPECT_FALSE(d.isVisible());
-    EXPECT_EQ(model.keyKind[30][0], KindSingle);
-    EXPECT_EQ(model.keyCode[30][0], functionCatalogue().hwCodeByVk[269]);
+    EXPECT_EQ(model.keys[30][0].kind, KindSingle);
+    EXPECT_EQ(model.keys[30][0].code, functionCatalogue().hwCodeByVk[269]);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -667,11 +667,11 @@ TEST_F(KeySettingsDialogTest, LimitsAreSaidInTheWindowsLanguage) {
         EXPECT_TRUE(messages.front().startsWith(english ? "The keyboard cannot hold this key: a macro of 261 data bytes"
                                                         : "键盘装不下此键：宏键有 261 字节数据"))
             << messages.front().toStdString();
-        EXPECT_EQ(model.keyKind[30][0], KindNotSet);
+        EXPECT_EQ(model.keys[30][0].kind, KindNotSet);
         typeKey(&d, Qt::Key_Z, Qt::ControlModifier); // automatic interval back on
         click(&d, controlPoint(keyid::Ok));
         EXPECT_FALSE(d.isVisible());
-        EXPECT_EQ(model.keyKind[30][0], KindMacro);
+        EXPECT_EQ(model.keys[30][0].kind, KindMacro);
         model.resetToDefaults();
     }
 }
@@ -806,8 +806,8 @@ TEST_F(KeySettingsDialogTest, PagesAndControlsFromTheKeyboardAlone) {
     ASSERT_EQ(focusedId(), keyid::Ok);
     keyWithModifiers(&d, Qt::Key_Return, {});
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(model.keyKind[30][0], KindMultimedia);
-    EXPECT_EQ(model.keyCode[30][0], d.elementById(chosen)->code);
+    EXPECT_EQ(model.keys[30][0].kind, KindMultimedia);
+    EXPECT_EQ(model.keys[30][0].code, d.elementById(chosen)->code);
 }
 
 } // namespace

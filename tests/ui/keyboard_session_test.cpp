@@ -60,23 +60,23 @@ protected:
 
     void assignSome() {
         Configuration model = window->configuration();
-        model.keyKind[30][0] = KindSingle;
-        model.keyCode[30][0] = 30;
-        model.keyKind[31][1] = KindCombo;
-        model.keySequence[31][1].setItemAt(99, "A");
-        model.keySequence[31][1].setItemAt(99, "C");
-        model.keyKind[107][0] = KindMultimedia;
-        model.keyCode[107][0] = 111;
+        model.keys[30][0].kind = KindSingle;
+        model.keys[30][0].code = 30;
+        model.keys[31][1].kind = KindCombo;
+        model.keys[31][1].sequence.setItemAt(99, "A");
+        model.keys[31][1].sequence.setItemAt(99, "C");
+        model.keys[107][0].kind = KindMultimedia;
+        model.keys[107][0].code = 111;
         window->setConfiguration(model);
     }
     void expectAssigned() {
         const Configuration& model = window->configuration();
-        EXPECT_EQ(model.keyKind[30][0], KindSingle);
-        EXPECT_EQ(model.keyCode[30][0], 30);
-        EXPECT_EQ(model.keyKind[31][1], KindCombo);
-        EXPECT_EQ(model.keySequence[31][1].items(), (std::vector<std::string>{"A", "C"}));
-        EXPECT_EQ(model.keyKind[107][0], KindMultimedia);
-        EXPECT_EQ(model.keyCode[107][0], 111);
+        EXPECT_EQ(model.keys[30][0].kind, KindSingle);
+        EXPECT_EQ(model.keys[30][0].code, 30);
+        EXPECT_EQ(model.keys[31][1].kind, KindCombo);
+        EXPECT_EQ(model.keys[31][1].sequence.items(), (std::vector<std::string>{"A", "C"}));
+        EXPECT_EQ(model.keys[107][0].kind, KindMultimedia);
+        EXPECT_EQ(model.keys[107][0].code, 111);
     }
     void press(int id) { click(window.get(), buttonPoint(id)); }
 
@@ -171,7 +171,7 @@ TEST_F(KeyboardSessionTest, CancelledReadChangesNothingAndTheNextJobWaitsForIt) 
     press(tables::mainid::WriteKeys);
     press(tables::mainid::Clear);
     Configuration edited = window->configuration();
-    edited.keyKind[5][0] = KindPower;
+    edited.keys[5][0].kind = KindPower;
     window->setConfiguration(edited);
     keyboard->setReportLatency(std::chrono::milliseconds(3)); // the read takes a while
     QTimer::singleShot(30, window.get(), [this] {
@@ -181,8 +181,8 @@ TEST_F(KeyboardSessionTest, CancelledReadChangesNothingAndTheNextJobWaitsForIt) 
     });
     press(tables::mainid::ReadAll);
     EXPECT_EQ(messages, QStringList{"完成！已写入 3 个按键，读回检查无误。"}) << "a cancelled job says nothing";
-    EXPECT_EQ(window->configuration().keyKind[30][0], KindNotSet);
-    EXPECT_EQ(window->configuration().keyKind[5][0], KindPower);
+    EXPECT_EQ(window->configuration().keys[30][0].kind, KindNotSet);
+    EXPECT_EQ(window->configuration().keys[5][0].kind, KindPower);
 
     keyboard->setReportLatency(std::chrono::microseconds(0));
     press(tables::mainid::ReadAll);
@@ -252,7 +252,7 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
         return v;
     };
     struct Case {
-        int32_t kind;
+        AssignmentKind kind;
         bool automatic;
         int items;
         const char* refusal; // after the key's place; empty when the key fits
@@ -277,7 +277,7 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
         messages.clear();
         press(tables::mainid::Open);
         ASSERT_TRUE(messages.isEmpty()) << name;
-        ASSERT_EQ(window->configuration().keyKind[40][1], c.kind) << name;
+        ASSERT_EQ(window->configuration().keys[40][1].kind, c.kind) << name;
         const int reports = keyboard->reportsReceived();
         press(tables::mainid::WriteKeys);
         ASSERT_EQ(messages.size(), 1) << name;

@@ -29,9 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void single(Configuration& model, int slot, int layer, int32_t kind, int32_t code) {
-    model.keyKind[slot][layer] = kind;
-    model.keyCode[slot][layer] = code;
+void single(Configuration& model, int slot, int layer, AssignmentKind kind, int32_t code) {
+    model.keys[slot][layer].kind = kind;
+    model.keys[slot][layer].code = code;
 }
 
 std::vector<std::string> steps(int presses, bool delays, bool releases) {
@@ -169,12 +169,13 @@ TEST_P(LayoutPictureFiles, DrawnInEachFormat) {
                 if (!key.assigned()) continue;
                 ++assigned;
                 const std::string where = key.label + " layer " + std::to_string(layer);
-                if (picture.wordsFit(key.slot, layer)) {
+                const KeyOnLayer place = key.key;
+                if (picture.wordsFit(place)) {
                     bool found = text.find(withoutBlanks(key.words)) != std::string::npos;
                     for (const std::string& shorter : key.shorterWords) found |= text.find(withoutBlanks(shorter)) != std::string::npos;
                     EXPECT_TRUE(found) << where << ": " << key.words;
                 } else {
-                    EXPECT_GT(picture.legendNumber(key.slot, layer), 0) << where;
+                    EXPECT_GT(picture.legendNumber(place), 0) << where;
                     EXPECT_NE(text.find(withoutBlanks(key.legendText)), std::string::npos) << where;
                 }
                 if (key.hasSteps) {
@@ -235,19 +236,19 @@ TEST(LayoutPicture, WordsThatDoNotFitBecomeANumberIntoTheLegend) {
     longMacros(model);
     single(model, 4, 0, KindMultimedia, 111); // Play/Pause fits
     const res::LayoutPicture picture(model, {});
-    EXPECT_TRUE(picture.wordsFit(4, 0));
-    EXPECT_EQ(picture.legendNumber(4, 0), 0);
+    EXPECT_TRUE(picture.wordsFit({4, 0}));
+    EXPECT_EQ(picture.legendNumber({4, 0}), 0);
     // Layer 1 first, in slot order: the 64-step macro (F5, the first of its keys fit, its steps do
     // not), the long name (S) and the five keys of Enter; then layer 2: the 254-step macro (F6).
-    EXPECT_TRUE(picture.wordsFit(6, 0));
-    EXPECT_EQ(picture.legendNumber(6, 0), 1);
-    EXPECT_FALSE(picture.wordsFit(44, 0));
-    EXPECT_EQ(picture.legendNumber(44, 0), 2);
-    EXPECT_EQ(picture.legendNumber(54, 0), picture.wordsFit(54, 0) ? 0 : 3);
-    EXPECT_EQ(picture.legendNumber(7, 1), picture.legendEntries());
+    EXPECT_TRUE(picture.wordsFit({6, 0}));
+    EXPECT_EQ(picture.legendNumber({6, 0}), 1);
+    EXPECT_FALSE(picture.wordsFit({44, 0}));
+    EXPECT_EQ(picture.legendNumber({44, 0}), 2);
+    EXPECT_EQ(picture.legendNumber({54, 0}), picture.wordsFit({54, 0}) ? 0 : 3);
+    EXPECT_EQ(picture.legendNumber({7, 1}), picture.legendEntries());
     // The unassigned keys show their own label, and need no entry.
-    EXPECT_TRUE(picture.wordsFit(1, 0));
-    EXPECT_EQ(picture.legendNumber(1, 0), 0);
+    EXPECT_TRUE(picture.wordsFit({1, 0}));
+    EXPECT_EQ(picture.legendNumber({1, 0}), 0);
 }
 
 TEST(LayoutPicture, OneLayerAlone) {
@@ -257,7 +258,7 @@ TEST(LayoutPicture, OneLayerAlone) {
     res::LayoutPictureOptions lower;
     lower.layers = {false, true};
     const res::LayoutPicture all(model, both), second(model, lower);
-    EXPECT_EQ(second.legendNumber(2, 0), 0) << "layer 1 is not drawn";
+    EXPECT_EQ(second.legendNumber({2, 0}), 0) << "layer 1 is not drawn";
     EXPECT_LT(second.legendEntries(), all.legendEntries());
     EXPECT_LT(second.size().height(), all.size().height());
     EXPECT_EQ(second.pageCount(res::picturePageLayout(res::PaperSize::Letter)), 1) << "layer 2 has no legend";

@@ -28,9 +28,9 @@ namespace {
 
 using testing::FakeSession;
 
-void single(Configuration& model, int slot, int layer, int32_t kind, int32_t code) {
-    model.keyKind[slot][layer] = kind;
-    model.keyCode[slot][layer] = code;
+void single(Configuration& model, int slot, int layer, AssignmentKind kind, int32_t code) {
+    model.keys[slot][layer].kind = kind;
+    model.keys[slot][layer].code = code;
 }
 
 void pressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -130,7 +130,7 @@ TEST_F(MainWindowTest, OpensShapedSizedInChineseOnTheDefaultConfiguration) {
     EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "colour-keyed corner";
     EXPECT_TRUE(shape.contains(QPoint(600, 300)));
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Zelvik 编程软件 [版本 1.0.2]"));
-    EXPECT_EQ(w.configuration().keyKind[5][0], KindNotSet) << "opening clears the configuration";
+    EXPECT_EQ(w.configuration().keys[5][0].kind, KindNotSet) << "opening clears the configuration";
     EXPECT_EQ(w.currentLayer(), 0);
     EXPECT_EQ(w.elements().size(), 133u);
 }
@@ -173,8 +173,8 @@ TEST_F(MainWindowTest, LanguageButtonSwitchesAndTwiceReturnsToChinese) {
 
 TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
     MainWindow& w = window();
-    edit(w, [](Configuration& c) { c.keyKind[30][0] = KindSingle; }); // only on the upper layer
-    edit(w, [](Configuration& c) { c.keyKind[31][1] = KindMacro; });  // only on the lower layer
+    edit(w, [](Configuration& c) { c.keys[30][0].kind = KindSingle; }); // only on the upper layer
+    edit(w, [](Configuration& c) { c.keys[31][1].kind = KindMacro; });  // only on the lower layer
     w.grab();
     EXPECT_TRUE(keyDrawnSelected(30));
     EXPECT_FALSE(keyDrawnSelected(31));
@@ -200,11 +200,11 @@ TEST_F(MainWindowTest, LayerSwitchChangesWhichKeysAreDrawnSelected) {
 
 TEST_F(MainWindowTest, HoveringAKeyShowsBothLayersInTheInformationBox) {
     MainWindow& w = window();
-    edit(w, [](Configuration& c) { c.keyKind[43][0] = KindSingle; });
-    edit(w, [](Configuration& c) { c.keyCode[43][0] = 43; });
-    edit(w, [](Configuration& c) { c.keyKind[43][1] = KindCombo; });
-    edit(w, [](Configuration& c) { c.keySequence[43][1].setItemAt(99, "Left CTRL"); });
-    edit(w, [](Configuration& c) { c.keySequence[43][1].setItemAt(99, "C"); });
+    edit(w, [](Configuration& c) { c.keys[43][0].kind = KindSingle; });
+    edit(w, [](Configuration& c) { c.keys[43][0].code = 43; });
+    edit(w, [](Configuration& c) { c.keys[43][1].kind = KindCombo; });
+    edit(w, [](Configuration& c) { c.keys[43][1].sequence.setItemAt(99, "Left CTRL"); });
+    edit(w, [](Configuration& c) { c.keys[43][1].sequence.setItemAt(99, "C"); });
     mouseMove(&w, keyPoint(43));
     const std::string name = functionCatalogue().codeDisplayName(43);
     EXPECT_EQ(w.infoText(), "Zelvik 编程软件 [版本 1.0.2]\r\n\r\n上档键：单键 " + name +
@@ -225,7 +225,8 @@ TEST_F(MainWindowTest, HoveringAKeyShowsBothLayersInTheInformationBox) {
 TEST_F(MainWindowTest, AKeyIsDescribedInTheWordsOfItsButtonInTheWindowsLanguage) {
     MainWindow& w = window();
     struct Case {
-        int32_t kind, code;
+        AssignmentKind kind;
+        int32_t code;
         const char *english, *chinese;
     };
     const Case cases[] = {
@@ -248,8 +249,8 @@ TEST_F(MainWindowTest, AKeyIsDescribedInTheWordsOfItsButtonInTheWindowsLanguage)
     for (const bool english : {false, true}) {
         for (const Case& c : cases) {
             edit(w, [&c](Configuration& m) {
-                m.keyKind[6][0] = c.kind; // F5
-                m.keyCode[6][0] = c.code;
+                m.keys[6][0].kind = c.kind; // F5
+                m.keys[6][0].code = c.code;
             });
             mouseMove(&w, QPoint(600, 140));
             mouseMove(&w, keyPoint(6));
@@ -267,10 +268,10 @@ TEST_F(MainWindowTest, AKeyIsDescribedInTheWordsOfItsButtonInTheWindowsLanguage)
 
 TEST_F(MainWindowTest, ClearResetsAndAKeyClickSetsTheCurrentKey) {
     MainWindow& w = window();
-    edit(w, [](Configuration& c) { c.keyKind[12][1] = KindPower; });
+    edit(w, [](Configuration& c) { c.keys[12][1].kind = KindPower; });
     edit(w, [](Configuration& c) { c.predefinedMacros.setItemAt(9, "New Macro 1"); });
     click(&w, QPoint(275, 105)); // the caption of Clear
-    EXPECT_EQ(w.configuration().keyKind[12][1], KindNotSet);
+    EXPECT_EQ(w.configuration().keys[12][1].kind, KindNotSet);
     EXPECT_TRUE(w.configuration().predefinedMacros.empty());
 
     click(&w, keyPoint(70));
@@ -282,11 +283,11 @@ TEST_F(MainWindowTest, GapBetweenKeysDoesNothingAndDragsTheWindow) {
     MainWindow& w = window();
     const QPoint gap(97, 240); // between "~" and "1"
     ASSERT_EQ(KeyLayout::slotAt(gap.x(), gap.y()), 0);
-    edit(w, [](Configuration& c) { c.keyKind[1][0] = KindSingle; });
+    edit(w, [](Configuration& c) { c.keys[1][0].kind = KindSingle; });
     click(&w, gap);
     EXPECT_EQ(w.currentKey(), 0);
     EXPECT_TRUE(keyDialogs.empty());
-    EXPECT_EQ(w.configuration().keyKind[1][0], KindSingle);
+    EXPECT_EQ(w.configuration().keys[1][0].kind, KindSingle);
 
     const QPoint before = w.pos();
     mousePress(&w, gap);
@@ -298,13 +299,13 @@ TEST_F(MainWindowTest, GapBetweenKeysDoesNothingAndDragsTheWindow) {
 
 TEST_F(MainWindowTest, SaveAndOpenGoThroughTheFileChoiceAndReportFailures) {
     MainWindow& w = window();
-    edit(w, [](Configuration& c) { c.keyKind[20][0] = KindSingle; });
+    edit(w, [](Configuration& c) { c.keys[20][0].kind = KindSingle; });
     click(&w, buttonPoint(tables::mainid::Save));
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(messages.empty()) << "a good save says nothing";
     click(&w, buttonPoint(tables::mainid::Clear));
     click(&w, buttonPoint(tables::mainid::Open));
-    EXPECT_EQ(w.configuration().keyKind[20][0], KindSingle);
+    EXPECT_EQ(w.configuration().keys[20][0].kind, KindSingle);
     EXPECT_TRUE(keyDrawnSelected(20));
 
     saveWorks = false;
@@ -314,18 +315,18 @@ TEST_F(MainWindowTest, SaveAndOpenGoThroughTheFileChoiceAndReportFailures) {
 
     // Cancelled choices change nothing.
     chosenFile.clear();
-    edit(w, [](Configuration& c) { c.keyKind[21][1] = KindMouse; });
+    edit(w, [](Configuration& c) { c.keys[21][1].kind = KindMouse; });
     click(&w, buttonPoint(tables::mainid::Open));
-    EXPECT_EQ(w.configuration().keyKind[21][1], KindMouse);
+    EXPECT_EQ(w.configuration().keys[21][1].kind, KindMouse);
     EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     MainWindow& w = window();
-    session.readBack = [](Configuration& m) { m.keyKind[50][0] = KindFunction; };
+    session.readBack = [](Configuration& m) { m.keys[50][0].kind = KindFunction; };
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
-    EXPECT_EQ(session.jobs, (std::vector<int>{testing::kWriteKeys, testing::kReadAll}));
+    EXPECT_EQ(session.jobs, (std::vector<DeviceJob>{testing::kWriteKeys, testing::kReadAll}));
     const QString done = QString::fromUtf8(zelvik::texts::device::kDone.chinese.data());
     EXPECT_EQ(messages, (QStringList{done, done}));
     EXPECT_TRUE(keyDrawnSelected(50)) << "what was read is shown";
@@ -342,14 +343,14 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
 
 TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     MainWindow& w = window();
-    edit(w, [](Configuration& c) { c.keyKind[40][0] = KindMacro; });
+    edit(w, [](Configuration& c) { c.keys[40][0].kind = KindMacro; });
     session.presence = DeviceSession::Presence::Absent;
     w.onDeviceChange();
     w.onDeviceChange(); // further changes while it is away say nothing more
     EXPECT_EQ(messages, QStringList{"键盘未连接"});
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(session.isOpen());
-    EXPECT_EQ(w.configuration().keyKind[40][0], KindMacro);
+    EXPECT_EQ(w.configuration().keys[40][0].kind, KindMacro);
 
     click(&w, buttonPoint(tables::mainid::WriteKeys));
     click(&w, buttonPoint(tables::mainid::ReadAll));
@@ -370,7 +371,7 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     EXPECT_TRUE(session.isOpen());
     EXPECT_EQ(messages.size(), 4) << "a returning keyboard is opened silently";
     click(&w, buttonPoint(tables::mainid::WriteKeys));
-    EXPECT_EQ(session.jobs, std::vector<int>{testing::kWriteKeys});
+    EXPECT_EQ(session.jobs, std::vector<DeviceJob>{testing::kWriteKeys});
     EXPECT_EQ(messages.back(), "完成！");
 }
 
@@ -456,7 +457,7 @@ TEST_F(MainWindowTest, EndingWithUnsavedChangesAsksFirstWhicheverWayItEnds) {
 
         w.show();
         ended = false;
-        edit(w, [](Configuration& c) { c.keyKind[20][0] = KindSingle; });
+        edit(w, [](Configuration& c) { c.keys[20][0].kind = KindSingle; });
         offerAnswer = SaveOffer::Cancel;
         end(w, way);
         EXPECT_FALSE(ended) << "Cancel keeps the program";
@@ -478,7 +479,7 @@ TEST_F(MainWindowTest, SavingBeforeTheEndMustSucceedForTheProgramToEnd) {
     bool ended = false;
     QObject::connect(&w, &QDialog::finished, [&ended] { ended = true; });
     click(&w, buttonPoint(tables::mainid::Language));
-    edit(w, [](Configuration& c) { c.keyKind[33][1] = KindMouse; });
+    edit(w, [](Configuration& c) { c.keys[33][1].kind = KindMouse; });
     offerAnswer = SaveOffer::Save;
 
     chosenFile.clear(); // the file choice cancelled
@@ -496,7 +497,7 @@ TEST_F(MainWindowTest, SavingBeforeTheEndMustSucceedForTheProgramToEnd) {
     click(&w, buttonPoint(tables::mainid::Exit));
     EXPECT_TRUE(ended);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->keyKind[33][1], KindMouse);
+    EXPECT_EQ(stored->keys[33][1].kind, KindMouse);
     ASSERT_EQ(questions.size(), 3);
     EXPECT_EQ(questions[0].toStdString(), texts::mainWindow::kSaveBeforeClosing.english);
     EXPECT_EQ(questionLanguages[0], kLanguageEnglish);
@@ -510,7 +511,7 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
     };
     MainWindow& w = window();
     EXPECT_FALSE(w.hasUnsavedChanges());
-    session.readBack = [](Configuration& m) { m.keyKind[50][0] = KindFunction; };
+    session.readBack = [](Configuration& m) { m.keys[50][0].kind = KindFunction; };
     struct Step {
         const char* name;
         int button;
@@ -531,7 +532,7 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
         click(&w, buttonPoint(tables::mainid::Firmware));
         EXPECT_EQ(w.hasUnsavedChanges(), !savedThere);
     }
-    edit(w, [](Configuration& c) { c.keyKind[60][1] = KindPower; });
+    edit(w, [](Configuration& c) { c.keys[60][1].kind = KindPower; });
     click(&w, buttonPoint(tables::mainid::Minimise)); // hiding never asks
     EXPECT_TRUE(questions.empty());
     w.restoreFromTray();
@@ -614,10 +615,10 @@ void pressKeys(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers) {
 TEST_F(MainWindowTest, EveryChangeIsAStepThatTheShortcutsUndoAndRedo) {
     MainWindow& w = window();
     stored = std::make_unique<Configuration>();
-    stored->keyKind[9][1] = KindMouse;
-    session.readBack = [](Configuration& m) { m.keyKind[50][0] = KindFunction; };
+    stored->keys[9][1].kind = KindMouse;
+    session.readBack = [](Configuration& m) { m.keys[50][0].kind = KindFunction; };
     services.keySettings = [](QWidget*, Configuration& c, KeyOnLayer key, std::string_view) {
-        c.keyKind[key.slot][key.layer] = KindSingle;
+        c.keys[key.slot][key.layer].kind = KindSingle;
         c.predefinedCombos.setItemAt(0, "New Combo 1");
         return true;
     };
@@ -628,7 +629,7 @@ TEST_F(MainWindowTest, EveryChangeIsAStepThatTheShortcutsUndoAndRedo) {
     dlg.reset(); // the window with these services
     MainWindow& shown = window();
     (void)w;
-    edit(shown, [](Configuration& c) { c.keyKind[12][0] = KindPower; }); // no step: not through the window
+    edit(shown, [](Configuration& c) { c.keys[12][0].kind = KindPower; }); // no step: not through the window
 
     struct Step {
         const char* name;
@@ -669,7 +670,7 @@ TEST_F(MainWindowTest, EveryChangeIsAStepThatTheShortcutsUndoAndRedo) {
     EXPECT_EQ(shown.history().undoCount(), 10u);
     while (shown.undo()) {}
     EXPECT_EQ(shown.infoText(), "Nothing to undo");
-    EXPECT_EQ(shown.configuration().keyKind[12][0], KindPower) << "the first step's state before it";
+    EXPECT_EQ(shown.configuration().keys[12][0].kind, KindPower) << "the first step's state before it";
 }
 
 // Undoing back to what was last saved leaves nothing unsaved; undoing past it is unsaved again.
@@ -677,7 +678,7 @@ TEST_F(MainWindowTest, UndoingBackToTheSavedStateLeavesNothingUnsaved) {
     MainWindow& w = window();
     click(&w, buttonPoint(tables::mainid::Clear)); // no change: no step
     EXPECT_FALSE(w.history().canUndo());
-    edit(w, [](Configuration& c) { c.keyKind[20][0] = KindSingle; });
+    edit(w, [](Configuration& c) { c.keys[20][0].kind = KindSingle; });
     click(&w, buttonPoint(tables::mainid::Save));
     EXPECT_FALSE(w.hasUnsavedChanges());
     click(&w, buttonPoint(tables::mainid::Clear));
@@ -705,7 +706,7 @@ void sendKey(QWidget* w, QEvent::Type type, Qt::Key key, int evdevCode, Qt::Keyb
 // test, and the window is then exactly as before.
 TEST_F(MainWindowTest, TheKeyTestShowsTheKeysAndLeavesTheWindowAsItWas) {
     MainWindow& w = window();
-    edit(w, [](Configuration& c) { c.keyKind[30][0] = KindSingle; });
+    edit(w, [](Configuration& c) { c.keys[30][0].kind = KindSingle; });
     mouseMove(&w, keyPoint(45));
     const std::string infoBefore = w.infoText();
     const QImage before = w.grab().toImage();
@@ -790,8 +791,8 @@ QAccessibleInterface* accessibleChild(QWidget* w, const QString& name) {
 TEST_F(MainWindowTest, TheAccessibleTreeNamesEveryElementInBothLanguages) {
     MainWindow& w = window();
     edit(w, [](Configuration& c) {
-        c.keyKind[2][0] = KindSingle; // F1
-        c.keyCode[2][0] = 4;
+        c.keys[2][0].kind = KindSingle; // F1
+        c.keys[2][0].code = 4;
     });
     QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&w);
     ASSERT_NE(tree, nullptr);

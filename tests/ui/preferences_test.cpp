@@ -77,7 +77,7 @@ protected:
     QString settingsFile(const QString& name, int slot = 5) {
         Configuration c;
         c.resetToDefaults();
-        c.keyKind[slot][0] = KindSingle;
+        c.keys[slot][0].kind = KindSingle;
         const QString path = dir.filePath(name);
         EXPECT_TRUE(writeSettingsFile(c, path.toStdString()).ok());
         return path;
@@ -212,8 +212,8 @@ TEST_F(PreferencesTest, TheOpenButtonsMenuListsAndOpensTheRecentFiles) {
                                          "&3 first.pro  " + folder, "", "Clear list"}));
 
     w->recentFilesMenu()->actions()[2]->trigger();
-    EXPECT_EQ(w->configuration().keyKind[5][0], KindSingle) << "first.pro opened";
-    EXPECT_EQ(w->configuration().keyKind[6][0], KindNotSet);
+    EXPECT_EQ(w->configuration().keys[5][0].kind, KindSingle) << "first.pro opened";
+    EXPECT_EQ(w->configuration().keys[6][0].kind, KindNotSet);
     EXPECT_FALSE(w->hasUnsavedChanges());
     EXPECT_EQ(menuTexts(*w)[0], "&1 first.pro  " + folder) << "now the newest";
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
@@ -278,12 +278,12 @@ TEST_F(PreferencesTest, OpeningAnIncompleteFileTellsWhatItLacks) {
 
     std::unique_ptr<MainWindow> w = window("zh-CN");
     EXPECT_TRUE(w->openSettingsFile(dir.filePath("part.pro")));
-    EXPECT_EQ(w->configuration().keyKind[7][0], KindSingle);
+    EXPECT_EQ(w->configuration().keys[7][0].kind, KindSingle);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QString::fromUtf8("设置文件不完整，缺少预定义宏列表（PredefinedMacro）。其余部分已读取；"
                                              "缺少的部分为清空配置后的状态。"));
     EXPECT_FALSE(w->openSettingsFile(dir.filePath("none.pro")));
-    EXPECT_EQ(w->configuration().keyKind[7][0], KindSingle) << "unchanged";
+    EXPECT_EQ(w->configuration().keys[7][0].kind, KindSingle) << "unchanged";
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8("打开设置文件失败：其中没有本程序能读取的部分，缺少预定义组合键列表")))
         << messages[1].toStdString();

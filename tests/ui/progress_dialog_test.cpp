@@ -18,8 +18,8 @@ using testing::waitFor;
 
 class ProgressDialogTest : public ::testing::Test {
 protected:
-    void post(ProgressDialog& dlg, int message, uintptr_t w) {
-        QApplication::sendEvent(&dlg, std::make_unique<DeviceMessageEvent>(message, w, 0).get());
+    void post(ProgressDialog& dlg, const JobNotice& notice) {
+        QApplication::sendEvent(&dlg, std::make_unique<JobNoticeEvent>(notice).get());
     }
     Configuration model;
     FakeSession session;
@@ -35,26 +35,31 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
     EXPECT_EQ(dlg.size(), QSize(tables::kSmallDialogSize.width, tables::kSmallDialogSize.height));
     EXPECT_FALSE(dlg.mask().contains(QPoint(0, 0)));
 
+    // On the 150 scale: a download's steps, the backlight's one step; a key table's slot index as it is.
     struct Case {
-        uintptr_t w;
+        TransferProgress transfer;
         int percent, bar;
-    } cases[] = {{75, 50, 145}, {150, 100, 290}, {215, 143, 290}, {0, 0, 0}};
+    } cases[] = {{TransferProgress::step(75, 150), 50, 145},
+                 {TransferProgress::step(150, 150), 100, 290},
+                 {TransferProgress::slot(215, 216), 143, 290},
+                 {TransferProgress::slot(0, 216), 0, 0}};
     const QImage selected = SkinResources::instance()->image(tables::picture::ProgressSelected);
     const QImage normal = SkinResources::instance()->image(tables::picture::ProgressNormal);
     for (const Case& c : cases) {
-        post(dlg, WM_DEVICE_PROGRESS, c.w);
-        EXPECT_EQ(dlg.progress(), c.percent) << c.w;
-        EXPECT_EQ(dlg.barWidth(), c.bar) << c.w;
+        const int w = c.transfer.position;
+        post(dlg, JobProgress{ProgressPhase::Whole, c.transfer});
+        EXPECT_EQ(dlg.progress(), c.percent) << w;
+        EXPECT_EQ(dlg.barWidth(), c.bar) << w;
         EXPECT_EQ(QAccessible::queryAccessibleInterface(&dlg)->text(QAccessible::Description),
                   QString("%1%").arg(std::min(c.percent, 100)))
             << "a screen reader reads the progress";
         const QImage shot = dlg.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int y = tables::kProgressBar.top + 11;
         if (c.bar > 0) {
-            EXPECT_EQ(shot.pixel(40 + c.bar - 1, y), selected.pixel(40 + c.bar - 1, y)) << c.w;
+            EXPECT_EQ(shot.pixel(40 + c.bar - 1, y), selected.pixel(40 + c.bar - 1, y)) << w;
         }
         if (c.bar < 290) {
-            EXPECT_EQ(shot.pixel(40 + c.bar, y), normal.pixel(40 + c.bar, y)) << c.w;
+            EXPECT_EQ(shot.pixel(40 + c.bar, y), normal.pixel(40 + c.bar, y)) << w;
         }
         EXPECT_EQ(shot.pixel(335, y), normal.pixel(335, y)) << "nothing past the track";
     }
@@ -64,27 +69,30 @@ TEST_F(ProgressDialogTest, BarFollowsTheProgressOnThe150ScaleAndStaysInItsTrack)
 TEST_F(ProgressDialogTest, AVerifyingWriteShowsItsTwoPhasesOnOneBar) {
     session.holdDone = true;
     session.progress = {};
+    using enum ProgressPhase;
     struct Case {
-        int job;
-        uintptr_t w;
-        intptr_t phase;
+        DeviceJob job;
+        JobProgress progress;
         int percent, bar;
     } cases[] = {
-        {testing::kWriteKeys, 0, ProgressWriting, 0, 0},
-        {testing::kWriteKeys, 107, ProgressWriting, 25, 72},
-        {testing::kWriteKeys, 215, ProgressWriting, 50, 145},
-        {testing::kWriteKeys, 107, ProgressVerifying, 75, 217},
-        {testing::kWriteKeys, 215, ProgressVerifying, 100, 290},
-        {testing::kWriteBacklight, 150, ProgressWriting, 50, 145},
-        {testing::kWriteBacklight, 150, ProgressVerifying, 100, 290},
+        {testing::kWriteKeys, {Writing, TransferProgress::slot(0, 216)}, 0, 0},
+        {testing::kWriteKeys, {Writing, TransferProgress::slot(107, 216)}, 25, 72},
+        {testing::kWriteKeys, {Writing, TransferProgress::slot(215, 216)}, 50, 145},
+        {testing::kWriteKeys, {Verifying, TransferProgress::slot(107, 216)}, 75, 217},
+        {testing::kWriteKeys, {Verifying, TransferProgress::slot(215, 216)}, 100, 290},
+        {testing::kWriteBacklight, {Writing, TransferProgress::step(150, 150)}, 50, 145},
+        {testing::kWriteBacklight, {Verifying, TransferProgress::step(150, 150)}, 100, 290},
     };
     for (const Case& c : cases) {
         ProgressDialog dlg(model, session, "zh-CN");
         dlg.setJob(c.job);
         ASSERT_TRUE(dlg.begin());
-        QApplication::sendEvent(&dlg, std::make_unique<DeviceMessageEvent>(WM_DEVICE_PROGRESS, c.w, c.phase).get());
-        EXPECT_EQ(dlg.progress(), c.percent) << c.job << " " << c.w << " " << c.phase;
-        EXPECT_EQ(dlg.barWidth(), c.bar) << c.job << " " << c.w << " " << c.phase;
+        post(dlg, c.progress);
+        const std::string what = std::to_string(static_cast<int>(c.job)) + " " +
+                                 std::to_string(c.progress.transfer.position) + " " +
+                                 std::to_string(static_cast<int>(c.progress.phase));
+        EXPECT_EQ(dlg.progress(), c.percent) << what;
+        EXPECT_EQ(dlg.barWidth(), c.bar) << what;
     }
 }
 
@@ -117,8 +125,8 @@ TEST_F(ProgressDialogTest, CancelClosesAtOnceAndDropsTheJobsResult) {
     EXPECT_EQ(session.abandoned, 2);
 }
 
-TEST_F(ProgressDialogTest, UnknownJobStartsNothing) {
-    for (int job : {0, 2, 5}) {
+TEST_F(ProgressDialogTest, ATaskIsNoJobOfThisWindow) {
+    for (DeviceJob job : {DeviceJob::ReadVersion, DeviceJob::UpdateFirmware, DeviceJob::Verify}) {
         ProgressDialog dlg(model, session, "zh-CN");
         dlg.setJob(job);
         EXPECT_EQ(dlg.run(), ProgressDialog::Cancelled);

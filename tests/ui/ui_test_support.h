@@ -44,8 +44,8 @@ inline bool waitFor(const std::function<bool()>& condition, int limitMs = 20000)
     return true;
 }
 
-// A keyboard session for tests: presence set by the test; a job posts the given progress values
-// and its done message from a worker thread, and reads back what the test gives.
+// A keyboard session for tests: presence set by the test; a job posts the given progress (steps of 150)
+// and its end from a worker thread, and reads back what the test gives.
 class FakeSession : public DeviceSession {
 public:
     ~FakeSession() override { waitForJob(); }
@@ -59,20 +59,20 @@ public:
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
 
-    bool startJob(int job, const Configuration&, std::shared_ptr<NotifyTarget> target) override {
+    bool startJob(DeviceJob job, const Configuration&, std::shared_ptr<JobTarget> target) override {
         waitForJob();
-        if (!isDeviceJob(job)) return false;
+        if (!isConfigurationJob(job)) return false;
         jobs.push_back(job);
-        worker_ = std::thread([this, target] {
+        worker_ = std::thread([this, job, target] {
             while (!gate) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            for (int value : progress) target->post(WM_DEVICE_PROGRESS, static_cast<uintptr_t>(value), 0);
-            if (!holdDone) target->post(WM_DEVICE_JOB_DONE, succeed ? kJobSucceeded : kJobFailed, 0);
+            for (int value : progress) target->post(JobProgress{ProgressPhase::Whole, TransferProgress::step(value, 150)});
+            if (!holdDone) target->post(JobFinished{job, succeed ? JobOutcome::Succeeded : JobOutcome::Failed});
         });
         return true;
     }
-    bool finishJob(Configuration& model, std::uintptr_t doneParam) override {
+    bool finishJob(Configuration& model, JobOutcome outcome) override {
         ++finished;
-        const bool ok = doneParam == kJobSucceeded;
+        const bool ok = outcome == JobOutcome::Succeeded;
         if (ok && readBack) readBack(model);
         return ok;
     }
@@ -84,10 +84,10 @@ public:
     Presence presence = Presence::Present;
     std::vector<int> progress{75, 150};
     std::atomic<bool> succeed{true};
-    bool holdDone = false;        // never post the done message
+    bool holdDone = false;        // never post the job's end
     std::atomic<bool> gate{true}; // the job posts nothing until this is true
     std::function<void(Configuration&)> readBack;
-    std::vector<int> jobs;
+    std::vector<DeviceJob> jobs;
     int opens = 0;
     int finished = 0;
     int abandoned = 0;
@@ -97,8 +97,8 @@ private:
     std::thread worker_;
 };
 
-inline constexpr int kWriteKeys = static_cast<int>(DeviceJob::WriteKeys);
-inline constexpr int kReadAll = static_cast<int>(DeviceJob::ReadAll);
-inline constexpr int kWriteBacklight = static_cast<int>(DeviceJob::WriteBacklight);
+inline constexpr DeviceJob kWriteKeys = DeviceJob::WriteKeys;
+inline constexpr DeviceJob kReadAll = DeviceJob::ReadAll;
+inline constexpr DeviceJob kWriteBacklight = DeviceJob::WriteBacklight;
 
 } // namespace zelvik::testing

@@ -78,10 +78,10 @@ struct Opened {
             // "macro keys": a key holding a macro opens on the macro page, where the loop count's
             // edit shows.
             if (which == "macro keys") {
-                model.keyKind[30][0] = KindMacro;
-                model.keySequence[30][0].setItemAt(0, "A");
+                model.keys[30][0].kind = KindMacro;
+                model.keys[30][0].sequence.setItemAt(0, "A");
             }
-            auto w = std::make_unique<KeySettingsWindow>(model, KeySettingsEditor::Key{30, 0}, language,
+            auto w = std::make_unique<KeySettingsWindow>(model, KeyOnLayer{30, 0}, language,
                                                          DialogServices{});
             w->begin();
             window = std::move(w);

@@ -250,7 +250,7 @@ TEST(WindowNamesTest, RolesAndNamesSayWhatEachControlIs) {
             ASSERT_TRUE(progress->begin());
             w = std::move(progress);
         } else {
-            auto keys = std::make_unique<KeySettingsWindow>(model, KeySettingsEditor::Key{30, 0}, c.language,
+            auto keys = std::make_unique<KeySettingsWindow>(model, KeyOnLayer{30, 0}, c.language,
                                                             DialogServices{});
             keys->begin();
             const SkinElement* tab = keys->elementById(keyid::tab(c.page));

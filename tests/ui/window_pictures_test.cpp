@@ -70,7 +70,7 @@ TEST(WindowPicturesTest, AWindowHoldsItsPictureWhileItShowsAndPaintsTheLooksOfIt
     const QRect save = toQRect(buttonRect(tables::mainWindowElements(), tables::mainid::Save));
     mouseMove(&w, save.center());
     Configuration assigned = w.configuration();
-    assigned.keyKind[30][0] = KindSingle;
+    assigned.keys[30][0].kind = KindSingle;
     w.setConfiguration(assigned);
     const QImage seen = shot(w);
     // Below Save's caption, where the window writes nothing over the look.
@@ -150,7 +150,7 @@ TEST(HiDpiTest, TheMainWindowShowsItsPicturesAtTheScreensRatioWithALogicalShape)
     const QRect key = toQRect(KeyLayout::rect(30));
     mouseMove(&w, save.center());
     Configuration assigned = w.configuration();
-    assigned.keyKind[30][0] = KindSingle;
+    assigned.keys[30][0].kind = KindSingle;
     w.setConfiguration(assigned);
     const QImage seen = shot(w);
     ASSERT_EQ(seen.size(), normal.size()) << "drawn in device pixels, not enlarged";

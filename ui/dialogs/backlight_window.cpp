@@ -32,7 +32,6 @@ void BacklightWindow::begin() {
     // The window has no pressed look: its buttons act on release.
     setSkin({BacklightNormal, BacklightHover, BacklightNormal}, toQRgb(tables::kShapeBlue));
     fillElements(tables::backlightElements());
-    keyLight_ = configuration_.keyLight;
     colours_ = configuration_.areaColour;
     for (int area = 1; area <= kAreaCount; ++area) setAreaColour(area, colours_[static_cast<size_t>(area)]);
 }
@@ -143,7 +142,6 @@ void BacklightWindow::pickColour(int area) {
 }
 
 void BacklightWindow::keep() {
-    configuration_.keyLight = keyLight_;
     configuration_.areaColour = colours_;
 }
 
@@ -151,7 +149,7 @@ void BacklightWindow::writeToKeyboard() {
     keep();
     // Written as sent, the window's work is done. Otherwise it stays, so that the colours can be
     // written again (or kept with OK, or left with Cancel).
-    if (ProgressDialog::runAndReport(static_cast<int>(DeviceJob::WriteBacklight), configuration_, session_, services_,
+    if (ProgressDialog::runAndReport(DeviceJob::WriteBacklight, configuration_, session_, services_,
                                      language(), this) == ProgressDialog::Succeeded)
         accept();
 }

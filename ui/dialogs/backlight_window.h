@@ -65,7 +65,6 @@ private:
     Configuration& configuration_;
     DeviceSession& session_;
     DialogServices services_;
-    SlotTable<int32_t> keyLight_{};
     AreaColours colours_{};
     // Each area's mask picture, and the mask in the area's drawn colour, transparent off the
     // area's keys; both at the window's device pixel ratio.

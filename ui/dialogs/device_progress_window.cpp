@@ -11,7 +11,7 @@
 namespace zelvik {
 namespace {
 
-constexpr int kProgressScale = 150; // WM_DEVICE_PROGRESS of a whole transfer
+constexpr int kProgressScale = 150; // the progress of a whole transfer
 
 QRect barRect(int width) {
     const KeyRect& bar = tables::kProgressBar;
@@ -21,7 +21,7 @@ QRect barRect(int width) {
 } // namespace
 
 DeviceProgressWindow::DeviceProgressWindow(std::string language, size_t elementCount, QWidget* parent)
-    : SkinWindow(std::move(language), elementCount, parent), relay_(std::make_shared<MessageRelay>(this)) {}
+    : SkinWindow(std::move(language), elementCount, parent), relay_(std::make_shared<JobRelay>(this)) {}
 
 DeviceProgressWindow::~DeviceProgressWindow() { stopReceiving(); }
 
@@ -29,7 +29,7 @@ void DeviceProgressWindow::stopReceiving() {
     relay_->detach();
 }
 
-std::shared_ptr<NotifyTarget> DeviceProgressWindow::relay() const { return relay_; }
+std::shared_ptr<JobTarget> DeviceProgressWindow::relay() const { return relay_; }
 
 int DeviceProgressWindow::barWidth() const {
     return std::clamp(progress_, 0, 100) * tables::kProgressBar.width() / 100;
@@ -47,14 +47,15 @@ void DeviceProgressWindow::setProgress(int percent) {
     }
 }
 
-void DeviceProgressWindow::setProgressFromReport(std::uintptr_t wParam) {
-    setProgress(static_cast<int>(std::min<std::uintptr_t>(wParam, 1u << 20) * 100 / kProgressScale));
+void DeviceProgressWindow::setProgressFromTransfer(const TransferProgress& transfer) {
+    setProgress(std::clamp(transfer.position, 0, 1 << 20) * 100 / kProgressScale);
 }
 
 void DeviceProgressWindow::customEvent(QEvent* event) {
-    if (event->type() != DeviceMessageEvent::kType) return SkinWindow::customEvent(event);
-    const auto* m = static_cast<const DeviceMessageEvent*>(event);
-    deviceMessage(m->message, m->wParam, m->lParam);
+    if (event->type() != JobNoticeEvent::eventType()) return SkinWindow::customEvent(event);
+    const JobNotice& notice = static_cast<const JobNoticeEvent*>(event)->notice;
+    if (const auto* progress = std::get_if<JobProgress>(&notice)) jobProgress(*progress);
+    if (const auto* finished = std::get_if<JobFinished>(&notice)) jobFinished(*finished);
 }
 
 void DeviceProgressWindow::paintExtras(QPainter& painter) {

@@ -1,18 +1,18 @@
 // DeviceProgressWindow: what the progress window and the firmware window share. Both receive the device
-// worker's posted messages through a relay for as long as they are open, and both show a bar that
-// follows WM_DEVICE_PROGRESS on the 150 scale, drawn from the selected picture over the bar's
+// worker's posted notices through a relay for as long as they are open, and both show a bar that
+// follows a transfer's progress on the 150 scale, drawn from the selected picture over the bar's
 // place in the table (tables::kProgressBar).
 #pragma once
 
-#include "hwi/notify_target.h"
+#include "jobs/job_notice.h"
 #include "ui/skin/skin_window.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace zelvik {
 
-class MessageRelay;
+template <class Notice>
+class NoticeRelay;
 
 class DeviceProgressWindow : public SkinWindow {
     Q_OBJECT
@@ -28,25 +28,28 @@ protected:
     // Stops receiving: the relay is detached.
     ~DeviceProgressWindow() override;
 
-    // Drops every message still to come.
+    // Drops every notice still to come.
     void stopReceiving();
-    // Where a device job or task started by this window posts its messages.
-    std::shared_ptr<NotifyTarget> relay() const;
+    // Where a device job or task started by this window posts its notices.
+    std::shared_ptr<JobTarget> relay() const;
 
     // Sets the progress (percent); repaints the bar.
     void setProgress(int percent);
-    // Sets the progress from a WM_DEVICE_PROGRESS wParam on the 150 scale.
-    void setProgressFromReport(std::uintptr_t wParam);
+    // Sets the progress from a transfer's position on the 150 scale, position x 100 / 150: a download
+    // counts on that scale, and the backlight's one step is 150. A key table's slot index is taken as it
+    // is, so a read fills the bar from slot 150 on.
+    void setProgressFromTransfer(const TransferProgress& transfer);
 
-    // A message from the device worker (WM_DEVICE_PROGRESS, WM_DEVICE_JOB_DONE), on the interface thread.
-    virtual void deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
+    // The device worker's notices, on the interface thread: the job's progress, then its end.
+    virtual void jobProgress(const JobProgress& progress) = 0;
+    virtual void jobFinished(const JobFinished& finished) = 0;
 
     void paintExtras(QPainter& painter) override;
     void customEvent(QEvent* event) override;
 
 private:
     int progress_ = 0;
-    std::shared_ptr<MessageRelay> relay_;
+    std::shared_ptr<NoticeRelay<JobNotice>> relay_;
 };
 
 } // namespace zelvik

@@ -149,7 +149,7 @@ DialogServices DialogServices::standard() {
     };
     s.preferences = std::make_shared<Preferences>();
     s.keySettings = [](QWidget* parent, Configuration& configuration, KeyOnLayer key, std::string_view language) {
-        return runKeySettings(parent, configuration, {key.slot, key.layer}, language);
+        return runKeySettings(parent, configuration, key, language);
     };
     s.backlightSettings = [](QWidget* parent, Configuration& configuration, DeviceSession& session,
                              std::string_view language) {

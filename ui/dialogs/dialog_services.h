@@ -9,6 +9,7 @@
 #pragma once
 
 #include "jobs/firmware_update.h"
+#include "model/key_layout.h"
 
 #include <chrono>
 #include <filesystem>
@@ -31,12 +32,6 @@ class Configuration;
 class DeviceSession;
 class Preferences;
 struct SettingsFileResult;
-
-// A key on one layer: slot 1..108, layer 0 or 1.
-struct KeyOnLayer {
-    int slot = 0;
-    int layer = 0;
-};
 
 // What the window of the picture of the layout was opened for: its default button.
 enum class PictureCommand { Export, Print };

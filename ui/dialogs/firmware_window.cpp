@@ -188,12 +188,13 @@ void FirmwareWindow::startDownload() {
         return save && save(backup, path.string(), reason) ? std::string() : reason;
     };
     const bool started = session_.startTask(
-        [result, plan](Keyboard& keyboard, NotifyTarget* progress) -> uintptr_t {
+        DeviceJob::UpdateFirmware,
+        [result, plan](Keyboard& keyboard, JobTarget* progress) {
             FirmwareUpdateResult outcome = runFirmwareUpdate(plan, keyboard, progress);
-            const auto code = static_cast<uintptr_t>(outcome.outcome);
+            const JobOutcome ended = taskOutcome(outcome.outcome);
             std::lock_guard lock(result->mutex);
             result->update = std::move(outcome);
-            return code;
+            return ended;
         },
         relay());
     if (!started) {
@@ -210,7 +211,8 @@ void FirmwareWindow::readVersion() {
     std::shared_ptr<TaskResult> result = result_;
     activity_ = Activity::ReadingVersion;
     const bool started = session_.startTask(
-        [result](Keyboard& keyboard, NotifyTarget*) -> uintptr_t {
+        DeviceJob::ReadVersion,
+        [result](Keyboard& keyboard, JobTarget*) {
             std::array<wchar_t, Keyboard::kVersionBufferLength> buffer{};
             const bool ok = keyboard.readVersion(buffer.data());
             if (ok) {
@@ -218,35 +220,39 @@ void FirmwareWindow::readVersion() {
                 std::lock_guard lock(result->mutex);
                 result->version = QString::fromWCharArray(buffer.data(), static_cast<qsizetype>(length));
             }
-            return ok ? kJobSucceeded : kJobFailed;
+            return ok ? JobOutcome::Succeeded : JobOutcome::Failed;
         },
         relay());
     if (!started) versionEnded(false);
 }
 
-void FirmwareWindow::deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading && lParam == ProgressUpdateStep) {
+void FirmwareWindow::jobProgress(const JobProgress& progress) {
+    if (activity_ != Activity::Downloading) return;
+    if (progress.phase == ProgressPhase::UpdateStep) {
         // The step under way, where the version will be shown.
-        const BilingualText* step = wParam == StepBackup      ? &texts::firmwareUpdate::kBackingUp
-                                    : wParam == StepDownload  ? &texts::firmwareUpdate::kDownloading
-                                    : wParam == StepWaiting   ? &texts::firmwareUpdate::kWaiting
-                                    : wParam == StepComparing ? &texts::firmwareUpdate::kComparing
-                                                              : nullptr;
+        const int s = progress.transfer.position;
+        const BilingualText* step = s == StepBackup      ? &texts::firmwareUpdate::kBackingUp
+                                    : s == StepDownload  ? &texts::firmwareUpdate::kDownloading
+                                    : s == StepWaiting   ? &texts::firmwareUpdate::kWaiting
+                                    : s == StepComparing ? &texts::firmwareUpdate::kComparing
+                                                         : nullptr;
         versionField_->setPlaceholderText(step != nullptr ? text(*step) : QString());
-    } else if (message == WM_DEVICE_PROGRESS && activity_ == Activity::Downloading) {
-        setProgressFromReport(wParam);
-    } else if (message == WM_DEVICE_JOB_DONE) {
-        if (activity_ == Activity::Downloading) {
-            downloadEnded(wParam);
-        } else if (activity_ == Activity::Restoring) {
-            restoreEnded();
-        } else if (activity_ == Activity::ReadingVersion) {
-            versionEnded(wParam == kJobSucceeded);
-        }
+    } else {
+        setProgressFromTransfer(progress.transfer);
     }
 }
 
-void FirmwareWindow::downloadEnded(uintptr_t /*outcome*/) {
+void FirmwareWindow::jobFinished(const JobFinished& finished) {
+    if (activity_ == Activity::Downloading) {
+        downloadEnded();
+    } else if (activity_ == Activity::Restoring) {
+        restoreEnded();
+    } else if (activity_ == Activity::ReadingVersion) {
+        versionEnded(finished.outcome == JobOutcome::Succeeded);
+    }
+}
+
+void FirmwareWindow::downloadEnded() {
     activity_ = Activity::Idle; // the bar keeps its state
     versionField_->setPlaceholderText(QString());
     FirmwareUpdateResult result;
@@ -259,7 +265,7 @@ void FirmwareWindow::downloadEnded(uintptr_t /*outcome*/) {
     const QString message = QString::fromStdString(describeUpdate(result, language(), services_.firmwareReturnLimit));
     switch (result.outcome) {
     case UpdateOutcome::ImageRefused: {
-        if (result.image.outcome == FirmwareOpenFailed) {
+        if (result.image.outcome == FirmwareOutcome::OpenFailed) {
             warn(text(texts::device::kFirmwareOpenFailed));
             break;
         }
@@ -299,12 +305,13 @@ void FirmwareWindow::startRestore() {
         backup = result->update.backup;
     }
     const bool started = session_.startTask(
-        [result, backup](Keyboard& keyboard, NotifyTarget* progress) -> uintptr_t {
+        DeviceJob::RestoreBackup,
+        [result, backup](Keyboard& keyboard, JobTarget* progress) {
             JobResult restored = restoreBackup(backup, keyboard, progress);
-            const uintptr_t code = restored.outcome;
+            const JobOutcome ended = restored.outcome;
             std::lock_guard lock(result->mutex);
             result->restore = std::move(restored);
-            return code;
+            return ended;
         },
         relay());
     if (!started) {
@@ -322,7 +329,7 @@ void FirmwareWindow::restoreEnded() {
         restored = result_->restore;
     }
     const QString message = QString::fromStdString(describeRestore(restored, backupPath_.toStdString(), language()));
-    if (restored.outcome == kJobSucceeded) {
+    if (restored.outcome == JobOutcome::Succeeded) {
         report(MessageKind::Information, texts::outcome::kFirmwareDownloadedTitle, message);
     } else {
         warn(message);

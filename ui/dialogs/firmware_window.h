@@ -2,7 +2,7 @@
 // (Intel HEX text) into it.
 //
 // Get Version and the download run on the program's device worker and report back by posted
-// messages; the bar follows the download on the 150 scale. The image is checked whole before the
+// notices; the bar follows the download on the 150 scale. The image is checked whole before the
 // first record goes out: a damaged file is refused with the line and what is wrong in it, and the
 // keyboard is not touched. While a download runs, Update, Get Version and closing the window only
 // say that it is running, so the keyboard never has two users and the window never ends under a
@@ -60,7 +60,8 @@ public slots:
 
 protected:
     void onCommand(int id) override;
-    void deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void jobProgress(const JobProgress& progress) override;
+    void jobFinished(const JobFinished& finished) override;
 
 private:
     struct TaskResult;
@@ -69,7 +70,7 @@ private:
     void startDownload();
     bool offerToSave();
     void readVersion();
-    void downloadEnded(uintptr_t outcome);
+    void downloadEnded();
     void startRestore();
     void restoreEnded();
     void versionEnded(bool ok);

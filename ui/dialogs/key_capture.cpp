@@ -20,7 +20,7 @@ constexpr int kGrabAttempts = 20;
 
 } // namespace
 
-KeyCapture::KeyCapture(QWidget* window) : window_(window), relay_(std::make_unique<MessageRelay>(window)) {
+KeyCapture::KeyCapture(QWidget* window) : window_(window), relay_(std::make_unique<KeyEventRelay>(window)) {
     installHook(relay_.get());
     systemWide_ = hookCapturesSystemWide();
     if (systemWide_) return;
@@ -108,9 +108,10 @@ void KeyCapture::feed(const QKeyEvent& event) {
     const std::optional<int> code = evdevCode(event);
     if (!code) return;
     const int value = event.type() == QEvent::KeyRelease ? 0 : event.isAutoRepeat() ? 2 : 1;
-    if (const auto translated = translator_.translate(*code, value)) {
-        keyboardProc(0, translated->message, &translated->event);
-    }
+    std::optional<KeyEvent> translated = translator_.translate(*code, value);
+    if (!translated) return;
+    translated->time = static_cast<std::uint32_t>(event.timestamp());
+    keyboardProc(*translated);
 }
 
 } // namespace zelvik

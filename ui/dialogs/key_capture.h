@@ -1,11 +1,11 @@
 // KeyCapture: the key settings window's source of keystrokes while a capture or recording runs.
 //
-// Installs the keystroke hook with the window as the receiver of WM_KEYHOOK_EVENT (posted to it as
-// a DeviceMessageEvent). When the hook grabs the keyboard devices itself, that is all. When it
+// Installs the keystroke hook with the window as the receiver of its key events (posted to it as
+// DeviceNoticeEvents). When the hook grabs the keyboard devices itself, that is all. When it
 // cannot (no access to /dev/input), the window captures keys itself: it grabs the keyboard of the
 // display (on X11 an exclusive grab, so no other program gets a key), takes every key event that
 // reaches the window before any of its widgets sees it, and hands it through one KeyEventTranslator
-// to keyboardProc, so the window receives the same messages as from the device grab. Under Wayland,
+// to keyboardProc, so the window receives the same events as from the device grab. Under Wayland,
 // which has no global grab, the grab fails and the focused window still captures its own keys. A grab
 // refused because another program holds one for a moment (a menu, a screenshot tool) is tried again
 // for a short while.
@@ -26,13 +26,14 @@ class QWidget;
 
 namespace zelvik {
 
-class MessageRelay;
+template <class Notice>
+class NoticeRelay;
 
 class KeyCapture final : public QObject {
     Q_OBJECT
 
 public:
-    // `window` receives the messages and, without a system-wide source, the keyboard grab; it must
+    // `window` receives the key events and, without a system-wide source, the keyboard grab; it must
     // be shown and outlive the capture.
     explicit KeyCapture(QWidget* window);
     ~KeyCapture() override;
@@ -62,7 +63,7 @@ private:
     void release();
 
     QWidget* window_;
-    std::unique_ptr<MessageRelay> relay_;
+    std::unique_ptr<NoticeRelay<DeviceNotice>> relay_;
     KeyEventTranslator translator_;
     QObject* filtered_ = nullptr; // the window whose key events are taken
     QTimer* retry_ = nullptr;

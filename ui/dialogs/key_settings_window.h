@@ -47,7 +47,7 @@ public:
 
     // Edits `key` of `configuration` (which must outlive the window); OK stores the key's assignment
     // and the page's predefined list into it.
-    KeySettingsWindow(Configuration& configuration, KeySettingsEditor::Key key, std::string language,
+    KeySettingsWindow(Configuration& configuration, KeyOnLayer key, std::string language,
                       DialogServices services, QWidget* parent = nullptr,
                       KeySettingsEditor::Clock clock = KeySettingsEditor::steadyClock());
     ~KeySettingsWindow() override;
@@ -74,6 +74,10 @@ public:
     void done(int result) override;
 
     ElementAccess accessOf(const SkinElement& e) const override;
+
+    // Undo and redo the editor's steps (the skinned window's keys, Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y).
+    bool undo() override;
+    bool redo() override;
 
 protected:
     // The page tabs are one stop, each list's rows one, the function buttons of a page one.
@@ -122,8 +126,6 @@ private:
     void hideTooltip();
     void showTooltip();
     bool busy() const;
-    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo the editor's steps; false for other keys.
-    bool undoOrRedo(QKeyEvent& event);
     // A key pressed in one of the edits: true when it was handled here.
     bool editKey(QLineEdit* edit, QKeyEvent& event);
     // The mouse wheel over a list or its bar.
@@ -156,7 +158,7 @@ private:
 
 // Runs the key settings for `key` of `configuration` over `parent`, modally: true when OK stored the
 // key's assignment.
-bool runKeySettings(QWidget* parent, Configuration& configuration, KeySettingsEditor::Key key,
+bool runKeySettings(QWidget* parent, Configuration& configuration, KeyOnLayer key,
                     std::string_view language, DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

@@ -9,12 +9,6 @@
 #include <string>
 
 namespace zelvik {
-namespace {
-
-// The backlight's progress: 150 once its record has gone, and once it has come back.
-constexpr std::uintptr_t kBacklightSteps = 150;
-
-} // namespace
 
 ProgressDialog::ProgressDialog(Configuration& configuration, DeviceSession& session, std::string language,
                                QWidget* parent)
@@ -33,7 +27,7 @@ bool ProgressDialog::begin() {
     fillElements(tables::progressElements());
     setProgress(1);
     outcome_ = Cancelled;
-    if (!isDeviceJob(job_)) return false;
+    if (!isConfigurationJob(job_)) return false;
     running_ = session_.startJob(job_, configuration_, relay());
     return running_;
 }
@@ -43,7 +37,7 @@ int ProgressDialog::run() {
     return exec();
 }
 
-ProgressDialog::Outcome ProgressDialog::runAndReport(int job, Configuration& configuration, DeviceSession& session,
+ProgressDialog::Outcome ProgressDialog::runAndReport(DeviceJob job, Configuration& configuration, DeviceSession& session,
                                                      const DialogServices& services, std::string_view language,
                                                      QWidget* parent) {
     ProgressDialog progress(configuration, session, std::string(language), parent);
@@ -51,8 +45,8 @@ ProgressDialog::Outcome ProgressDialog::runAndReport(int job, Configuration& con
     const auto outcome = static_cast<Outcome>(progress.run());
     if (!services.report) return outcome;
     using namespace texts::outcome;
-    const bool read = job == static_cast<int>(DeviceJob::ReadAll);
-    const bool backlight = job == static_cast<int>(DeviceJob::WriteBacklight);
+    const bool read = job == DeviceJob::ReadAll;
+    const bool backlight = job == DeviceJob::WriteBacklight;
     if (outcome == Succeeded) {
         services.report(parent, MessageKind::Information,
                         uiText(read ? kReadTitle : backlight ? kBacklightWrittenTitle : kKeysWrittenTitle, language),
@@ -86,20 +80,19 @@ void ProgressDialog::reject() {
     end(Cancelled);
 }
 
-void ProgressDialog::deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+void ProgressDialog::jobProgress(const JobProgress& progress) {
     if (!running_) return;
-    if (message == WM_DEVICE_PROGRESS) {
-        if (lParam == ProgressWhole) {
-            setProgressFromReport(wParam);
-        } else if (job_ == static_cast<int>(DeviceJob::WriteBacklight)) {
-            setProgress(verifiedJobPercent(wParam, kBacklightSteps, lParam));
-        } else {
-            setProgress(verifiedJobPercent(wParam + 1, kSlotCount, lParam)); // wParam: the slot just done
-        }
-    } else if (message == WM_DEVICE_JOB_DONE) {
-        running_ = false;
-        end(session_.finishJob(configuration_, wParam) ? Succeeded : Failed);
+    if (progress.phase == ProgressPhase::Whole) {
+        setProgressFromTransfer(progress.transfer);
+    } else {
+        setProgress(verifiedJobPercent(progress));
     }
+}
+
+void ProgressDialog::jobFinished(const JobFinished& finished) {
+    if (!running_) return;
+    running_ = false;
+    end(session_.finishJob(configuration_, finished.outcome) ? Succeeded : Failed);
 }
 
 } // namespace zelvik

@@ -1,5 +1,5 @@
 // ProgressDialog: the small modal window every device job runs under. It starts the job when
-// it opens, grows its bar with the job's progress messages and closes on the job's done message.
+// it opens, grows its bar with the job's progress and closes when the job has finished.
 // A write that verifies fills the bar's first half while writing and its second half while reading
 // the keyboard back.
 // Cancel and the close button close it at once; the job then runs to its end unseen and its
@@ -25,10 +25,11 @@ public:
                    QWidget* parent = nullptr);
     ~ProgressDialog() override;
 
-    void setJob(int job) { job_ = job; }
+    void setJob(DeviceJob job) { job_ = job; }
 
     // Opening: names the window in its language, fills the elements, sets the progress to
-    // 1 and starts the job. False, with the outcome Cancelled, when the code names no job.
+    // 1 and starts the job. False, with the outcome Cancelled, when the job is no job that moves the
+    // configuration (a device task) or the session did not start it.
     bool begin();
     // begin(), then the modal loop; the outcome.
     int run();
@@ -42,7 +43,7 @@ public:
     // that was why nothing was written, what was sent and what the keyboard holds if the read-back
     // differed, that the write is not verified if the read-back failed, else that the transfer failed;
     // nothing when the user cancelled. The outcome.
-    static Outcome runAndReport(int job, Configuration& configuration, DeviceSession& session,
+    static Outcome runAndReport(DeviceJob job, Configuration& configuration, DeviceSession& session,
                                 const DialogServices& services, std::string_view language, QWidget* parent);
 
 public slots:
@@ -51,15 +52,16 @@ public slots:
 
 protected:
     void onCommand(int id) override;
-    void deviceMessage(std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
+    void jobProgress(const JobProgress& progress) override;
+    void jobFinished(const JobFinished& finished) override;
 
 private:
     void end(Outcome outcome);
 
     Configuration& configuration_;
     DeviceSession& session_;
-    int job_ = 0;
-    bool running_ = false; // the job started and its done message has not come
+    DeviceJob job_ = DeviceJob::WriteKeys;
+    bool running_ = false; // the job started and has not finished
     Outcome outcome_ = Cancelled;
 };
 

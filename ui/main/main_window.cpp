@@ -238,7 +238,7 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         // A key: named in words by its table, and what it does on the layer shown, as the
         // information box says it.
         access.description = (text(currentLayer_ == 0 ? texts::mainWindow::kInfoUpperLayer : texts::mainWindow::kInfoLowerLayer) +
-                              QString::fromStdString(describeKindAndAssignment(configuration_, e.code, currentLayer_, language())))
+                              QString::fromStdString(describeKindAndAssignment(configuration_.keys[e.code][currentLayer_], language())))
                                  .trimmed();
         access.checkable = false;
         access.checked = false;
@@ -394,7 +394,10 @@ void MainWindow::say(const QString& text) {
 
 std::string MainWindow::composeInfoText(int slot) const {
     const std::string& language = this->language();
-    auto layerText = [&](int layer) { return describeKindAndAssignment(configuration_, slot, layer, language); };
+    auto layerText = [&](int layer) {
+        const KeyOnLayer key{slot, layer};
+        return key.inTables() ? describeKindAndAssignment(configuration_.assignment(key), language) : std::string();
+    };
     std::string info(texts::mainWindow::kTitle.in(language));
     info += "\r\n\r\n";
     info += texts::mainWindow::kInfoUpperLayer.in(language);
@@ -429,7 +432,7 @@ void MainWindow::afterHitTest() {
 void MainWindow::updateSelection() {
     for (SkinElement& e : elements_) {
         if (!isKeyElement(e) || !KeyLayout::isValidSlot(e.code)) continue;
-        e.selected = tester_ ? tester_->held(e.code) : configuration_.keyKind[e.code][currentLayer_] > 0;
+        e.selected = tester_ ? tester_->held(e.code) : configuration_.keys[e.code][currentLayer_].kind > KindNotSet;
     }
 }
 
@@ -515,7 +518,7 @@ void MainWindow::onCommand(int id) {
         pictureTitle_.clear();
         break;
     case More: showMoreMenu(); break;
-    case WriteKeys: runJob(static_cast<int>(DeviceJob::WriteKeys)); break;
+    case WriteKeys: runJob(DeviceJob::WriteKeys); break;
     case Backlight:
         if (services_.backlightSettings) {
             Configuration edited = configuration_;
@@ -523,7 +526,7 @@ void MainWindow::onCommand(int id) {
                 changeConfiguration(std::move(edited), ownedText(texts::mainWindow::kStepBacklight));
         }
         break;
-    case ReadAll: runJob(static_cast<int>(DeviceJob::ReadAll)); break;
+    case ReadAll: runJob(DeviceJob::ReadAll); break;
     case Firmware:
         if (!requireKeyboard()) break;
         // Saved before the download, the configuration is no longer unsaved work.
@@ -560,7 +563,7 @@ bool MainWindow::requireKeyboard() {
     return false;
 }
 
-void MainWindow::runJob(int job) {
+void MainWindow::runJob(DeviceJob job) {
     if (!requireKeyboard()) return;
     // A read changes the configuration only when it succeeds.
     Configuration result = configuration_;
@@ -568,7 +571,7 @@ void MainWindow::runJob(int job) {
         return;
     changeConfiguration(std::move(result), ownedText(texts::mainWindow::kStepReadAll));
     rememberSaved(); // the keyboard holds what the window shows
-    if (job == static_cast<int>(DeviceJob::ReadAll)) pictureTitle_ = text(texts::layoutPicture::kKeyboardTitle);
+    if (job == DeviceJob::ReadAll) pictureTitle_ = text(texts::layoutPicture::kKeyboardTitle);
 }
 
 bool MainWindow::useSettingsFile(bool save) {
@@ -718,17 +721,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // The menu key is a context menu event of its own; Shift+F10 is the same without one.
     if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) && showMenuOfFocus()) return;
     if (handleFocusKey(event)) return; // Tab, the arrows, Enter and Space for the focused element
-    // Undo and redo: the platform's keys (Ctrl+Z; Ctrl+Shift+Z) and Ctrl+Y as well.
-    if (event->matches(QKeySequence::Undo)) {
-        undo();
-        return;
-    }
-    const QKeyCombination combination = event->keyCombination();
-    if (event->matches(QKeySequence::Redo) || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-        combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
-        redo();
-        return;
-    }
+    if (handleHistoryKey(event)) return; // undo() and redo()
     // Escape and Return would end the main window like a dialog; the program ends only by exit.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     SkinWindow::keyPressEvent(event);
