@@ -62,7 +62,9 @@ for lang in zh-CN en-US; do
     else
         picture_title='键盘布局图' export_title='导出键盘布局图' print_title='^打印'
     fi
-    XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang "$lang" "$work/mine.pro" &
+    # Each language starts afresh: nothing chosen in the picture's window yet (light, both layers).
+    XDG_CONFIG_HOME="$work/config-$lang" XDG_DATA_HOME="$work/data" \
+        "$program" --simulate="$work/keyboard.state" --lang "$lang" "$work/mine.pro" &
     app=$!
     await main_window >/dev/null || fail "the main window did not appear"
     sleep 1.5
