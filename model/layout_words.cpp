@@ -214,10 +214,10 @@ KeyWords keyWords(const Configuration& configuration, KeyOnLayer place, std::str
     if (key.words.empty()) key.words = kindName;
 
     const BilingualText& layerName = place.layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
-    key.legendHeading = withTexts(words::kLegendPlace.in(language), {key.label, layerName.in(language)});
-    key.legendHeading += words::kLegendHeadingSeparator.in(language);
-    key.legendHeading += kindName;
-    if (!entry.empty()) key.legendHeading += withTexts(words::kEntryName.in(language), {entry});
+    key.legendPlace = withTexts(words::kLegendPlace.in(language), {key.label, layerName.in(language)});
+    key.legendKind = kindName;
+    if (!entry.empty()) key.legendKind += withTexts(words::kEntryName.in(language), {entry});
+    key.legendHeading = key.legendPlace + std::string(words::kLegendHeadingSeparator.in(language)) + key.legendKind;
     return key;
 }
 

@@ -26,10 +26,13 @@ struct KeyWords {
     std::vector<std::string> shorterWords;
     // A macro or an emulation: the legend lists its steps, whatever the key cap shows.
     bool hasSteps = false;
-    // The legend's line for the key: where it is and what kind ("F1, LevelUp: Macro “Copy”"), what
-    // it holds in full (a macro's steps, a combination's keys, a function's words) and, for a macro
-    // or an emulation, how it plays ("loop count 2, recorded delays"; "delay 30 ms").
+    // The legend's line for the key: where it is and what kind ("F1, LevelUp: Macro “Copy”"; its two
+    // parts "F1, LevelUp" and "Macro “Copy”", so that keys doing the same share one line), what it
+    // holds in full (a macro's steps, a combination's keys, a function's words) and, for a macro or an
+    // emulation, how it plays ("loop count 2, recorded delays"; "delay 30 ms").
     std::string legendHeading;
+    std::string legendPlace;
+    std::string legendKind;
     std::string legendText;
     std::string legendDetails;
 

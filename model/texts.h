@@ -618,6 +618,8 @@ inline constexpr BilingualText kLegend{"图例：宏、模拟击键及键帽上�
 // A key in the legend: its label and layer (%1 label, %2 layer), then its kind and what it holds.
 inline constexpr BilingualText kLegendPlace{"%1，%2", "%1, %2"};
 inline constexpr BilingualText kLegendHeadingSeparator{"：", ": "};
+// Between the keys of one entry: keys that do the same share it.
+inline constexpr BilingualText kLegendPlaceSeparator{"；", "; "};
 // A macro's or emulation's entry name of the predefined lists (%1), after its kind.
 inline constexpr BilingualText kEntryName{"“%1”", " “%1”"};
 // A macro's steps: a key pressed, a key released (%1 the key), a delay (%1 milliseconds), and

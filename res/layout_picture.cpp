@@ -22,6 +22,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace zelvik::res {
@@ -41,7 +42,7 @@ const QPointF kKeyOffset(kMargin - kCase.left, kHeaderHeight - kCase.top);
 
 // ---- Type sizes (pixel sizes, in units) ----
 // 8 units print at about 5 points on A4: the smallest words a key cap gets.
-constexpr int kWordsLargest = 12, kWordsSmallest = 8;
+constexpr int kWordsLargest = 12, kWordsComfortable = 10, kWordsSmallest = 8;
 constexpr int kLabelLargest = 11, kLabelSmallest = 7;
 constexpr int kCornerSize = 7, kNumberSize = 13;
 constexpr int kHeadingSize = 18, kTitleSize = 13, kKindSize = 10;
@@ -111,6 +112,9 @@ struct Type {
     QFontMetricsF metrics;
 };
 
+// The types of a picture, and the widths of the texts measured in them. The fonts are unhinted, so a
+// text's width grows with the type size in proportion: each text is measured once per face, at a
+// large size, whatever size it is fitted in.
 class TypeCase {
 public:
     const Type& get(int size, bool bold, bool cjk) {
@@ -122,9 +126,28 @@ public:
         }
         return it->second;
     }
+    // The width of the text in the type.
+    qreal width(const QString& text, int size, bool bold, bool cjk) {
+        const int face = (bold ? 2 : 0) + (cjk ? 1 : 0);
+        auto it = widths_[face].find(text);
+        if (it == widths_[face].end())
+            it = widths_[face].emplace(text, get(kMeasuredSize, bold, cjk).metrics.horizontalAdvance(text)).first;
+        return it->second * size / kMeasuredSize;
+    }
 
 private:
+    static constexpr int kMeasuredSize = 100;
     std::map<int, Type> types_;
+    std::map<QString, qreal> widths_[4];
+};
+
+// A type and the widths of texts set in it.
+struct Measure {
+    TypeCase& types;
+    int size;
+    bool bold;
+    bool cjk;
+    qreal operator()(const QString& text) const { return types.width(text, size, bold, cjk); }
 };
 
 // A text in pieces, each ending where a line may end: after a blank, "+", "/", "-" or a comma, before
@@ -157,7 +180,7 @@ QStringList piecesOf(const QString& text, bool betweenCharacters) {
 
 // The text in lines no wider than `width`, broken where piecesOf allows. Nothing when one piece alone
 // is wider, unless `cut`, which cuts such a piece between characters.
-std::optional<QStringList> wrapped(const QString& text, qreal width, const QFontMetricsF& metrics, bool cut,
+std::optional<QStringList> wrapped(const QString& text, qreal width, const Measure& measure, bool cut,
                                    bool betweenCharacters = true) {
     QStringList lines;
     QString line;
@@ -171,23 +194,23 @@ std::optional<QStringList> wrapped(const QString& text, qreal width, const QFont
     for (const QString& piece : piecesOf(text, betweenCharacters)) {
         QString shown = piece;
         while (shown.endsWith(' ')) shown.chop(1);
-        const qreal shownWidth = metrics.horizontalAdvance(shown);
+        const qreal shownWidth = measure(shown);
         if (lineWidth + shownWidth <= width + 0.01) {
             line += piece;
-            lineWidth += metrics.horizontalAdvance(piece);
+            lineWidth += measure(piece);
             continue;
         }
         endLine();
         if (shownWidth <= width + 0.01) {
             if (piece.trimmed().isEmpty()) continue; // a line starts with no blank
             line = piece;
-            lineWidth = metrics.horizontalAdvance(piece);
+            lineWidth = measure(piece);
             continue;
         }
         if (!cut) return std::nullopt;
         for (qsizetype i = 0; i < piece.size(); ++i) {
             const QChar c = piece[i];
-            const qreal w = metrics.horizontalAdvance(c);
+            const qreal w = measure(QString(c));
             if (!c.isLowSurrogate() && !line.isEmpty() && lineWidth + w > width) endLine();
             line += c;
             lineWidth += w;
@@ -216,7 +239,7 @@ CapText fitted(TypeCase& types, const QString& text, const QSizeF& box, int larg
             const int room = static_cast<int>(std::floor(box.height() / (size * kLineSpacing) + 0.01));
             if (room < 1) continue;
             const std::optional<QStringList> lines =
-                wrapped(text, box.width(), types.get(size, false, cap.cjk).metrics, false, betweenCharacters);
+                wrapped(text, box.width(), Measure{types, size, false, cap.cjk}, false, betweenCharacters);
             if (lines && lines->size() <= room && !lines->isEmpty()) {
                 cap.lines = *lines;
                 cap.size = size;
@@ -279,9 +302,34 @@ struct LayoutPicture::Layout {
     qreal legendHeight(qreal) const;
     std::vector<LegendPage> legendPages(qreal pageHeight) const;
     void paintSheet(QPainter& p, size_t index) const;
-    void paintCap(QPainter& p, const Cap& cap) const;
     void paintLegend(QPainter& p, const LegendPage& page, bool withTitle) const;
-    void drawLines(QPainter& p, const QStringList& lines, const Type& type, const QRectF& box, const QColor& colour) const;
+
+    // What a part of the picture draws, collected first and drawn by look and by type.
+    struct Ink {
+        struct Shape {
+            QColor fill;
+            QColor border; // none: no outline
+            qreal radius;
+            QRectF rect;
+        };
+        struct Text {
+            QColor colour;
+            int size;
+            bool bold;
+            bool cjk;
+            QPointF at; // the start of the baseline
+            QString text;
+        };
+        std::vector<Shape> shapes;
+        std::vector<Text> texts;
+    };
+    void addCap(Ink& ink, const Cap& cap) const;
+    // Lines centred in the box, one under the other.
+    void addLines(Ink& ink, const QStringList& lines, int size, bool bold, bool cjk, const QRectF& box,
+                  const QColor& colour) const;
+    // Draws the shapes, then the texts (in the order of their types where `byType`), and empties
+    // the ink.
+    void draw(QPainter& p, Ink& ink, bool byType) const;
 };
 
 LayoutPicture::LayoutPicture(const Configuration& configuration, const LayoutPictureOptions& options)
@@ -295,6 +343,14 @@ LayoutPicture::LayoutPicture(const Configuration& configuration, const LayoutPic
     if (d.layers.empty()) d.layers = {0, 1};
 
     const qreal legendWidth = kWidth - 2 * kMargin - kLegendNumberWidth;
+    // The legend's entries as the keys come: the first key of each, then the places of all.
+    struct Group {
+        KeyWords first; // what its keys do
+        std::vector<std::string> places;
+    };
+    std::vector<Group> groups;
+    std::map<std::string, size_t> entryOf;
+    d.caps.reserve(d.layers.size());
     for (int layer : d.layers) {
         std::vector<Cap> caps;
         for (KeyWords& key : layerWords(configuration, layer, d.language())) {
@@ -303,38 +359,65 @@ LayoutPicture::LayoutPicture(const Configuration& configuration, const LayoutPic
             cap.rect = QRectF(r.left, r.top, r.width(), r.height()).translated(kKeyOffset);
             const QString text = qs(key.words);
             if (key.assigned()) {
+                // The words in the largest type down to a comfortable one, or as many of the first
+                // keys as fit in it; else the words, or the most first keys, down to the smallest.
                 const QSizeF box = wordsBox(cap.rect).size();
-                cap.text = fitted(d.types, text, box, kWordsLargest, kWordsSmallest);
-                for (size_t i = 0; !cap.text.fits && i < key.shorterWords.size(); ++i)
-                    cap.text = fitted(d.types, qs(key.shorterWords[i]), box, kWordsLargest, kWordsSmallest);
+                std::vector<QString> choices{text};
+                for (const std::string& shorter : key.shorterWords) choices.push_back(qs(shorter));
+                for (size_t i = 0; !cap.text.fits && i < choices.size(); ++i)
+                    cap.text = fitted(d.types, choices[i], box, kWordsLargest, kWordsComfortable);
+                for (size_t i = 0; !cap.text.fits && i < choices.size(); ++i)
+                    cap.text = fitted(d.types, choices[i], box, kWordsComfortable - 1, kWordsSmallest);
             } else {
                 cap.text = fitted(d.types, text, capOutline(cap.rect).adjusted(3, 3, -3, -3).size(), kLabelLargest,
                                   kLabelSmallest);
             }
             cap.words = std::move(key);
             if (cap.words.assigned() && (cap.words.hasSteps || !cap.text.fits)) {
-                // Into the legend: its heading, what it holds, how it plays.
-                cap.number = static_cast<int>(d.legend.size()) + 1;
-                LegendEntry entry;
-                auto add = [&](LegendRow::Kind kind, const std::string& what) {
-                    const QString s = qs(what);
-                    if (s.isEmpty()) return;
-                    const bool cjk = holdsCjk(s);
-                    const std::optional<QStringList> lines =
-                        wrapped(s, legendWidth, d.type(kLegendSize, kind == LegendRow::Heading, cjk).metrics, true);
-                    for (const QString& line : *lines) entry.rows.push_back({kind, line, 0, cjk});
-                };
-                add(LegendRow::Heading, cap.words.legendHeading);
-                add(LegendRow::Text, cap.words.legendText);
-                add(LegendRow::Details, cap.words.legendDetails);
-                entry.rows.front().number = cap.number;
-                for (const LegendRow& row : entry.rows) entry.height += rowHeight(row);
-                entry.height += kLegendGap;
-                d.legend.push_back(std::move(entry));
+                // Into the legend, in the entry of the keys that do the same, or a new one.
+                const std::string what = std::to_string(cap.words.kind) + '\x1f' + cap.words.legendKind + '\x1f' +
+                                         cap.words.legendText + '\x1f' + cap.words.legendDetails;
+                auto [group, added] = entryOf.emplace(what, groups.size());
+                if (added) groups.push_back({cap.words, {}});
+                cap.number = static_cast<int>(group->second) + 1;
             }
             caps.push_back(std::move(cap));
         }
         d.caps.push_back(std::move(caps));
+    }
+    // The places of each entry's keys (their words have their final place now), then its lines: the
+    // keys and what they are, what they hold, how they play.
+    for (const std::vector<Cap>& layer : d.caps) {
+        for (const Cap& cap : layer) {
+            if (cap.number > 0) groups[static_cast<size_t>(cap.number - 1)].places.push_back(cap.words.legendPlace);
+        }
+    }
+    const std::string_view lang = d.language();
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const KeyWords& key = groups[g].first;
+        std::string heading;
+        for (const std::string& place : groups[g].places) {
+            if (!heading.empty()) heading += words::kLegendPlaceSeparator.in(lang);
+            heading += place;
+        }
+        heading += words::kLegendHeadingSeparator.in(lang);
+        heading += key.legendKind;
+        LegendEntry entry;
+        auto add = [&](LegendRow::Kind kind, const std::string& text) {
+            const QString s = qs(text);
+            if (s.isEmpty()) return;
+            const bool cjk = holdsCjk(s);
+            const std::optional<QStringList> lines =
+                wrapped(s, legendWidth, Measure{d.types, kLegendSize, kind == LegendRow::Heading, cjk}, true);
+            for (const QString& line : *lines) entry.rows.push_back({kind, line, 0, cjk});
+        };
+        add(LegendRow::Heading, heading);
+        add(LegendRow::Text, key.legendText);
+        add(LegendRow::Details, key.legendDetails);
+        entry.rows.front().number = static_cast<int>(g) + 1;
+        for (const LegendRow& row : entry.rows) entry.height += rowHeight(row);
+        entry.height += kLegendGap;
+        d.legend.push_back(std::move(entry));
     }
 }
 
@@ -404,86 +487,120 @@ QSizeF LayoutPicture::size() const {
     return {kWidth, kSheetHeight * static_cast<qreal>(d.layers.size()) + d.legendHeight(0)};
 }
 
-void LayoutPicture::Layout::drawLines(QPainter& p, const QStringList& lines, const Type& type, const QRectF& box,
-                                      const QColor& colour) const {
-    const qreal lineHeight = type.font.pixelSize() * kLineSpacing;
-    const qreal height = lineHeight * static_cast<qreal>(lines.size());
-    qreal top = box.top() + (box.height() - height) / 2;
-    p.setFont(type.font);
-    p.setPen(colour);
+void LayoutPicture::Layout::addLines(Ink& ink, const QStringList& lines, int size, bool bold, bool cjk,
+                                     const QRectF& box, const QColor& colour) const {
+    const Type& t = type(size, bold, cjk);
+    const qreal lineHeight = size * kLineSpacing;
+    qreal top = box.top() + (box.height() - lineHeight * static_cast<qreal>(lines.size())) / 2;
     for (const QString& line : lines) {
-        const qreal width = type.metrics.horizontalAdvance(line);
-        const qreal baseline = top + (lineHeight - type.metrics.height()) / 2 + type.metrics.ascent();
-        p.drawText(QPointF(box.center().x() - width / 2, baseline), line);
+        const qreal width = types.width(line, size, bold, cjk);
+        const qreal baseline = top + (lineHeight - t.metrics.height()) / 2 + t.metrics.ascent();
+        ink.texts.push_back({colour, size, bold, cjk, QPointF(box.center().x() - width / 2, baseline), line});
         top += lineHeight;
     }
 }
 
-void LayoutPicture::Layout::paintCap(QPainter& p, const Cap& cap) const {
+void LayoutPicture::Layout::addCap(Ink& ink, const Cap& cap) const {
     const Palette& c = *palette;
     const QRectF outline = capOutline(cap.rect);
     if (!cap.words.assigned()) {
-        fillRounded(p, outline, 5, c.idleFill, c.idleBorder);
+        ink.shapes.push_back({c.idleFill, c.idleBorder, 5, outline});
         const QRectF box = outline.adjusted(3, 3, -3, -3);
         if (cap.text.fits) {
-            drawLines(p, cap.text.lines, type(cap.text.size, false, cap.text.cjk), box, c.idleLabel);
+            addLines(ink, cap.text.lines, cap.text.size, false, cap.text.cjk, box, c.idleLabel);
         } else {
-            const Type& small = type(kLabelSmallest, false, cap.text.cjk);
-            drawLines(p, wrapped(qs(cap.words.label), box.width(), small.metrics, true).value_or(QStringList()), small,
-                      box, c.idleLabel);
+            const Measure small{types, kLabelSmallest, false, cap.text.cjk};
+            addLines(ink, wrapped(qs(cap.words.label), box.width(), small, true).value_or(QStringList()), kLabelSmallest,
+                     false, cap.text.cjk, box, c.idleLabel);
         }
         return;
     }
-    fillRounded(p, outline, 5, c.keyFill, c.keyBorder);
+    ink.shapes.push_back({c.keyFill, c.keyBorder, 5, outline});
     // The kind along the top.
-    fillRounded(p, QRectF(outline.left() + 4, outline.top() + 2.5, outline.width() - 8, 3), 1.5, kindColour(cap.words.kind));
+    ink.shapes.push_back({kindColour(cap.words.kind), QColor(), 1.5,
+                          QRectF(outline.left() + 4, outline.top() + 2.5, outline.width() - 8, 3)});
     // The key's own label in the corner, its legend number in the other.
     const QString label = qs(cap.words.label);
     const Type& corner = type(kCornerSize, false, false);
-    const Type& cornerBold = type(kCornerSize, true, false);
     const QString number = cap.number > 0 && cap.text.fits ? QString::number(cap.number) : QString();
-    const qreal numberWidth = number.isEmpty() ? 0 : cornerBold.metrics.horizontalAdvance(number) + 3;
-    const qreal labelRoom = outline.width() - 8 - numberWidth;
+    const qreal numberWidth = number.isEmpty() ? 0 : types.width(number, kCornerSize, true, false);
+    const qreal labelRoom = outline.width() - 8 - (number.isEmpty() ? 0 : numberWidth + 3);
     const qreal cornerBaseline = outline.top() + 5 + corner.metrics.ascent();
-    p.setFont(corner.font);
-    p.setPen(c.corner);
-    p.drawText(QPointF(outline.left() + 4, cornerBaseline), corner.metrics.elidedText(label, Qt::ElideRight, labelRoom));
-    if (!number.isEmpty()) {
-        p.setFont(cornerBold.font);
-        p.setPen(c.number);
-        p.drawText(QPointF(outline.right() - 4 - cornerBold.metrics.horizontalAdvance(number), cornerBaseline), number);
-    }
+    ink.texts.push_back({c.corner, kCornerSize, false, false, QPointF(outline.left() + 4, cornerBaseline),
+                         types.width(label, kCornerSize, false, false) <= labelRoom
+                             ? label
+                             : corner.metrics.elidedText(label, Qt::ElideRight, labelRoom)});
+    if (!number.isEmpty())
+        ink.texts.push_back({c.number, kCornerSize, true, false, QPointF(outline.right() - 4 - numberWidth, cornerBaseline), number});
     const QRectF box = wordsBox(cap.rect);
     if (cap.text.fits) {
-        drawLines(p, cap.text.lines, type(cap.text.size, false, cap.text.cjk), box, c.words);
+        addLines(ink, cap.text.lines, cap.text.size, false, cap.text.cjk, box, c.words);
     } else {
-        drawLines(p, {QString::number(cap.number)}, type(kNumberSize, true, false), box, c.number);
+        addLines(ink, {QString::number(cap.number)}, kNumberSize, true, false, box, c.number);
     }
+}
+
+void LayoutPicture::Layout::draw(QPainter& p, Ink& ink, bool byType) const {
+    // By look, and by type where the order of the texts does not matter (the keys: nothing of one
+    // overlaps another's, and each key's lines keep their order), so that an SVG or a PDF changes its
+    // state seldom. The legend keeps its reading order, for text taken from the files.
+    std::stable_sort(ink.shapes.begin(), ink.shapes.end(), [](const Ink::Shape& a, const Ink::Shape& b) {
+        return std::make_tuple(a.fill.rgba(), a.border.rgba(), a.radius) < std::make_tuple(b.fill.rgba(), b.border.rgba(), b.radius);
+    });
+    if (byType) {
+        std::stable_sort(ink.texts.begin(), ink.texts.end(), [](const Ink::Text& a, const Ink::Text& b) {
+            return std::make_tuple(a.colour.rgba(), a.size, a.bold, a.cjk) < std::make_tuple(b.colour.rgba(), b.size, b.bold, b.cjk);
+        });
+    }
+    p.save();
+    for (size_t i = 0; i < ink.shapes.size(); ++i) {
+        const Ink::Shape& shape = ink.shapes[i];
+        if (i == 0 || shape.fill != ink.shapes[i - 1].fill || shape.border != ink.shapes[i - 1].border) {
+            p.setBrush(shape.fill);
+            p.setPen(shape.border.isValid() ? QPen(shape.border, 1) : QPen(Qt::NoPen));
+        }
+        p.drawRoundedRect(shape.border.isValid() ? shape.rect.adjusted(0.5, 0.5, -0.5, -0.5) : shape.rect, shape.radius,
+                          shape.radius);
+    }
+    for (size_t i = 0; i < ink.texts.size(); ++i) {
+        const Ink::Text& text = ink.texts[i];
+        const Ink::Text* last = i > 0 ? &ink.texts[i - 1] : nullptr;
+        if (!last || text.colour != last->colour) p.setPen(text.colour);
+        if (!last || text.size != last->size || text.bold != last->bold || text.cjk != last->cjk)
+            p.setFont(type(text.size, text.bold, text.cjk).font);
+        p.drawText(text.at, text.text);
+    }
+    p.restore();
+    ink.shapes.clear();
+    ink.texts.clear();
 }
 
 void LayoutPicture::Layout::paintSheet(QPainter& p, size_t index) const {
     const Palette& c = *palette;
     const int layer = layers[index];
     const std::string_view lang = language();
+    Ink ink;
     // The layer's name, and the title.
     const BilingualText& layerName = layer == 0 ? texts::kUpperLayer : texts::kLowerLayer;
     const QString heading = qs(withTexts(words::kLayerHeading.in(lang), {layerName.in(lang), std::to_string(layer + 1)}));
     const Type& headingType = type(kHeadingSize, true, holdsCjk(heading));
-    p.setFont(headingType.font);
-    p.setPen(c.heading);
-    p.drawText(QPointF(kMargin + 2, 14 + headingType.metrics.ascent()), heading);
+    const qreal headingBaseline = 14 + headingType.metrics.ascent();
+    ink.texts.push_back({c.heading, kHeadingSize, true, holdsCjk(heading), QPointF(kMargin + 2, headingBaseline), heading});
     const QString title = options.title.isEmpty() ? qs(texts::kProgramName) : options.title;
-    const Type& titleType = type(kTitleSize, false, holdsCjk(title));
-    p.setFont(titleType.font);
-    p.setPen(c.dim);
-    const QString shownTitle = titleType.metrics.elidedText(title, Qt::ElideMiddle, kWidth / 2);
-    p.drawText(QPointF(kWidth - kMargin - 2 - titleType.metrics.horizontalAdvance(shownTitle),
-                       14 + headingType.metrics.ascent()),
-               shownTitle);
+    const bool titleCjk = holdsCjk(title);
+    const QString shownTitle = type(kTitleSize, false, titleCjk).metrics.elidedText(title, Qt::ElideMiddle, kWidth / 2);
+    ink.texts.push_back({c.dim, kTitleSize, false, titleCjk,
+                         QPointF(kWidth - kMargin - 2 - types.width(shownTitle, kTitleSize, false, titleCjk), headingBaseline),
+                         shownTitle});
 
-    // The keyboard.
-    fillRounded(p, toQRectF(kCase).translated(kKeyOffset), 12, c.caseFill, c.caseBorder);
-    for (const Cap& cap : caps[index]) paintCap(p, cap);
+    // The keyboard: its case first, then its keys.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QPen(c.caseBorder, 1));
+    p.setBrush(c.caseFill);
+    p.drawRoundedRect(toQRectF(kCase).translated(kKeyOffset).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    p.restore();
+    for (const Cap& cap : caps[index]) addCap(ink, cap);
 
     // The kinds found on this layer, each with its colour; or that none is assigned.
     bool kinds[kKindCount] = {};
@@ -497,35 +614,31 @@ void LayoutPicture::Layout::paintSheet(QPainter& p, size_t index) const {
     const qreal top = kKindsTop;
     if (!any) {
         const QString none = qs(words::kNothingAssigned.in(lang));
-        const Type& t = type(kKindSize + 1, false, holdsCjk(none));
-        p.setFont(t.font);
-        p.setPen(c.dim);
-        p.drawText(QPointF(x, top + t.metrics.ascent()), none);
-        return;
+        const bool cjk = holdsCjk(none);
+        ink.texts.push_back({c.dim, kKindSize + 1, false, cjk, QPointF(x, top + type(kKindSize + 1, false, cjk).metrics.ascent()), none});
     }
-    for (int kind = KindSingle; kind < kKindCount; ++kind) {
+    for (int kind = KindSingle; any && kind < kKindCount; ++kind) {
         if (!kinds[kind]) continue;
         const QString name = qs(texts::kKindNames[kind].in(lang));
-        const Type& t = type(kKindSize, false, holdsCjk(name));
-        fillRounded(p, QRectF(x, top + 1, 14, 10), 2, kindColour(kind));
+        const bool cjk = holdsCjk(name);
+        ink.shapes.push_back({kindColour(kind), QColor(), 2, QRectF(x, top + 1, 14, 10)});
         x += 19;
-        p.setFont(t.font);
-        p.setPen(c.dim);
-        p.drawText(QPointF(x, top + t.metrics.ascent()), name);
-        x += t.metrics.horizontalAdvance(name) + 18;
+        ink.texts.push_back({c.dim, kKindSize, false, cjk, QPointF(x, top + type(kKindSize, false, cjk).metrics.ascent()), name});
+        x += types.width(name, kKindSize, false, cjk) + 18;
     }
+    draw(p, ink, true);
 }
 
 void LayoutPicture::Layout::paintLegend(QPainter& p, const LegendPage& page, bool withTitle) const {
     const Palette& c = *palette;
+    Ink ink;
     qreal y = 0;
     if (withTitle) {
         const QString title = qs(words::kLegend.in(language()));
-        const Type& t = type(kLegendTitleSize, true, holdsCjk(title));
+        const bool cjk = holdsCjk(title);
         p.fillRect(QRectF(kMargin, 4, kWidth - 2 * kMargin, 1), c.idleBorder);
-        p.setFont(t.font);
-        p.setPen(c.heading);
-        p.drawText(QPointF(kMargin + 2, 12 + t.metrics.ascent()), title);
+        ink.texts.push_back({c.heading, kLegendTitleSize, true, cjk,
+                             QPointF(kMargin + 2, 12 + type(kLegendTitleSize, true, cjk).metrics.ascent()), title});
         y = kLegendTitleHeight;
     }
     for (const LegendPart& part : page) {
@@ -535,21 +648,22 @@ void LayoutPicture::Layout::paintLegend(QPainter& p, const LegendPage& page, boo
             const qreal h = rowHeight(row);
             if (row.number > 0) {
                 const Type& n = type(kLegendSize + 1, true, false);
-                p.setFont(n.font);
-                p.setPen(c.number);
                 const QString number = QString::number(row.number);
-                p.drawText(QPointF(kMargin + kLegendNumberWidth - 12 - n.metrics.horizontalAdvance(number),
-                                   y + (h - n.metrics.height()) / 2 + n.metrics.ascent()),
-                           number);
+                ink.texts.push_back({c.number, kLegendSize + 1, true, false,
+                                     QPointF(kMargin + kLegendNumberWidth - 12 - types.width(number, kLegendSize + 1, true, false),
+                                             y + (h - n.metrics.height()) / 2 + n.metrics.ascent()),
+                                     number});
             }
-            const Type& t = type(kLegendSize, row.kind == LegendRow::Heading, row.cjk);
-            p.setFont(t.font);
-            p.setPen(row.kind == LegendRow::Details ? c.dim : c.heading);
-            p.drawText(QPointF(kMargin + kLegendNumberWidth, y + (h - t.metrics.height()) / 2 + t.metrics.ascent()), row.text);
+            const bool bold = row.kind == LegendRow::Heading;
+            const Type& t = type(kLegendSize, bold, row.cjk);
+            ink.texts.push_back({row.kind == LegendRow::Details ? c.dim : c.heading, kLegendSize, bold, row.cjk,
+                                 QPointF(kMargin + kLegendNumberWidth, y + (h - t.metrics.height()) / 2 + t.metrics.ascent()),
+                                 row.text});
             y += h;
         }
         if (part.endRow == entry.rows.size()) y += kLegendGap;
     }
+    draw(p, ink, false);
 }
 
 void LayoutPicture::paint(QPainter& p) const {
@@ -628,6 +742,19 @@ std::optional<PictureFormat> pictureFormatOf(const QString& path) {
     return std::nullopt;
 }
 
+QImage renderLayoutPicture(const LayoutPicture& picture, qreal scale) {
+    scale = std::clamp<qreal>(scale, 1, 8);
+    const QSizeF size = picture.size();
+    QImage image(static_cast<int>(std::ceil(size.width() * scale)), static_cast<int>(std::ceil(size.height() * scale)),
+                 QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    QPainter p(&image);
+    p.scale(scale, scale);
+    picture.paint(p);
+    p.end();
+    return image;
+}
+
 std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, PictureFormat format,
                                               const PictureFileOptions& options, std::string& why) {
     QBuffer buffer;
@@ -652,18 +779,13 @@ std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, Pict
         break;
     }
     case PictureFormat::Png: {
-        const qreal scale = std::clamp<qreal>(options.pngScale, 1, 8);
-        QImage image(static_cast<int>(std::ceil(size.width() * scale)), static_cast<int>(std::ceil(size.height() * scale)),
-                     QImage::Format_RGB32);
+        const QImage image = renderLayoutPicture(picture, options.pngScale);
         if (image.isNull()) {
             why = "not enough memory for the picture";
             return std::nullopt;
         }
-        QPainter p(&image);
-        p.scale(scale, scale);
-        picture.paint(p);
-        p.end();
-        if (!image.save(&buffer, "PNG")) {
+        // Quality 80 is zlib's fastest compression: a picture of flat colours compresses well anyway.
+        if (!image.save(&buffer, "PNG", 80)) {
             why = "the PNG picture could not be encoded";
             return std::nullopt;
         }

@@ -18,6 +18,7 @@
 #include "res/zelvik_res.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPageLayout>
 #include <QSizeF>
 #include <QString>
@@ -85,6 +86,10 @@ struct PictureFileOptions {
     qreal pngScale = 1; // pixels per unit of a PNG (1 to 8)
     PaperSize paper = PaperSize::A4;
 };
+
+// The whole picture in pixels, `scale` (1 to 8) of them per unit; a null image when there is not
+// enough memory for it.
+ZELVIKRES_API QImage renderLayoutPicture(const LayoutPicture& picture, qreal scale);
 
 // The picture as the bytes of a file in the format; nothing, with why not in `why`, when it could not
 // be drawn (the memory for a PNG's pixels).

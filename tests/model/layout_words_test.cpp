@@ -99,6 +99,10 @@ TEST_P(LayoutWordsTest, KeyCapAndLegend) {
     const KeyWords key = keyWords(model, {c.slot, c.layer}, c.language);
     EXPECT_EQ(key.words, c.words);
     EXPECT_EQ(key.legendHeading, c.heading);
+    if (key.assigned()) {
+        const std::string separator(texts::layoutPicture::kLegendHeadingSeparator.in(c.language));
+        EXPECT_EQ(key.legendPlace + separator + key.legendKind, c.heading);
+    }
     EXPECT_EQ(key.legendText, c.text);
     EXPECT_EQ(key.legendDetails, c.details);
     EXPECT_EQ(key.assigned(), !c.heading.empty());

@@ -251,6 +251,24 @@ TEST(LayoutPicture, WordsThatDoNotFitBecomeANumberIntoTheLegend) {
     EXPECT_EQ(picture.legendNumber({1, 0}), 0);
 }
 
+TEST(LayoutPicture, KeysThatDoTheSameShareALegendEntry) {
+    Configuration model;
+    for (const KeyOnLayer key : {KeyOnLayer{2, 0}, KeyOnLayer{30, 0}, KeyOnLayer{2, 1}})
+        test::assignSequence(model, key.slot, key.layer, KindMacro, steps(3, true, true));
+    test::assignSequence(model, 3, 0, KindMacro, steps(3, true, true), 2); // another loop count
+    const res::LayoutPicture picture(model, {});
+    EXPECT_EQ(picture.legendEntries(), 2);
+    EXPECT_EQ(picture.legendNumber({2, 0}), 1);
+    EXPECT_EQ(picture.legendNumber({3, 0}), 2);
+    EXPECT_EQ(picture.legendNumber({30, 0}), 1);
+    EXPECT_EQ(picture.legendNumber({2, 1}), 1);
+    const fs::path svg = fs::temp_directory_path() / ("zelvik-picture-shared-" + std::to_string(getpid()) + ".svg");
+    ASSERT_EQ(res::writeLayoutPicture(picture, QString::fromStdString(svg.string()), res::PictureFormat::Svg), "");
+    EXPECT_NE(svgText(QString::fromStdString(svg.string())).find(withoutBlanks("F1, LevelUp; W, LevelUp; F1, LevelDn: Macro")),
+              std::string::npos);
+    fs::remove(svg);
+}
+
 TEST(LayoutPicture, OneLayerAlone) {
     Configuration model;
     everyKind(model);
