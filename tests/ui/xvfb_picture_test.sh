@@ -5,9 +5,16 @@
 # file dialog, the name typed and Enter write the PDF (and then an SVG, the look switched to dark from
 # the keyboard); Escape closes the window; Ctrl+P opens it again on Print, Enter shows the desktop's
 # print dialog, Escape cancels it and closes the window; Tab to Close ends the program. The files are
-# checked: the PDF's pages and fonts, the SVG's words.
+# checked: the PDF's pages and fonts, the SVG's words. Where there is an accessibility bus, More and
+# the picture window's choices and buttons are found on it by their names.
 # Usage: xvfb_picture_test.sh PROGRAM XTEST_KEYS SCREEN_GRAB [SCREENSHOT_FOLDER]
 set -euo pipefail
+
+# In a private D-Bus session when there is one, so that the accessibility bus can be asked for the
+# names of the new controls.
+if [ -z "${ZELVIK_IN_DBUS_SESSION:-}" ] && command -v dbus-run-session >/dev/null; then
+    ZELVIK_IN_DBUS_SESSION=1 exec dbus-run-session -- "$0" "$@"
+fi
 
 program=$1
 keys=$2
@@ -16,6 +23,54 @@ shots=${4:-}
 source "$(dirname "$0")/xvfb_common.sh"
 
 start_xvfb
+atspi=""
+if [ -n "${ZELVIK_IN_DBUS_SESSION:-}" ] && /usr/bin/python3 -c "import pyatspi" 2>/dev/null; then
+    atspi=yes
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+else
+    echo "no accessibility bus (dbus-run-session, python3-pyatspi): the names are not asked for"
+fi
+# Prints "role | name" of every showing control of the program whose name, or the words of the label
+# that labels it (a combo box's name is its current choice), is one of the arguments.
+heard_on_bus() {
+    /usr/bin/python3 - "$@" <<'PY'
+import sys, time
+import pyatspi
+wanted = set(sys.argv[1:])
+def walk(node, depth=0):
+    if node is None or depth > 8:
+        return
+    yield node
+    for i in range(node.childCount):
+        try:
+            yield from walk(node.getChildAtIndex(i), depth + 1)
+        except Exception:
+            pass
+for _ in range(100):
+    found = {}
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None or not (app.name or "").lower().startswith("zelvik"):
+            continue
+        for node in walk(app):
+            try:
+                if not node.getState().contains(pyatspi.STATE_SHOWING) or node.getRole() == pyatspi.ROLE_LABEL:
+                    continue
+                names = [node.name]
+                for relation in node.getRelationSet():
+                    if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                        names += [relation.getTarget(i).name for i in range(relation.getNTargets())]
+                for name in names:
+                    if name in wanted:
+                        found[name] = node.getRoleName()
+            except Exception:
+                pass
+    if len(found) == len(wanted):
+        break
+    time.sleep(0.2)
+for name, role in sorted(found.items()):
+    print(role + " | " + name)
+PY
+}
 
 # F1 plays Play/Pause, C sends Ctrl+C, F3 plays the macro "Copy", Fn is the FN key.
 mkdir -p "$work/out"
@@ -76,6 +131,19 @@ for lang in zh-CN en-US; do
     await window_named "^$picture_title\$" >/dev/null || fail "Export picture… opened no window ($lang)"
     sleep 1
     shot export-window "^$picture_title\$"
+    if [ -n "$atspi" ]; then
+        # The main window's More button and the picture window's choices and buttons, by name.
+        if [ "$lang" = en-US ]; then
+            names=(More "Layers:" "Look:" "Paper:" "PNG scale" "Export picture…" "Print…" Close)
+        else
+            names=(更多 层： 外观： 纸张： "PNG 倍数" 导出图片… 打印… 关闭)
+        fi
+        heard_on_bus "${names[@]}" >"$work/heard-$lang"
+        cat "$work/heard-$lang"
+        [ "$(wc -l <"$work/heard-$lang")" = "${#names[@]}" ] || fail "not all named on the accessibility bus ($lang)"
+        grep -q "button.* | ${names[0]}\$" "$work/heard-$lang" || fail "More is no button on the bus ($lang)"
+        grep -q "combo box | ${names[1]}\$" "$work/heard-$lang" || fail "the layers are no combo box on the bus ($lang)"
+    fi
     # Export picture… is the default button and has the focus: Enter, the file's name, Enter.
     "$keys" $enter
     await window_named "^$export_title" >/dev/null || fail "Export opened no file dialog ($lang)"
