@@ -33,20 +33,12 @@ void setLightOfAllLayers(Configuration& configuration, int slot, int32_t light) 
 
 } // namespace
 
-bool sameContents(const ItemList& a, const ItemList& b) {
-    return a == b;
-}
-
 Configuration::Configuration() { resetToDefaults(); }
 
-bool operator==(const KeyAssignment& a, const KeyAssignment& b) {
-    return a.kind == b.kind && a.light == b.light && a.code == b.code && sameContents(a.sequence, b.sequence);
-}
-
 bool operator==(const Configuration& a, const Configuration& b) {
-    return a.areaColour == b.areaColour && sameContents(a.predefinedMacros, b.predefinedMacros) &&
-           sameContents(a.predefinedCombos, b.predefinedCombos) &&
-           sameContents(a.predefinedEmulations, b.predefinedEmulations) && a.keys == b.keys;
+    return a.areaColour == b.areaColour && a.predefinedMacros == b.predefinedMacros &&
+           a.predefinedCombos == b.predefinedCombos && a.predefinedEmulations == b.predefinedEmulations &&
+           a.keys == b.keys;
 }
 
 void Configuration::resetToDefaults() {

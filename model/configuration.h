@@ -64,9 +64,9 @@ struct KeyAssignment {
     int32_t code = 0;                 // "HWCode"
     ItemList sequence;                // the rows under "ComboKey"
 
-    // Equal kind, light and code, and sequences with the same contents (sameContents): where the
-    // sequence's list was scrolled to is not part of the key.
-    friend bool operator==(const KeyAssignment& a, const KeyAssignment& b);
+    // Equal kind, light and code, and equal sequences (ItemList's ==: where the sequence's list was
+    // scrolled to is not part of the key).
+    friend bool operator==(const KeyAssignment& a, const KeyAssignment& b) = default;
 };
 
 class Configuration {
@@ -91,10 +91,6 @@ public:
 
     friend bool operator==(const Configuration& a, const Configuration& b);
 };
-
-// Whether two lists hold the same configuration: the lists' == (items, cycles, automatic interval,
-// delay and, deeply, their children; not the view), kept for the callers not yet moved to it.
-bool sameContents(const ItemList& a, const ItemList& b);
 
 // One-line description of a key's assignment for the key information box, in `language`; empty for
 // kinds that describe nothing. A code is worded as the key settings window's button for it words it

@@ -20,7 +20,7 @@ std::size_t bytesOfList(const ItemList& list) {
 }
 
 void keepIfChanged(const ItemList& before, const ItemList& after, std::optional<ItemList>& side) {
-    if (!sameContents(before, after)) side = before;
+    if (before != after) side = before;
 }
 
 } // namespace
@@ -43,24 +43,24 @@ bool ConfigurationHistory::record(const Configuration& before, const Configurati
     if (changed.keys.empty() && !changed.macros && !changed.combos && !changed.emulations && !changed.areas) {
         return false;
     }
-    steps_.resize(done_);
-    steps_.push_back(std::move(step));
-    done_ = steps_.size();
+    const std::size_t bytes = sizeof(Step) + step.name.chinese.capacity() + step.name.english.capacity() +
+                              bytesOf(step.other) - sizeof(Side);
+    steps_.add(std::move(step), bytes);
     return true;
 }
 
 std::optional<TextByLanguage> ConfigurationHistory::undo(Configuration& configuration) {
-    if (!canUndo()) return std::nullopt;
-    Step& step = steps_[--done_];
-    exchange(step.other, configuration);
-    return step.name;
+    Step* step = steps_.undo();
+    if (step == nullptr) return std::nullopt;
+    exchange(step->other, configuration);
+    return step->name;
 }
 
 std::optional<TextByLanguage> ConfigurationHistory::redo(Configuration& configuration) {
-    if (!canRedo()) return std::nullopt;
-    Step& step = steps_[done_++];
-    exchange(step.other, configuration);
-    return step.name;
+    Step* step = steps_.redo();
+    if (step == nullptr) return std::nullopt;
+    exchange(step->other, configuration);
+    return step->name;
 }
 
 void ConfigurationHistory::exchange(Side& side, Configuration& configuration) {
@@ -77,15 +77,6 @@ std::size_t ConfigurationHistory::bytesOf(const Side& side) {
     for (const KeyState& key : side.keys) bytes += bytesOfList(key.assignment.sequence) - sizeof(ItemList);
     for (const std::optional<ItemList>* list : {&side.macros, &side.combos, &side.emulations}) {
         if (*list) bytes += bytesOfList(**list);
-    }
-    return bytes;
-}
-
-std::size_t ConfigurationHistory::heldBytes() const {
-    std::size_t bytes = steps_.capacity() * sizeof(Step);
-    for (const Step& step : steps_) {
-        bytes += step.name.chinese.capacity() + step.name.english.capacity();
-        bytes += bytesOf(step.other) - sizeof(Side);
     }
     return bytes;
 }

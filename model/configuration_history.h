@@ -1,4 +1,5 @@
-// ConfigurationHistory: the undo and redo steps of a configuration, for the whole run.
+// ConfigurationHistory: the undo and redo steps of a configuration, on UndoHistory: the newest
+// steps of the run within its limits, and a mark for the configuration last saved.
 //
 // A step is recorded from the configuration before and after one change of the user's (a key's
 // assignment stored by OK, Clear, opening a settings file, Read All, the backlight colours, the
@@ -14,6 +15,7 @@
 
 #include "model/configuration.h"
 #include "model/language.h"
+#include "model/undo_history.h"
 
 #include <cstddef>
 #include <optional>
@@ -27,8 +29,8 @@ public:
     // when the two are equal. Returns whether a step was recorded.
     bool record(const Configuration& before, const Configuration& after, TextByLanguage name);
 
-    bool canUndo() const { return done_ > 0; }
-    bool canRedo() const { return done_ < steps_.size(); }
+    bool canUndo() const { return steps_.canUndo(); }
+    bool canRedo() const { return steps_.canRedo(); }
 
     // Takes `configuration` back to before the last step done, or forward to after the next step
     // undone; the step's name, or nothing (the configuration unchanged) when there is none.
@@ -36,11 +38,17 @@ public:
     std::optional<TextByLanguage> redo(Configuration& configuration);
 
     // Steps that can be undone, and that can be redone.
-    std::size_t undoCount() const { return done_; }
-    std::size_t redoCount() const { return steps_.size() - done_; }
+    std::size_t undoCount() const { return steps_.undoCount(); }
+    std::size_t redoCount() const { return steps_.redoCount(); }
 
-    // About the memory the steps hold, in bytes (their parts, texts and containers).
-    std::size_t heldBytes() const;
+    // About the memory the steps hold, in bytes (their parts and texts). The oldest steps are
+    // dropped beyond UndoHistory's limits.
+    std::size_t heldBytes() const { return steps_.heldBytes(); }
+
+    // The configuration was saved (opened, read, written) as it is now; whether undo and redo have
+    // come back to that point since, with no other step in between.
+    void markSaved() { steps_.markSaved(); }
+    bool atSavedMark() const { return steps_.atSavedMark(); }
 
 private:
     struct KeyState {
@@ -63,8 +71,7 @@ private:
     static void exchange(Side& side, Configuration& configuration);
     static std::size_t bytesOf(const Side& side);
 
-    std::vector<Step> steps_;
-    std::size_t done_ = 0; // steps_[0, done_) are done, the rest undone
+    UndoHistory<Step> steps_;
 };
 
 } // namespace zelvik

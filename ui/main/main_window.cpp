@@ -438,13 +438,13 @@ void MainWindow::updateSelection() {
 
 void MainWindow::changeConfiguration(Configuration configuration, const TextByLanguage& name) {
     history_.record(configuration_, configuration, name);
-    setConfiguration(std::move(configuration));
+    showConfiguration(std::move(configuration));
 }
 
 bool MainWindow::undo() {
     Configuration configuration = configuration_;
     const std::optional<TextByLanguage> step = history_.undo(configuration);
-    if (step) setConfiguration(std::move(configuration));
+    if (step) showConfiguration(std::move(configuration));
     showNotice(step ? text(texts::mainWindow::kUndone).toStdString() + step->in(language())
                     : text(texts::mainWindow::kNothingToUndo).toStdString());
     return step.has_value();
@@ -453,7 +453,7 @@ bool MainWindow::undo() {
 bool MainWindow::redo() {
     Configuration configuration = configuration_;
     const std::optional<TextByLanguage> step = history_.redo(configuration);
-    if (step) setConfiguration(std::move(configuration));
+    if (step) showConfiguration(std::move(configuration));
     showNotice(step ? text(texts::mainWindow::kRedone).toStdString() + step->in(language())
                     : text(texts::mainWindow::kNothingToRedo).toStdString());
     return step.has_value();
@@ -477,6 +477,11 @@ void MainWindow::showNotice(const std::string& text) {
 }
 
 void MainWindow::setConfiguration(Configuration configuration) {
+    if (!(configuration == configuration_)) changedBesideHistory_ = true;
+    showConfiguration(std::move(configuration));
+}
+
+void MainWindow::showConfiguration(Configuration configuration) {
     const bool changed = !(configuration == configuration_);
     configuration_ = std::move(configuration);
     redraw();
@@ -618,7 +623,18 @@ bool MainWindow::openSettingsFile(const QString& path) {
     return true;
 }
 
-void MainWindow::rememberSaved() { saved_ = configuration_; }
+void MainWindow::rememberSaved() {
+    saved_ = configuration_;
+    history_.markSaved();
+    changedBesideHistory_ = false;
+}
+
+bool MainWindow::hasUnsavedChanges() const {
+    // Undo and redo back to the mark give the saved configuration again; anything else (a new step
+    // that happens to restore it, a change made without a step) is compared.
+    if (history_.atSavedMark() && !changedBesideHistory_) return false;
+    return !(configuration_ == saved_);
+}
 
 bool MainWindow::mayEnd() {
     if (!hasUnsavedChanges() || !services_.offerSave) return true;

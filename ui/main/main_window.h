@@ -105,7 +105,7 @@ public:
     QMenu* recentFilesMenu() const { return recentFilesMenu_; }
     void showRecentFiles();
     // Whether the configuration differs from what was last opened, saved, read or written.
-    bool hasUnsavedChanges() const { return !(configuration_ == saved_); }
+    bool hasUnsavedChanges() const;
     // Before the program ends: with unsaved changes asks Save / Don't Save / Cancel. True when it
     // may end (no changes, Don't Save, or saved); false after Cancel or a save cancelled or failed.
     bool mayEnd();
@@ -149,6 +149,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows the configuration (the keys drawn selected, the information box) and says when it changed.
+    void showConfiguration(Configuration configuration);
     void redraw();
     void updateSelection();
     void updateInfoBox(int slot);
@@ -182,6 +184,7 @@ private:
     int infoSlot_ = 0; // the key the information box describes; 0 while it shows something else
     Configuration configuration_;
     Configuration saved_; // the configuration last opened, saved, read or written
+    bool changedBesideHistory_ = false; // setConfiguration changed it since
     ConfigurationHistory history_;
     std::unique_ptr<KeyTester> tester_;
     std::string infoBeforeTest_;
