@@ -263,7 +263,7 @@ struct Cap {
 QRectF capOutline(const QRectF& rect) { return rect.adjusted(1, 1, -1, -1); }
 QRectF wordsBox(const QRectF& rect) { return capOutline(rect).adjusted(3, 13, -3, -2); }
 
-// One line of the legend.
+// One line of the legend; every line is as high (rowHeight).
 struct LegendRow {
     enum Kind { Heading, Text, Details } kind = Text;
     QString text;
@@ -299,7 +299,8 @@ struct LayoutPicture::Layout {
     std::string_view language() const { return options.language; }
     const Type& type(int size, bool bold, bool cjk) const { return types.get(size, bold, cjk); }
 
-    qreal legendHeight(qreal) const;
+    // The legend as one part of the picture, with its heading and the margin under it; 0 without one.
+    qreal legendHeight() const;
     std::vector<LegendPage> legendPages(qreal pageHeight) const;
     void paintSheet(QPainter& p, size_t index) const;
     void paintLegend(QPainter& p, const LegendPage& page, bool withTitle) const;
@@ -385,8 +386,8 @@ LayoutPicture::LayoutPicture(const Configuration& configuration, const LayoutPic
         }
         d.caps.push_back(std::move(caps));
     }
-    // The places of each entry's keys (their words have their final place now), then its lines: the
-    // keys and what they are, what they hold, how they play.
+    // The places of each entry's keys in the order of the layers and slots, then its lines: the keys
+    // and what they are, what they hold, how they play.
     for (const std::vector<Cap>& layer : d.caps) {
         for (const Cap& cap : layer) {
             if (cap.number > 0) groups[static_cast<size_t>(cap.number - 1)].places.push_back(cap.words.legendPlace);
@@ -446,7 +447,7 @@ bool LayoutPicture::wordsFit(KeyOnLayer key) const {
     return cap && cap->text.fits;
 }
 
-qreal LayoutPicture::Layout::legendHeight(qreal) const {
+qreal LayoutPicture::Layout::legendHeight() const {
     if (legend.empty()) return 0;
     qreal height = kLegendTitleHeight + kMargin;
     for (const LegendEntry& entry : legend) height += entry.height;
@@ -484,7 +485,7 @@ std::vector<LegendPage> LayoutPicture::Layout::legendPages(qreal pageHeight) con
 
 QSizeF LayoutPicture::size() const {
     const Layout& d = *layout_;
-    return {kWidth, kSheetHeight * static_cast<qreal>(d.layers.size()) + d.legendHeight(0)};
+    return {kWidth, kSheetHeight * static_cast<qreal>(d.layers.size()) + d.legendHeight()};
 }
 
 void LayoutPicture::Layout::addLines(Ink& ink, const QStringList& lines, int size, bool bold, bool cjk,
