@@ -3,6 +3,9 @@
 #include "base/version.h"
 #include "cli/options.h"
 #include "cli/show.h"
+#if defined(ZELVIK_WITH_DRAW)
+#include "cli/draw/draw_command.h"
+#endif
 #include "jobs/device_session.h"
 #include "jobs/firmware_job.h"
 #include "jobs/firmware_update.h"
@@ -73,6 +76,7 @@ private:
     int verify();
     int exportJson();
     int importJson();
+    int draw();
 
     const Options& options_;
     Configuration configuration_;
@@ -121,6 +125,7 @@ int Session::run() {
     if (options_.command == "show") return show();
     if (options_.command == "export") return exportJson();
     if (options_.command == "import") return importJson();
+    if (options_.command == "draw") return draw();
     if (!setUpDevice()) return kExitUsage;
     if (options_.command == "detect") return detect();
     if (options_.command == "version") return version();
@@ -378,6 +383,31 @@ int Session::importJson() {
     if (!imported.ok()) return fileError(in, std::string(text(texts::json::kRefused)) + imported.message());
     const SettingsFileResult saved = writeSettingsFile(configuration_, out);
     return saved.ok() ? kExitOk : fileError(out, saved.reason);
+}
+
+// The picture of a file's layout, or of what the keyboard holds (read as read does).
+int Session::draw() {
+    const std::string& out = options_.arguments.back();
+#if defined(ZELVIK_WITH_DRAW)
+    if (!drawsFormatOf(out)) return fileError(out, "name the picture .svg, .png or .pdf");
+    std::string title;
+    if (options_.draw.keyboard) {
+        if (!setUpDevice()) return kExitUsage;
+        if (const int status = openKeyboard(); status != kExitOk) return status;
+        if (const int status = runJob(DeviceJob::ReadAll); status != kExitOk) return status;
+        title = text(texts::layoutPicture::kKeyboardTitle);
+    } else {
+        const std::string& file = options_.arguments[0];
+        if (const int status = readSettings(file); status != kExitOk) return status;
+        title = std::filesystem::path(file).filename().string();
+    }
+    if (const std::string why = drawLayout(configuration_, out, options_.draw, options_.language, title); !why.empty())
+        return fileError(out, why);
+    std::cout << filledText(text(texts::layoutPicture::kDrawn), {out}) << '\n';
+    return kExitOk;
+#else
+    return fileError(out, "this zelvikctl was built without its picture library: it cannot draw");
+#endif
 }
 
 } // namespace
