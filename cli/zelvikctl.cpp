@@ -403,7 +403,7 @@ int Session::draw() {
     }
     if (const std::string why = drawLayout(configuration_, out, options_.draw, options_.language, title); !why.empty())
         return fileError(out, why);
-    std::cout << filledText(text(texts::layoutPicture::kDrawn), {out}) << '\n';
+    std::cout << withTexts(text(texts::layoutPicture::kDrawn), {out}) << '\n';
     return kExitOk;
 #else
     return fileError(out, "this zelvikctl was built without its picture library: it cannot draw");
