@@ -193,6 +193,7 @@ inline constexpr int kMainElementCount = 133;
 // captions from kMainFirstCaptionIndex; then the More button and its caption.
 inline constexpr int kMainKeyIndexBase = 11;
 inline constexpr int kMainFirstCaptionIndex = 120;
+inline constexpr int kMainMoreIndex = 131;
 inline constexpr KeyRect kMainInfoBox{27, 506, 27 + 933, 506 + 144};
 namespace mainid {
 inline constexpr int Language = 85, Help = 87, Minimise = 88, Exit = 89, Save = 90, Open = 91, Clear = 92,
