@@ -8,6 +8,7 @@ namespace {
 constexpr ProgramCommand kCommands[] = {
     {"detect", 0}, {"version", 0}, {"write-keys", 1, true}, {"read", 1},
     {"backlight", 1, true}, {"flash", 1, false, true}, {"show", 1}, {"verify", 1},
+    {"diff", 1, false, false, 1},
 };
 
 } // namespace

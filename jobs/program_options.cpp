@@ -158,11 +158,14 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
         return std::nullopt;
     }
     options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-    if (options.arguments.size() != command->arguments) {
+    const std::size_t most = command->arguments + command->optionalArguments;
+    if (options.arguments.size() < command->arguments || options.arguments.size() > most) {
+        const auto number = [](std::size_t n) {
+            return n == 0 ? std::string("no") : n == 1 ? std::string("one") : n == 2 ? std::string("two") : std::to_string(n);
+        };
         error = "'" + options.command + "' takes " +
-                (command->arguments == 0 ? std::string("no file")
-                 : command->arguments == 1 ? std::string("one file")
-                                           : std::to_string(command->arguments) + " files");
+                (most == command->arguments ? std::string() : number(command->arguments) + " or ") + number(most) +
+                (most == 1 ? " file" : " files");
         return std::nullopt;
     }
     return options;

@@ -58,6 +58,7 @@ struct ProgramCommand {
     std::size_t arguments = 0;
     bool verifies = false; // it writes to the keyboard and reads back what it wrote: --no-verify applies
     bool restores = false; // it keeps a backup and can write it back: --restore applies
+    std::size_t optionalArguments = 0; // how many more arguments it may take after `arguments`
 };
 
 // What one program accepts beyond the options both take. --no-verify is accepted where a command
