@@ -587,8 +587,6 @@ inline constexpr BilingualText kKeysOverLimitNotCompared{
 inline constexpr BilingualText kMoreButton{"更多", "More"};
 inline constexpr BilingualText kWithFile{"与文件比较…", "Compare with file…"};
 inline constexpr BilingualText kWithKeyboard{"与键盘比较", "Compare with keyboard"};
-// The file dialog's title.
-inline constexpr BilingualText kChooseFile{"选择要比较的设置文件", "Choose a settings file to compare with"};
 // The information box while a comparison is shown: its first line, then the differences; %1 the file's
 // name. Escape leaves.
 inline constexpr BilingualText kWindowDiffersFromFile{

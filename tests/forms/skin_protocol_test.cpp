@@ -105,6 +105,7 @@ TEST(WindowTablesTest, MainWindowElementsFollowTheSlotNumbering) {
         }
     }
     for (size_t i = tables::kMainFirstCaptionIndex; i < e.size(); ++i) {
+        if (e[i].id == tables::mainid::More) continue; // the menu button, before its caption
         EXPECT_EQ(e[i].kind, tables::ElementKind::Label);
     }
 }

@@ -13,6 +13,13 @@
 // last events in the information box; Escape held for a second also ends it. Nothing is grabbed: it
 // sees what the desktop gives the window. Ending it restores the window as it was.
 //
+// The More button beside the language button opens a menu (also Shift+F10 or the menu key on it):
+// Compare with file… and Compare with keyboard compare the window's configuration with a settings
+// file or with what the keyboard holds (read as Read All reads it), by the rules of zelvikctl diff
+// (jobs/verification.h). The keys that differ on the shown layer get a frame of their own on the
+// drawn keyboard, their accessible description says what differs, and the information box lists
+// every difference until Escape ends the comparison (so does any change of the configuration).
+//
 // The settings files opened or saved last are kept between runs (Preferences): the Open button's
 // menu (a right click on it, or Shift+F10 or the menu key while it has the focus) lists the last
 // eight that still exist, newest first. The language the language button chooses is kept too.
@@ -28,6 +35,7 @@
 
 #include "editor/key_tester.h"
 #include "jobs/device_session.h"
+#include "jobs/verification.h"
 #include "model/configuration.h"
 #include "model/configuration_history.h"
 #include "ui/dialogs/dialog_services.h"
@@ -107,6 +115,18 @@ public:
     bool mayEnd();
     // The help file the help command opens.
     static QString helpFilePath(const std::string& language);
+    // The More button's menu (filled when it shows), and showing it under the button.
+    QMenu* moreMenu() const { return moreMenu_; }
+    void showMoreMenu();
+    // Compare with file… (asks for the file) and Compare with keyboard (reads it under the progress
+    // window); compareWith shows the comparison with `other`, named `name` (empty: the keyboard).
+    void compareWithFile();
+    void compareWithKeyboard();
+    void compareWith(const Configuration& other, const QString& name);
+    // Escape: the window as before the comparison.
+    void endComparison();
+    bool comparing() const { return comparing_; }
+    const Differences& comparison() const { return comparison_; }
 
 signals:
     // The configuration changed (an edit, Clear, Open, Read All).
@@ -181,6 +201,13 @@ private:
     bool escapeDown_ = false;
     QMenu* keyboardMenu_ = nullptr;
     QMenu* recentFilesMenu_ = nullptr;
+    QMenu* moreMenu_ = nullptr;
+    // The comparison shown: what differs from the window's configuration to the file or keyboard.
+    void showComparison();
+    bool keyDiffers(int slot) const;
+    bool comparing_ = false;
+    Differences comparison_;
+    QString comparedWith_; // the file's name; empty for the keyboard
     int currentLayer_ = 0;
     int currentKey_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
