@@ -1,9 +1,11 @@
 // The key settings editor's key events: what the keystroke hook posts turned into an event code
 // (the keypad Enter apart, generic Shift given its side), the time since the previous event, and
-// where the event goes: the single-key capture of the single key and combination page, kept here
-// with its option pair and Record button, or the running recording (sequence_editor.cpp).
+// where the event goes: the single-key capture of the single key and combination page
+// (SingleKeyCapture, with its option pair and Record button), or the running recording's page
+// (SequencePage, sequence_editor.cpp). What the events since a capture started have shown is
+// KeyEvents', made afresh when a capture starts.
 #include "editor/key_settings_editor.h"
-#include "editor/key_settings_pages.h"
+#include "editor/key_settings_parts.h"
 #include "editor/sequence_rows.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
@@ -22,41 +24,89 @@ constexpr int kVkEnter = 13;
 
 } // namespace
 
+// ---- KeyEvents ----
+
+int KeySettingsEditor::KeyEvents::resolveShift() const {
+    if (shiftHeld_[0]) return kVkLeftShift;
+    if (shiftHeld_[1]) return kVkRightShift;
+    return kVkShift;
+}
+
+void KeySettingsEditor::KeyEvents::noteShift(int vk, bool up) {
+    if (vk == kVkLeftShift) shiftHeld_[0] = !up;
+    if (vk == kVkRightShift) shiftHeld_[1] = !up;
+}
+
+bool KeySettingsEditor::KeyEvents::toggleHeld(int code, bool up) {
+    // Held keys by event index: the keypad Enter has its own, apart from Enter.
+    const size_t index = static_cast<size_t>(code % kKeyReleaseFlag);
+    if (held_.test(index) != up) return false;
+    held_.flip(index);
+    return true;
+}
+
+// ---- SingleKeyCapture ----
+
+std::string KeySettingsEditor::SingleKeyCapture::capture(bool up, int code, int lastEventCode,
+                                                         const std::string& language) {
+    if (up || code == lastEventCode) return {};
+    const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(code & 511)];
+    const int sent = hardware >= 0 && hardware < kCatalogueSize
+                         ? functionCatalogue().vkByHwCode[static_cast<size_t>(hardware)]
+                         : -1;
+    if (sent == code) {
+        capturedKey_ = code;
+        return {};
+    }
+    // A key the keyboard has no code for, or whose code stands for another key: said in words with
+    // the numbers after them, and the key captured before it stays.
+    using namespace texts::keySettings;
+    std::string name = functionCatalogue().eventName(code, false);
+    if (name == kMissingName) name = withNumbers(kUnnamedKey.in(language), {code & 511});
+    std::string message = withTexts(kCannotAssignKey.in(language), {name});
+    message += '\n';
+    message += withNumbers(kCapturedKeyCodes.in(language), {code, hardware, sent});
+    return message;
+}
+
+int32_t KeySettingsEditor::SingleKeyCapture::hardwareCode() const {
+    if (capturedKey_ < 0) return 0;
+    return std::max(0, functionCatalogue().hwCodeByVk[static_cast<size_t>(capturedKey_ & 511)]);
+}
+
+void KeySettingsEditor::SingleKeyCapture::exchange(int& capturedKey, bool& singleMode) {
+    std::swap(capturedKey_, capturedKey);
+    std::swap(singleMode_, singleMode);
+}
+
+// ---- The editor's routing ----
+
 bool KeySettingsEditor::actOnSingleKey(int id) {
+    SingleKeyCapture& single = parts_->single;
     switch (id) {
     case keyid::SingleOption:
     case keyid::ComboOption:
-        // Either option toggles the pair: a selected option gives way to the other one, an
-        // unselected one takes over.
-        singleMode_ = !singleMode_;
+        single.toggleMode();
         return true;
     case keyid::SingleRecord:
-        if (!singleMode_) return true;
-        startCaptureState();
-        host_.startCapture();
-        recording_ = Recording::SingleKey;
+        if (single.singleMode()) startCapture(Recording::SingleKey);
         return true;
     default:
         return false;
     }
 }
 
-void KeySettingsEditor::startCaptureState() {
-    keyDownTable_.reset();
-    shiftHeld_ = {};
-    lastEventCode_ = -1;
-    lastEventTime_.reset();
-    escapeHold_.reset();
-}
-
-int KeySettingsEditor::resolveShift() const {
-    if (shiftHeld_[0]) return kVkLeftShift;
-    if (shiftHeld_[1]) return kVkRightShift;
-    return kVkShift;
+void KeySettingsEditor::startCapture(Recording recording) {
+    // Held keys and the last event are those seen since the capture started.
+    parts_->events = KeyEvents{};
+    host_.startCapture();
+    parts_->recording = recording;
 }
 
 void KeySettingsEditor::keyHookEvent(const KeyEvent& event) {
-    if (result_ != Result::Open) return;
+    Parts& p = *parts_;
+    if (p.result != Result::Open) return;
+    KeyEvents& events = p.events;
     const auto now = clock_();
     const bool up = !event.down;
     int vk = static_cast<int>(event.virtualKey & 0xFFu); // the codes events are kept by are 8 bits
@@ -64,33 +114,32 @@ void KeySettingsEditor::keyHookEvent(const KeyEvent& event) {
     const bool repeat = !up && event.repeat;
 
     std::optional<int> elapsedMs;
-    if (lastEventTime_) {
+    if (events.lastEventTime) {
         const int64_t ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastEventTime_).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - *events.lastEventTime).count();
         elapsedMs = static_cast<int>(std::clamp<int64_t>(ms, 0, sequence::kMaxDelayMs));
     }
 
-    if (vk == kVkShift) vk = resolveShift();
-    if (vk == kVkLeftShift) shiftHeld_[0] = !up;
-    if (vk == kVkRightShift) shiftHeld_[1] = !up;
+    if (vk == kVkShift) vk = events.resolveShift();
+    events.noteShift(vk, up);
 
     int code = (up ? kKeyReleaseFlag : 0) + vk;
     // The keypad Enter has its own index, on its press and on its release alike: a macro that pressed
     // it and released the main Enter would leave it held on the keyboard.
     if (vk == kVkEnter && extended) code = (up ? kKeyReleaseFlag : 0) + kVkKeypadEnter;
 
-    if (recording_ != Recording::None) noteEscape(up, repeat, vk, now);
+    if (p.recording != Recording::None) noteEscape(up, repeat, vk, now);
     std::string message;
     if (repeat) {
         // A held key is one press: its repeats record nothing.
-    } else if (recording_ == Recording::SingleKey) {
-        captureSingleKey(up, code, message);
-    } else if (recording_ != Recording::None) {
-        recordEvent(up, code, elapsedMs);
+    } else if (p.recording == Recording::SingleKey) {
+        message = p.single.capture(up, code, events.lastEventCode, language_);
+    } else if (const std::optional<Page> page = pageOf(p.recording)) {
+        sequencePage(*page).recordEvent(p.recording, up, code, elapsedMs, events);
     }
-    lastEventTime_ = now;
-    lastEventCode_ = code;
-    if (escapeHold_ && repeat && vk == kVkEscape && now - escapeHold_->downAt >= kEscapeHoldToStop) {
+    events.lastEventTime = now;
+    events.lastEventCode = code;
+    if (events.escapeHold && repeat && vk == kVkEscape && now - events.escapeHold->downAt >= kEscapeHoldToStop) {
         endByHeldEscape();
         return;
     }
@@ -100,20 +149,22 @@ void KeySettingsEditor::keyHookEvent(const KeyEvent& event) {
 }
 
 void KeySettingsEditor::noteEscape(bool up, bool repeat, int vk, std::chrono::steady_clock::duration now) {
+    KeyEvents& events = parts_->events;
     if (vk == kVkEscape && !up && !repeat) {
         // What the capture holds before this Escape: given back when it is held long enough.
-        EscapeHold hold{now, capturedKey_, std::nullopt};
-        if (const std::optional<Page> page = pageOf(recording_)) hold.record = recordOf(*page);
-        escapeHold_ = std::move(hold);
+        KeyEvents::EscapeHold hold{now, parts_->single.capturedKey(), std::nullopt};
+        if (const std::optional<Page> page = pageOf(parts_->recording)) hold.record = sequencePage(*page).record;
+        events.escapeHold = std::move(hold);
         host_.startEscapeTimer(kEscapeHoldToStop);
     } else if (!(vk == kVkEscape && repeat)) {
-        escapeHold_.reset(); // released, or another key: the Escape was a key to record
+        events.escapeHold.reset(); // released, or another key: the Escape was a key to record
     }
 }
 
 void KeySettingsEditor::escapeHoldElapsed() {
-    if (result_ != Result::Open || recording_ == Recording::None || !escapeHold_) return;
-    const auto held = clock_() - escapeHold_->downAt;
+    const Parts& p = *parts_;
+    if (p.result != Result::Open || p.recording == Recording::None || !p.events.escapeHold) return;
+    const auto held = clock_() - p.events.escapeHold->downAt;
     if (held < kEscapeHoldToStop) {
         // Early (a coarse timer): ask again for the rest.
         host_.startEscapeTimer(
@@ -124,42 +175,18 @@ void KeySettingsEditor::escapeHoldElapsed() {
 }
 
 void KeySettingsEditor::endByHeldEscape() {
-    EscapeHold hold = std::move(*escapeHold_);
-    escapeHold_.reset();
-    capturedKey_ = hold.capturedKey;
-    if (const std::optional<Page> page = pageOf(recording_); page && hold.record) {
-        recordOf(*page) = std::move(*hold.record);
-        if (!facts(*page).sequence->recordInEdit) followView(keyid::RecordScrollBar);
+    KeyEvents::EscapeHold hold = std::move(*parts_->events.escapeHold);
+    parts_->events.escapeHold.reset();
+    parts_->single.setCapturedKey(hold.capturedKey);
+    if (const std::optional<Page> page = pageOf(parts_->recording); page && hold.record) {
+        SequencePage& lists = sequencePage(*page);
+        lists.record = std::move(*hold.record);
+        if (!lists.facts.recordInEdit) lists.followView(SequencePage::Bar::Record);
     }
     stopRunningCapture();
     host_.endedByHeldEscape();
     settleStep();
     syncControls();
-}
-
-void KeySettingsEditor::captureSingleKey(bool up, int code, std::string& message) {
-    if (up || code == lastEventCode_) return;
-    const int32_t hardware = functionCatalogue().hwCodeByVk[static_cast<size_t>(code & 511)];
-    const int sent = hardware >= 0 && hardware < kCatalogueSize
-                         ? functionCatalogue().vkByHwCode[static_cast<size_t>(hardware)]
-                         : -1;
-    if (sent == code) {
-        capturedKey_ = code;
-        return;
-    }
-    // A key the keyboard has no code for, or whose code stands for another key: said in words with
-    // the numbers after them, and the key captured before it stays.
-    using namespace texts::keySettings;
-    std::string name = functionCatalogue().eventName(code, false);
-    if (name == kMissingName) name = withNumbers(kUnnamedKey.in(language_), {code & 511});
-    message = withTexts(kCannotAssignKey.in(language_), {name});
-    message += '\n';
-    message += withNumbers(kCapturedKeyCodes.in(language_), {code, hardware, sent});
-}
-
-int32_t KeySettingsEditor::singleKeyCode() const {
-    if (capturedKey_ < 0) return 0;
-    return std::max(0, functionCatalogue().hwCodeByVk[static_cast<size_t>(capturedKey_ & 511)]);
 }
 
 } // namespace zelvik

@@ -4,7 +4,7 @@
 // lists are edited in sequence_editor.cpp, key events and the single-key capture in key_events.cpp.
 #include "editor/key_settings_editor.h"
 
-#include "editor/key_settings_pages.h"
+#include "editor/key_settings_parts.h"
 #include "editor/sequence_rows.h"
 #include "forms/window_tables.h"
 #include "jobs/key_vectors.h"
@@ -39,20 +39,21 @@ KeySettingsEditor::Clock KeySettingsEditor::steadyClock() {
 KeySettingsEditor::KeySettingsEditor(Configuration& configuration, KeyOnLayer key, std::string language, Host& host,
                                      Clock clock)
     : configuration_(configuration), key_(key), language_(std::move(language)), host_(host),
-      clock_(std::move(clock)) {
+      clock_(std::move(clock)), parts_(std::make_unique<Parts>(pageTable())) {
     if (!clock_) clock_ = steadyClock();
-    selectedCode_.fill(-1);
-    for (const PageFacts& f : pageTable()) {
-        if (!f.sequence) continue;
-        this->*f.sequence->entries = ItemList(f.sequence->rows);
-        this->*f.sequence->record = ItemList(f.sequence->rows);
-    }
     buildControls();
 }
 
+KeySettingsEditor::Parts::Parts(const std::array<PageFacts, kPageCount>& table) {
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].sequence) sequences[i].emplace(table[i]);
+        if (table[i].functions) functions[i].emplace();
+    }
+}
+
 KeySettingsEditor::~KeySettingsEditor() {
-    if (recording_ == Recording::None) return;
-    recording_ = Recording::None;
+    if (!parts_ || parts_->recording == Recording::None) return;
+    parts_->recording = Recording::None;
     try {
         host_.stopCapture();
     } catch (...) {
@@ -100,97 +101,140 @@ const SkinElement* KeySettingsEditor::control(int id) const {
 }
 
 bool KeySettingsEditor::isActive(const SkinElement& e) const {
-    return tables::isOnKeySettingsPage(e.id, tabNumber(page_));
+    return tables::isOnKeySettingsPage(e.id, tabNumber(parts_->page));
+}
+
+KeySettingsEditor::SequencePage& KeySettingsEditor::sequencePage(Page page) {
+    return *parts_->sequences[indexOf(page)];
+}
+
+const KeySettingsEditor::SequencePage& KeySettingsEditor::sequencePage(Page page) const {
+    return *parts_->sequences[indexOf(page)];
+}
+
+KeySettingsEditor::FunctionPage* KeySettingsEditor::functionPage(Page page) {
+    std::optional<FunctionPage>& f = parts_->functions[indexOf(page)];
+    return f ? &*f : nullptr;
+}
+
+KeySettingsEditor::SequencePage& KeySettingsEditor::delayRowsPage() {
+    return const_cast<SequencePage&>(std::as_const(*this).delayRowsPage());
+}
+
+const KeySettingsEditor::SequencePage& KeySettingsEditor::delayRowsPage() const {
+    for (const PageFacts& f : pageTable()) {
+        if (f.children.delayEdit) return sequencePage(f.page);
+    }
+    return sequencePage(Page::Macro);
+}
+
+KeySettingsEditor::Page KeySettingsEditor::page() const {
+    return parts_->page;
+}
+
+KeySettingsEditor::Result KeySettingsEditor::result() const {
+    return parts_->result;
+}
+
+KeySettingsEditor::Recording KeySettingsEditor::recording() const {
+    return parts_->recording;
+}
+
+bool KeySettingsEditor::renameActive() const {
+    return parts_->rename.active();
+}
+
+bool KeySettingsEditor::intervalEditActive() const {
+    return delayRowsPage().delayEdit.active;
+}
+
+int KeySettingsEditor::capturedKey() const {
+    return parts_->single.capturedKey();
+}
+
+bool KeySettingsEditor::singleMode() const {
+    return parts_->single.singleMode();
 }
 
 int KeySettingsEditor::selectedCode(Page page) const {
-    return selectedCode_[indexOf(page)];
+    const std::optional<FunctionPage>& f = parts_->functions[indexOf(page)];
+    return f ? f->selectedCode() : -1;
+}
+
+const ItemList& KeySettingsEditor::comboList() const {
+    return sequencePage(Page::SingleOrCombo).entries;
+}
+const ItemList& KeySettingsEditor::comboRecord() const {
+    return sequencePage(Page::SingleOrCombo).record;
+}
+const ItemList& KeySettingsEditor::macroList() const {
+    return sequencePage(Page::Macro).entries;
+}
+const ItemList& KeySettingsEditor::macroRecord() const {
+    return sequencePage(Page::Macro).record;
+}
+const ItemList& KeySettingsEditor::emulationList() const {
+    return sequencePage(Page::Emulation).entries;
+}
+const ItemList& KeySettingsEditor::emulationRecord() const {
+    return sequencePage(Page::Emulation).record;
 }
 
 void KeySettingsEditor::open() {
     stopRunningCapture();
     buildControls();
-    result_ = Result::Open;
-    renameActive_ = false;
-    intervalEditActive_ = false;
-    capturedKey_ = -1;
-    singleMode_ = true;
-    selectedCode_.fill(-1);
-    keyDownTable_.reset();
-    shiftHeld_ = {};
-    lastEventCode_ = -1;
-    lastEventTime_.reset();
-    escapeHold_.reset();
-    rightClickedRow_ = -1;
-    renameText_.clear();
-    renameStartText_.clear();
-    renameRect_ = {-1, -1, -1, -1};
-    delayEditText_.clear();
-    delayEditIndex_ = -1;
-    loopEditText_.reset();
-    scrollPosition_ = {};
-    steps_.clear();
-    done_ = 0;
-
-    // Values from a settings file or the keyboard pass the bounds of the edits, as typed ones do.
+    parts_ = std::make_unique<Parts>(pageTable());
     for (const PageFacts& f : pageTable()) {
-        if (!f.sequence) continue;
-        ItemList& entries = entriesOf(f.page);
-        entries.assign(configuration_.*f.sequence->predefined);
-        entries.setViewSize(f.sequence->rows);
-        if (f.sequence->bound) {
-            for (int32_t i = 0; i < entries.count(); ++i) f.sequence->bound(entries.child(i));
-        }
-        loadRecord(f.page);
+        if (f.sequence) sequencePage(f.page).load(configuration_.*f.sequence->predefined);
     }
 
     const AssignmentKind kind = validKey() ? configuration_.assignment(key_).kind : KindNotSet;
     const Page page = pageOfKind(kind);
     const PageFacts& f = facts(page);
     if (f.single && kind == f.single->kind) {
-        capturedKey_ = functionCatalogue().vkOfCode(configuration_.assignment(key_).code);
+        parts_->single.setCapturedKey(functionCatalogue().vkOfCode(configuration_.assignment(key_).code));
     } else if (f.sequence && kind == f.sequence->kind) {
-        if (f.single) singleMode_ = false;
+        if (f.single) parts_->single.setCombinationMode();
         ItemList own = configuration_.assignment(key_).sequence;
         if (f.sequence->bound) f.sequence->bound(own);
-        adoptKeySequence(page, own);
+        sequencePage(page).adopt(own, language_);
     } else if (f.functions && kind == f.functions->kind) {
-        selectedCode_[indexOf(page)] = configuration_.assignment(key_).code;
+        functionPage(page)->setSelectedCode(configuration_.assignment(key_).code);
     }
     switchPage(page);
     syncControls();
-    base_ = workingState(); // what undoing every step comes back to
+    parts_->history.base = workingState(); // what undoing every step comes back to
 }
 
 void KeySettingsEditor::switchPage(Page page) {
-    page_ = page;
-    if (renameActive_) {
-        renameActive_ = false;
+    parts_->page = page;
+    if (parts_->rename.active()) {
+        parts_->rename.end();
         host_.endRename();
     }
     // The bars of the page shown where its lists are scrolled.
-    followView(keyid::EntryScrollBar);
-    followView(keyid::RecordScrollBar);
+    if (facts(page).sequence) sequencePage(page).followViews();
 }
 
 void KeySettingsEditor::click(int id) {
-    if (result_ != Result::Open) return;
+    Parts& p = *parts_;
+    if (p.result != Result::Open) return;
     const bool closing = id == keyid::Ok || id == keyid::Cancel;
     // Typed values stick: a click elsewhere commits them (a second click on Delay commits its own).
     if (id != keyid::DelayEdit) commitDelayEdit();
     commitLoopEdit();
-    if (renameActive_) {
+    if (p.rename.active()) {
         commitRename();
         if (!closing) return;
     }
-    if (recording_ == Recording::SingleKey || recording_ == Recording::Combo) {
+    if (p.recording == Recording::SingleKey || p.recording == Recording::Combo) {
         stopRunningCapture();
         if (!closing) {
             settleStep();
             syncControls();
             return;
         }
-    } else if (recording_ != Recording::None) {
+    } else if (p.recording != Recording::None) {
         // Stopping a macro or emulation recording is all this click does, even on OK or Cancel.
         stopRunningCapture();
         settleStep();
@@ -205,9 +249,9 @@ void KeySettingsEditor::click(int id) {
 void KeySettingsEditor::act(int id) {
     const SkinElement* e = find(id);
     if (!e || !e->isHittable() || !isActive(*e)) return;
-    if (const auto& functions = facts(page_).functions;
+    if (const auto& functions = facts(parts_->page).functions;
         functions && id >= functions->firstButton && id <= functions->lastButton) {
-        clickFunction(id);
+        functionPage(parts_->page)->click(e->code);
         return;
     }
     if (actOnSequence(id) || actOnSingleKey(id)) return;
@@ -220,7 +264,7 @@ void KeySettingsEditor::act(int id) {
         return;
     case keyid::Cancel:
     case keyid::Close:
-        result_ = Result::Rejected;
+        parts_->result = Result::Rejected;
         return;
     default:
         break;
@@ -233,24 +277,18 @@ void KeySettingsEditor::act(int id) {
     }
 }
 
-void KeySettingsEditor::clickFunction(int id) {
-    const SkinElement* e = find(id);
-    int& chosen = selectedCode_[indexOf(page_)];
-    chosen = chosen == e->code ? -1 : e->code;
-}
-
 void KeySettingsEditor::stopRunningCapture() {
-    if (recording_ == Recording::None) return;
-    const Recording stopped = recording_;
-    recording_ = Recording::None;
-    escapeHold_.reset();
+    if (parts_->recording == Recording::None) return;
+    const Recording stopped = parts_->recording;
+    parts_->recording = Recording::None;
+    parts_->events.escapeHold.reset();
     host_.stopCapture();
-    if (const std::optional<Page> page = pageOf(stopped)) writeBack(*page);
+    if (const std::optional<Page> page = pageOf(stopped)) sequencePage(*page).writeBack();
 }
 
 void KeySettingsEditor::accept() {
     if (!validKey()) {
-        result_ = Result::Accepted;
+        parts_->result = Result::Accepted;
         return;
     }
     Configuration stored = configuration_;
@@ -267,29 +305,31 @@ void KeySettingsEditor::accept() {
         return;
     }
     configuration_ = std::move(stored);
-    result_ = Result::Accepted;
+    parts_->result = Result::Accepted;
 }
 
 void KeySettingsEditor::assignTo(Configuration& configuration) const {
     KeyAssignment& key = configuration.assignment(key_);
     AssignmentKind& kind = key.kind;
     kind = KindNotSet;
-    const PageFacts& f = facts(page_);
+    const Page page = parts_->page;
+    const PageFacts& f = facts(page);
     if (f.sequence) {
-        if (f.single && singleMode_) {
-            if (const int32_t hardware = singleKeyCode(); hardware > 0) {
+        const SequencePage& lists = sequencePage(page);
+        if (f.single && parts_->single.singleMode()) {
+            if (const int32_t hardware = parts_->single.hardwareCode(); hardware > 0) {
                 key.code = hardware;
                 kind = f.single->kind;
             }
-        } else if (const ItemList& record = this->*f.sequence->record; !record.empty()) {
+        } else if (const ItemList& record = lists.record; !record.empty()) {
             key.sequence.assign(record);
             kind = f.sequence->kind;
         }
         // The page's predefined list is stored whatever the key becomes.
-        (configuration.*f.sequence->predefined).assign(this->*f.sequence->entries);
+        (configuration.*f.sequence->predefined).assign(lists.entries);
     }
     if (f.functions) {
-        const int code = selectedCode_[indexOf(page_)];
+        const int code = selectedCode(page);
         if (code <= 0) return;
         key.code = code;
         kind = f.functions->kind;
@@ -303,20 +343,21 @@ void KeySettingsEditor::assignTo(Configuration& configuration) const {
 }
 
 void KeySettingsEditor::clearPage() {
-    const PageFacts& f = facts(page_);
-    if (f.functions) selectedCode_[indexOf(page_)] = -1;
-    if (f.single) capturedKey_ = -1;
+    const Page page = parts_->page;
+    const PageFacts& f = facts(page);
+    if (f.functions) functionPage(page)->clear();
+    if (f.single) parts_->single.clear();
     if (f.sequence) {
-        entriesOf(page_).clear();
-        recordOf(page_).clear();
-        followView(keyid::EntryScrollBar);
-        followView(keyid::RecordScrollBar);
+        SequencePage& lists = sequencePage(page);
+        lists.entries.clear();
+        lists.record.clear();
+        lists.followViews();
     }
 }
 
 void KeySettingsEditor::abandon() {
     stopRunningCapture();
-    result_ = Result::Rejected;
+    parts_->result = Result::Rejected;
     syncControls();
 }
 
@@ -324,22 +365,24 @@ void KeySettingsEditor::syncControls() {
     const auto setSelected = [this](int id, bool selected) {
         if (SkinElement* e = find(id)) e->selected = selected;
     };
+    const Parts& p = *parts_;
     const auto setRecordButton = [&](const RecordButtonIds& ids, Recording recording) {
-        const bool running = recording_ == recording;
+        const bool running = p.recording == recording;
         setSelected(ids.button, running);
         if (SkinElement* e = find(ids.recordLabel)) e->visible = !running;
         if (SkinElement* e = find(ids.stopLabel)) e->visible = running;
     };
-    setSelected(keyid::SingleOption, singleMode_);
-    setSelected(keyid::SingleOptionLabel, singleMode_);
-    setSelected(keyid::ComboOption, !singleMode_);
-    setSelected(keyid::ComboOptionLabel, !singleMode_);
-    setSelected(keyid::AutoInterval, macroRecord_.autoInterval());
-    setSelected(keyid::DelayEdit, intervalEditActive_);
+    const bool single = p.single.singleMode();
+    setSelected(keyid::SingleOption, single);
+    setSelected(keyid::SingleOptionLabel, single);
+    setSelected(keyid::ComboOption, !single);
+    setSelected(keyid::ComboOptionLabel, !single);
+    setSelected(keyid::AutoInterval, delayRowsPage().record.autoInterval());
+    setSelected(keyid::DelayEdit, intervalEditActive());
 
     if (SkinElement* e = find(keyid::CapturedKeyLabel)) {
-        setRowText(*e, capturedKey_ < 0 ? std::string(kMissingName)
-                                        : functionCatalogue().eventName(capturedKey_, false));
+        const int captured = p.single.capturedKey();
+        setRowText(*e, captured < 0 ? std::string(kMissingName) : functionCatalogue().eventName(captured, false));
     }
 
     syncTips();
@@ -353,8 +396,8 @@ void KeySettingsEditor::syncControls() {
         if (!f.sequence) continue;
         const SequenceFacts& s = *f.sequence;
         setRecordButton(s.recordButton, s.recording);
-        const ItemList& entries = entriesOf(f.page);
-        const ItemList& record = recordOf(f.page);
+        const ItemList& entries = sequencePage(f.page).entries;
+        const ItemList& record = sequencePage(f.page).record;
         for (int k = 0; k < s.rows; ++k) {
             if (SkinElement* e = find(s.firstEntryRow + k)) {
                 setRowText(*e, entries.itemAt(k));
@@ -376,12 +419,13 @@ void KeySettingsEditor::syncTips() {
         const SequenceFacts& s = *f.sequence;
         SkinElement* tip = find(s.tipLabel);
         if (!tip) continue;
-        const ItemList& record = this->*s.record;
+        const ItemList& record = sequencePage(f.page).record;
         const bool automatic = record.autoInterval();
         const int32_t limit = s.recordLimitFor(automatic);
         // While a capture or recording of this page runs, how to end it from the keyboard comes
         // first.
-        const bool running = (recording_ == Recording::SingleKey && f.single) || pageOf(recording_) == f.page;
+        const Recording recording = parts_->recording;
+        const bool running = (recording == Recording::SingleKey && f.single) || pageOf(recording) == f.page;
         // As much as the record keeps: a recording takes no more events, an insertion no more rows.
         if (!listsLocked(f.page) && record.count() >= limit) {
             const BilingualText& notice = automatic ? *s.fullNoticeAutoInterval : *s.fullNotice;
@@ -399,17 +443,18 @@ void KeySettingsEditor::syncTips() {
 }
 
 KeySettingsEditor::ChildState KeySettingsEditor::child(int id) const {
-    const PageFacts& f = facts(page_);
+    const PageFacts& f = facts(parts_->page);
     const PageFacts::Children& c = f.children;
+    const EntryRename& rename = parts_->rename;
     switch (id) {
     case keyid::LoopEdit: {
         const bool shown = c.loopEdit != LoopEditUse::None;
         return {shown, shown, tables::kKeyEditLoop};
     }
     case keyid::DelayValueEdit:
-        return {c.delayEdit, c.delayEdit && intervalEditActive_, tables::kKeyEditDelay};
+        return {c.delayEdit, c.delayEdit && intervalEditActive(), tables::kKeyEditDelay};
     case keyid::RenameEdit:
-        return {renameActive_, renameActive_, renameRect_};
+        return {rename.active(), rename.active(), rename.rect()};
     case keyid::RecordEdit: {
         const bool shown = f.sequence && f.sequence->recordInEdit;
         return {shown, shown, tables::kKeyEditRecord};
@@ -424,29 +469,32 @@ KeySettingsEditor::ChildState KeySettingsEditor::child(int id) const {
 }
 
 std::string KeySettingsEditor::editText(int id) const {
-    const PageFacts& f = facts(page_);
+    const PageFacts& f = facts(parts_->page);
     switch (id) {
     case keyid::LoopEdit:
-        if (loopEditText_) return *loopEditText_; // typed, not yet committed
+        if (f.children.loopEdit == LoopEditUse::None) return {};
+        if (const SequencePage& lists = sequencePage(f.page); lists.loopText) {
+            return *lists.loopText; // typed, not yet committed
+        }
         switch (f.children.loopEdit) {
         case LoopEditUse::Cycles:
-            return numberText((this->*f.sequence->record).cycles());
+            return numberText(sequencePage(f.page).record.cycles());
         case LoopEditUse::EmulationDelay:
-            return numberText((this->*f.sequence->record).delay());
+            return numberText(sequencePage(f.page).record.delay());
         case LoopEditUse::None:
             return {};
         }
         return {};
     case keyid::DelayValueEdit:
-        return delayEditText_;
+        return delayRowsPage().delayEdit.text;
     case keyid::RenameEdit:
-        return renameText_;
+        return parts_->rename.text();
     case keyid::RecordEdit: {
         // Edit 1005 keeps the combination's rows on every page; it is shown on its own page only.
         std::string text;
         for (const PageFacts& p : pageTable()) {
             if (!p.sequence || !p.sequence->recordInEdit) continue;
-            for (const std::string& row : (this->*p.sequence->record).items()) {
+            for (const std::string& row : sequencePage(p.page).record.items()) {
                 if (!text.empty()) text += " + ";
                 text += row;
             }
@@ -460,17 +508,18 @@ std::string KeySettingsEditor::editText(int id) const {
 
 KeySettingsEditor::ScrollRange KeySettingsEditor::scrollRange(int scrollBarId) const {
     if (scrollBarId != keyid::EntryScrollBar && scrollBarId != keyid::RecordScrollBar) return {};
-    const PageFacts& f = facts(page_);
+    const PageFacts& f = facts(parts_->page);
     if (!f.sequence) return {};
     const SequenceFacts& s = *f.sequence;
+    const SequencePage& lists = sequencePage(f.page);
     // A record shown in edit 1005 has no bar of its own: both bars follow the entries.
     const bool entries = scrollBarId == keyid::EntryScrollBar || s.recordInEdit;
-    const ItemList& list = this->*(entries ? s.entries : s.record);
+    const ItemList& list = entries ? lists.entries : lists.record;
     ScrollRange range;
     range.minimum = 0;
     range.maximum = list.count() + s.rows - 1;
     range.page = s.rows;
-    const int stored = scrollPosition_[entries ? 0 : 1];
+    const int stored = lists.barPosition[entries ? 0 : 1];
     range.position = std::clamp(stored, 0, range.maximum - s.rows + 1);
     return range;
 }

@@ -17,11 +17,14 @@
 // it edits with their rows shown and record limits, its buttons and child windows. A key opens on
 // the page whose table row assigns its kind (a key not set, or of a kind no page assigns, on the
 // single key and combination page); the window tables count pages by tab number, and tabNumber()
-// is the one conversion to it. The code is split by concern:
+// is the one conversion to it. The editor is made of parts that each own their state
+// (key_settings_parts.h), made afresh by open(): the key events since a capture started, the
+// single-key capture, a sequence page per page with lists, a function page per page of buttons,
+// the rename edit and the history of undo and redo. The code is split by concern:
 //   key_settings_editor.cpp  opening, page switching, the click order, the function pages, OK,
 //                            Clear, Cancel, and what the window reads to paint
-//   sequence_editor.cpp      entry and record lists, renaming, New and Remove, recordings' rows,
-//                            delays, loop count, mouse actions, scrolling
+//   sequence_editor.cpp      the sequence pages: entry and record lists, renaming, New and Remove,
+//                            recordings' rows, delays, loop count, mouse actions, scrolling
 //   key_events.cpp           key events from the hook (codes, Shift sides, times) and the
 //                            single-key capture with its option pair
 //   key_settings_history.cpp the working state and the steps of undo and redo
@@ -55,11 +58,11 @@
 #include "model/function_catalogue.h"
 
 #include <array>
-#include <bitset>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -245,13 +248,13 @@ public:
     // as a step. They show the page of the step. True when a step was undone or redone.
     bool undo();
     bool redo();
-    std::size_t undoCount() const { return done_; }
-    std::size_t redoCount() const { return steps_.size() - done_; }
+    std::size_t undoCount() const;
+    std::size_t redoCount() const;
 
     // What the editor works on and OK stores from: the entry and record lists of the three sequence
     // pages (by page; the other pages' are empty), the captured single key, the single or
     // combination mode, the code chosen on each function page. Equal when the lists have the same
-    // contents (sameContents) and the same view start and cursor, and the values are equal. The page
+    // contents (==) and the same view start and cursor, and the values are equal. The page
     // shown is not part of it (switching pages is no step; undo and redo show the step's page), so
     // OK after undoing stores from the page then shown, as always.
     struct WorkingState {
@@ -265,28 +268,28 @@ public:
     WorkingState workingState() const;
 
     // ---- State for painting and tests ----
-    Page page() const { return page_; }
-    Result result() const { return result_; }
+    Page page() const;
+    Result result() const;
     // The control table: 202 entries, those without a control have id -1.
     const std::vector<SkinElement>& controls() const { return controls_; }
     const SkinElement* control(int id) const;
     // Whether a control is drawn, hit and hovered on the current page.
     bool isActive(const SkinElement& e) const;
-    Recording recording() const { return recording_; }
-    bool renameActive() const { return renameActive_; }
-    bool intervalEditActive() const { return intervalEditActive_; }
-    int capturedKey() const { return capturedKey_; }
-    bool singleMode() const { return singleMode_; }
+    Recording recording() const;
+    bool renameActive() const;
+    bool intervalEditActive() const;
+    int capturedKey() const;
+    bool singleMode() const;
     // The code chosen on a function page (multimedia, mouse, keyboard function, power); -1 when
     // nothing is chosen, and on the other pages.
     int selectedCode(Page page) const;
 
-    const ItemList& comboList() const { return comboList_; }
-    const ItemList& comboRecord() const { return comboRecord_; }
-    const ItemList& macroList() const { return macroList_; }
-    const ItemList& macroRecord() const { return macroRecord_; }
-    const ItemList& emulationList() const { return emulationList_; }
-    const ItemList& emulationRecord() const { return emulationRecord_; }
+    const ItemList& comboList() const;
+    const ItemList& comboRecord() const;
+    const ItemList& macroList() const;
+    const ItemList& macroRecord() const;
+    const ItemList& emulationList() const;
+    const ItemList& emulationRecord() const;
 
     // Child windows 1001, 1002, 1003, 1005, 1006, 1007 on the current page.
     ChildState child(int id) const;
@@ -327,9 +330,23 @@ private:
     static Page pageOfKind(int32_t kind);
     // The page whose lists a recording fills; none for the single-key capture.
     static std::optional<Page> pageOf(Recording recording);
-    // A page's entry list and record list (pages with lists only).
-    ItemList& entriesOf(Page page);
-    ItemList& recordOf(Page page);
+
+    // key_settings_parts.h: the parts, each owning its state, made afresh by open().
+    class KeyEvents;
+    class SingleKeyCapture;
+    class FunctionPage;
+    class EntryRename;
+    class SequencePage;
+    struct History;
+    struct Parts;
+    // A page's lists (pages with lists only), and its function buttons' choice (function pages).
+    SequencePage& sequencePage(Page page);
+    const SequencePage& sequencePage(Page page) const;
+    FunctionPage* functionPage(Page page);
+    // The page whose record holds delay rows: the delay edit and the automatic-interval switch act
+    // on it.
+    SequencePage& delayRowsPage();
+    const SequencePage& delayRowsPage() const;
 
     // key_settings_editor.cpp: opening, page switching, click order, function pages, OK, Clear.
     void buildControls();
@@ -337,7 +354,6 @@ private:
     SkinElement* find(int id);
     void switchPage(Page page);
     void act(int id);
-    void clickFunction(int id);
     void accept();
     // What OK stores: the key's assignment from the page shown, and that page's predefined list.
     void assignTo(Configuration& configuration) const;
@@ -367,52 +383,33 @@ private:
     // Records a step when the working state's contents differ from the last step's (nothing while a
     // capture, recording or rename runs).
     void settleStep();
+    // About the memory a step takes, for the history's byte limit.
+    static std::size_t bytesOf(const Step& step);
     bool changedSince(const WorkingState& base, size_t page) const;
     void exchange(Step& step);
     void afterUndoOrRedo(Page page);
-    PageView viewOf(size_t page) const;
-    void applyView(size_t page, const PageView& view);
+    static PageView viewOf(const SequencePage& page);
+    static void applyView(SequencePage& page, const PageView& view);
 
-    // sequence_editor.cpp: entries, record lists, recordings, delays, mouse actions, scrolling.
+    // sequence_editor.cpp: routing to the sequence pages, renaming, New and Remove, recordings,
+    // delays, mouse actions, scrolling.
     bool actOnSequence(int id);
-    void adoptKeySequence(Page page, const ItemList& keySequence);
-    void writeBack(Page page);
-    void loadRecord(Page page);
-    void ensureSelectedEntry(Page page);
-    void clickEntryRow(Page page, int row);
-    void clickRecordRow(Page page, int row);
     void startRename(Page page, int row, const std::string& text);
     void newEntry(Page page);
     void removeEntry(Page page);
     bool listsLocked(Page page) const;
     void startRecording(Recording recording);
-    void recordEvent(bool up, int code, std::optional<int> elapsedMs);
-    void toggleAutoInterval();
     void clickDelayEdit();
     void endDelayEdit();
     void commitTyping(); // a typed delay and loop value, on a click elsewhere
-    // The scroll bar's position at its list's view start (the current page's).
-    void followView(int scrollBarId);
-    void boundOpenedValues();
     // The tip lines: the page's tip, or that its record holds as much as it keeps.
     void syncTips();
 
     // key_events.cpp: key events from the hook, the single-key capture and its option pair.
     bool actOnSingleKey(int id);
-    void startCaptureState(); // forgets held keys and the last event before a capture starts
-    void captureSingleKey(bool up, int code, std::string& message);
-    int resolveShift() const;
-    // Escape held down: what the capture held before it went down, to go back to when it is held long
-    // enough to end the capture.
-    struct EscapeHold {
-        std::chrono::steady_clock::duration downAt{};
-        int capturedKey = -1;
-        std::optional<ItemList> record; // the running recording's record list
-    };
+    void startCapture(Recording recording); // fresh key events, then the host's capture
     void noteEscape(bool up, bool repeat, int vk, std::chrono::steady_clock::duration now);
     void endByHeldEscape();
-    // The captured key's hardware code; 0 when none is captured or the keyboard has no code for it.
-    int32_t singleKeyCode() const;
 
     Configuration& configuration_;
     KeyOnLayer key_;
@@ -421,32 +418,7 @@ private:
     Clock clock_;
     std::vector<SkinElement> controls_;
     std::vector<int> indexById_; // id -> index of its first entry in controls_, -1 for none
-    Page page_ = Page::SingleOrCombo;
-    Result result_ = Result::Open;
-    Recording recording_ = Recording::None;
-    bool renameActive_ = false;
-    bool intervalEditActive_ = false;
-    int capturedKey_ = -1;
-    bool singleMode_ = true;
-    std::array<int, kPageCount> selectedCode_{}; // by page; -1 where nothing is chosen
-    // The lists of the sequence pages; the page table says which page edits which.
-    ItemList comboList_, comboRecord_, macroList_, macroRecord_, emulationList_, emulationRecord_;
-    std::array<int, 2> scrollPosition_{}; // 1006, 1007
-    std::bitset<kKeyReleaseFlag> keyDownTable_; // held keys by event index (code without the release flag)
-    std::array<bool, 2> shiftHeld_{}; // left, right, as the events seen since the capture started
-    int lastEventCode_ = -1;
-    std::optional<std::chrono::steady_clock::duration> lastEventTime_;
-    std::optional<EscapeHold> escapeHold_;
-    int rightClickedRow_ = -1;
-    std::string renameText_;
-    std::string renameStartText_; // what Escape gives back
-    KeyRect renameRect_{-1, -1, -1, -1};
-    std::string delayEditText_;
-    int32_t delayEditIndex_ = -1;              // the macro row whose delay is edited
-    std::optional<std::string> loopEditText_; // typed into edit 1001 and not yet committed
-    std::vector<Step> steps_;
-    std::size_t done_ = 0; // steps_[0, done_) are done, the rest undone
-    WorkingState base_;    // the working state after the last step made, undone or redone
+    std::unique_ptr<Parts> parts_;
 };
 
 } // namespace zelvik

@@ -1,15 +1,15 @@
 // The key settings editor's undo and redo: the working state, the steps made from it at each
 // settled point (no capture, recording or rename running), and their exchange with the editor.
 //
-// Why a step is exact: the last step's state (base_) is kept whole. A step holds, for each sequence
-// page whose contents differ from base_, that page's entry and record lists from base_ whole (with
-// where they were scrolled), and for every other page only where base_ had them scrolled; the
+// Why a step is exact: the last step's state (the base) is kept whole. A step holds, for each sequence
+// page whose contents differ from the base, that page's entry and record lists from the base whole (with
+// where they were scrolled), and for every other page only where the base had them scrolled; the
 // captured key, the mode and the chosen codes always. Undo and redo exchange that with the editor's,
-// so the step then holds the other side, and the editor is back at base_ of that time or at the state
+// so the step then holds the other side, and the editor is back at the base of that time or at the state
 // the undo left. A page left out is the same in contents, so scrolling it back (and reloading its
 // record from the selected entry when that moves) gives its record back as it was.
 #include "editor/key_settings_editor.h"
-#include "editor/key_settings_pages.h"
+#include "editor/key_settings_parts.h"
 
 #include <utility>
 
@@ -21,16 +21,31 @@ int32_t selectedIndexOf(const ItemList& list) {
     return list.viewStart() + list.cursor();
 }
 
+// About the memory a list takes: its texts and the lists under them.
+std::size_t listBytes(const ItemList& list) {
+    std::size_t bytes = sizeof(ItemList);
+    for (int32_t i = 0; i < list.count(); ++i) bytes += sizeof(std::string) + list.item(i).size() + listBytes(list.child(i));
+    return bytes;
+}
+
 bool sameView(const ItemList& a, const ItemList& b) {
     return a.viewStart() == b.viewStart() && a.cursor() == b.cursor();
 }
 
 } // namespace
 
+std::size_t KeySettingsEditor::bytesOf(const Step& step) {
+    std::size_t bytes = sizeof(Step);
+    for (const PageSide& side : step.pages) {
+        if (side.lists) bytes += listBytes(side.lists->first) + listBytes(side.lists->second);
+    }
+    return bytes;
+}
+
 bool operator==(const KeySettingsEditor::WorkingState& a, const KeySettingsEditor::WorkingState& b) {
     for (size_t i = 0; i < a.entries.size(); ++i) {
-        if (!sameContents(a.entries[i], b.entries[i]) || !sameView(a.entries[i], b.entries[i])) return false;
-        if (!sameContents(a.records[i], b.records[i]) || !sameView(a.records[i], b.records[i])) return false;
+        if (a.entries[i] != b.entries[i] || !sameView(a.entries[i], b.entries[i])) return false;
+        if (a.records[i] != b.records[i] || !sameView(a.records[i], b.records[i])) return false;
     }
     return a.capturedKey == b.capturedKey && a.singleMode == b.singleMode && a.selectedCode == b.selectedCode;
 }
@@ -38,138 +53,151 @@ bool operator==(const KeySettingsEditor::WorkingState& a, const KeySettingsEdito
 KeySettingsEditor::WorkingState KeySettingsEditor::workingState() const {
     WorkingState state;
     for (const PageFacts& f : pageTable()) {
-        if (!f.sequence) continue;
-        state.entries[indexOf(f.page)] = this->*f.sequence->entries;
-        state.records[indexOf(f.page)] = this->*f.sequence->record;
+        if (f.sequence) {
+            state.entries[indexOf(f.page)] = sequencePage(f.page).entries;
+            state.records[indexOf(f.page)] = sequencePage(f.page).record;
+        }
+        state.selectedCode[indexOf(f.page)] = selectedCode(f.page);
     }
-    state.capturedKey = capturedKey_;
-    state.singleMode = singleMode_;
-    state.selectedCode = selectedCode_;
+    state.capturedKey = parts_->single.capturedKey();
+    state.singleMode = parts_->single.singleMode();
     return state;
 }
 
 bool KeySettingsEditor::changedSince(const WorkingState& base, size_t page) const {
-    const SequenceFacts& s = *pageTable()[page].sequence;
-    const ItemList& entries = this->*s.entries;
-    if (!sameContents(entries, base.entries[page])) return true;
+    const SequencePage& lists = *parts_->sequences[page];
+    const ItemList& entries = lists.entries;
+    if (entries != base.entries[page]) return true;
     // The record is the selected entry's events: with another entry selected it was reloaded from
     // the entries, which are the same.
     return selectedIndexOf(entries) == selectedIndexOf(base.entries[page]) &&
-           !sameContents(this->*s.record, base.records[page]);
+           lists.record != base.records[page];
 }
 
 void KeySettingsEditor::settleStep() {
-    if (recording_ != Recording::None || renameActive_) return;
+    Parts& p = *parts_;
+    if (p.recording != Recording::None || p.rename.active()) return;
+    WorkingState& base = p.history.base;
     Step step;
-    step.page = page_;
-    bool changed = capturedKey_ != base_.capturedKey || singleMode_ != base_.singleMode ||
-                   selectedCode_ != base_.selectedCode;
+    step.page = p.page;
+    bool changed = p.single.capturedKey() != base.capturedKey || p.single.singleMode() != base.singleMode;
+    for (const PageFacts& f : pageTable()) {
+        changed = changed || selectedCode(f.page) != base.selectedCode[indexOf(f.page)];
+    }
     std::array<bool, kPageCount> pageChanged{};
     for (const PageFacts& f : pageTable()) {
         if (!f.sequence) continue;
-        pageChanged[indexOf(f.page)] = changedSince(base_, indexOf(f.page));
+        pageChanged[indexOf(f.page)] = changedSince(base, indexOf(f.page));
         changed = changed || pageChanged[indexOf(f.page)];
     }
-    if (!changed) return; // base_ stays, where its lists were scrolled too: undo takes them back there
+    if (!changed) return; // the base stays, where its lists were scrolled too: undo takes them back there
     for (const PageFacts& f : pageTable()) {
         if (!f.sequence) continue;
         const size_t i = indexOf(f.page);
         PageSide& side = step.pages[i];
         if (pageChanged[i]) {
-            side.lists.emplace(std::move(base_.entries[i]), std::move(base_.records[i]));
+            side.lists.emplace(std::move(base.entries[i]), std::move(base.records[i]));
         } else {
-            side.view = {base_.entries[i].viewStart(), base_.entries[i].cursor(), base_.records[i].viewStart(),
-                         base_.records[i].cursor()};
+            side.view = {base.entries[i].viewStart(), base.entries[i].cursor(), base.records[i].viewStart(),
+                         base.records[i].cursor()};
         }
     }
-    step.capturedKey = base_.capturedKey;
-    step.singleMode = base_.singleMode;
-    step.selectedCode = base_.selectedCode;
-    steps_.resize(done_); // a new step drops the steps undone
-    steps_.push_back(std::move(step));
-    done_ = steps_.size();
-    base_ = workingState();
+    step.capturedKey = base.capturedKey;
+    step.singleMode = base.singleMode;
+    step.selectedCode = base.selectedCode;
+    const std::size_t bytes = bytesOf(step);
+    p.history.steps.add(std::move(step), bytes); // drops the steps undone, and the oldest over the limits
+    base = workingState();
 }
 
-KeySettingsEditor::PageView KeySettingsEditor::viewOf(size_t page) const {
-    const SequenceFacts& s = *pageTable()[page].sequence;
-    const ItemList& entries = this->*s.entries;
-    const ItemList& record = this->*s.record;
+KeySettingsEditor::PageView KeySettingsEditor::viewOf(const SequencePage& page) {
+    const ItemList& entries = page.entries;
+    const ItemList& record = page.record;
     return {entries.viewStart(), entries.cursor(), record.viewStart(), record.cursor()};
 }
 
-void KeySettingsEditor::applyView(size_t page, const PageView& view) {
-    const PageFacts& f = pageTable()[page];
-    ItemList& entries = entriesOf(f.page);
+void KeySettingsEditor::applyView(SequencePage& page, const PageView& view) {
+    ItemList& entries = page.entries;
     const int32_t selected = selectedIndexOf(entries);
     entries.setViewStart(view.entriesStart);
     entries.setCursor(view.entriesCursor);
     // With the same entry selected the record is as it was; reloading it would lose what a record
     // holds without an entry to hold it (an emulation delay typed while the list is empty).
-    if (selectedIndexOf(entries) != selected) loadRecord(f.page);
-    ItemList& record = recordOf(f.page);
+    if (selectedIndexOf(entries) != selected) page.loadRecord();
+    ItemList& record = page.record;
     record.setViewStart(view.recordStart);
     record.setCursor(view.recordCursor);
 }
 
 void KeySettingsEditor::exchange(Step& step) {
     for (const PageFacts& f : pageTable()) {
-        if (!f.sequence) continue;
         const size_t i = indexOf(f.page);
+        if (FunctionPage* functions = functionPage(f.page)) {
+            const int code = functions->selectedCode();
+            functions->setSelectedCode(step.selectedCode[i]);
+            step.selectedCode[i] = code;
+        }
+        if (!f.sequence) continue;
+        SequencePage& lists = sequencePage(f.page);
         PageSide& side = step.pages[i];
         if (side.lists) {
-            entriesOf(f.page).swap(side.lists->first);
-            recordOf(f.page).swap(side.lists->second);
+            lists.entries.swap(side.lists->first);
+            lists.record.swap(side.lists->second);
         } else {
-            const PageView now = viewOf(i);
-            applyView(i, side.view);
+            const PageView now = viewOf(lists);
+            applyView(lists, side.view);
             side.view = now;
         }
     }
-    std::swap(capturedKey_, step.capturedKey);
-    std::swap(singleMode_, step.singleMode);
-    std::swap(selectedCode_, step.selectedCode);
+    parts_->single.exchange(step.capturedKey, step.singleMode);
 }
 
 bool KeySettingsEditor::undo() {
-    if (result_ != Result::Open || recording_ != Recording::None) return false;
+    if (parts_->result != Result::Open || parts_->recording != Recording::None) return false;
     discardDelayEdit();
     discardLoopEdit();
     discardRename();
     settleStep();
-    if (done_ == 0) {
+    Step* step = parts_->history.steps.undo();
+    if (!step) {
         syncControls();
         return false;
     }
-    Step& step = steps_[--done_];
-    exchange(step);
-    afterUndoOrRedo(step.page);
+    exchange(*step);
+    afterUndoOrRedo(step->page);
     return true;
 }
 
 bool KeySettingsEditor::redo() {
-    if (result_ != Result::Open || recording_ != Recording::None) return false;
+    if (parts_->result != Result::Open || parts_->recording != Recording::None) return false;
     discardDelayEdit();
     discardLoopEdit();
     discardRename();
     settleStep();
-    if (done_ == steps_.size()) {
+    Step* step = parts_->history.steps.redo();
+    if (!step) {
         syncControls();
         return false;
     }
-    Step& step = steps_[done_++];
-    exchange(step);
-    afterUndoOrRedo(step.page);
+    exchange(*step);
+    afterUndoOrRedo(step->page);
     return true;
 }
 
 void KeySettingsEditor::afterUndoOrRedo(Page page) {
-    base_ = workingState();
-    rightClickedRow_ = -1;
-    if (page != page_) switchPage(page);
-    followView(keyid::EntryScrollBar);
-    followView(keyid::RecordScrollBar);
+    parts_->history.base = workingState();
+    parts_->rightClickedRow = -1;
+    if (page != parts_->page) switchPage(page);
+    if (facts(parts_->page).sequence) sequencePage(parts_->page).followViews();
     syncControls();
+}
+
+std::size_t KeySettingsEditor::undoCount() const {
+    return parts_->history.steps.undoCount();
+}
+
+std::size_t KeySettingsEditor::redoCount() const {
+    return parts_->history.steps.redoCount();
 }
 
 } // namespace zelvik

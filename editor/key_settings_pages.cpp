@@ -46,8 +46,6 @@ KeySettingsEditor::pageTable() {
                     .kind = KindCombo,
                     .recording = Recording::Combo,
                     .predefined = &Configuration::predefinedCombos,
-                    .entries = &KeySettingsEditor::comboList_,
-                    .record = &KeySettingsEditor::comboRecord_,
                     .rows = kComboRows,
                     .recordLimit = kMaxComboRows,
                     .recordLimitAutoInterval = kMaxComboRows,
@@ -75,8 +73,6 @@ KeySettingsEditor::pageTable() {
                     .kind = KindMacro,
                     .recording = Recording::Macro,
                     .predefined = &Configuration::predefinedMacros,
-                    .entries = &KeySettingsEditor::macroList_,
-                    .record = &KeySettingsEditor::macroRecord_,
                     .rows = kListRows,
                     .recordLimit = kMaxMacroRows,
                     .recordLimitAutoInterval = kMaxMacroRowsAutoInterval,
@@ -108,8 +104,6 @@ KeySettingsEditor::pageTable() {
                     .kind = KindEmulation,
                     .recording = Recording::Emulation,
                     .predefined = &Configuration::predefinedEmulations,
-                    .entries = &KeySettingsEditor::emulationList_,
-                    .record = &KeySettingsEditor::emulationRecord_,
                     .rows = kListRows,
                     .recordLimit = kMaxEmulationRows,
                     .recordLimitAutoInterval = kMaxEmulationRows,
@@ -199,14 +193,6 @@ std::optional<KeySettingsEditor::Page> KeySettingsEditor::pageOf(Recording recor
         if (f.sequence && f.sequence->recording == recording) return f.page;
     }
     return std::nullopt;
-}
-
-ItemList& KeySettingsEditor::entriesOf(Page page) {
-    return this->*facts(page).sequence->entries;
-}
-
-ItemList& KeySettingsEditor::recordOf(Page page) {
-    return this->*facts(page).sequence->record;
 }
 
 } // namespace zelvik

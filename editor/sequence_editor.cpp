@@ -1,10 +1,11 @@
-// The key settings editor's sequence pages: entry lists and their record lists, renaming, New and
-// Remove, the rows the three recordings make of key events, automatic interval, delay, loop count
-// and emulation delay edits, the macro page's mouse actions, and scrolling. Which lists a page
-// edits, how many rows they show and keep, and which buttons act on them is the page table's
-// (key_settings_pages.h).
+// The key settings editor's sequence pages: each page's entry list and record list, renaming, New
+// and Remove, the rows the three recordings make of key events, automatic interval, delay, loop
+// count and emulation delay edits, the macro page's mouse actions, and scrolling. A SequencePage
+// (key_settings_parts.h) owns a page's lists and typed values and changes them; the editor routes
+// clicks to the page they belong to and tells its window. Which lists a page edits, how many rows
+// they show and keep, and which buttons act on them is the page table's (key_settings_pages.h).
 #include "editor/key_settings_editor.h"
-#include "editor/key_settings_pages.h"
+#include "editor/key_settings_parts.h"
 #include "editor/sequence_rows.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
@@ -13,35 +14,227 @@
 
 namespace zelvik {
 
-namespace {
+// ---- SequencePage ----
 
-// The selected entry (or row) of a list: the item at view start + cursor, or -1 when that is
-// outside the list.
-int32_t selectedIndex(const ItemList& list) {
+KeySettingsEditor::SequencePage::SequencePage(const PageFacts& page_)
+    : page(page_), facts(*page_.sequence), entries(facts.rows), record(facts.rows) {}
+
+int32_t KeySettingsEditor::SequencePage::selectedIndex(const ItemList& list) {
     const int64_t index = int64_t{list.viewStart()} + list.cursor();
     return index >= 0 && index < list.count() ? static_cast<int32_t>(index) : -1;
 }
 
-bool rowHoldsItem(const ItemList& list, int row) {
+bool KeySettingsEditor::SequencePage::rowHoldsItem(const ItemList& list, int row) {
     return int64_t{list.viewStart()} + row < list.count();
 }
 
-void appendRow(ItemList& list, const std::string& text) {
+void KeySettingsEditor::SequencePage::appendRow(ItemList& list, const std::string& text) {
     list.setItemAt(list.count() - list.viewStart(), text);
 }
 
-} // namespace
+void KeySettingsEditor::SequencePage::load(const ItemList& predefined) {
+    // Values from a settings file or the keyboard pass the bounds of the edits, as typed ones do.
+    entries.assign(predefined);
+    entries.setViewSize(facts.rows);
+    if (facts.bound) {
+        for (int32_t i = 0; i < entries.count(); ++i) facts.bound(entries.child(i));
+    }
+    loadRecord();
+}
+
+void KeySettingsEditor::SequencePage::adopt(const ItemList& keySequence, std::string_view language) {
+    for (int32_t i = 0; i < entries.count(); ++i) {
+        if (entries.child(i).sameRowsAndPlayback(keySequence)) {
+            entries.select(i);
+            loadRecord();
+            return;
+        }
+    }
+    // Not a predefined entry (a key read from the keyboard, or an entry since changed): keep the
+    // key's own events as a new entry, so that OK does not replace them by another entry's.
+    appendRow(entries, sequence::proposedName(*facts.newEntryName, language, entries));
+    ItemList own(keySequence);
+    own.setViewSize(facts.rows);
+    own.setViewStart(0);
+    own.setCursor(0);
+    entries.setChildAt(entries.cursor(), own);
+    loadRecord();
+}
+
+void KeySettingsEditor::SequencePage::writeBack() {
+    if (selectedIndex(entries) < 0) return;
+    entries.setChildAt(entries.cursor(), record);
+}
+
+void KeySettingsEditor::SequencePage::loadRecord() {
+    record = entries.childAt(entries.cursor());
+    // A list from a damaged file may come without rows to show; it could not scroll to its rows.
+    if (record.viewSize() < 1) record.setViewSize(facts.rows);
+}
+
+void KeySettingsEditor::SequencePage::ensureSelectedEntry() {
+    if (entries.empty() || selectedIndex(entries) >= 0) return;
+    entries.select(std::max(0, entries.viewStart()));
+    loadRecord();
+}
+
+bool KeySettingsEditor::SequencePage::clickEntryRow(int row) {
+    writeBack();
+    if (row == entries.cursor()) return true;
+    entries.setCursor(row);
+    loadRecord();
+    followView(Bar::Record);
+    return false;
+}
+
+void KeySettingsEditor::SequencePage::clickRecordRow(int row) {
+    if (rowHoldsItem(record, row) && row != record.cursor()) record.setCursor(row);
+}
+
+void KeySettingsEditor::SequencePage::renameRow(int row, const std::string& name) {
+    if (rowHoldsItem(entries, row)) entries.setItemAt(row, name);
+}
+
+std::string KeySettingsEditor::SequencePage::appendEntry(std::string_view language) {
+    writeBack();
+    appendRow(entries, std::string());
+    loadRecord();
+    std::string proposal = sequence::proposedName(*facts.newEntryName, language, entries);
+    followViews();
+    return proposal;
+}
+
+void KeySettingsEditor::SequencePage::removeEntry() {
+    if (entries.empty()) return;
+    if (selectedIndex(entries) >= 0) entries.removeAt(entries.cursor());
+    loadRecord();
+    followViews();
+}
+
+void KeySettingsEditor::SequencePage::startRecording(Recording recording) {
+    const int32_t cycles = record.cycles();
+    const bool automatic = record.autoInterval();
+    const int32_t delay = record.delay();
+    record.clear();
+    if (recording == Recording::Macro) {
+        record.setCycles(cycles);
+        record.setAutoInterval(automatic);
+    } else if (recording == Recording::Emulation) {
+        record.setDelay(delay);
+    }
+    followView(Bar::Record);
+}
+
+void KeySettingsEditor::SequencePage::recordEvent(Recording recording, bool up, int code,
+                                                  std::optional<int> elapsedMs, KeyEvents& events) {
+    const bool automatic = record.autoInterval();
+    const int32_t limit = facts.recordLimitFor(automatic);
+    switch (recording) {
+    case Recording::Combo:
+        if (!up && code != events.lastEventCode && record.count() < limit) {
+            appendRow(record, functionCatalogue().eventName(code, false));
+        }
+        break;
+    case Recording::Macro:
+        // A repeat of a held key, or the release of a key held before the recording: not an event.
+        if (!events.toggleHeld(code, up)) return;
+        if (elapsedMs && !automatic && !record.empty() && record.count() < limit) {
+            appendRow(record, sequence::delayText(*elapsedMs));
+        }
+        if (record.count() < limit) appendRow(record, functionCatalogue().eventName(code, true));
+        break;
+    case Recording::Emulation:
+        if (!events.toggleHeld(code, up)) return;
+        if (!up && record.count() < limit && code != events.lastEventCode) {
+            appendRow(record, functionCatalogue().eventName(code, false));
+        }
+        break;
+    default:
+        break;
+    }
+    if (!facts.recordInEdit) followView(Bar::Record);
+}
+
+void KeySettingsEditor::SequencePage::toggleAutoInterval() {
+    record = sequence::rebuildForAutoInterval(record, !record.autoInterval());
+    writeBack();
+    followView(Bar::Record);
+}
+
+void KeySettingsEditor::SequencePage::applyMouseCommand(const sequence::MouseCommand& action, int row) {
+    const bool automatic = record.autoInterval();
+    if (action.kind == sequence::MouseCommandKind::Delete) {
+        const int32_t index = record.viewStart() + row;
+        record.removeAt(row);
+        if (!automatic && !record.empty()) {
+            // The row that followed goes too (the last row's delay before it when it was the last),
+            // so events and delays keep alternating.
+            const int32_t second = std::min(index, record.count() - 1);
+            record.removeAt(second - record.viewStart());
+        }
+    } else {
+        const bool beforeDelay = record.itemAt(row).starts_with('<');
+        const std::vector<std::string> rows = sequence::mouseInsertion(
+            action, functionCatalogue().codeDisplayName(action.hardwareCode), automatic, beforeDelay);
+        for (size_t i = 0; i < rows.size(); ++i)
+            record.insertAt(row + static_cast<int>(i), rows[i]);
+    }
+    while (record.count() > facts.recordLimitFor(automatic)) {
+        record.removeAt(record.count() - 1 - record.viewStart());
+    }
+    writeBack();
+    followView(Bar::Record);
+}
+
+void KeySettingsEditor::SequencePage::followView(Bar bar) {
+    barPosition[static_cast<size_t>(bar)] = (bar == Bar::Entries ? entries : record).viewStart();
+}
+
+void KeySettingsEditor::SequencePage::followViews() {
+    followView(Bar::Entries);
+    followView(Bar::Record);
+}
+
+bool KeySettingsEditor::SequencePage::scrollTo(Bar bar, int position) {
+    barPosition[static_cast<size_t>(bar)] = position;
+    ItemList& list = bar == Bar::Entries ? entries : record;
+    if (list.empty()) return false;
+    if (bar == Bar::Record) {
+        list.select(position);
+        return false;
+    }
+    const int32_t before = selectedIndex(list);
+    writeBack();
+    list.select(position);
+    if (selectedIndex(list) == before) return false;
+    loadRecord();
+    if (!facts.recordInEdit) followView(Bar::Record);
+    return true;
+}
+
+void KeySettingsEditor::EntryRename::begin(const KeyRect& rect, const std::string& text) {
+    rect_ = rect;
+    text_ = text;
+    startText_ = text;
+    active_ = true;
+}
+
+// ---- The editor's routing ----
 
 bool KeySettingsEditor::actOnSequence(int id) {
     for (const PageFacts& f : pageTable()) {
         if (!f.sequence) continue;
         const SequenceFacts& s = *f.sequence;
         if (id >= s.firstEntryRow && id < s.firstEntryRow + s.rows) {
-            clickEntryRow(f.page, id - s.firstEntryRow);
+            const int row = id - s.firstEntryRow;
+            SequencePage& lists = sequencePage(f.page);
+            if (SequencePage::rowHoldsItem(lists.entries, row) && lists.clickEntryRow(row)) {
+                startRename(f.page, row, lists.entries.itemAt(row));
+            }
             return true;
         }
         if (!s.recordInEdit && id >= s.firstRecordRow && id < s.firstRecordRow + s.rows) {
-            clickRecordRow(f.page, id - s.firstRecordRow);
+            sequencePage(f.page).clickRecordRow(id - s.firstRecordRow);
             return true;
         }
         if (id == s.newButton) {
@@ -59,7 +252,7 @@ bool KeySettingsEditor::actOnSequence(int id) {
     }
     switch (id) {
     case keyid::AutoInterval:
-        toggleAutoInterval();
+        delayRowsPage().toggleAutoInterval();
         return true;
     case keyid::DelayEdit:
         clickDelayEdit();
@@ -71,95 +264,30 @@ bool KeySettingsEditor::actOnSequence(int id) {
 
 bool KeySettingsEditor::listsLocked(Page page) const {
     // A page that also captures single keys edits its lists in combination mode only.
-    return facts(page).single && singleMode_;
-}
-
-void KeySettingsEditor::adoptKeySequence(Page page, const ItemList& keySequence) {
-    const SequenceFacts& s = *facts(page).sequence;
-    ItemList& entries = entriesOf(page);
-    for (int32_t i = 0; i < entries.count(); ++i) {
-        if (entries.child(i).equals(keySequence)) {
-            entries.select(i);
-            loadRecord(page);
-            return;
-        }
-    }
-    // Not a predefined entry (a key read from the keyboard, or an entry since changed): keep the
-    // key's own events as a new entry, so that OK does not replace them by another entry's.
-    appendRow(entries, sequence::proposedName(*s.newEntryName, language_, entries));
-    ItemList own(keySequence);
-    own.setViewSize(s.rows);
-    own.setViewStart(0);
-    own.setCursor(0);
-    entries.setChildAt(entries.cursor(), own);
-    loadRecord(page);
-}
-
-void KeySettingsEditor::writeBack(Page page) {
-    if (!facts(page).sequence) return;
-    ItemList& entries = entriesOf(page);
-    if (selectedIndex(entries) < 0) return;
-    entries.setChildAt(entries.cursor(), recordOf(page));
-}
-
-void KeySettingsEditor::loadRecord(Page page) {
-    const PageFacts& f = facts(page);
-    if (!f.sequence) return;
-    ItemList& record = recordOf(page);
-    record = entriesOf(page).childAt(entriesOf(page).cursor());
-    // A list from a damaged file may come without rows to show; it could not scroll to its rows.
-    if (record.viewSize() < 1) record.setViewSize(f.sequence->rows);
-}
-
-void KeySettingsEditor::ensureSelectedEntry(Page page) {
-    ItemList& entries = entriesOf(page);
-    if (entries.empty() || selectedIndex(entries) >= 0) return;
-    entries.select(std::max(0, entries.viewStart()));
-    loadRecord(page);
-}
-
-void KeySettingsEditor::clickEntryRow(Page page, int row) {
-    ItemList& entries = entriesOf(page);
-    if (!rowHoldsItem(entries, row)) return;
-    writeBack(page);
-    if (row == entries.cursor()) {
-        startRename(page, row, entries.itemAt(row));
-        return;
-    }
-    entries.setCursor(row);
-    loadRecord(page);
-    followView(keyid::RecordScrollBar);
-}
-
-void KeySettingsEditor::clickRecordRow(Page page, int row) {
-    ItemList& record = recordOf(page);
-    if (rowHoldsItem(record, row) && row != record.cursor()) record.setCursor(row);
+    return facts(page).single && parts_->single.singleMode();
 }
 
 void KeySettingsEditor::startRename(Page page, int row, const std::string& text) {
     const SkinElement* e = find(facts(page).sequence->firstEntryRow + row);
     if (!e) return;
-    renameRect_ = e->rect;
-    renameText_ = text;
-    renameStartText_ = text;
-    renameActive_ = true;
-    host_.beginRename(renameRect_, renameText_);
+    parts_->rename.begin(e->rect, text);
+    host_.beginRename(e->rect, text);
 }
 
 void KeySettingsEditor::setRenameText(const std::string& text) {
-    renameText_ = text;
+    parts_->rename.setText(text);
 }
 
 void KeySettingsEditor::commitRename() {
-    if (!renameActive_) return;
-    renameActive_ = false;
+    EntryRename& rename = parts_->rename;
+    if (!rename.active()) return;
+    rename.end();
     // The edit names the row it lies on.
-    if (const std::optional<SequenceFacts>& s = facts(page_).sequence) {
-        ItemList& entries = entriesOf(page_);
+    if (const std::optional<SequenceFacts>& s = facts(parts_->page).sequence) {
         for (int k = 0; k < s->rows; ++k) {
             const SkinElement* e = find(s->firstEntryRow + k);
-            if (e && e->rect == renameRect_) {
-                if (rowHoldsItem(entries, k)) entries.setItemAt(k, renameText_);
+            if (e && e->rect == rename.rect()) {
+                sequencePage(parts_->page).renameRow(k, rename.text());
                 break;
             }
         }
@@ -170,125 +298,61 @@ void KeySettingsEditor::commitRename() {
 }
 
 void KeySettingsEditor::discardRename() {
-    if (!renameActive_) return;
-    renameText_ = renameStartText_;
+    if (!parts_->rename.active()) return;
+    parts_->rename.restore();
     commitRename();
 }
 
 void KeySettingsEditor::newEntry(Page page) {
     if (listsLocked(page)) return;
-    ItemList& entries = entriesOf(page);
-    writeBack(page);
-    appendRow(entries, std::string());
-    loadRecord(page);
+    SequencePage& lists = sequencePage(page);
     // In another language nothing is proposed and the edit keeps what it showed last.
-    std::string proposal = sequence::proposedName(*facts(page).sequence->newEntryName, language_, entries);
-    if (!proposal.empty()) renameText_ = std::move(proposal);
-    followView(keyid::EntryScrollBar);
-    followView(keyid::RecordScrollBar);
-    startRename(page, entries.cursor(), renameText_);
+    if (std::string proposal = lists.appendEntry(language_); !proposal.empty()) {
+        parts_->rename.setText(proposal);
+    }
+    startRename(page, lists.entries.cursor(), parts_->rename.text());
 }
 
 void KeySettingsEditor::removeEntry(Page page) {
     if (listsLocked(page)) return;
-    ItemList& entries = entriesOf(page);
-    if (entries.empty()) return;
-    if (selectedIndex(entries) >= 0) entries.removeAt(entries.cursor());
-    loadRecord(page);
-    followView(keyid::EntryScrollBar);
-    followView(keyid::RecordScrollBar);
+    sequencePage(page).removeEntry();
 }
 
 void KeySettingsEditor::startRecording(Recording recording) {
     const std::optional<Page> page = pageOf(recording);
     if (!page || listsLocked(*page)) return;
-    if (entriesOf(*page).empty()) return;
+    SequencePage& lists = sequencePage(*page);
+    if (lists.entries.empty()) return;
     // Never record into nothing: the events go to the selected entry.
-    ensureSelectedEntry(*page);
-
-    // A recording replaces the rows; the macro keeps its cycles and automatic interval, the
-    // emulation its delay.
-    ItemList& record = recordOf(*page);
-    const int32_t cycles = record.cycles();
-    const bool automatic = record.autoInterval();
-    const int32_t delay = record.delay();
-    record.clear();
-    if (recording == Recording::Macro) {
-        record.setCycles(cycles);
-        record.setAutoInterval(automatic);
-    } else if (recording == Recording::Emulation) {
-        record.setDelay(delay);
-    }
-    followView(keyid::RecordScrollBar);
-    startCaptureState();
-    host_.startCapture();
-    recording_ = recording;
-}
-
-void KeySettingsEditor::recordEvent(bool up, int code, std::optional<int> elapsedMs) {
-    const std::optional<Page> page = pageOf(recording_);
-    if (!page) return;
-    ItemList& record = recordOf(*page);
-    const bool automatic = record.autoInterval();
-    const int32_t limit = facts(*page).sequence->recordLimitFor(automatic);
-    // Held keys by event index: the keypad Enter has its own, apart from Enter.
-    const size_t heldIndex = static_cast<size_t>(code % kKeyReleaseFlag);
-    switch (recording_) {
-    case Recording::Combo:
-        if (!up && code != lastEventCode_ && record.count() < limit) {
-            appendRow(record, functionCatalogue().eventName(code, false));
-        }
-        break;
-    case Recording::Macro:
-        // A repeat of a held key, or the release of a key held before the recording: not an event.
-        if (keyDownTable_.test(heldIndex) != up) return;
-        keyDownTable_.flip(heldIndex);
-        if (elapsedMs && !automatic && !record.empty() && record.count() < limit) {
-            appendRow(record, sequence::delayText(*elapsedMs));
-        }
-        if (record.count() < limit) appendRow(record, functionCatalogue().eventName(code, true));
-        break;
-    case Recording::Emulation:
-        if (keyDownTable_.test(heldIndex) != up) return;
-        keyDownTable_.flip(heldIndex);
-        if (!up && record.count() < limit && code != lastEventCode_) {
-            appendRow(record, functionCatalogue().eventName(code, false));
-        }
-        break;
-    default:
-        break;
-    }
-    if (!facts(*page).sequence->recordInEdit) followView(keyid::RecordScrollBar);
-}
-
-void KeySettingsEditor::toggleAutoInterval() {
-    macroRecord_ = sequence::rebuildForAutoInterval(macroRecord_, !macroRecord_.autoInterval());
-    writeBack(Page::Macro);
-    followView(keyid::RecordScrollBar);
+    lists.ensureSelectedEntry();
+    lists.startRecording(recording);
+    startCapture(recording);
 }
 
 void KeySettingsEditor::clickDelayEdit() {
-    if (intervalEditActive_) {
+    SequencePage& lists = delayRowsPage();
+    SequencePage::DelayEdit& edit = lists.delayEdit;
+    if (edit.active) {
         commitDelayEdit();
         return;
     }
-    const int32_t index = selectedIndex(macroRecord_);
-    if (index < 0 || !sequence::isEditableDelay(macroRecord_.item(index))) return;
-    delayEditText_ = sequence::delayDigits(macroRecord_.item(index));
-    delayEditIndex_ = index;
-    intervalEditActive_ = true;
-    host_.beginDelayEdit(delayEditText_);
+    const int32_t index = SequencePage::selectedIndex(lists.record);
+    if (index < 0 || !sequence::isEditableDelay(lists.record.item(index))) return;
+    edit = {true, sequence::delayDigits(lists.record.item(index)), index};
+    host_.beginDelayEdit(edit.text);
 }
 
 void KeySettingsEditor::commitDelayEdit() {
-    if (!intervalEditActive_) return;
+    SequencePage& lists = delayRowsPage();
+    const SequencePage::DelayEdit& edit = lists.delayEdit;
+    if (!edit.active) return;
     // Kept as typed up to what the keyboard's record carries; the recorder alone cuts at 6000 ms.
-    const int32_t ms = sequence::clampedValue(delayEditText_, 0, sequence::kMaxTypedDelayMs, 0);
+    const int32_t ms = sequence::clampedValue(edit.text, 0, sequence::kMaxTypedDelayMs, 0);
     // Rows never move while the edit is open (whatever moves them commits it first).
-    if (delayEditIndex_ >= 0 && delayEditIndex_ < macroRecord_.count() &&
-        sequence::isEditableDelay(macroRecord_.item(delayEditIndex_))) {
-        macroRecord_.setItemAt(delayEditIndex_ - macroRecord_.viewStart(), sequence::delayText(ms));
-        writeBack(Page::Macro);
+    ItemList& record = lists.record;
+    if (edit.index >= 0 && edit.index < record.count() && sequence::isEditableDelay(record.item(edit.index))) {
+        record.setItemAt(edit.index - record.viewStart(), sequence::delayText(ms));
+        lists.writeBack();
     }
     endDelayEdit();
     settleStep();
@@ -296,31 +360,30 @@ void KeySettingsEditor::commitDelayEdit() {
 }
 
 void KeySettingsEditor::discardDelayEdit() {
-    if (!intervalEditActive_) return;
+    if (!delayRowsPage().delayEdit.active) return;
     endDelayEdit();
     syncControls();
 }
 
 void KeySettingsEditor::endDelayEdit() {
-    intervalEditActive_ = false;
-    delayEditText_.clear();
-    delayEditIndex_ = -1;
+    delayRowsPage().delayEdit = {};
     host_.endDelayEdit();
 }
 
 std::string KeySettingsEditor::setDelayEditText(const std::string& text) {
-    if (!intervalEditActive_) return text;
-    delayEditText_ = text;
+    SequencePage::DelayEdit& edit = delayRowsPage().delayEdit;
+    if (!edit.active) return text;
+    edit.text = text;
     if (sequence::clampedValue(text, 0, sequence::kMaxTypedDelayMs + 1, 0) > sequence::kMaxTypedDelayMs) {
-        delayEditText_ = std::to_string(sequence::kMaxTypedDelayMs);
+        edit.text = std::to_string(sequence::kMaxTypedDelayMs);
     }
-    return delayEditText_;
+    return edit.text;
 }
 
 std::string KeySettingsEditor::loopEditChanged(const std::string& text) {
-    if (result_ != Result::Open) return text;
+    if (parts_->result != Result::Open) return text;
     std::string shown = text;
-    switch (facts(page_).children.loopEdit) {
+    switch (facts(parts_->page).children.loopEdit) {
     case LoopEditUse::Cycles: {
         // One past each end stands for every value beyond it, however long the digits.
         const int32_t cycles = sequence::clampedValue(text, sequence::kMinCycles - 1, sequence::kMaxCycles + 1,
@@ -344,25 +407,27 @@ std::string KeySettingsEditor::loopEditChanged(const std::string& text) {
     case LoopEditUse::None:
         return text;
     }
-    loopEditText_ = shown;
+    sequencePage(parts_->page).loopText = shown;
     return shown;
 }
 
 void KeySettingsEditor::commitLoopEdit() {
-    if (!loopEditText_) return;
-    const std::string typed = std::move(*loopEditText_);
-    loopEditText_.reset();
-    if (result_ != Result::Open) return;
-    const PageFacts& f = facts(page_);
+    const PageFacts& f = facts(parts_->page);
+    if (f.children.loopEdit == LoopEditUse::None) return;
+    SequencePage& lists = sequencePage(f.page);
+    if (!lists.loopText) return;
+    const std::string typed = std::move(*lists.loopText);
+    lists.loopText.reset();
+    if (parts_->result != Result::Open) return;
     switch (f.children.loopEdit) {
     case LoopEditUse::Cycles:
-        recordOf(page_).setCycles(
+        lists.record.setCycles(
             sequence::clampedValue(typed, sequence::kMinCycles, sequence::kMaxCycles, sequence::kMinCycles));
-        writeBack(page_);
+        lists.writeBack();
         break;
     case LoopEditUse::EmulationDelay:
-        recordOf(page_).setDelay(sequence::clampedValue(typed, 0, sequence::kMaxDelayMs, 0));
-        writeBack(page_);
+        lists.record.setDelay(sequence::clampedValue(typed, 0, sequence::kMaxDelayMs, 0));
+        lists.writeBack();
         break;
     case LoopEditUse::None:
         break;
@@ -372,7 +437,7 @@ void KeySettingsEditor::commitLoopEdit() {
 }
 
 void KeySettingsEditor::discardLoopEdit() {
-    loopEditText_.reset();
+    if (facts(parts_->page).children.loopEdit != LoopEditUse::None) sequencePage(parts_->page).loopText.reset();
 }
 
 void KeySettingsEditor::commitTyping() {
@@ -383,76 +448,61 @@ void KeySettingsEditor::commitTyping() {
 bool KeySettingsEditor::typingPending(int editId) const {
     switch (editId) {
     case keyid::LoopEdit:
-        return loopEditText_.has_value();
-    case keyid::DelayValueEdit:
-        return intervalEditActive_ && delayEditIndex_ >= 0 && delayEditIndex_ < macroRecord_.count() &&
-               delayEditText_ != sequence::delayDigits(macroRecord_.item(delayEditIndex_));
+        return facts(parts_->page).children.loopEdit != LoopEditUse::None &&
+               sequencePage(parts_->page).loopText.has_value();
+    case keyid::DelayValueEdit: {
+        const SequencePage& lists = delayRowsPage();
+        const SequencePage::DelayEdit& edit = lists.delayEdit;
+        return edit.active && edit.index >= 0 && edit.index < lists.record.count() &&
+               edit.text != sequence::delayDigits(lists.record.item(edit.index));
+    }
     default:
         return false;
     }
 }
 
 bool KeySettingsEditor::rightClick(int id) {
-    rightClickedRow_ = -1;
-    if (result_ != Result::Open) return false;
+    Parts& p = *parts_;
+    p.rightClickedRow = -1;
+    if (p.result != Result::Open) return false;
     // A click elsewhere for the typed values; rows move under the delay edit otherwise.
-    if (recording_ == Recording::None) {
+    if (p.recording == Recording::None) {
         commitTyping();
-        if (renameActive_) commitRename();
+        if (p.rename.active()) commitRename();
     }
-    const std::optional<SequenceFacts>& s = facts(page_).sequence;
-    if (!s || !s->mouseActions || recording_ != Recording::None) return false;
+    const std::optional<SequenceFacts>& s = facts(p.page).sequence;
+    if (!s || !s->mouseActions || p.recording != Recording::None) return false;
     const int row = id - s->firstRecordRow;
-    if (row < 0 || row >= s->rows || !rowHoldsItem(recordOf(page_), row)) return false;
-    rightClickedRow_ = row;
+    if (row < 0 || row >= s->rows || !SequencePage::rowHoldsItem(sequencePage(p.page).record, row)) return false;
+    p.rightClickedRow = row;
     return true;
 }
 
 void KeySettingsEditor::menuCommand(int command) {
-    const int row = rightClickedRow_;
-    rightClickedRow_ = -1;
-    const std::optional<SequenceFacts>& s = facts(page_).sequence;
-    if (result_ != Result::Open || !s || !s->mouseActions || row < 0 || recording_ != Recording::None) return;
-    ItemList& record = recordOf(page_);
+    Parts& p = *parts_;
+    const int row = p.rightClickedRow;
+    p.rightClickedRow = -1;
+    const std::optional<SequenceFacts>& s = facts(p.page).sequence;
+    if (p.result != Result::Open || !s || !s->mouseActions || row < 0 || p.recording != Recording::None) return;
+    SequencePage& lists = sequencePage(p.page);
     const sequence::MouseCommand action = sequence::mouseCommand(command);
-    if (action.kind == sequence::MouseCommandKind::None || !rowHoldsItem(record, row)) return;
+    if (action.kind == sequence::MouseCommandKind::None || !SequencePage::rowHoldsItem(lists.record, row)) return;
     // Rows move under the delay edit: what it holds is stored first, as on a click elsewhere.
     commitTyping();
-
-    const bool automatic = record.autoInterval();
-    if (action.kind == sequence::MouseCommandKind::Delete) {
-        const int32_t index = record.viewStart() + row;
-        record.removeAt(row);
-        if (!automatic && !record.empty()) {
-            // The row that followed goes too (the last row's delay before it when it was the last),
-            // so events and delays keep alternating.
-            const int32_t second = std::min(index, record.count() - 1);
-            record.removeAt(second - record.viewStart());
-        }
-    } else {
-        const bool beforeDelay = record.itemAt(row).starts_with('<');
-        const std::vector<std::string> rows = sequence::mouseInsertion(
-            action, functionCatalogue().codeDisplayName(action.hardwareCode), automatic, beforeDelay);
-        for (size_t i = 0; i < rows.size(); ++i)
-            record.insertAt(row + static_cast<int>(i), rows[i]);
-    }
-    while (record.count() > s->recordLimitFor(automatic)) {
-        record.removeAt(record.count() - 1 - record.viewStart());
-    }
-    writeBack(page_);
-    followView(keyid::RecordScrollBar);
+    lists.applyMouseCommand(action, row);
     settleStep();
     syncControls();
 }
 
 void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
-    if (result_ != Result::Open || !facts(page_).sequence) return;
+    Parts& p = *parts_;
+    if (p.result != Result::Open || !facts(p.page).sequence) return;
     if (scrollBarId != keyid::EntryScrollBar && scrollBarId != keyid::RecordScrollBar) return;
-    if (scrollBarId == keyid::RecordScrollBar && !facts(page_).children.recordBar.shown) return;
+    if (scrollBarId == keyid::RecordScrollBar && !facts(p.page).children.recordBar.shown) return;
     const bool entries = scrollBarId == keyid::EntryScrollBar;
     commitTyping();
-    if (renameActive_) commitRename();
-    if (entries && recording_ != Recording::None && recording_ != Recording::SingleKey) return;
+    if (p.rename.active()) commitRename();
+    if (entries && p.recording != Recording::None && p.recording != Recording::SingleKey) return;
 
     const ScrollRange range = scrollRange(scrollBarId);
     int position = range.position;
@@ -477,38 +527,13 @@ void KeySettingsEditor::scroll(int scrollBarId, int code, int thumbPosition) {
         break;
     }
     position = std::clamp(position, range.minimum, std::max(range.minimum, range.maximum - range.page + 1));
-    scrollPosition_[entries ? 0 : 1] = position;
-
-    ItemList& list = entries ? entriesOf(page_) : recordOf(page_);
-    if (!list.empty()) {
-        if (entries) {
-            const int32_t before = selectedIndex(list);
-            writeBack(page_);
-            list.select(position);
-            if (selectedIndex(list) != before) {
-                loadRecord(page_);
-                if (!facts(page_).sequence->recordInEdit) followView(keyid::RecordScrollBar);
-            }
-        } else {
-            list.select(position);
-        }
-    }
+    sequencePage(p.page).scrollTo(entries ? SequencePage::Bar::Entries : SequencePage::Bar::Record, position);
     settleStep();
     syncControls();
 }
 
-void KeySettingsEditor::followView(int scrollBarId) {
-    const std::optional<SequenceFacts>& s = facts(page_).sequence;
-    const bool entries = scrollBarId == keyid::EntryScrollBar;
-    if (!s) {
-        scrollPosition_ = {};
-        return;
-    }
-    scrollPosition_[entries ? 0 : 1] = (entries ? entriesOf(page_) : recordOf(page_)).viewStart();
-}
-
 int KeySettingsEditor::scrollBarAt(int x, int y) const {
-    const PageFacts& f = facts(page_);
+    const PageFacts& f = facts(parts_->page);
     if (!f.sequence) return 0;
     const SequenceFacts& s = *f.sequence;
     const auto inRows = [&](int firstRow) {

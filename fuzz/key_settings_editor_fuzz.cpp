@@ -174,12 +174,12 @@ void describeList(const char* name, const ItemList& list) {
                                           std::pair{"record", &KeySettingsEditor::WorkingState::records}}) {
             const ItemList& a = (is.*lists)[page];
             const ItemList& b = (was.*lists)[page];
-            if (sameContents(a, b) && a.viewStart() == b.viewStart() && a.cursor() == b.cursor()) continue;
+            if (a == b && a.viewStart() == b.viewStart() && a.cursor() == b.cursor()) continue;
             std::fprintf(stderr, "page %zu %s differ:\n", page + 1, name);
             describeList("is ", a);
             describeList("was", b);
             for (int i = 0; i < std::min(a.count(), b.count()); ++i) {
-                if (!sameContents(a.child(i), b.child(i))) {
+                if (a.child(i) != b.child(i)) {
                     std::fprintf(stderr, " entry %d:\n", i);
                     describeList("is ", a.child(i));
                     describeList("was", b.child(i));
@@ -201,11 +201,11 @@ void describeList(const char* name, const ItemList& list) {
 // there was no step to undo (selecting and scrolling are no steps).
 bool sameContentsOf(const KeySettingsEditor::WorkingState& a, const KeySettingsEditor::WorkingState& b) {
     for (std::size_t page = 0; page < a.entries.size(); ++page) {
-        if (!sameContents(a.entries[page], b.entries[page])) return false;
+        if (a.entries[page] != b.entries[page]) return false;
         // A record with another entry selected is that entry's; with the same one it must be equal.
         if (a.entries[page].viewStart() + a.entries[page].cursor() ==
                 b.entries[page].viewStart() + b.entries[page].cursor() &&
-            !sameContents(a.records[page], b.records[page])) {
+            a.records[page] != b.records[page]) {
             return false;
         }
     }
@@ -431,7 +431,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkLists(*editor);
         if (op % 16 >= 3 && op % 16 <= 7) checkRecordingLimits(*editor, rowsBefore);
     }
-    if (editor->result() != KeySettingsEditor::Result::Accepted && !(model == opened))
+    if (editor->result() != KeySettingsEditor::Result::Accepted && model != opened)
         broken("the configuration changed without OK");
 
     if (editor->result() == KeySettingsEditor::Result::Open) {

@@ -10,7 +10,7 @@ namespace {
 
 bool sameList(const zelvik::ItemList& a, const zelvik::ItemList& b) {
     if (a.viewSize() != b.viewSize() || a.viewStart() != b.viewStart() || a.cursor() != b.cursor() ||
-        !a.equals(b))
+        !a.sameRowsAndPlayback(b))
         return false;
     for (int32_t i = 0; i < a.count(); ++i)
         if (!sameList(a.child(i), b.child(i))) return false;

@@ -34,14 +34,7 @@ void setLightOfAllLayers(Configuration& configuration, int slot, int32_t light) 
 } // namespace
 
 bool sameContents(const ItemList& a, const ItemList& b) {
-    if (a.count() != b.count() || a.cycles() != b.cycles() || a.autoInterval() != b.autoInterval() ||
-        a.delay() != b.delay() || a.items() != b.items()) {
-        return false;
-    }
-    for (int32_t i = 0; i < a.count(); ++i) {
-        if (!sameContents(a.child(i), b.child(i))) return false;
-    }
-    return true;
+    return a == b;
 }
 
 Configuration::Configuration() { resetToDefaults(); }

@@ -92,8 +92,8 @@ public:
     friend bool operator==(const Configuration& a, const Configuration& b);
 };
 
-// Whether two lists hold the same configuration: items, cycles, automatic interval, delay and,
-// deeply, their children. The view (size, start, cursor) is not compared.
+// Whether two lists hold the same configuration: the lists' == (items, cycles, automatic interval,
+// delay and, deeply, their children; not the view), kept for the callers not yet moved to it.
 bool sameContents(const ItemList& a, const ItemList& b);
 
 // One-line description of a key's assignment for the key information box, in `language`; empty for

@@ -124,15 +124,19 @@ int32_t ItemList::indexOf(const std::string& text) const {
     return it == items_.end() ? -1 : static_cast<int32_t>(it - items_.begin());
 }
 
-bool ItemList::equals(const ItemList& other) const {
+bool ItemList::sameRowsAndPlayback(const ItemList& other) const {
     return items_ == other.items_ && cycles_ == other.cycles_ && autoInterval_ == other.autoInterval_ &&
            delay_ == other.delay_;
+}
+
+bool operator==(const ItemList& a, const ItemList& b) {
+    return a.sameRowsAndPlayback(b) && a.children_ == b.children_;
 }
 
 void ItemList::selectChildEqualTo(const ItemList& list) {
     int32_t found = 0;
     for (int32_t i = 0; i < count(); ++i) {
-        if (children_[static_cast<size_t>(i)].equals(list)) {
+        if (children_[static_cast<size_t>(i)].sameRowsAndPlayback(list)) {
             found = i;
             break;
         }

@@ -68,9 +68,13 @@ public:
     void select(int32_t i);
     // Index of the first item equal to text (exact comparison), or -1.
     int32_t indexOf(const std::string& text) const;
-    // Same items and the same cycles, automatic interval and delay; children and view not compared.
-    bool equals(const ItemList& other) const;
-    // Selects the first child that equals list, or index 0 when none does.
+    // Equal lists: what a user sees and the keyboard plays, the items, deeply their children, the
+    // cycles, automatic interval and delay. The view (size, start, cursor) is not compared.
+    friend bool operator==(const ItemList& a, const ItemList& b);
+    // The same items, cycles, automatic interval and delay, whatever the children hold: a key's
+    // sequence found among the predefined entries is the one whose rows it plays.
+    bool sameRowsAndPlayback(const ItemList& other) const;
+    // Selects the first child with the same rows and playback as list, or index 0 when none has.
     void selectChildEqualTo(const ItemList& list);
 
 private:

@@ -195,8 +195,8 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
             EXPECT_EQ(selectedName(entries), c.selected);
             if (c.kind >= KindCombo && c.kind <= KindEmulation) {
                 // The record shows the key's own events, ready for OK.
-                EXPECT_TRUE(recordOf(e, c.page).equals(model.keys[30][0].sequence));
-                EXPECT_TRUE(entries.childAt(entries.cursor()).equals(model.keys[30][0].sequence));
+                EXPECT_EQ(recordOf(e, c.page), model.keys[30][0].sequence);
+                EXPECT_EQ(entries.childAt(entries.cursor()), model.keys[30][0].sequence);
             }
         }
         // Opening writes nothing.
@@ -226,7 +226,7 @@ TEST_F(KeySettingsTest, AKeysOwnSequenceIsKeptThroughOpenAndOk) {
         EXPECT_EQ(model.keys[30][0].sequence.cycles(), 4);
         ASSERT_EQ(model.predefinedMacros.count(), 3);
         EXPECT_EQ(model.predefinedMacros.item(2), c.name);
-        EXPECT_TRUE(model.predefinedMacros.child(2).equals(model.keys[30][0].sequence));
+        EXPECT_EQ(model.predefinedMacros.child(2), model.keys[30][0].sequence);
         EXPECT_EQ(model.predefinedMacros.child(2).viewSize(), 9);
         editor.reset();
     }

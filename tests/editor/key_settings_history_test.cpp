@@ -6,9 +6,11 @@
 #include "editor/key_settings_editor.h"
 #include "editor/sequence_rows.h"
 #include "model/texts.h"
+#include "model/undo_history.h"
 #include "tests/editor/editor_test_support.h"
 
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace zelvik {
@@ -300,6 +302,28 @@ TEST_F(HistoryTest, StepsAreOnlyRealChangesAndANewStepDropsTheUndoneOnes) {
     EXPECT_EQ(e.redoCount(), 0u);
     EXPECT_FALSE(e.redo());
     EXPECT_EQ(e.macroList().count(), 11);
+}
+
+// A long session keeps the newest steps within the history's limit: undoing them all comes back to
+// the state after the oldest step kept, exactly, and redoing them all to the latest state.
+TEST_F(HistoryTest, ALongSessionKeepsTheNewestStepsWithinTheLimit) {
+    KeySettingsEditor& e = open();
+    e.click(tabId(Page::Macro));
+    constexpr std::size_t kLimit = UndoHistory<int>::kDefaultMaxSteps;
+    constexpr int kSteps = 10'000;
+    std::optional<State> oldestKept;
+    for (int i = 1; i <= kSteps; ++i) {
+        e.click(keyid::AutoInterval);
+        if (i == kSteps - static_cast<int>(kLimit)) oldestKept = e.workingState();
+    }
+    ASSERT_EQ(e.undoCount(), kLimit);
+    const State latest = e.workingState();
+    for (std::size_t k = 0; k < kLimit; ++k) ASSERT_TRUE(e.undo());
+    EXPECT_FALSE(e.undo()) << "the oldest steps are gone";
+    EXPECT_TRUE(e.workingState() == *oldestKept);
+    for (std::size_t k = 0; k < kLimit; ++k) ASSERT_TRUE(e.redo());
+    EXPECT_FALSE(e.redo());
+    EXPECT_TRUE(e.workingState() == latest);
 }
 
 // While a capture or recording runs every key is its own, Ctrl+Z too, and nothing is undone; undo

@@ -411,7 +411,7 @@ TEST_F(SequenceTest, TheAutomaticIntervalSwitchKeepsCyclesAndResetsTheDelay) {
     EXPECT_EQ(e.macroRecord().cycles(), 4);
     EXPECT_EQ(e.macroRecord().delay(), ItemList::defaultDelay);
     EXPECT_EQ(e.macroRecord().cursor(), 3);
-    EXPECT_TRUE(selectedChild(e.macroList()).equals(e.macroRecord()));
+    EXPECT_EQ(selectedChild(e.macroList()), e.macroRecord());
     e.click(keyid::AutoInterval);
     EXPECT_EQ(e.macroRecord().items(), (Rows{"A Down", Z, "A UP", Z, "B Down", Z, "B UP"}));
 }

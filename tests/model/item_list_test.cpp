@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelvik {
@@ -157,23 +159,29 @@ TEST(ItemList, SwapExchangesEverything) {
     EXPECT_EQ(b.count(), 1);
 }
 
-TEST(ItemList, EqualsComparesItemsAndSettingsOnly) {
-    ItemList a = makeList(3, 2, 0, 0);
-    ItemList b = makeList(9, 2, 1, 1);
-    b.child(0).appendRaw("only in b", ItemList());
-    EXPECT_TRUE(a.equals(b));
-    b.setDelay(31);
-    EXPECT_FALSE(a.equals(b));
-    b.setDelay(30);
-    b.setCycles(2);
-    EXPECT_FALSE(a.equals(b));
-    b.setCycles(1);
-    b.setAutoInterval(true);
-    EXPECT_FALSE(a.equals(b));
-    b.setAutoInterval(false);
-    b.setItemAt(0, "0 "); // exact comparison
-    EXPECT_FALSE(a.equals(b));
-    EXPECT_FALSE(a.equals(makeList(3, 3)));
+// == is what a user sees and the keyboard plays: items, children, cycles, automatic interval and
+// delay, never the view; sameRowsAndPlayback leaves the children out.
+TEST(ItemList, EqualityComparesValuesNotTheView) {
+    const ItemList a = makeList(3, 2, 0, 0);
+    const std::vector<std::pair<const char*, std::function<void(ItemList&)>>> cases{
+        {"delay", [](ItemList& b) { b.setDelay(31); }},
+        {"cycles", [](ItemList& b) { b.setCycles(2); }},
+        {"automatic interval", [](ItemList& b) { b.setAutoInterval(true); }},
+        {"an item, exactly", [](ItemList& b) { b.setItemAt(0, "0 "); }},
+        {"one item more", [](ItemList& b) { b.setItemAt(99, "2"); }},
+    };
+    for (const auto& [what, change] : cases) {
+        ItemList b = a;
+        change(b);
+        EXPECT_FALSE(a == b) << what;
+        EXPECT_FALSE(a.sameRowsAndPlayback(b)) << what;
+    }
+    ItemList view = makeList(9, 2, 1, 1);
+    EXPECT_TRUE(a == view) << "the view is no part of the value";
+    ItemList child = a;
+    child.child(0).appendRaw("only here", ItemList());
+    EXPECT_FALSE(a == child);
+    EXPECT_TRUE(a.sameRowsAndPlayback(child));
 }
 
 TEST(ItemList, IndexOfIsExact) {

@@ -473,7 +473,7 @@ void KeySettingsWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (undoOrRedo(*event)) return;
+    if (handleHistoryKey(event)) return; // undo() and redo()
     // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PageDown and Ctrl+PageUp change the page.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const bool next = (event->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) ||
@@ -508,19 +508,18 @@ void KeySettingsWindow::keyReleaseEvent(QKeyEvent* event) {
     SkinWindow::keyReleaseEvent(event);
 }
 
-bool KeySettingsWindow::undoOrRedo(QKeyEvent& event) {
-    // The platform's keys (Ctrl+Z; Ctrl+Shift+Z) and Ctrl+Y as well, as in the main window.
-    const QKeyCombination combination = event.keyCombination();
-    const bool undo = event.matches(QKeySequence::Undo);
-    const bool redo = event.matches(QKeySequence::Redo) ||
-                      combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-                      combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
-    if (!undo && !redo) return false;
-    event.accept();
+bool KeySettingsWindow::undo() {
     hideTooltip();
-    undo ? editor_.undo() : editor_.redo();
+    const bool undone = editor_.undo();
     mirror();
-    return true;
+    return undone;
+}
+
+bool KeySettingsWindow::redo() {
+    hideTooltip();
+    const bool redone = editor_.redo();
+    mirror();
+    return redone;
 }
 
 bool KeySettingsWindow::editKey(QLineEdit* edit, QKeyEvent& event) {
@@ -546,12 +545,12 @@ bool KeySettingsWindow::editKey(QLineEdit* edit, QKeyEvent& event) {
     // Undo in a number edit takes back what is typed there first; with nothing typed, and redo, are
     // the window's. The rename edit keeps its own undo for its text.
     if (id == keyid::RenameEdit) return false;
-    if (event.matches(QKeySequence::Undo) && editor_.typingPending(id)) {
+    if (historyKey(event) == HistoryKey::Undo && editor_.typingPending(id)) {
         id == keyid::LoopEdit ? editor_.discardLoopEdit() : editor_.discardDelayEdit();
         mirror();
         return true;
     }
-    return undoOrRedo(event);
+    return handleHistoryKey(&event);
 }
 
 bool KeySettingsWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -75,6 +75,10 @@ public:
 
     ElementAccess accessOf(const SkinElement& e) const override;
 
+    // Undo and redo the editor's steps (the skinned window's keys, Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y).
+    bool undo() override;
+    bool redo() override;
+
 protected:
     // The page tabs are one stop, each list's rows one, the function buttons of a page one.
     int focusGroup(const SkinElement& e) const override;
@@ -122,8 +126,6 @@ private:
     void hideTooltip();
     void showTooltip();
     bool busy() const;
-    // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo the editor's steps; false for other keys.
-    bool undoOrRedo(QKeyEvent& event);
     // A key pressed in one of the edits: true when it was handled here.
     bool editKey(QLineEdit* edit, QKeyEvent& event);
     // The mouse wheel over a list or its bar.

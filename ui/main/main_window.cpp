@@ -813,17 +813,7 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // The menu key is a context menu event of its own; Shift+F10 is the same without one.
     if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10) && showMenuOfFocus()) return;
     if (handleFocusKey(event)) return; // Tab, the arrows, Enter and Space for the focused element
-    // Undo and redo: the platform's keys (Ctrl+Z; Ctrl+Shift+Z) and Ctrl+Y as well.
-    if (event->matches(QKeySequence::Undo)) {
-        undo();
-        return;
-    }
-    const QKeyCombination combination = event->keyCombination();
-    if (event->matches(QKeySequence::Redo) || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
-        combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
-        redo();
-        return;
-    }
+    if (handleHistoryKey(event)) return; // undo() and redo()
     // Escape and Return would end the main window like a dialog; the program ends only by exit.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return;
     SkinWindow::keyPressEvent(event);

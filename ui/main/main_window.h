@@ -89,8 +89,8 @@ public:
     // Replaces it as one step of the history called `name`.
     void changeConfiguration(Configuration configuration, const TextByLanguage& name);
     // Undo and redo the steps (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y); false when there was none.
-    bool undo();
-    bool redo();
+    bool undo() override;
+    bool redo() override;
     const ConfigurationHistory& history() const { return history_; }
     // The key test: on and off, and its state while on (nullptr while off).
     void setKeyTest(bool on);

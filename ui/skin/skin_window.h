@@ -101,6 +101,12 @@ public:
     // After the window changed its elements: tells assistive technology which ones were shown,
     // hidden, checked, unchecked or renamed since the last call.
     void announceElementChanges();
+    // ---- Undo and redo (skin_window_access.cpp) ----
+    // Undo and redo the window's steps; false when there was none (a window without steps has
+    // none). The keys for them are taken here, in one place, for every window: see historyKey().
+    virtual bool undo() { return false; }
+    virtual bool redo() { return false; }
+
     // Whether the window's own keys (not a child edit's) reach its elements now: it is the active
     // window, or no window is (an X server without a window manager), and no child has the focus.
     bool takesKeys() const;
@@ -173,6 +179,12 @@ protected:
     virtual void focusMoved(int) {}
     // Tab, Shift+Tab, the arrows, Enter and Space for the focused element; true when the key was used.
     bool handleFocusKey(QKeyEvent* event);
+    // The keys of undo and redo: the platform's standard sequences (QKeySequence::Undo, Redo), and
+    // Ctrl+Y and Ctrl+Shift+Z for redo on every platform.
+    enum class HistoryKey { None, Undo, Redo };
+    static HistoryKey historyKey(const QKeyEvent& event);
+    // Calls undo() or redo() for their keys (accepting the event); true when the key was one.
+    bool handleHistoryKey(QKeyEvent* event);
     // The focus mark over the focused element, while the window has the focus.
     void paintFocusMark(QPainter& painter) const;
     void keyPressEvent(QKeyEvent* event) override;

@@ -271,8 +271,26 @@ void SkinWindow::paintFocusMark(QPainter& painter) const {
     painter.restore();
 }
 
+SkinWindow::HistoryKey SkinWindow::historyKey(const QKeyEvent& event) {
+    if (event.matches(QKeySequence::Undo)) return HistoryKey::Undo;
+    const QKeyCombination combination = event.keyCombination();
+    if (event.matches(QKeySequence::Redo) || combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+        combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+        return HistoryKey::Redo;
+    }
+    return HistoryKey::None;
+}
+
+bool SkinWindow::handleHistoryKey(QKeyEvent* event) {
+    const HistoryKey key = historyKey(*event);
+    if (key == HistoryKey::None) return false;
+    event->accept();
+    key == HistoryKey::Undo ? undo() : redo();
+    return true;
+}
+
 void SkinWindow::keyPressEvent(QKeyEvent* event) {
-    if (handleFocusKey(event)) {
+    if (handleFocusKey(event) || handleHistoryKey(event)) {
         event->accept();
         return;
     }
