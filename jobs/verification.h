@@ -78,9 +78,7 @@ struct EntryDifference {
         bool present = false;
         std::string name;
         ItemList steps;
-        friend bool operator==(const Entry& a, const Entry& b) {
-            return a.present == b.present && a.name == b.name && sameContents(a.steps, b.steps);
-        }
+        friend bool operator==(const Entry&, const Entry&) = default;
     };
     PredefinedList list = PredefinedList::Macros;
     int index = 0;

@@ -703,7 +703,7 @@ TEST_F(ZelvikctlTest, DrawsAFileOrTheKeyboardWithoutADisplay) {
         {"draw missing.pro out.svg", 2, "missing.pro: ", ""},
         {"draw in.pro no-such-folder/out.svg", 2, "no-such-folder/out.svg: ", ""},
         {"draw --layer 3 in.pro out.svg", 2, "bad --layer '3'", ""},
-        {"draw in.pro", 2, "'draw' takes 2 files", ""},
+        {"draw in.pro", 2, "'draw' takes two files", ""},
         {"--simulate-fault=absent --simulate draw --keyboard kbd.svg", 1, "Keyboard is not connected", ""},
     };
     for (const Case& c : cases) {

@@ -853,10 +853,14 @@ TEST_F(MainWindowTest, ACompareMarksDescribesAndListsWhatDiffersUntilEscape) {
 
     w.showMoreMenu();
     QMenu* menu = w.moreMenu();
-    ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions()[0]->text(), "Compare with file…");
-    EXPECT_EQ(menu->actions()[1]->text(), "Compare with keyboard");
-    menu->actions()[0]->trigger();
+    // After the picture's Export picture… and Print…, and a separator.
+    ASSERT_EQ(menu->actions().size(), 5);
+    EXPECT_TRUE(menu->actions()[2]->isSeparator());
+    QAction* withFile = menu->actions()[3];
+    QAction* withKeyboard = menu->actions()[4];
+    EXPECT_EQ(withFile->text(), "Compare with file…");
+    EXPECT_EQ(withKeyboard->text(), "Compare with keyboard");
+    withFile->trigger();
     menu->close();
     EXPECT_EQ(opens, 1);
     ASSERT_TRUE(w.comparing());
@@ -873,17 +877,17 @@ TEST_F(MainWindowTest, ACompareMarksDescribesAndListsWhatDiffersUntilEscape) {
     EXPECT_TRUE(described("F1").startsWith("Differs: F1, LevelUp (slot 2): Single A → Single ")) << described("F1").toStdString();
     EXPECT_FALSE(described("F2").startsWith("Differs")) << "a key's light is no difference";
     // Pointing at a key keeps the listing.
-    QTest::mouseMove(&w, buttonPoint(tables::mainid::key(2)));
+    mouseMove(&w, buttonPoint(tables::mainid::key(2)));
     EXPECT_EQ(w.infoText(), info);
 
-    QTest::keyClick(&w, Qt::Key_Escape);
+    pressKeys(&w, Qt::Key_Escape, {});
     EXPECT_FALSE(w.comparing());
     EXPECT_FALSE(described("F1").startsWith("Differs"));
 
     // The keyboard, read into a copy; an edit ends the comparison it no longer matches.
     session.readBack = [](Configuration& m) { m.keys[2][0].code = 45; };
     w.showMoreMenu();
-    menu->actions()[1]->trigger();
+    menu->actions()[4]->trigger();
     menu->close();
     ASSERT_TRUE(w.comparing());
     EXPECT_EQ(w.configuration(), before);

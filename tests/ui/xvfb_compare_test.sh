@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compare in the main window by the keyboard alone, in a private X server, in both languages, on the
 # simulated keyboard: it holds a file's keys but for one key record stored wrongly (corrupt:2, F1's
-# macro). The file is opened at start; Tab to the More button, Enter, Down, Enter: Compare with
-# keyboard reads the keyboard and marks F1; Escape leaves. Enter on More, Enter: Compare with file…
+# macro). The file is opened at start; Tab to the More button, Enter (the menu opens on Export
+# picture…, then Print…, then the comparisons), Down three times, Enter: Compare with keyboard reads
+# the keyboard and marks F1; Escape leaves. Enter on More, Down twice, Enter: Compare with file…
 # asks for a file that differs in two keys; Escape leaves. The marks are found on the screen in their
 # own colour (and gone after Escape); with OUT_DIR the screenshots are kept there.
 # Usage: xvfb_compare_test.sh ZELVIK ZELVIKCTL XTEST_KEYS SCREEN_GRAB [OUT_DIR]
@@ -94,7 +95,7 @@ for lang in en-US zh-CN; do
     [ "$(marked start)" = 0 ] || fail "keys marked before any comparison ($lang)"
 
     # The window opens on Save: Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, language, More.
-    "$keys" $(repeat 8 $tab) w200 $enter w500 $down w200 $enter
+    "$keys" $(repeat 8 $tab) w200 $enter w500 $(repeat 3 $down) w200 $enter
     sleep 3 # the keyboard read under the progress window
     xdotool windowfocus --sync "$main" 2>/dev/null || true
     with_keyboard=$(marked compare-keyboard)
@@ -102,8 +103,8 @@ for lang in en-US zh-CN; do
     "$keys" $escape w300
     [ "$(marked after-escape)" = 0 ] || fail "Escape left the marks ($lang)"
 
-    # The focus stays on More: Enter, Enter (Compare with file…), the file's path, Enter.
-    "$keys" $enter w500 $enter
+    # The focus stays on More: Enter, Down twice, Enter (Compare with file…), the file's path, Enter.
+    "$keys" $enter w500 $(repeat 2 $down) w200 $enter
     dialog_title=$([ "$lang" = en-US ] && echo '^Open$' || echo '^打开')
     await window_named "$dialog_title" >/dev/null || fail "Compare with file… asked for no file ($lang)"
     sleep 0.5
