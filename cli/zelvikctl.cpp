@@ -6,6 +6,7 @@
 #include "jobs/device_session.h"
 #include "jobs/firmware_job.h"
 #include "jobs/firmware_update.h"
+#include "jobs/key_vectors.h"
 #include "jobs/key_words.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
@@ -68,6 +69,7 @@ private:
 
     const Options& options_;
     Configuration configuration_;
+    ConfigurationViews views_; // where the lists of a file read are scrolled, or of a keyboard read
     std::vector<SettingsSection> missing_; // the sections the file read lacks
     std::shared_ptr<Keyboard> keyboard_ = std::make_shared<Keyboard>();
     KeyboardSession session_{keyboard_, nullptr};
@@ -142,7 +144,7 @@ int Session::openKeyboard() {
 // Reads the file into the configuration. What a file lacks or repeats is told as the configurator
 // tells it, on standard error; a file without any section the program reads is refused.
 int Session::readSettings(const std::string& file) {
-    const SettingsFileResult result = readSettingsFile(configuration_, file);
+    const SettingsFileResult result = readSettingsFile(configuration_, views_, file);
     if (result.status == SettingsFileStatus::NoSections)
         return fileError(file, describeSettingsSections(result, options_.language));
     if (!result.ok()) return fileError(file, result.reason);
@@ -217,7 +219,8 @@ int Session::read() {
     const std::string& file = options_.arguments[0];
     if (const int status = openKeyboard(); status != kExitOk) return status;
     if (const int status = runJob(DeviceJob::ReadAll); status != kExitOk) return status;
-    const SettingsFileResult saved = writeSettingsFile(configuration_, file);
+    showReadBack(configuration_, views_);
+    const SettingsFileResult saved = writeSettingsFile(configuration_, views_, file);
     if (!saved.ok()) return fileError(file, saved.reason);
     std::cout << session_.jobSuccessText(options_.language) << '\n';
     return kExitOk;
@@ -247,7 +250,9 @@ int Session::flash() {
     plan.image = file;
     plan.returnTimeLimit = returnTimeLimit(options_, {}, kReturnTimeLimit);
     plan.saveBackup = [](const Configuration& backup, const std::filesystem::path& path) {
-        return writeSettingsFile(backup, path).reason;
+        ConfigurationViews views;
+        showReadBack(backup, views);
+        return writeSettingsFile(backup, views, path).reason;
     };
     FirmwareUpdateResult result;
     session_.startTask(
