@@ -3,6 +3,9 @@
 #include "base/version.h"
 #include "cli/options.h"
 #include "cli/show.h"
+#if defined(ZELVIK_WITH_DRAW)
+#include "cli/draw/draw_command.h"
+#endif
 #include "jobs/device_session.h"
 #include "jobs/firmware_job.h"
 #include "jobs/firmware_update.h"
@@ -11,14 +14,20 @@
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "settings/settings_file.h"
+#include "settings/settings_json.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +75,9 @@ private:
     int flash();
     int show();
     int verify();
+    int exportJson();
+    int importJson();
+    int draw();
 
     const Options& options_;
     Configuration configuration_;
@@ -113,6 +125,9 @@ private:
 
 int Session::run() {
     if (options_.command == "show") return show();
+    if (options_.command == "export") return exportJson();
+    if (options_.command == "import") return importJson();
+    if (options_.command == "draw") return draw();
     if (!setUpDevice()) return kExitUsage;
     if (options_.command == "detect") return detect();
     if (options_.command == "version") return version();
@@ -345,6 +360,59 @@ int Session::show() {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
     std::cout << formatConfiguration(configuration_, options_.language);
     return kExitOk;
+}
+
+// The whole configuration of a settings file as JSON, on standard output or into a file.
+int Session::exportJson() {
+    if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
+    const std::string json = configurationToJson(configuration_, views_);
+    if (options_.arguments.size() == 1) {
+        std::cout << json << std::flush;
+        return std::cout ? kExitOk : kExitDevice;
+    }
+    const std::string& out = options_.arguments[1];
+    FileWriteResult written = writeFileAtomically(out, json);
+    return written.ok ? kExitOk : fileError(out, written.reason);
+}
+
+// A settings file from JSON; a fault anywhere refuses the whole text and nothing is written.
+int Session::importJson() {
+    const std::string& in = options_.arguments[0];
+    const std::string& out = options_.arguments[1];
+    std::ifstream file(in, std::ios::binary);
+    std::ostringstream content;
+    if (file) content << file.rdbuf();
+    if (!file || file.bad() || std::filesystem::is_directory(in))
+        return fileError(in, std::string(text(texts::json::kCannotRead)) + std::strerror(errno ? errno : EISDIR));
+    const JsonImportResult imported = configurationFromJson(content.str(), configuration_, views_);
+    if (!imported.ok()) return fileError(in, std::string(text(texts::json::kRefused)) + imported.message());
+    const SettingsFileResult saved = writeSettingsFile(configuration_, views_, out);
+    return saved.ok() ? kExitOk : fileError(out, saved.reason);
+}
+
+// The picture of a file's layout, or of what the keyboard holds (read as read does).
+int Session::draw() {
+    const std::string& out = options_.arguments.back();
+#if defined(ZELVIK_WITH_DRAW)
+    if (!drawsFormatOf(out)) return fileError(out, "name the picture .svg, .png or .pdf");
+    std::string title;
+    if (options_.draw.keyboard) {
+        if (!setUpDevice()) return kExitUsage;
+        if (const int status = openKeyboard(); status != kExitOk) return status;
+        if (const int status = runJob(DeviceJob::ReadAll); status != kExitOk) return status;
+        title = text(texts::layoutPicture::kKeyboardTitle);
+    } else {
+        const std::string& file = options_.arguments[0];
+        if (const int status = readSettings(file); status != kExitOk) return status;
+        title = std::filesystem::path(file).filename().string();
+    }
+    if (const std::string why = drawLayout(configuration_, out, options_.draw, options_.language, title); !why.empty())
+        return fileError(out, why);
+    std::cout << withTexts(text(texts::layoutPicture::kDrawn), {out}) << '\n';
+    return kExitOk;
+#else
+    return fileError(out, "this zelvikctl was built without its picture library: it cannot draw");
+#endif
 }
 
 } // namespace

@@ -188,15 +188,17 @@ inline constexpr int kBacklightKeyShiftY = -64;
 inline constexpr int kScrollCell = 16;
 
 // ---- Main window ----
-inline constexpr int kMainElementCount = 131;
-// Positions in the element array: the key of slot s is element kMainKeyIndexBase + s; the captions
-// are the last eleven, from kMainFirstCaptionIndex.
+inline constexpr int kMainElementCount = 133;
+// Positions in the element array: the key of slot s is element kMainKeyIndexBase + s; eleven
+// captions from kMainFirstCaptionIndex; then the More button and its caption.
 inline constexpr int kMainKeyIndexBase = 11;
 inline constexpr int kMainFirstCaptionIndex = 120;
 inline constexpr KeyRect kMainInfoBox{27, 506, 27 + 933, 506 + 144};
 namespace mainid {
 inline constexpr int Language = 85, Help = 87, Minimise = 88, Exit = 89, Save = 90, Open = 91, Clear = 92,
                      WriteKeys = 93, Backlight = 94, ReadAll = 95, Firmware = 96, Layer = 97;
+// The menu button beside the language button: the picture of the layout (export, print).
+inline constexpr int More = 98, MoreCaption = 80;
 inline constexpr int FirstKey = 100; // id = slot + 99
 constexpr int key(KeySlot slot) { return FirstKey - 1 + slot; }
 inline constexpr int LanguageCaption = 65, SaveCaption = 70, OpenCaption = 71, ClearCaption = 72,

@@ -1,8 +1,10 @@
 #include "jobs/program_options.h"
 
+#include "model/key_layout.h"
 #include "model/language.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,55 @@ void printTrace(ReportDirection direction, std::span<const std::uint8_t> report,
     line += '\n';
     std::lock_guard lock(mutex);
     std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// A number from 1 to `largest` for an option; false with the error when the value is anything else.
+bool optionNumber(std::string_view name, const std::string& value, int largest, int& number, std::string& error) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (ec != std::errc() || end != value.data() + value.size() || n < 1 || n > largest) {
+        error = "bad " + std::string(name) + " '" + value + "': use 1 to " + std::to_string(largest);
+        return false;
+    }
+    number = n;
+    return true;
+}
+
+// The drawing options and the arguments after a drawing command, from args[i] on; "--" ends the
+// options. False with the error for an unknown option or a bad value.
+bool parseDrawOptions(const std::vector<std::string>& args, std::size_t i, ProgramOptions& options, std::string& error) {
+    DrawOptions& draw = options.draw;
+    bool optionsEnd = false;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string value;
+        if (optionsEnd || !startsWith(a, "--")) {
+            options.arguments.push_back(a);
+        } else if (a == "--") {
+            optionsEnd = true;
+        } else if (a == "--dark") {
+            draw.dark = true;
+        } else if (a == "--keyboard") {
+            draw.keyboard = true;
+        } else if (optionValue(args, i, "--layer", "1 or 2", value, error)) {
+            if (!error.empty() || !optionNumber("--layer", value, kLayerCount, draw.layer, error)) return false;
+        } else if (optionValue(args, i, "--scale", "a number from 1 to 8", value, error)) {
+            if (!error.empty() || !optionNumber("--scale", value, 8, draw.scale, error)) return false;
+        } else if (optionValue(args, i, "--paper", "a4 or letter", value, error)) {
+            if (!error.empty()) return false;
+            std::string paper;
+            for (char c : value) paper += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (paper != "a4" && paper != "letter") {
+                error = "bad --paper '" + value + "': use a4 or letter";
+                return false;
+            }
+            draw.letter = paper == "letter";
+        } else {
+            error = "unknown option '" + a + "' for '" + options.command + "'";
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -157,12 +208,18 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
         error = "--restore does not apply to '" + options.command + "'";
         return std::nullopt;
     }
-    options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-    if (options.arguments.size() != command->arguments) {
-        error = "'" + options.command + "' takes " +
-                (command->arguments == 0 ? std::string("no file")
-                 : command->arguments == 1 ? std::string("one file")
-                                           : std::to_string(command->arguments) + " files");
+    if (command->draws) {
+        if (!parseDrawOptions(args, i, options, error)) return std::nullopt;
+    } else {
+        options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+    }
+    const std::size_t needed = command->arguments - (options.draw.keyboard && command->arguments > 0 ? 1 : 0);
+    if (options.arguments.size() < needed || options.arguments.size() > needed + command->optionalArguments) {
+        auto files = [](std::size_t n) {
+            return n == 0 ? std::string("no file") : n == 1 ? std::string("one file") : std::to_string(n) + " files";
+        };
+        error = "'" + options.command + (options.draw.keyboard ? " --keyboard" : "") + "' takes " + files(needed) +
+                (command->optionalArguments == 0 ? std::string() : " or " + files(needed + command->optionalArguments));
         return std::nullopt;
     }
     return options;

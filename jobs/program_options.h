@@ -11,6 +11,8 @@
 //   --trace                  print every report to standard error (zelvikctl)
 //   --no-verify              write without reading back (zelvikctl's writing commands)
 //   --restore                write the backup back when the layout changed (zelvikctl flash)
+//   --layer 1|2, --dark, --scale N, --paper a4|letter, --keyboard
+//                            how to draw, after a drawing command (zelvikctl draw)
 //   COMMAND [ARGS]           a command and its file arguments after the options (zelvikctl)
 //   [FILE]                   a file to open, after the options (the configurator)
 //
@@ -58,6 +60,19 @@ struct ProgramCommand {
     std::size_t arguments = 0;
     bool verifies = false; // it writes to the keyboard and reads back what it wrote: --no-verify applies
     bool restores = false; // it keeps a backup and can write it back: --restore applies
+    // It draws the layout: the drawing options may follow it, among its arguments (until "--"), and
+    // --keyboard takes the place of its first argument.
+    bool draws = false;
+    std::size_t optionalArguments = 0; // how many more it may take after those it needs
+};
+
+// How a drawing command draws.
+struct DrawOptions {
+    int layer = 0;         // --layer 1 or 2: that layer alone; 0: both
+    bool dark = false;     // --dark
+    int scale = 1;         // --scale N: pixels per unit of a PNG, 1 to 8
+    bool letter = false;   // --paper letter: a PDF on Letter paper instead of A4
+    bool keyboard = false; // --keyboard: what the keyboard holds instead of a file
 };
 
 // What one program accepts beyond the options both take. --no-verify is accepted where a command
@@ -82,6 +97,7 @@ struct ProgramOptions {
     bool version = false; // --version: nothing else was read
     std::string command;
     std::vector<std::string> arguments; // the command's arguments, or the files
+    DrawOptions draw;                   // after a drawing command
 };
 
 // Parses the arguments (without the program name). `defaultLanguage` ("zh-CN", "en-US", or empty

@@ -568,6 +568,13 @@ inline constexpr BilingualText kKeysOverLimitNotCompared{
     "Not compared: the keyboard cannot hold the keys below, so it cannot hold this file."};
 } // namespace cli
 
+// ---- zelvikctl export and import: the configuration as JSON ----
+namespace json {
+// Before the JSON path and what is wrong there: the whole text is refused.
+inline constexpr BilingualText kRefused{"JSON 有误，未写入任何文件：", "the JSON is refused, nothing was written: "};
+inline constexpr BilingualText kCannotRead{"无法读取：", "cannot be read: "};
+} // namespace json
+
 // ---- The recent files of the main window (the Open button's menu) ----
 namespace recentFiles {
 // The menu's name, its line while it lists no file, and its last item.
@@ -605,6 +612,76 @@ inline constexpr BilingualText kRepeated{"设置文件中%1出现不止一次，
 inline constexpr BilingualText kPartMissing{"未写入：文件中缺少%1，没有发送任何数据。",
                                             "Not written: the file lacks %1. Nothing was sent."};
 } // namespace settingsFile
+
+// ---- The picture of the layout: each layer drawn as the keyboard with what every key does, and a
+// legend of the macros and emulations; exported as SVG, PNG or PDF, printed, drawn by zelvikctl ----
+namespace layoutPicture {
+// Over each layer's drawing: the layer's name and number (%1 the name, kUpperLayer or kLowerLayer; %2
+// its number, 1 or 2).
+inline constexpr BilingualText kLayerHeading{"%1（第 %2 层）", "%1 (layer %2)"};
+// The heading of the legend, and where a key's number leads when its words do not fit on it.
+inline constexpr BilingualText kLegend{"图例：宏、模拟击键及键帽上写不下的按键",
+                                       "Legend: macros, emulations and the keys whose words do not fit on them"};
+// A key in the legend: its label and layer (%1 label, %2 layer), then its kind and what it holds.
+inline constexpr BilingualText kLegendPlace{"%1，%2", "%1, %2"};
+inline constexpr BilingualText kLegendHeadingSeparator{"：", ": "};
+// Between the keys of one entry: keys that do the same share it.
+inline constexpr BilingualText kLegendPlaceSeparator{"；", "; "};
+// A macro's or emulation's entry name of the predefined lists (%1), after its kind.
+inline constexpr BilingualText kEntryName{"“%1”", " “%1”"};
+// A macro's steps: a key pressed, a key released (%1 the key), a delay (%1 milliseconds), and
+// between two steps.
+inline constexpr BilingualText kStepPress{"%1 按下", "%1 down"};
+inline constexpr BilingualText kStepRelease{"%1 松开", "%1 up"};
+inline constexpr BilingualText kStepDelay{"%1 ms", "%1 ms"};
+inline constexpr BilingualText kStepSeparator{"，", ", "};
+// Under a layer without any assigned key.
+inline constexpr BilingualText kNothingAssigned{"此层没有已设置的按键。", "No key is assigned on this layer."};
+// The short words of the keyboard's own functions on a key, in the order of keySettings::kFunctions
+// (their buttons' words are too long for a key cap).
+inline constexpr BilingualText kFunctionShortWords[] = {
+    {"6键/全键", "6/N key"},      {"键盘锁", "KB lock"},       {"灵敏度", "Response"},
+    {"Ctrl↔Caps", "Ctrl↔Caps"},   {"锁Win", "Win lock"},       {"扫描延时", "Scan delay"},
+    {"上传率", "Report rate"},    {"DPI-", "DPI-"},            {"DPI+", "DPI+"},
+    {"FN", "FN"},                 {"可编程", "Programmable"},  {"区1颜色", "Area 1 colour"},
+    {"区2颜色", "Area 2 colour"}, {"区3颜色", "Area 3 colour"}, {"LOGO灯", "Logo light"},
+    {"亮度-", "Bright-"},         {"亮度+", "Bright+"},        {"多彩呼吸", "Colour breathe"},
+    {"背光开关", "Light on/off"}, {"背光呼吸", "Breathe"},      {"背光自定义", "Own light"},
+    {"呼吸频率+", "Breathe+"},    {"呼吸频率-", "Breathe-"},    {"日落模式", "Sunset"},
+    {"全盘颜色", "All colours"},
+};
+// The main window's menu button beside the language button, and its commands.
+inline constexpr BilingualText kMoreButton{"更多", "More"};
+inline constexpr BilingualText kExportPicture{"导出图片…", "Export picture…"};
+inline constexpr BilingualText kPrint{"打印…", "Print…"};
+// The window that shows the pages as they print and export: its title, its choices and buttons.
+inline constexpr BilingualText kWindowTitle{"键盘布局图", "Picture of the layout"};
+inline constexpr BilingualText kLayers{"层：", "Layers:"};
+inline constexpr BilingualText kBothLayers{"两层", "Both layers"};
+inline constexpr BilingualText kLook{"外观：", "Look:"};
+inline constexpr BilingualText kLight{"浅色", "Light"};
+inline constexpr BilingualText kDark{"深色", "Dark"};
+inline constexpr BilingualText kPaper{"纸张：", "Paper:"};
+inline constexpr BilingualText kPaperA4{"A4 横向", "A4 landscape"};
+inline constexpr BilingualText kPaperLetter{"Letter 横向", "Letter landscape"};
+inline constexpr BilingualText kPngScale{"PNG 倍数：", "PNG scale:"};
+inline constexpr BilingualText kPreview{"预览", "Preview"};
+inline constexpr BilingualText kClose{"关闭", "Close"};
+// The file dialog of Export picture: its title and the three formats it offers.
+inline constexpr BilingualText kExportTitle{"导出键盘布局图", "Export the picture of the layout"};
+inline constexpr BilingualText kSvgFiles{"SVG 矢量图 (*.svg)", "SVG picture (*.svg)"};
+inline constexpr BilingualText kPngFiles{"PNG 图片 (*.png)", "PNG image (*.png)"};
+inline constexpr BilingualText kPdfFiles{"PDF 文档 (*.pdf)", "PDF document (*.pdf)"};
+// After an export (%1: the file), or why it failed (after kExportFailed).
+inline constexpr BilingualText kExported{"图片已导出：%1", "Picture exported: %1"};
+inline constexpr BilingualText kExportFailed{"导出图片失败：", "Could not export the picture: "};
+inline constexpr BilingualText kPrinted{"已发送到打印机。", "Sent to the printer."};
+inline constexpr BilingualText kPrintFailed{"打印失败：打印机没有接受这些页面。", "Printing failed: the printer did not take the pages."};
+// zelvikctl draw: the file written (%1); the title of a picture of what the keyboard holds.
+inline constexpr BilingualText kDrawn{"已绘制：%1", "Drawn: %1"};
+inline constexpr BilingualText kKeyboardTitle{"键盘中的设置", "What the keyboard holds"};
+} // namespace layoutPicture
+// ---- end of the picture of the layout ----
 
 // ---- Usage of the two programs (English) ----
 inline constexpr std::string_view kConfiguratorUsage =
@@ -644,6 +721,18 @@ inline constexpr std::string_view kZelvikctlUsage =
     "                        the keyboard to come back and compare it with the backup\n"
     "  show FILE.pro         list every assigned key of both layers, then the area colours\n"
     "  verify FILE.pro       read the keyboard and compare it with FILE's keys and colours, writing nothing\n"
+    "  export FILE.pro [OUT.json]\n"
+    "                        write FILE's whole configuration as JSON to OUT (standard output without it)\n"
+    "  import IN.json OUT.pro\n"
+    "                        make a settings file from JSON as export writes it; any fault refuses all of\n"
+    "                        it (status 2, with the JSON path of the fault) and nothing is written\n"
+    "  draw [DRAWING] FILE.pro OUT\n"
+    "  draw [DRAWING] --keyboard OUT\n"
+    "                        draw the layout of FILE (or what the keyboard holds) to print: each layer as the\n"
+    "                        keyboard with every key's words, and a legend of macros and emulations; OUT's\n"
+    "                        extension gives the format: .svg, .png or .pdf (one page per layer, then the\n"
+    "                        legend); needs no display. DRAWING: --layer 1|2 (one layer; both by default),\n"
+    "                        --dark, --scale N (PNG pixels per point, 1 to 8), --paper a4|letter (PDF)\n"
     "\n"
     "write-keys and backlight read the keyboard back and compare it with what they wrote.\n"
     "\n"

@@ -31,7 +31,18 @@ void mainWindowPicture(QPainter& p, const QRect& part, State state) {
     // The line under the logo is the window's caption (it speaks the window's language).
     rule(p, layout::kMainBrandAccent, kAccent);
 
-    drawButtons(p, part, tables::mainWindowElements(), state);
+    const auto elements = tables::mainWindowElements();
+    drawButtons(p, part, elements, state);
+    // The More button opens a menu: a small mark pointing down at its right end.
+    if (const KeyRect more = elementRect(elements, tables::mainid::More); shows(part, more)) {
+        const QPointF tip(more.right - 13, toQRectF(more).center().y() + 1);
+        const QPointF mark[] = {tip + QPointF(-4, -3), tip + QPointF(4, -3), tip + QPointF(0, 2)};
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(state == State::Pressed ? QColor(255, 255, 255) : kText);
+        p.drawPolygon(mark, 3);
+        p.restore();
+    }
 }
 
 } // namespace zelvik::res

@@ -6,8 +6,10 @@
 #   cmake -DROOT=<source tree> [-DREADME=<README.md>] -P check_includes.cmake
 #
 # tests/<folder> keeps the rules of <folder> and may include the test helpers of the folders
-# <folder> may include. bench/startup/, the start-up benchmark of the whole program, stands beside
-# app/. Every violation is printed as "FILE:LINE includes HEADER", then their number.
+# <folder> may include. A folder inside another has rules of its own: cli/draw/, the one command of
+# zelvikctl that draws (with Qt and the picture library), bench/picture/, the picture benchmark, and
+# bench/startup/, the start-up benchmark of the whole program, which stands beside app/. Every
+# violation is printed as "FILE:LINE includes HEADER", then their number.
 cmake_minimum_required(VERSION 3.25)
 
 if(NOT ROOT)
@@ -28,12 +30,15 @@ set(rules
   "ui|base hwi model xml settings jobs forms editor res|no"
   "app|base hwi model xml settings jobs forms editor res ui|no"
   "cli|base hwi model xml settings jobs|yes"
+  "cli/draw|base hwi model xml settings jobs res cli|no"
   "bench|base hwi model xml settings jobs|yes"
+  "bench/picture|base model forms res bench|no"
   "bench/startup|base hwi model xml settings jobs forms editor res ui bench|no"
   "fuzz|base hwi model xml settings jobs forms editor|yes"
 )
 
 set(layers "")
+set(subfolders "")
 set(qt_free "")
 set(rules_text "")
 foreach(rule IN LISTS rules)
@@ -49,7 +54,11 @@ foreach(rule IN LISTS rules)
     string(REPLACE " " ";" below_${key} "${below}")
     string(REPLACE " " ", " shown_below "${below}")
   endif()
-  if(NOT folder STREQUAL "bench/startup")
+  # A folder inside another keeps rules of its own (the command that draws, the benchmarks that need
+  # more than their folder); it is no layer of its own to include.
+  if(folder MATCHES "/")
+    list(APPEND subfolders ${folder})
+  else()
     list(APPEND layers ${folder})
   endif()
   if(free STREQUAL "yes")
@@ -135,9 +144,12 @@ foreach(folder IN LISTS layers)
     endif()
     foreach(file IN LISTS sources)
       set(rules ${folder})
-      if(file MATCHES "/bench/startup/")
-        set(rules bench_startup)
-      endif()
+      foreach(sub IN LISTS subfolders)
+        string(FIND "${file}" "/${sub}/" at)
+        if(at GREATER_EQUAL 0)
+          string(REPLACE "/" "_" rules "${sub}")
+        endif()
+      endforeach()
       check_file(${file} ${rules} ${in_tests})
       math(EXPR files_read "${files_read} + 1")
     endforeach()

@@ -54,12 +54,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    // Runs zelvikctl with the arguments (already safe for the shell: no spaces or quotes).
-    Outcome run(const std::string& args) {
+    // Runs zelvikctl with the arguments (already safe for the shell: no spaces or quotes), after the
+    // command `prefix` (such as env) when one is given.
+    Outcome run(const std::string& args, const std::string& prefix = "") {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         // Backups of firmware updates go to the test's folder.
         const std::string command = std::string("cd ") + dir.string() + " && XDG_DATA_HOME=" + (dir / "data").string() +
-                                    " " + ZELVIKCTL_PATH + " " + args + " >" +
+                                    " " + prefix + ZELVIKCTL_PATH + " " + args + " >" +
                                     out.string() + " 2>" + err.string() + " </dev/null";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
@@ -339,6 +340,42 @@ TEST_F(ZelvikctlTest, FilesThatCannotBeUsedAreNamedWithTheReason) {
 // Files whose sections are missing: show and verify read the rest and say what is missing as the
 // configurator says it, a file with none of the sections is refused, and write-keys and backlight
 // send nothing when the file lacks the part they write.
+// The configuration as JSON: export to standard output or a file, import back to the same bytes;
+// a faulty JSON is refused whole with its path, and no file is written or replaced.
+TEST_F(ZelvikctlTest, ExportAndImportGoThroughJsonToTheSameFile) {
+    assign(4, 1, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3, false);
+    single(7, 0, KindMultimedia, 110);
+    model.predefinedMacros.setItemAt(0, "\xE5\xAE\x8F");
+    save("in.pro");
+
+    const Outcome toStdout = run("export in.pro");
+    ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_NE(toStdout.out.find("\"kind\": \"macro\""), std::string::npos);
+    const Outcome toFile = run("export in.pro out.json");
+    ASSERT_EQ(toFile.status, 0) << toFile.err;
+    EXPECT_EQ(toFile.out, "");
+    EXPECT_EQ(slurp(dir / "out.json"), toStdout.out);
+    const Outcome back = run("import out.json back.pro");
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(slurp(dir / "back.pro"), slurp(dir / "in.pro"));
+
+    std::string faulty = toStdout.out;
+    faulty.replace(faulty.find("\"macro\""), 7, "\"macros\"");
+    std::ofstream(dir / "faulty.json", std::ios::binary) << faulty;
+    for (const char* language : {"en-US", "zh-CN"}) {
+        const Outcome refused = run(std::string("--lang ") + language + " import faulty.json back.pro");
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("faulty.json: "), std::string::npos) << refused.err;
+        EXPECT_NE(refused.err.find("$.keys[7].kind: unknown kind \"macros\""), std::string::npos) << refused.err;
+        EXPECT_EQ(slurp(dir / "back.pro"), slurp(dir / "in.pro")); // not replaced
+        EXPECT_FALSE(run(std::string("--lang ") + language + " import faulty.json new.pro").status == 0);
+        EXPECT_FALSE(fs::exists(dir / "new.pro"));
+    }
+    EXPECT_EQ(run("import missing.json new.pro").status, 2);
+    EXPECT_EQ(run("export missing.pro").status, 2);
+    EXPECT_FALSE(fs::exists(dir / "new.pro"));
+}
+
 TEST_F(ZelvikctlTest, IncompleteFilesAreToldAsTheConfiguratorTellsThem) {
     single(30, 0, KindSingle, 43);
     save("full.pro");
@@ -562,6 +599,63 @@ TEST_F(ZelvikctlTest, FlashKeepsABackupAndComparesWithIt) {
     EXPECT_EQ(WEXITSTATUS(raw), 1);
     EXPECT_NE(slurp(dir / "err.txt").find("so the firmware was not downloaded"), std::string::npos) << slurp(dir / "err.txt");
     EXPECT_NE(run("--simulate --restore read x.pro").err.find("--restore does not apply to 'read'"), std::string::npos);
+}
+
+} // namespace
+} // namespace zelvik
+
+namespace zelvik {
+namespace {
+
+// zelvikctl draw: the picture of a file or of what the keyboard holds, without any display; each
+// outcome with its exit status.
+TEST_F(ZelvikctlTest, DrawsAFileOrTheKeyboardWithoutADisplay) {
+    assign(58, 0, KindCombo, {"Left CONTROL", "C"});
+    single(2, 1, KindMultimedia, 112); // Mute
+    save("in.pro");
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    const struct Case {
+        std::string args;
+        int status;
+        const char* says; // on standard output, or standard error when the status is not 0
+        const char* file; // written, or nothing when empty
+    } cases[] = {
+        {"draw in.pro out.svg", 0, "Drawn: out.svg", "out.svg"},
+        {"draw --layer 2 --dark --scale 2 in.pro out.PNG", 0, "Drawn: out.PNG", "out.PNG"},
+        {"--lang zh-CN draw --paper letter in.pro out.pdf", 0, "已绘制：out.pdf", "out.pdf"},
+        {"draw in.pro out.jpg", 2, "out.jpg: name the picture .svg, .png or .pdf", ""},
+        {"draw missing.pro out.svg", 2, "missing.pro: ", ""},
+        {"draw in.pro no-such-folder/out.svg", 2, "no-such-folder/out.svg: ", ""},
+        {"draw --layer 3 in.pro out.svg", 2, "bad --layer '3'", ""},
+        {"draw in.pro", 2, "'draw' takes 2 files", ""},
+        {"--simulate-fault=absent --simulate draw --keyboard kbd.svg", 1, "Keyboard is not connected", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(c.args, noDisplay);
+        EXPECT_EQ(o.status, c.status) << c.args << "\n" << o.err;
+        EXPECT_NE((c.status == 0 ? o.out : o.err).find(c.says), std::string::npos) << c.args << "\n" << o.out << o.err;
+        if (*c.file) {
+            EXPECT_GT(fs::file_size(dir / c.file), 1000u) << c.args;
+        }
+        if (c.status == 0) {
+            EXPECT_EQ(o.err, "") << c.args;
+        }
+    }
+    EXPECT_EQ(slurp(dir / "out.pdf").substr(0, 5), "%PDF-");
+    const std::string svg = slurp(dir / "out.svg");
+    EXPECT_NE(svg.find(">Ctrl+C</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Mute</text>"), std::string::npos);
+    EXPECT_FALSE(fs::exists(dir / "out.jpg"));
+
+    // What the keyboard holds, read as read reads it.
+    ASSERT_EQ(run("--simulate=state.bin write-keys in.pro").status, 0);
+    const Outcome kbd = run("--simulate=state.bin draw --keyboard kbd.svg", noDisplay);
+    ASSERT_EQ(kbd.status, 0) << kbd.err;
+    const std::string drawn = slurp(dir / "kbd.svg");
+    EXPECT_NE(drawn.find(">Ctrl+C</text>"), std::string::npos);
+    EXPECT_NE(drawn.find(">What the keyboard holds</text>"), std::string::npos);
+    EXPECT_EQ(run("--simulate=state.bin --simulate-fault=read:2 draw --keyboard kbd2.svg").status, 1);
+    EXPECT_FALSE(fs::exists(dir / "kbd2.svg"));
 }
 
 } // namespace

@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, OpensShapedSizedInChineseOnTheDefaultConfiguration) {
     EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Zelvik 编程软件 [版本 1.0.2]"));
     EXPECT_EQ(w.configuration().keys[5][0].kind, KindNotSet) << "opening clears the configuration";
     EXPECT_EQ(w.currentLayer(), 0);
-    EXPECT_EQ(w.elements().size(), 131u);
+    EXPECT_EQ(w.elements().size(), 133u);
 }
 
 TEST_F(MainWindowTest, WithoutKeyboardTheWindowNeverOpens) {
@@ -807,7 +807,8 @@ TEST_F(MainWindowTest, TheAccessibleTreeNamesEveryElementInBothLanguages) {
             if (child->role() == QAccessible::Button || child->role() == QAccessible::CheckBox) ++buttons;
             if (!child->text(QAccessible::Description).isEmpty()) ++keys;
         }
-        EXPECT_EQ(keys, 104 + 2) << "every drawn key describes its assignment, the layer switch its layer, Open its menu";
+        EXPECT_EQ(keys, 104 + 3)
+            << "every drawn key describes its assignment, the layer switch its layer, Open and More their menus";
         EXPECT_EQ(buttons, 104 + 12);
         QAccessibleInterface* f1 = accessibleChild(&w, "F1");
         ASSERT_NE(f1, nullptr);
@@ -839,12 +840,12 @@ TEST_F(MainWindowTest, TheKeyboardAloneReachesAndOpensAKey) {
     auto focusedId = [&w] { return w.focusedIndex() < 0 ? -1 : w.elements()[static_cast<size_t>(w.focusedIndex())].id; };
     using namespace tables::mainid;
     std::vector<int> order{focusedId()}; // the window opens with the focus on its first stop
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
         pressKeys(&w, Qt::Key_Tab, Qt::NoModifier);
         order.push_back(focusedId());
     }
-    EXPECT_EQ(order, (std::vector<int>{Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, Layer,
-                                       key(1), Help, Minimise, Exit}));
+    EXPECT_EQ(order, (std::vector<int>{Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, More,
+                                       Layer, key(1), Help, Minimise, Exit}));
 
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);

@@ -151,7 +151,9 @@ await message_box >/dev/null || fail "no message after WriteKeys"
 "$keys" $enter w300
 expect_read_back "$zelvikctl" "$state" "F2 .*Multimedia  Mute"
 grep -q "F1 " "$work/shown.txt" && fail "the keyboard still holds the first file's F1"
-"$keys" $(repeat 9 $tab) w200 $enter
+# WriteKeys to Close: Backlight, ReadAll, Firmware, language, More, layer, keyboard, Help, Minimise,
+# Close.
+"$keys" $(repeat 10 $tab) w200 $enter
 ended
 
 # 4. --lang was for its run only: English again, as the language button left it.

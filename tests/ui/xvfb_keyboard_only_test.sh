@@ -32,11 +32,11 @@ tab=23 enter=36 space=65 ctrl=37 shift=50 right=114
 repeat() { local n=$1 key=$2 out=(); for _ in $(seq "$n"); do out+=("$key" w60); done; echo "${out[@]}"; }
 
 sleep 1
-# The window opens on Save: Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, language, layer,
-# the keyboard (Esc).
+# The window opens on Save: Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, language, More,
+# layer, the keyboard (Esc).
 "$keys" $(repeat 3 $tab) w200
 shot focus-tool-button "$main"
-"$keys" $(repeat 6 $tab) $right w300
+"$keys" $(repeat 7 $tab) $right w300
 shot focus-key "$main"
 "$keys" $enter
 settings_title=$([ "$lang" = en-US ] && echo 'Key Settings' || echo '按键设置面板')
@@ -54,14 +54,15 @@ await closed || fail "OK did not close the key settings"
 sleep 0.3
 shot back-in-main "$main"
 
-# Back in the main window, where F1 has the focus: Shift+Tab six times to WriteKeys, Enter.
-"$keys" +$shift $(repeat 6 $tab) -$shift w200 $enter
+# Back in the main window, where F1 has the focus: Shift+Tab seven times to WriteKeys, Enter.
+"$keys" +$shift $(repeat 7 $tab) -$shift w200 $enter
 written() { message_box >/dev/null; }
 await written || fail "no message after WriteKeys"
 sleep 0.3
 "$keys" $enter w500
-# WriteKeys to Close: Backlight, ReadAll, Firmware, language, layer, keyboard, Help, Minimise, Close.
-"$keys" $(repeat 9 $tab) w200 $enter
+# WriteKeys to Close: Backlight, ReadAll, Firmware, language, More, layer, keyboard, Help, Minimise,
+# Close.
+"$keys" $(repeat 10 $tab) w200 $enter
 status=0
 wait "$app" || status=$?
 app=""

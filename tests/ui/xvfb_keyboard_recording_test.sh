@@ -40,9 +40,9 @@ esc=9 tab=23 enter=36 space=65 ctrl=37 shift=50 right=114 down=116 key_a=38 key_
 repeat() { local n=$1 key=$2 out=(); for _ in $(seq "$n"); do out+=("$key" w80); done; echo "${out[@]}"; }
 
 sleep 1
-# The window opens on Save; nine Tabs: the other tool buttons, the language and layer switches, then
-# the keyboard at Esc; down three rows to Caps Lock and right to A.
-"$keys" $(repeat 9 $tab) $(repeat 3 $down) $right w200 $enter
+# The window opens on Save; ten Tabs: the other tool buttons, the language switch, More, the layer
+# switch, then the keyboard at Esc; down three rows to Caps Lock and right to A.
+"$keys" $(repeat 10 $tab) $(repeat 3 $down) $right w200 $enter
 opened "Enter on A"
 sleep 1
 # It opens on the page tabs: Tab to the Uniques and Combo pair, Right to Combo and Space chooses it;
@@ -71,9 +71,9 @@ shot macro-recording "^$settings_title"
 "$keys" $(repeat 4 $tab) $enter
 await closed || fail "OK did not close the settings of S"
 
-# Back on S: Shift+Tab six times to WriteKeys, Enter, and Enter closes the message.
+# Back on S: Shift+Tab seven times to WriteKeys, Enter, and Enter closes the message.
 sleep 1.5
-"$keys" +$shift $(repeat 6 $tab) -$shift w200 $enter
+"$keys" +$shift $(repeat 7 $tab) -$shift w200 $enter
 written() { message_box >/dev/null; } # the report box, titled with how the write ended
 await written || fail "no message after WriteKeys"
 sleep 0.3

@@ -5,6 +5,7 @@
 #include "ui/dialogs/backlight_window.h"
 #include "ui/dialogs/firmware_window.h"
 #include "ui/dialogs/key_settings_window.h"
+#include "ui/dialogs/layout_picture_window.h"
 #include "ui/dialogs/preferences.h"
 #include "ui/dialogs/settings_file_folder.h"
 #include "ui/skin/ui_text.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
 #include <QSystemTrayIcon>
@@ -91,6 +94,30 @@ DialogServices DialogServices::standard() {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
+    s.choosePictureFile = [](QWidget* parent, const QString& folder, const QString& name, std::string_view language) {
+        const QSettings store(kSettingsOrganisation, kSettingsApplication);
+        QFileDialog dialog(parent, uiText(texts::layoutPicture::kExportTitle, language),
+                           folder.isEmpty() ? settingsFileFolder(store) : folder);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The format follows the filter chosen where the name gives none.
+        const QStringList filters{uiText(texts::layoutPicture::kPdfFiles, language),
+                                  uiText(texts::layoutPicture::kSvgFiles, language),
+                                  uiText(texts::layoutPicture::kPngFiles, language)};
+        const QStringList suffixes{"pdf", "svg", "png"};
+        dialog.setNameFilters(filters);
+        dialog.setDefaultSuffix(suffixes.first());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+            dialog.setDefaultSuffix(suffixes.value(filters.indexOf(filter), suffixes.first()));
+        });
+        dialog.selectFile(name);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+        return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
+    };
+    s.askPrint = [](QWidget* parent, QPrinter& printer) {
+        QPrintDialog dialog(&printer, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
     s.pickColour = [](QWidget* parent, const QColor& initial, const QString& title) {
         return QColorDialog::getColor(initial, parent, title);
     };
@@ -145,6 +172,10 @@ DialogServices DialogServices::standard() {
     s.firmwareUpdate = [](QWidget* parent, const Configuration& configuration, const ConfigurationViews& views,
                           DeviceSession& session, std::string_view language) {
         return runFirmwareUpdate(parent, configuration, views, session, language);
+    };
+    s.layoutPicture = [s](QWidget* parent, const Configuration& configuration, const QString& title,
+                          PictureCommand command, std::string_view language) {
+        runLayoutPicture(parent, configuration, title, s, command, language);
     };
     return s;
 }

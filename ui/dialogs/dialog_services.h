@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+class QPrinter;
 class QWidget;
 
 namespace zelvik {
@@ -32,6 +33,9 @@ class Configuration;
 class DeviceSession;
 class Preferences;
 struct SettingsFileResult;
+
+// What the window of the picture of the layout was opened for: its default button.
+enum class PictureCommand { Export, Print };
 
 // The answer to the offer to save the configuration before a firmware download.
 enum class SaveOffer { Save, DontSave, Cancel };
@@ -75,6 +79,13 @@ struct DialogServices {
     std::chrono::milliseconds firmwareReturnLimit = kReturnTimeLimit;
     // Where the firmware window keeps its backups (tests give a folder of their own).
     std::filesystem::path backupFolder = defaultBackupFolder();
+    // A file to export the picture of the layout to: the dialog offers SVG, PNG and PDF, opens in
+    // `folder` with `name` proposed, in the given language; empty when the user cancels.
+    std::function<QString(QWidget* parent, const QString& folder, const QString& name, std::string_view language)>
+        choosePictureFile;
+    // The desktop's print dialog for the printer (it may change the printer's settings); true when
+    // the user chose to print.
+    std::function<bool(QWidget* parent, QPrinter& printer)> askPrint;
     // Opens a URL (the user guide) with the desktop's handler.
     std::function<void(const QUrl& url)> openUrl;
     // Whether the desktop has a notification area; without one, minimising minimises.
@@ -106,9 +117,14 @@ struct DialogServices {
                                        const ConfigurationViews& views, DeviceSession& session,
                                        std::string_view language)>
         firmwareUpdate;
+    // The picture of the layout as it prints and exports (ui/dialogs/layout_picture_window.h), with
+    // `title` beside each layer's name, opened for export or for printing.
+    std::function<void(QWidget* parent, const Configuration& configuration, const QString& title,
+                       PictureCommand command, std::string_view language)>
+        layoutPicture;
 
     // Qt's dialogs and desktop services, the settings file, the user's preferences, the key
-    // settings, backlight and firmware windows.
+    // settings, backlight, firmware and picture windows.
     static DialogServices standard();
 };
 

@@ -5,6 +5,7 @@
 #include "ui/dialogs/settings_file_folder.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QSettings>
 
 namespace zelvik {
@@ -12,6 +13,11 @@ namespace {
 
 constexpr char kLanguageKey[] = "interface/language";
 constexpr char kRecentKey[] = "files/recent";
+constexpr char kPictureLayerKey[] = "picture/layer";
+constexpr char kPictureDarkKey[] = "picture/dark";
+constexpr char kPicturePaperKey[] = "picture/paper";
+constexpr char kPictureScaleKey[] = "picture/pngScale";
+constexpr char kPictureFolderKey[] = "picture/folder";
 
 } // namespace
 
@@ -57,6 +63,38 @@ void Preferences::addRecentFile(const QString& path) {
 
 void Preferences::clearRecentFiles() {
     store_->remove(kRecentKey);
+    store_->sync();
+}
+
+PictureChoices Preferences::pictureChoices() const {
+    PictureChoices choices;
+    const int layer = store_->value(kPictureLayerKey, 0).toInt();
+    if (layer >= 0 && layer <= 2) choices.layer = layer;
+    choices.dark = store_->value(kPictureDarkKey, false).toBool();
+    const QString paper = store_->value(kPicturePaperKey).toString();
+    choices.letter = paper.isEmpty() ? QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                                     : paper == "letter";
+    const int scale = store_->value(kPictureScaleKey, choices.pngScale).toInt();
+    if (scale >= 1 && scale <= 8) choices.pngScale = scale;
+    return choices;
+}
+
+void Preferences::setPictureChoices(const PictureChoices& choices) {
+    store_->setValue(kPictureLayerKey, choices.layer);
+    store_->setValue(kPictureDarkKey, choices.dark);
+    store_->setValue(kPicturePaperKey, choices.letter ? "letter" : "a4");
+    store_->setValue(kPictureScaleKey, choices.pngScale);
+    store_->sync();
+}
+
+QString Preferences::pictureFolder() const {
+    const QString folder = store_->value(kPictureFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void Preferences::rememberPictureFolder(const QString& exportedFile) {
+    if (exportedFile.isEmpty()) return;
+    store_->setValue(kPictureFolderKey, QFileInfo(exportedFile).absolutePath());
     store_->sync();
 }
 

@@ -1,7 +1,8 @@
 // Preferences: what the configurator keeps between runs in the user's configuration folder, in the
 // store of settings_file_folder.h ($XDG_CONFIG_HOME/zelvik/zelvik.conf on Linux): the language the
-// language button chose last, and the settings files opened or saved last. --lang is never
-// stored: it holds for its run only.
+// language button chose last, the settings files opened or saved last, and how the picture of the
+// layout was last drawn and where it was exported. --lang is never stored: it holds for its run
+// only.
 #pragma once
 
 #include <QString>
@@ -14,6 +15,15 @@
 class QSettings;
 
 namespace zelvik {
+
+// How the picture of the layout is drawn: the choices of its window.
+struct PictureChoices {
+    int layer = 0;       // 1 or 2: that layer alone; 0: both
+    bool dark = false;
+    bool letter = false; // Letter paper instead of A4
+    int pngScale = 2;    // pixels per unit of a PNG, 1 to 8
+    friend bool operator==(const PictureChoices&, const PictureChoices&) = default;
+};
 
 class Preferences {
 public:
@@ -38,6 +48,14 @@ public:
     // Puts a file (made absolute) first, dropping its older entry and the oldest beyond the count.
     void addRecentFile(const QString& path);
     void clearRecentFiles();
+
+    // The picture's choices as last made (values out of range come back as the defaults; without any,
+    // Letter paper where the system measures in the US way).
+    PictureChoices pictureChoices() const;
+    void setPictureChoices(const PictureChoices& choices);
+    // The folder of the picture last exported; empty when none was, or it is gone.
+    QString pictureFolder() const;
+    void rememberPictureFolder(const QString& exportedFile);
 
 private:
     std::unique_ptr<QSettings> store_;

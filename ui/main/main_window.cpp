@@ -75,6 +75,31 @@ MainWindow::MainWindow(DeviceSession& session, DialogServices services, std::str
     });
     recentFilesMenu_ = new QMenu(this);
     connect(recentFilesMenu_, &QMenu::aboutToShow, this, &MainWindow::fillRecentFilesMenu);
+    moreMenu_ = new QMenu(this);
+    connect(moreMenu_, &QMenu::aboutToShow, this, [this] {
+        // Named for screen readers in the window's language.
+        moreMenu_->clear();
+        moreMenu_->setTitle(text(texts::layoutPicture::kMoreButton));
+        moreMenu_->setAccessibleName(text(texts::layoutPicture::kMoreButton));
+        moreMenu_->addAction(text(texts::layoutPicture::kExportPicture), this,
+                             [this] { showPicture(PictureCommand::Export); });
+        QAction* print = moreMenu_->addAction(text(texts::layoutPicture::kPrint), this,
+                                              [this] { showPicture(PictureCommand::Print); });
+        print->setShortcut(QKeySequence::Print); // shown in the menu; the window takes Ctrl+P itself
+        print->setShortcutContext(Qt::WidgetShortcut);
+    });
+}
+
+void MainWindow::showMoreMenu() {
+    const SkinElement* more = elementById(tables::mainid::More);
+    if (!more) return;
+    moreMenu_->popup(mapToGlobal(QPoint(more->rect.left, more->rect.bottom)));
+    // From the keyboard the first command is chosen at once with Enter, and a screen reader says it.
+    if (!moreMenu_->actions().isEmpty()) moreMenu_->setActiveAction(moreMenu_->actions().first());
+}
+
+void MainWindow::showPicture(PictureCommand command) {
+    if (services_.layoutPicture) services_.layoutPicture(this, configuration_, pictureTitle_, command, language());
 }
 
 void MainWindow::fillRecentFilesMenu() {
@@ -119,6 +144,10 @@ bool MainWindow::showMenuOfFocus() {
     const SkinElement& e = elements_[static_cast<size_t>(focusedIndex())];
     if (e.id == tables::mainid::Open) {
         showRecentFiles();
+        return true;
+    }
+    if (e.id == tables::mainid::More) {
+        showMoreMenu();
         return true;
     }
     if (isKeyElement(e)) {
@@ -197,7 +226,7 @@ std::vector<int> MainWindow::tabStops() const {
             }
         }
     };
-    for (int id : {Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, Layer}) add(id);
+    for (int id : {Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, More, Layer}) add(id);
     add(key(1)); // the keyboard, entered at Esc (or where its focus was last)
     for (int id : {Help, Minimise, Exit}) add(id);
     return stops;
@@ -217,6 +246,12 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         return access;
     }
     if (e.id == Open) access.description = text(texts::recentFiles::kHowToReach);
+    if (e.id == More) {
+        // A button that opens a menu, which it describes.
+        access.role = QAccessible::ButtonMenu;
+        access.description = text(texts::layoutPicture::kExportPicture) + " " + text(texts::layoutPicture::kPrint) + " " +
+                             QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText);
+    }
     if (e.id == Layer)
         access.description = text(currentLayer_ == 0 ? texts::kUpperLayer : texts::kLowerLayer);
     return access;
@@ -489,7 +524,11 @@ void MainWindow::onCommand(int id) {
     case Exit: exitProgram(); break;
     case Save: useSettingsFile(true); break;
     case Open: useSettingsFile(false); break;
-    case Clear: changeConfiguration(Configuration(), ConfigurationViews(), ownedText(texts::mainWindow::kStepClear)); break;
+    case Clear:
+        changeConfiguration(Configuration(), ConfigurationViews(), ownedText(texts::mainWindow::kStepClear));
+        pictureTitle_.clear();
+        break;
+    case More: showMoreMenu(); break;
     case WriteKeys: runJob(DeviceJob::WriteKeys); break;
     case Backlight:
         if (services_.backlightSettings) {
@@ -555,6 +594,7 @@ void MainWindow::runJob(DeviceJob job) {
     if (job == DeviceJob::ReadAll) showReadBack(result, views);
     changeConfiguration(std::move(result), std::move(views), ownedText(texts::mainWindow::kStepReadAll));
     rememberSaved(); // the keyboard holds what the window shows
+    if (job == DeviceJob::ReadAll) pictureTitle_ = text(texts::layoutPicture::kKeyboardTitle);
 }
 
 bool MainWindow::useSettingsFile(bool save) {
@@ -573,6 +613,7 @@ bool MainWindow::saveSettingsFile(const QString& path) {
     }
     rememberSaved();
     if (services_.preferences) services_.preferences->addRecentFile(path);
+    pictureTitle_ = QFileInfo(path).fileName();
     return true;
 }
 
@@ -595,6 +636,7 @@ bool MainWindow::openSettingsFile(const QString& path) {
     name.english += " " + fileName;
     changeConfiguration(std::move(opened), std::move(openedViews), name);
     rememberSaved();
+    pictureTitle_ = QFileInfo(path).fileName();
     if (services_.preferences) services_.preferences->addRecentFile(path);
     if (const std::string told = describeSettingsSections(result, language()); !told.empty()) say(QString::fromStdString(told));
     return true;
@@ -705,6 +747,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     if (ctrlT) {
         setKeyTest(true);
+        return;
+    }
+    if (event->matches(QKeySequence::Print)) {
+        showPicture(PictureCommand::Print);
         return;
     }
     // The menu key is a context menu event of its own; Shift+F10 is the same without one.

@@ -13,6 +13,10 @@
 // last events in the information box; Escape held for a second also ends it. Nothing is grabbed: it
 // sees what the desktop gives the window. Ending it restores the window as it was.
 //
+// The More button beside the language button opens a menu (also Shift+F10 or the menu key on it):
+// Export picture… and Print… (Ctrl+P) show the picture of the layout as it prints and exports
+// (ui/dialogs/layout_picture_window.h), titled with the settings file last opened or saved.
+//
 // The settings files opened or saved last are kept between runs (Preferences): the Open button's
 // menu (a right click on it, or Shift+F10 or the menu key while it has the focus) lists the last
 // eight that still exist, newest first. The language the language button chooses is kept too.
@@ -111,6 +115,11 @@ public:
     bool mayEnd();
     // The help file the help command opens.
     static QString helpFilePath(const std::string& language);
+    // The More button's menu (filled when it shows), and showing it under the button.
+    QMenu* moreMenu() const { return moreMenu_; }
+    void showMoreMenu();
+    // Export picture… and Print… of that menu (Ctrl+P prints).
+    void showPicture(PictureCommand command);
 
 signals:
     // The configuration changed (an edit, Clear, Open, Read All).
@@ -189,6 +198,8 @@ private:
     bool escapeDown_ = false;
     QMenu* keyboardMenu_ = nullptr;
     QMenu* recentFilesMenu_ = nullptr;
+    QMenu* moreMenu_ = nullptr;
+    QString pictureTitle_; // the settings file last opened or saved, or what the keyboard holds
     int currentLayer_ = 0;
     int currentKey_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;
