@@ -21,10 +21,17 @@ int32_t selectedIndexOf(const ListViewTree& views) {
     return views.view.start + views.view.cursor;
 }
 
-// About the memory a list takes with its views: its texts and the lists under them.
+// About the memory a list takes: its texts and the lists under them.
 std::size_t listBytes(const ItemList& list) {
-    std::size_t bytes = sizeof(ItemList) + sizeof(ListViewTree);
+    std::size_t bytes = sizeof(ItemList);
     for (int32_t i = 0; i < list.count(); ++i) bytes += sizeof(std::string) + list.item(i).size() + listBytes(list.child(i));
+    return bytes;
+}
+
+// And its views: a view for it and for each list under it.
+std::size_t viewBytes(const ListViewTree& views) {
+    std::size_t bytes = sizeof(ListViewTree);
+    for (const ListViewTree& child : views.children) bytes += viewBytes(child);
     return bytes;
 }
 
@@ -33,7 +40,11 @@ std::size_t listBytes(const ItemList& list) {
 std::size_t KeySettingsEditor::bytesOf(const Step& step) {
     std::size_t bytes = sizeof(Step);
     for (const PageSide& side : step.pages) {
-        if (side.lists) bytes += listBytes(side.lists->entries) + listBytes(side.lists->record);
+        if (side.lists) {
+            const PageLists& lists = *side.lists;
+            bytes += listBytes(lists.entries) + viewBytes(lists.entriesViews) + listBytes(lists.record) +
+                     viewBytes(lists.recordViews);
+        }
     }
     return bytes;
 }

@@ -10,13 +10,19 @@ std::size_t heapBytesOf(const std::string& text) {
     return text.capacity() > std::string().capacity() ? text.capacity() + 1 : 0;
 }
 
-// A list with a view of it and of every list below.
 std::size_t bytesOfList(const ItemList& list) {
-    std::size_t bytes = sizeof(ItemList) + sizeof(ListViewTree);
+    std::size_t bytes = sizeof(ItemList);
     for (int32_t i = 0; i < list.count(); ++i) {
         bytes += sizeof(std::string) + heapBytesOf(list.item(i));
         bytes += bytesOfList(list.child(i));
     }
+    return bytes;
+}
+
+// The views beyond the tree's own object.
+std::size_t bytesOfViews(const ListViewTree& views) {
+    std::size_t bytes = views.children.capacity() * sizeof(ListViewTree);
+    for (const ListViewTree& child : views.children) bytes += bytesOfViews(child);
     return bytes;
 }
 
@@ -85,9 +91,10 @@ void ConfigurationHistory::exchange(Side& side, Configuration& configuration, Co
 
 std::size_t ConfigurationHistory::bytesOf(const Side& side) {
     std::size_t bytes = sizeof(Side) + side.keys.capacity() * sizeof(KeyState);
-    for (const KeyState& key : side.keys) bytes += bytesOfList(key.assignment.sequence) - sizeof(ItemList);
+    for (const KeyState& key : side.keys)
+        bytes += bytesOfList(key.assignment.sequence) - sizeof(ItemList) + bytesOfViews(key.sequenceViews);
     for (const std::optional<ListState>* list : {&side.macros, &side.combos, &side.emulations}) {
-        if (*list) bytes += bytesOfList((*list)->list);
+        if (*list) bytes += sizeof(ListState) + bytesOfList((*list)->list) - sizeof(ItemList) + bytesOfViews((*list)->views);
     }
     return bytes;
 }
