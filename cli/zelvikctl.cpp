@@ -11,6 +11,7 @@
 #include "jobs/firmware_update.h"
 #include "jobs/key_vectors.h"
 #include "jobs/key_words.h"
+#include "jobs/verification.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "settings/settings_file.h"
@@ -38,6 +39,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitDevice = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitDiffers = 3; // the keyboard holds something else than was written, or than the file
+// diff, as diff(1) answers: the same, different, or trouble (a file, the keyboard).
+constexpr int kDiffSame = 0;
+constexpr int kDiffDifferent = 1;
+constexpr int kDiffTrouble = 2;
 
 class Session {
 public:
@@ -78,6 +83,7 @@ private:
     int exportJson();
     int importJson();
     int draw();
+    int diff();
 
     const Options& options_;
     Configuration configuration_;
@@ -128,6 +134,7 @@ int Session::run() {
     if (options_.command == "export") return exportJson();
     if (options_.command == "import") return importJson();
     if (options_.command == "draw") return draw();
+    if (options_.command == "diff") return diff();
     if (!setUpDevice()) return kExitUsage;
     if (options_.command == "detect") return detect();
     if (options_.command == "version") return version();
@@ -354,6 +361,51 @@ int Session::verify() {
                                                      texts::cli::kKeysOverLimitNotCompared));
     default: complain(texts::device::kTransferFailed); return kExitDevice;
     }
+}
+
+// Two files compared, or a file and what the keyboard holds, by the rules of verify; files also by
+// their predefined entries. Any trouble is status 2, as diff's.
+int Session::diff() {
+    const std::string& first = options_.arguments[0];
+    if (readSettings(first) != kExitOk) return kDiffTrouble;
+    const Configuration before = configuration_;
+    std::vector<KeyOverLimit> overLimit = keysOverLimit(before);
+    if (!overLimit.empty())
+        return fileError(first, describeKeysOverLimit(overLimit, options_.language, texts::compare::kKeysOverLimitNotCompared));
+    Differences differences;
+    const BilingualText* firstLine = &texts::compare::kFilesDiffer;
+    if (options_.arguments.size() == 2) {
+        const std::string& second = options_.arguments[1];
+        configuration_ = Configuration();
+        if (readSettings(second) != kExitOk) return kDiffTrouble;
+        overLimit = keysOverLimit(configuration_);
+        if (!overLimit.empty())
+            return fileError(second,
+                             describeKeysOverLimit(overLimit, options_.language, texts::compare::kKeysOverLimitNotCompared));
+        differences = compareConfigurations(before, configuration_);
+    } else {
+        if (!setUpDevice() || openKeyboard() != kExitOk) return kDiffTrouble;
+        auto bar = std::make_shared<ProgressBar>(isatty(STDERR_FILENO) && !options_.trace);
+        JobResult result;
+        session_.startTask(
+            DeviceJob::Verify,
+            [&](Keyboard& keyboard, JobTarget* progress) {
+                result = runVerify(before, keyboard, progress);
+                return result.outcome;
+            },
+            bar);
+        session_.waitForJob();
+        bar->finish();
+        if (result.outcome != JobOutcome::Succeeded && result.outcome != JobOutcome::Differs) {
+            complain(texts::device::kTransferFailed);
+            return kDiffTrouble;
+        }
+        differences = result.differences;
+        firstLine = &texts::cli::kKeyboardDiffers;
+    }
+    if (differences.empty()) return kDiffSame;
+    std::cout << describeDifferences(differences, options_.language, *firstLine) << '\n';
+    return kDiffDifferent;
 }
 
 int Session::show() {

@@ -18,6 +18,9 @@ inline constexpr Rgb kCaptionGrey{200, 200, 200};
 inline constexpr Rgb kSelectedGreen{0, 255, 0};
 // Hover, selection and the text of edit displays.
 inline constexpr Rgb kAccentOrange{255, 111, 0};
+// A key that differs in a comparison (the main window's Compare): a frame of its own, apart from
+// selection and hover.
+inline constexpr Rgb kDiffersMagenta{255, 64, 200};
 // The ground of edit displays and lists.
 inline constexpr Rgb kDarkGround{20, 20, 20};
 // Placeholder and secondary text.

@@ -239,8 +239,8 @@ std::array<ElementEntry, kMainElementCount> mainWindowElements() {
     brand.selectedTextColour = kDimText;
     e[130] = brand;
     // The menu button: its caption, and room for the menu's mark at its right end.
-    e[131] = named(button(More, R(893, 95, 958, 130), ButtonLook::Toolbar), texts::layoutPicture::kMoreButton);
-    e[132] = label(MoreCaption, R(893, 101, 946, 130), texts::layoutPicture::kMoreButton);
+    e[kMainMoreIndex] = named(button(More, R(893, 95, 958, 130), ButtonLook::Toolbar), texts::layoutPicture::kMoreButton);
+    e[kMainMoreIndex + 1] = label(MoreCaption, R(893, 101, 946, 130), texts::layoutPicture::kMoreButton);
     return namedByCaptions(e, false);
 }
 

@@ -193,11 +193,13 @@ inline constexpr int kMainElementCount = 133;
 // captions from kMainFirstCaptionIndex; then the More button and its caption.
 inline constexpr int kMainKeyIndexBase = 11;
 inline constexpr int kMainFirstCaptionIndex = 120;
+inline constexpr int kMainMoreIndex = 131;
 inline constexpr KeyRect kMainInfoBox{27, 506, 27 + 933, 506 + 144};
 namespace mainid {
 inline constexpr int Language = 85, Help = 87, Minimise = 88, Exit = 89, Save = 90, Open = 91, Clear = 92,
                      WriteKeys = 93, Backlight = 94, ReadAll = 95, Firmware = 96, Layer = 97;
-// The menu button beside the language button: the picture of the layout (export, print).
+// The menu button beside the language button: the picture of the layout (export, print) and comparing
+// the configuration with a file or the keyboard.
 inline constexpr int More = 98, MoreCaption = 80;
 inline constexpr int FirstKey = 100; // id = slot + 99
 constexpr int key(KeySlot slot) { return FirstKey - 1 + slot; }

@@ -29,16 +29,15 @@ bool readBackKeys(Keyboard& device, const ExpectedKeys& expected, JobTarget* tar
     // Emptied first, so that a slot the keyboard sends nothing for reads as empty rather than as sent.
     if (!device.prepare() || !device.readKeyConfigurationFromDev(progress.get())) return false;
     std::vector<int32_t> v(kHeldVectorCapacity);
+    ExpectedKeys held;
     for (int layer = 0; layer < kLayerCount; ++layer) {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
             if (!device.getKeyConfiguration(layer, slot, v.data(), kHeldVectorCapacity)) return false;
-            const std::span<const int32_t> held(v.data(), heldVectorLength(v.data(), v.size()));
-            const std::vector<int32_t>& wanted = expected[static_cast<size_t>(keyTableIndex(slot, layer))];
-            if (!std::equal(held.begin(), held.end(), wanted.begin(), wanted.end())) {
-                differences.push_back({{slot, layer}, std::vector<int32_t>(held.begin(), held.end()), wanted});
-            }
+            held[static_cast<size_t>(keyTableIndex(slot, layer))].assign(
+                v.begin(), v.begin() + static_cast<std::ptrdiff_t>(heldVectorLength(v.data(), v.size())));
         }
     }
+    differences = differingKeys(expected, held);
     return true;
 }
 

@@ -213,13 +213,15 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
     } else {
         options.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
     }
+    // --keyboard stands for a draw's first file.
     const std::size_t needed = command->arguments - (options.draw.keyboard && command->arguments > 0 ? 1 : 0);
-    if (options.arguments.size() < needed || options.arguments.size() > needed + command->optionalArguments) {
-        auto files = [](std::size_t n) {
-            return n == 0 ? std::string("no file") : n == 1 ? std::string("one file") : std::to_string(n) + " files";
+    const std::size_t most = needed + command->optionalArguments;
+    if (options.arguments.size() < needed || options.arguments.size() > most) {
+        const auto number = [](std::size_t n) {
+            return n == 0 ? std::string("no") : n == 1 ? std::string("one") : n == 2 ? std::string("two") : std::to_string(n);
         };
-        error = "'" + options.command + (options.draw.keyboard ? " --keyboard" : "") + "' takes " + files(needed) +
-                (command->optionalArguments == 0 ? std::string() : " or " + files(needed + command->optionalArguments));
+        error = "'" + options.command + (options.draw.keyboard ? " --keyboard" : "") + "' takes " +
+                (most == needed ? std::string() : number(needed) + " or ") + number(most) + (most == 1 ? " file" : " files");
         return std::nullopt;
     }
     return options;

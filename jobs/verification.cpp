@@ -42,6 +42,59 @@ std::size_t heldVectorLength(const int32_t* v, std::size_t capacity) {
     return static_cast<std::size_t>(std::min<int64_t>(length, static_cast<int64_t>(capacity)));
 }
 
+std::vector<KeyDifference> differingKeys(const ExpectedKeys& expected, const ExpectedKeys& held) {
+    std::vector<KeyDifference> keys;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            const auto index = static_cast<size_t>(keyTableIndex(slot, layer));
+            // An empty expectation is a key the keyboard cannot hold: it matches nothing.
+            if (!expected[index].empty() && held[index] == expected[index]) continue;
+            keys.push_back({{slot, layer}, held[index], expected[index]});
+        }
+    }
+    return keys;
+}
+
+namespace {
+
+const ItemList& predefinedList(const Configuration& configuration, PredefinedList list) {
+    switch (list) {
+    case PredefinedList::Combos: return configuration.predefinedCombos;
+    case PredefinedList::Macros: return configuration.predefinedMacros;
+    case PredefinedList::Emulations: break;
+    }
+    return configuration.predefinedEmulations;
+}
+
+EntryDifference::Entry entryAt(const ItemList& list, int index) {
+    if (index >= list.count()) return {};
+    return {true, list.item(index), list.child(index)};
+}
+
+} // namespace
+
+Differences compareConfigurations(const Configuration& before, const Configuration& after) {
+    const ItemCodeIndex codes;
+    Differences differences;
+    differences.keys = differingKeys(expectedKeys(before, codes), expectedKeys(after, codes));
+    differences.areas = differingAreas(expectedLight(before), expectedLight(after));
+    for (PredefinedList list : {PredefinedList::Combos, PredefinedList::Macros, PredefinedList::Emulations}) {
+        const ItemList& a = predefinedList(before, list);
+        const ItemList& b = predefinedList(after, list);
+        for (int index = 0; index < std::max(a.count(), b.count()); ++index) {
+            EntryDifference entry{list, index, entryAt(a, index), entryAt(b, index)};
+            if (!(entry.before == entry.after)) differences.entries.push_back(std::move(entry));
+        }
+    }
+    return differences;
+}
+
+std::vector<KeyOnLayer> differingKeyList(const Differences& differences) {
+    std::vector<KeyOnLayer> keys;
+    for (const KeyDifference& key : differences.keys) keys.push_back(key.key);
+    return keys;
+}
+
 std::vector<AreaDifference> differingAreas(const std::array<int32_t, 9>& expected, const std::array<int32_t, 9>& held) {
     std::vector<AreaDifference> areas;
     for (int area = 1; area <= kAreaCount; ++area) {
@@ -77,12 +130,35 @@ std::string describeAreaDifference(const AreaDifference& area, std::string_view 
            describeColour(area.held);
 }
 
+namespace {
+
+// An entry as its name and its rows with the list's timing, as show words a key of its kind.
+std::string describeEntry(const EntryDifference::Entry& entry, PredefinedList list, std::string_view language) {
+    if (!entry.present) return std::string(texts::compare::kNoEntry.in(language));
+    KeyAssignment key;
+    key.kind = list == PredefinedList::Combos ? KindCombo : list == PredefinedList::Macros ? KindMacro : KindEmulation;
+    key.sequence = entry.steps;
+    if (entry.steps.empty()) return entry.name;
+    return entry.name + " [" + describeKeyInFull(key, language) + "]";
+}
+
+} // namespace
+
+std::string describeEntryDifference(const EntryDifference& entry, std::string_view language) {
+    const std::string place =
+        withTexts(texts::compare::kEntryPlace.in(language),
+                   {texts::compare::kLists[static_cast<size_t>(entry.list)].in(language), std::to_string(entry.index + 1)});
+    return place + describeEntry(entry.before, entry.list, language) +
+           std::string(texts::keyWords::kSentToHeld.in(language)) + describeEntry(entry.after, entry.list, language);
+}
+
 std::string describeDifferences(const Differences& differences, std::string_view language,
                                 const BilingualText& firstLine) {
     if (differences.empty()) return {};
     std::string text(firstLine.in(language));
     for (const KeyDifference& key : differences.keys) text += '\n' + describeKeyDifference(key, language);
     for (const AreaDifference& area : differences.areas) text += '\n' + describeAreaDifference(area, language);
+    for (const EntryDifference& entry : differences.entries) text += '\n' + describeEntryDifference(entry, language);
     return text;
 }
 

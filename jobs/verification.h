@@ -67,13 +67,46 @@ struct AreaDifference {
     friend bool operator==(const AreaDifference&, const AreaDifference&) = default;
 };
 
-// Keys in table order, then areas in order.
+// The three predefined lists of a settings file, in file order.
+enum class PredefinedList { Combos, Macros, Emulations };
+
+// A predefined entry that differs between two settings files (the keyboard keeps none): the entry at
+// `index` (0-based) of one of the three lists, before and after. An entry is its name and its rows with
+// the list's timing; `present` is false where one list ends before the other.
+struct EntryDifference {
+    struct Entry {
+        bool present = false;
+        std::string name;
+        ItemList steps;
+        friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    PredefinedList list = PredefinedList::Macros;
+    int index = 0;
+    Entry before;
+    Entry after;
+    friend bool operator==(const EntryDifference&, const EntryDifference&) = default;
+};
+
+// Keys in table order, then areas in order, then predefined entries (combinations, macros, emulations).
 struct Differences {
     std::vector<KeyDifference> keys;
     std::vector<AreaDifference> areas;
-    bool empty() const { return keys.empty() && areas.empty(); }
+    std::vector<EntryDifference> entries;
+    bool empty() const { return keys.empty() && areas.empty() && entries.empty(); }
     friend bool operator==(const Differences&, const Differences&) = default;
 };
+
+// The keys whose definition in `held` is not the one in `expected`, in table order; `held` is what
+// the keyboard sent back (or would send back for another configuration).
+std::vector<KeyDifference> differingKeys(const ExpectedKeys& expected, const ExpectedKeys& held);
+
+// Two configurations compared as the keyboard would hold them, by the rules above (key by key, area by
+// area), plus what a settings file keeps and the keyboard does not: the predefined entries, compared
+// entry by entry in each list. "sent" is `before`, "held" is `after`. Key lights and the names of a
+// key's rows are not compared: the keyboard keeps neither, and a file compared with a keyboard that was
+// written from the other file must read the same. Both configurations must fit the keyboard
+// (keysOverLimit empty): a key it cannot hold compares as different from everything.
+Differences compareConfigurations(const Configuration& before, const Configuration& after);
 
 // The areas whose colour in `held` is not the one in `expected` (both in the order of expectedLight).
 std::vector<AreaDifference> differingAreas(const std::array<int32_t, 9>& expected, const std::array<int32_t, 9>& held);
@@ -85,7 +118,13 @@ std::string describeKeyDifference(const KeyDifference& key, std::string_view lan
 // An area that differs: "Backlight area 1 (main block): 0, 137, 225 → 1, 137, 225".
 std::string describeAreaDifference(const AreaDifference& area, std::string_view language);
 
-// The message, in `language`: the first line, then one line per key and one per area that differs.
+// A predefined entry that differs: "Predefined macros, entry 2: Copy (A,50,A) → not set".
+std::string describeEntryDifference(const EntryDifference& entry, std::string_view language);
+
+// The keys that differ, as a set of keys on layers (for marking them on the drawn keyboard).
+std::vector<KeyOnLayer> differingKeyList(const Differences& differences);
+
+// The message, in `language`: the first line, then one line per key, area and entry that differs.
 // Empty when nothing differs.
 std::string describeDifferences(const Differences& differences, std::string_view language,
                                 const BilingualText& firstLine = texts::device::kWrittenDiffers);

@@ -574,6 +574,38 @@ namespace json {
 inline constexpr BilingualText kRefused{"JSON 有误，未写入任何文件：", "the JSON is refused, nothing was written: "};
 inline constexpr BilingualText kCannotRead{"无法读取：", "cannot be read: "};
 } // namespace json
+// ---- Comparing configurations: zelvikctl diff, and Compare in the main window ----
+namespace compare {
+// zelvikctl diff, first line when the two differ (then one line per key, area and entry).
+inline constexpr BilingualText kFilesDiffer{
+    "两个文件不同。下列各项为：第一个文件中的内容 → 第二个文件中的内容。",
+    "The files differ. Each line: what the first file holds → what the second holds."};
+// A predefined entry that differs (%1: the list, %2: the entry's number from 1).
+inline constexpr BilingualText kEntryPlace{"%1第 %2 项：", "%1, entry %2: "};
+inline constexpr BilingualText kLists[] = {
+    {"预定义组合键", "Predefined combinations"}, {"预定义宏", "Predefined macros"}, {"预定义模拟击键", "Predefined emulations"}};
+// An entry one of the lists does not have.
+inline constexpr BilingualText kNoEntry{"无此项", "no entry"};
+// Either file holds keys the keyboard cannot hold: nothing is compared.
+inline constexpr BilingualText kKeysOverLimitNotCompared{
+    "未比较：键盘装不下下列按键的内容。", "Not compared: the keyboard cannot hold the keys below."};
+// The main window: the commands, in the More menu.
+inline constexpr BilingualText kWithFile{"与文件比较…", "Compare with file…"};
+inline constexpr BilingualText kWithKeyboard{"与键盘比较", "Compare with keyboard"};
+// The information box while a comparison is shown: its first line, then the differences; %1 the file's
+// name. Escape leaves.
+inline constexpr BilingualText kWindowDiffersFromFile{
+    "比较：窗口中的配置 → %1（按 Esc 结束比较）", "Compare: the window's configuration → %1 (Escape ends the comparison)"};
+inline constexpr BilingualText kWindowDiffersFromKeyboard{
+    "比较：窗口中的配置 → 键盘中的内容（按 Esc 结束比较）",
+    "Compare: the window's configuration → what the keyboard holds (Escape ends the comparison)"};
+inline constexpr BilingualText kSameAsFile{"窗口中的配置与 %1 相同。", "The window's configuration is the same as %1."};
+inline constexpr BilingualText kSameAsKeyboard{"窗口中的配置与键盘中的内容相同。",
+                                               "The window's configuration is what the keyboard holds."};
+// A marked key's accessible description starts with this, then what differs.
+inline constexpr BilingualText kKeyDiffers{"不同：", "Differs: "};
+} // namespace compare
+// ---- end of comparing configurations ----
 
 // ---- The recent files of the main window (the Open button's menu) ----
 namespace recentFiles {
@@ -733,6 +765,8 @@ inline constexpr std::string_view kZelvikctlUsage =
     "                        extension gives the format: .svg, .png or .pdf (one page per layer, then the\n"
     "                        legend); needs no display. DRAWING: --layer 1|2 (one layer; both by default),\n"
     "                        --dark, --scale N (PNG pixels per point, 1 to 8), --paper a4|letter (PDF)\n"
+    "  diff A.pro [B.pro]    list what differs from A to B, or to the keyboard without B:\n"
+    "                        exit 0 the same, 1 different, 2 trouble\n"
     "\n"
     "write-keys and backlight read the keyboard back and compare it with what they wrote.\n"
     "\n"

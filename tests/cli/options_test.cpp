@@ -44,9 +44,9 @@ TEST(ZelvikctlOptions, ExportTakesItsOutputFileOrNone) {
         EXPECT_EQ(o->arguments.size(), args.size() - 1);
     }
     EXPECT_FALSE(parse({"import", "a.json"}, error));
-    EXPECT_EQ(error, "'import' takes 2 files");
+    EXPECT_EQ(error, "'import' takes two files");
     EXPECT_FALSE(parse({"export"}, error));
-    EXPECT_EQ(error, "'export' takes one file or 2 files");
+    EXPECT_EQ(error, "'export' takes one or two files");
 }
 
 TEST(ZelvikctlOptions, BadUsageSaysWhy) {
@@ -113,7 +113,7 @@ TEST(ZelvikctlOptions, DrawOptions) {
         std::vector<std::string> args;
         const char* says;
     } bad[] = {
-        {{"draw", "a.pro"}, "'draw' takes 2 files"},
+        {{"draw", "a.pro"}, "'draw' takes two files"},
         {{"draw", "--keyboard", "a.pro", "a.svg"}, "'draw --keyboard' takes one file"},
         {{"draw", "--layer", "3", "a.pro", "a.svg"}, "bad --layer '3'"},
         {{"draw", "--scale", "0", "a.pro", "a.png"}, "bad --scale '0'"},

@@ -496,6 +496,82 @@ TEST_F(ZelvikctlTest, KeysTheKeyboardCannotHoldAreNamedAndNothingIsSent) {
 // The simulated keyboard answers one request only after the read has given up; its answer waits in
 // the keyboard for the next run. The next runs still get their own answers: the right version text and
 // the table the keyboard holds.
+// diff answers as diff(1) does: 0 the same, 1 different (listed as verify lists), 2 trouble.
+TEST_F(ZelvikctlTest, DiffListsWhatDiffersWithTheExitStatusesOfDiff) {
+    single(1, 0, KindSingle, 43);
+    assign(4, 1, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3);
+    save("a.pro");
+    // What the keyboard keeps the same is no difference: key directions, a key's light.
+    assign(4, 1, KindMacro, {"A UP", "<50 ms>", "A Down"}, 3);
+    model.keys[1][0].light = LightRed;
+    save("same.pro");
+    model.keys[1][0].code = 44;
+    single(40, 0, KindMultimedia, 110);
+    model.areaColour[2] = {1, 2, 3};
+    ItemList copy;
+    for (const char* step : {"C Down", "C UP"}) copy.appendRaw(step, ItemList());
+    model.predefinedMacros.appendRaw("Copy", copy);
+    save("b.pro");
+    model.resetToDefaults();
+    assign(40, 1, KindCombo, std::vector<std::string>(59, "A"));
+    save("too-long.pro");
+    std::ofstream(dir / "broken.pro") << "<Zelvik><CurrentSettings";
+    const std::string filesDiffer(texts::compare::kFilesDiffer.english);
+    const std::string keyboardDiffers(texts::cli::kKeyboardDiffers.english);
+    const std::string caps = functionCatalogue().codeDisplayName(42); // A (43) with its lowest bit altered
+    const std::string code44 = functionCatalogue().codeWords(44, "en-US");
+    const std::string code110 = functionCatalogue().codeWords(110, "en-US");
+    struct Case {
+        const char* args;
+        int status;
+        std::string out, err; // exactly, or (starting with '~') containing the rest
+    };
+    const Case cases[] = {
+        {"diff a.pro a.pro", 0, "", ""},
+        {"diff a.pro same.pro", 0, "", ""},
+        {"diff a.pro b.pro", 1,
+         // Worded as the keyboard would hold it: a read brings a code back under the kind it belongs to.
+         filesDiffer + "\nEsc, LevelUp (slot 1): Single A → Single " + code44 + "\n], LevelUp (slot 40): not set → Multimedia " +
+             code110 + "\nBacklight area 2 (navigation block): 0, 144, 73 → 1, 2, 3\n" +
+             "Predefined macros, entry 1: no entry → Copy [C,C (loop count 1, recorded delays)]\n",
+         ""},
+        {"diff b.pro a.pro", 1, "~Predefined macros, entry 1: Copy [C,C (loop count 1, recorded delays)] → no entry\n", ""},
+        // Against the keyboard: a keyboard never written, then written, then stored wrongly.
+        {"diff a.pro", 1, "~Backlight area 3 (numeric keypad): 161, 72, 117 → 0, 0, 0\n", ""},
+        {"write-keys a.pro", 0, "OK! 2 keys written and verified.\n", ""},
+        {"backlight a.pro", 0, "~written and verified", ""},
+        {"diff a.pro", 0, "", ""},
+        {"diff same.pro", 0, "", ""},
+        {"--simulate-fault=corrupt:112 --no-verify write-keys a.pro", 0, "OK! 2 keys written.\n", ""},
+        {"diff a.pro", 1,
+         keyboardDiffers + "\nF3, LevelDn (slot 4): Macro A,50,A (loop count 3, recorded delays) → Macro A,50," + caps +
+             " (loop count 3, recorded delays)\n",
+         ""},
+        {"--lang zh-CN diff a.pro", 1, "~F3，下档键（键位 4）：宏键 A,50,A（循环次数 3，录制的延时） → 宏键", ""},
+        // Trouble: files, usage, the keyboard.
+        {"diff a.pro missing.pro", 2, "", "~missing.pro"},
+        {"diff broken.pro a.pro", 2, "", "~broken.pro"},
+        {"diff too-long.pro a.pro", 2, "",
+         "zelvikctl: too-long.pro: Not compared: the keyboard cannot hold the keys below.\n], LevelDn (slot 40): a "
+         "combination of 59 keys, at most 58\n"},
+        {"diff", 2, "", "~'diff' takes one or two files"},
+        {"diff a.pro b.pro c.pro", 2, "", "~'diff' takes one or two files"},
+        {"--simulate-fault=read:1 diff a.pro", 2, "", "~" + std::string(texts::device::kTransferFailed.english)},
+        {"--simulate-fault=absent diff a.pro", 2, "", "Keyboard is not connected!\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(std::string("--simulate=state.bin --lang en-US ") + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.err;
+        for (const auto& [got, wanted, stream] : {std::tuple{r.out, c.out, "out"}, std::tuple{r.err, c.err, "err"}}) {
+            if (!wanted.empty() && wanted[0] == '~') {
+                EXPECT_NE(got.find(wanted.substr(1)), std::string::npos) << c.args << " " << stream << ":\n" << got;
+            } else {
+                EXPECT_EQ(got, wanted) << c.args << " " << stream;
+            }
+        }
+    }
+}
+
 TEST_F(ZelvikctlTest, AnAnswerThatCameTooLateIsNotTakenForTheNextOnes) {
     single(1, 0, KindSingle, 43);
     assign(4, 0, KindMacro, std::vector<std::string>(120, "A"), 2, true); // three records
@@ -629,7 +705,7 @@ TEST_F(ZelvikctlTest, DrawsAFileOrTheKeyboardWithoutADisplay) {
         {"draw missing.pro out.svg", 2, "missing.pro: ", ""},
         {"draw in.pro no-such-folder/out.svg", 2, "no-such-folder/out.svg: ", ""},
         {"draw --layer 3 in.pro out.svg", 2, "bad --layer '3'", ""},
-        {"draw in.pro", 2, "'draw' takes 2 files", ""},
+        {"draw in.pro", 2, "'draw' takes two files", ""},
         {"--simulate-fault=absent --simulate draw --keyboard kbd.svg", 1, "Keyboard is not connected", ""},
     };
     for (const Case& c : cases) {

@@ -21,9 +21,11 @@ TEST(WindowTablesTest, MainWindowElementsFollowTheSlotNumbering) {
             EXPECT_EQ(key.id, -1) << "element of undrawn slot " << s << " stays default";
         }
     }
-    for (size_t i = tables::kMainFirstCaptionIndex; i < e.size(); ++i) {
+    for (size_t i = tables::kMainFirstCaptionIndex; i < tables::kMainMoreIndex; ++i) {
         EXPECT_EQ(e[i].kind, tables::ElementKind::Label);
     }
+    EXPECT_EQ(e[tables::kMainMoreIndex].kind, tables::ElementKind::Button);
+    EXPECT_EQ(e[tables::kMainMoreIndex + 1].kind, tables::ElementKind::Label);
 }
 
 TEST(WindowTablesTest, KeySettingsTableHasItsControlsInDrawingOrder) {

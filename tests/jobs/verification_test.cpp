@@ -291,6 +291,13 @@ TEST_F(VerifiedWriteTest, WhatTheKeyboardKeepsDifferentlyByDesignIsNoDifference)
         const JobResult result = runVerify(compared, *device, nullptr);
         EXPECT_EQ(result.outcome, c.same ? JobOutcome::Succeeded : JobOutcome::Differs) << c.rule;
         EXPECT_EQ(result.differences.keys.size(), c.same ? 0u : 1u) << c.rule;
+        // Two files compare by the same rules: as the keyboard would hold them, to the same differences.
+        const Differences files = compareConfigurations(compared, written);
+        EXPECT_EQ(files.keys, result.differences.keys) << c.rule;
+        EXPECT_TRUE(files.areas.empty()) << c.rule;
+        // What a file keeps and the keyboard does not: the predefined entries (the key lights are not).
+        ASSERT_EQ(files.entries.size(), 1u) << c.rule;
+        EXPECT_EQ(describeEntryDifference(files.entries[0], "en-US"), "Predefined macros, entry 1: Mine → no entry") << c.rule;
     }
 
     // Colours keep their low 8 bits.

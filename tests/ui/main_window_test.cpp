@@ -884,6 +884,79 @@ TEST_F(MainWindowTest, TheAccessibleTreeNamesEveryElementInBothLanguages) {
     EXPECT_EQ(keyDialogs, std::vector<int>{4}) << "the press action opens the key's settings";
 }
 
+// Compare with file and with keyboard, from the More menu: the keys that differ on the shown layer are
+// marked and say what differs, the information box lists every difference, Escape or an edit ends it.
+TEST_F(MainWindowTest, ACompareMarksDescribesAndListsWhatDiffersUntilEscape) {
+    MainWindow& w = window();
+    click(&w, buttonPoint(tables::mainid::Language)); // English
+    edit(w, [](Configuration& c) {
+        c.keys[2][0].kind = KindSingle; // F1
+        c.keys[2][0].code = 43;
+        c.keys[3][0].kind = KindSingle; // F2: the same in the file, but for its light
+        c.keys[3][0].code = 43;
+    });
+    Configuration file = w.configuration();
+    file.keys[2][0].code = 44;
+    file.keys[3][0].light = LightRed;
+    file.keys[30][1].kind = KindSingle;
+    file.keys[30][1].code = 43;
+    file.predefinedCombos.appendRaw("Mine", ItemList());
+    stored = std::make_unique<Configuration>(file);
+    const Configuration before = w.configuration();
+
+    w.showMoreMenu();
+    QMenu* menu = w.moreMenu();
+    // After the picture's Export picture… and Print…, and a separator.
+    ASSERT_EQ(menu->actions().size(), 5);
+    EXPECT_TRUE(menu->actions()[2]->isSeparator());
+    QAction* withFile = menu->actions()[3];
+    QAction* withKeyboard = menu->actions()[4];
+    EXPECT_EQ(withFile->text(), "Compare with file…");
+    EXPECT_EQ(withKeyboard->text(), "Compare with keyboard");
+    withFile->trigger();
+    menu->close();
+    EXPECT_EQ(opens, 1);
+    ASSERT_TRUE(w.comparing());
+    EXPECT_EQ(w.configuration(), before) << "a comparison changes nothing";
+    EXPECT_EQ(differingKeyList(w.comparison()), (std::vector<KeyOnLayer>{{2, 0}, {30, 1}}));
+    const std::string info = w.infoText();
+    EXPECT_EQ(info.find("Compare: the window's configuration → test.pro"), 0u) << info;
+    EXPECT_NE(info.find("F1, LevelUp (slot 2): Single A → Single "), std::string::npos) << info;
+    EXPECT_NE(info.find("Predefined combinations, entry 1: no entry → Mine"), std::string::npos) << info;
+    const auto described = [&](const char* key) {
+        QAccessibleInterface* a = accessibleChild(&w, key);
+        return a ? a->text(QAccessible::Description) : QString("(no key)");
+    };
+    EXPECT_TRUE(described("F1").startsWith("Differs: F1, LevelUp (slot 2): Single A → Single ")) << described("F1").toStdString();
+    EXPECT_FALSE(described("F2").startsWith("Differs")) << "a key's light is no difference";
+    // Pointing at a key keeps the listing.
+    mouseMove(&w, buttonPoint(tables::mainid::key(2)));
+    EXPECT_EQ(w.infoText(), info);
+
+    pressKeys(&w, Qt::Key_Escape, {});
+    EXPECT_FALSE(w.comparing());
+    EXPECT_FALSE(described("F1").startsWith("Differs"));
+
+    // The keyboard, read into a copy; an edit ends the comparison it no longer matches.
+    session.readBack = [](Configuration& m) { m.keys[2][0].code = 45; };
+    w.showMoreMenu();
+    menu->actions()[4]->trigger();
+    menu->close();
+    ASSERT_TRUE(w.comparing());
+    EXPECT_EQ(w.configuration(), before);
+    EXPECT_EQ(differingKeyList(w.comparison()), (std::vector<KeyOnLayer>{{2, 0}}));
+    EXPECT_EQ(w.infoText().find("Compare: the window's configuration → what the keyboard holds"), 0u) << w.infoText();
+    click(&w, buttonPoint(tables::mainid::Language)); // the listing follows the language
+    EXPECT_EQ(w.infoText().find("比较："), 0u) << w.infoText();
+    edit(w, [](Configuration& c) { c.keys[2][0].code = 45; });
+    EXPECT_FALSE(w.comparing());
+
+    // Nothing differs: said so, nothing marked.
+    w.compareWith(w.configuration(), "same.pro");
+    EXPECT_TRUE(w.comparison().empty());
+    EXPECT_EQ(w.infoText(), "窗口中的配置与 same.pro 相同。");
+}
+
 // Tab moves between the tool buttons, the switches and the drawn keyboard; the arrows move to the
 // nearest key in their direction, and stay at the keyboard's edge; Enter opens the focused key.
 TEST_F(MainWindowTest, TheKeyboardAloneReachesAndOpensAKey) {

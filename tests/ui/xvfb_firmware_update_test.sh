@@ -39,10 +39,11 @@ at() {
     xdotool mousemove $(($1)) $(($2)) click 1
     sleep 0.3
 }
-# Presses KEY in the message box titled TITLE (waiting for it) and waits for it to close.
+# Presses KEY in the message box titled TITLE (waiting for it: up to 40 s, as the download, the
+# keyboard's restart and the comparison come before it) and waits for it to close.
 answer() {
     local box
-    await window_named "$1" >/dev/null || fail "no box titled $1"
+    await window_named "$1" >/dev/null || await window_named "$1" >/dev/null || fail "no box titled $1"
     box=$(window_named "$1")
     sleep 0.3
     xdotool windowactivate --sync "$box" 2>/dev/null || true
@@ -59,13 +60,17 @@ at "X + 690" "Y + 112" # Update: the firmware window
 await window_named "Firmware Update" >/dev/null || fail "no firmware window"
 eval "$(xdotool getwindowgeometry --shell "$(window_named "Firmware Update")")"
 at "X + 88" "Y + 218" # its Update, without a file: the file dialog
-sleep 1.5
+await window_named "Open" >/dev/null || fail "no file dialog"
+sleep 0.5
 xdotool type --delay 5 "$work/fw.hex"
 xdotool key Return
 # The offer to save the configuration first: Don't Save (the button after the default Save).
 await message_box >/dev/null || fail "no offer to save"
+offer=$(message_box)
 sleep 0.3
+xdotool windowactivate --sync "$offer" 2>/dev/null || true
 xdotool key Tab space
+await test "$(message_box)" != "$offer" || fail "the offer to save did not close"
 answer "Problem updating the firmware" Return # Restore or Keep: Restore
 await window_named "Firmware downloaded" >/dev/null || fail "no report after Restore"
 

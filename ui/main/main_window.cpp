@@ -2,6 +2,7 @@
 
 #include "forms/window_tables.h"
 #include "jobs/key_vectors.h"
+#include "jobs/key_words.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "res/qt_rect.h"
@@ -15,7 +16,10 @@
 #include "ui/skin/skin_style.h"
 #include "ui/skin/ui_text.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QPen>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -87,6 +91,9 @@ MainWindow::MainWindow(DeviceSession& session, DialogServices services, std::str
                                               [this] { showPicture(PictureCommand::Print); });
         print->setShortcut(QKeySequence::Print); // shown in the menu; the window takes Ctrl+P itself
         print->setShortcutContext(Qt::WidgetShortcut);
+        moreMenu_->addSeparator();
+        moreMenu_->addAction(text(texts::compare::kWithFile), this, [this] { compareWithFile(); });
+        moreMenu_->addAction(text(texts::compare::kWithKeyboard), this, [this] { compareWithKeyboard(); });
     });
 }
 
@@ -100,6 +107,82 @@ void MainWindow::showMoreMenu() {
 
 void MainWindow::showPicture(PictureCommand command) {
     if (services_.layoutPicture) services_.layoutPicture(this, configuration_, pictureTitle_, command, language());
+}
+
+void MainWindow::compareWithFile() {
+    const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, false) : QString();
+    if (path.isEmpty() || !services_.loadSettings) return;
+    Configuration other;
+    ConfigurationViews otherViews; // a comparison is of values
+    const SettingsFileResult result = services_.loadSettings(other, otherViews, path.toStdString());
+    if (!result.ok()) {
+        const std::string why = result.status == SettingsFileStatus::NoSections ? describeSettingsSections(result, language())
+                                                                                : result.reason;
+        say(text(texts::device::kOpenFailed) + QString::fromStdString(why));
+        return;
+    }
+    compareWith(other, QFileInfo(path).fileName());
+}
+
+void MainWindow::compareWithKeyboard() {
+    if (!requireKeyboard()) return;
+    // Read as Read All reads, into a copy: the window's configuration stays as it is.
+    Configuration held = configuration_;
+    ProgressDialog progress(held, session_, language(), this);
+    progress.setJob(DeviceJob::ReadAll);
+    const int outcome = progress.run();
+    if (outcome == ProgressDialog::Cancelled) return;
+    if (outcome != ProgressDialog::Succeeded) {
+        const std::string reason = session_.jobFailureReason(language());
+        if (services_.report)
+            services_.report(this, MessageKind::Warning, text(texts::outcome::kReadProblemTitle),
+                             reason.empty() ? text(texts::device::kTransferFailed) : QString::fromStdString(reason));
+        return;
+    }
+    compareWith(held, QString());
+}
+
+void MainWindow::compareWith(const Configuration& other, const QString& name) {
+    if (keyTestRunning()) setKeyTest(false);
+    comparison_ = compareConfigurations(configuration_, other);
+    comparedWith_ = name;
+    comparing_ = true;
+    showComparison();
+    update();
+}
+
+void MainWindow::showComparison() {
+    using namespace texts::compare;
+    const std::string lang = language();
+    const std::string name = comparedWith_.toStdString();
+    std::string info;
+    if (comparison_.empty()) {
+        info = name.empty() ? std::string(kSameAsKeyboard.in(lang)) : withTexts(kSameAsFile.in(lang), {name});
+    } else {
+        info = name.empty() ? std::string(kWindowDiffersFromKeyboard.in(lang))
+                            : withTexts(kWindowDiffersFromFile.in(lang), {name});
+        for (const KeyDifference& key : comparison_.keys) info += "\r\n" + describeKeyDifference(key, lang);
+        for (const AreaDifference& area : comparison_.areas) info += "\r\n" + describeAreaDifference(area, lang);
+        for (const EntryDifference& entry : comparison_.entries) info += "\r\n" + describeEntryDifference(entry, lang);
+    }
+    showNotice(info);
+}
+
+bool MainWindow::keyDiffers(int slot) const {
+    if (!comparing_) return false;
+    return std::any_of(comparison_.keys.begin(), comparison_.keys.end(), [&](const KeyDifference& key) {
+        return key.key.slot == slot && key.key.layer == currentLayer_;
+    });
+}
+
+void MainWindow::endComparison() {
+    if (!comparing_) return;
+    comparing_ = false;
+    comparison_ = {};
+    comparedWith_.clear();
+    showNotice({});
+    afterHitTest();
+    update();
 }
 
 void MainWindow::fillRecentFilesMenu() {
@@ -241,6 +324,12 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         access.description = (text(currentLayer_ == 0 ? texts::mainWindow::kInfoUpperLayer : texts::mainWindow::kInfoLowerLayer) +
                               QString::fromStdString(describeKindAndAssignment(configuration_.keys[e.code][currentLayer_], language())))
                                  .trimmed();
+        // While comparing, a key that differs says so first, and what differs.
+        for (const KeyDifference& key : comparison_.keys) {
+            if (!keyDiffers(e.code) || key.key.slot != e.code || key.key.layer != currentLayer_) continue;
+            access.description = text(texts::compare::kKeyDiffers) +
+                                 QString::fromStdString(describeKeyDifference(key, language())) + " " + access.description;
+        }
         access.checkable = false;
         access.checked = false;
         return access;
@@ -250,7 +339,8 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         // A button that opens a menu, which it describes.
         access.role = QAccessible::ButtonMenu;
         access.description = text(texts::layoutPicture::kExportPicture) + " " + text(texts::layoutPicture::kPrint) + " " +
-                             QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText);
+                             QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText) + " " +
+                             text(texts::compare::kWithFile) + " " + text(texts::compare::kWithKeyboard);
     }
     if (e.id == Layer)
         access.description = text(currentLayer_ == 0 ? texts::kUpperLayer : texts::kLowerLayer);
@@ -258,8 +348,9 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
 }
 
 void MainWindow::focusMoved(int index) {
-    // A focused key shows in the information box what the pointer over it shows.
-    if (index < 0 || keyTestRunning()) return;
+    // A focused key shows in the information box what the pointer over it shows; a comparison keeps
+    // its listing there.
+    if (index < 0 || keyTestRunning() || comparing_) return;
     const SkinElement& e = elements_[static_cast<size_t>(index)];
     if (isKeyElement(e)) updateInfoBox(e.code);
 }
@@ -317,6 +408,24 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void MainWindow::paintExtras(QPainter& painter) {
+    if (comparing_) {
+        // Keys that differ on the shown layer: a frame inside the key and a corner, in a colour of their own.
+        painter.save();
+        const QColor mark = toQColor(tables::kDiffersMagenta);
+        for (const SkinElement& e : elements_) {
+            if (!isKeyElement(e) || !keyDiffers(e.code)) continue;
+            const QRect key = toQRect(e.rect).adjusted(3, 3, -4, -4);
+            painter.setPen(QPen(mark, 3));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(key);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(mark);
+            const QPoint corner = key.topRight();
+            const QPoint triangle[] = {corner, corner + QPoint(-9, 0), corner + QPoint(0, 9)};
+            painter.drawPolygon(triangle, 3);
+        }
+        painter.restore();
+    }
     if (!tester_) return;
     // Keys seen since the test began: a bar in the accent colour along the bottom of the key.
     painter.save();
@@ -422,7 +531,7 @@ void MainWindow::updateInfoBox(int slot) {
 }
 
 void MainWindow::afterHitTest() {
-    if (keyTestRunning()) return; // the information box lists the key events
+    if (keyTestRunning() || comparing_) return; // the information box lists the key events, or the differences
     const QPoint p = pointerPosition();
     for (const SkinElement& e : elements_) {
         if (isKeyElement(e) && e.contains(p.x(), p.y())) {
@@ -488,6 +597,7 @@ void MainWindow::setConfiguration(Configuration configuration) {
 
 void MainWindow::showConfiguration(Configuration configuration, ConfigurationViews views) {
     const bool changed = !(configuration == configuration_);
+    if (changed) endComparison(); // it compared the configuration as it was
     configuration_ = std::move(configuration);
     views_ = std::move(views);
     redraw();
@@ -514,6 +624,8 @@ void MainWindow::onCommand(int id) {
         // The information box speaks the new language at once, wherever the pointer is.
         if (keyTestRunning()) {
             showKeyTest();
+        } else if (comparing_) {
+            showComparison();
         } else if (infoSlot_ > 0) {
             updateInfoBox(infoSlot_);
         }
@@ -751,6 +863,10 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     if (event->matches(QKeySequence::Print)) {
         showPicture(PictureCommand::Print);
+        return;
+    }
+    if (comparing_ && event->key() == Qt::Key_Escape) {
+        endComparison();
         return;
     }
     // The menu key is a context menu event of its own; Shift+F10 is the same without one.

@@ -16,6 +16,11 @@
 // The More button beside the language button opens a menu (also Shift+F10 or the menu key on it):
 // Export picture… and Print… (Ctrl+P) show the picture of the layout as it prints and exports
 // (ui/dialogs/layout_picture_window.h), titled with the settings file last opened or saved.
+// Compare with file… and Compare with keyboard compare the window's configuration with a settings
+// file or with what the keyboard holds (read as Read All reads it), by the rules of zelvikctl diff
+// (jobs/verification.h). The keys that differ on the shown layer get a frame of their own on the
+// drawn keyboard, their accessible description says what differs, and the information box lists
+// every difference until Escape ends the comparison (so does any change of the configuration).
 //
 // The settings files opened or saved last are kept between runs (Preferences): the Open button's
 // menu (a right click on it, or Shift+F10 or the menu key while it has the focus) lists the last
@@ -32,6 +37,7 @@
 
 #include "editor/key_tester.h"
 #include "jobs/device_session.h"
+#include "jobs/verification.h"
 #include "model/configuration.h"
 #include "model/configuration_history.h"
 #include "model/configuration_views.h"
@@ -120,6 +126,15 @@ public:
     void showMoreMenu();
     // Export picture… and Print… of that menu (Ctrl+P prints).
     void showPicture(PictureCommand command);
+    // Compare with file… (asks for the file) and Compare with keyboard (reads it under the progress
+    // window); compareWith shows the comparison with `other`, named `name` (empty: the keyboard).
+    void compareWithFile();
+    void compareWithKeyboard();
+    void compareWith(const Configuration& other, const QString& name);
+    // Escape: the window as before the comparison.
+    void endComparison();
+    bool comparing() const { return comparing_; }
+    const Differences& comparison() const { return comparison_; }
 
 signals:
     // The configuration changed (an edit, Clear, Open, Read All).
@@ -200,6 +215,12 @@ private:
     QMenu* recentFilesMenu_ = nullptr;
     QMenu* moreMenu_ = nullptr;
     QString pictureTitle_; // the settings file last opened or saved, or what the keyboard holds
+    // The comparison shown: what differs from the window's configuration to the file or keyboard.
+    void showComparison();
+    bool keyDiffers(int slot) const;
+    bool comparing_ = false;
+    Differences comparison_;
+    QString comparedWith_; // the file's name; empty for the keyboard
     int currentLayer_ = 0;
     int currentKey_ = 0;
     std::unique_ptr<QSystemTrayIcon> tray_;

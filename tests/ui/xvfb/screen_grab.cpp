@@ -1,7 +1,8 @@
 // Writes what the X screen shows (every window, pop-up menus and tooltips included) to a PNG file,
-// whole or a part of it; for screenshots of real windows under Xvfb.
+// whole or a part of it; for screenshots of real windows under Xvfb. A name ending in .ppm gives a
+// binary PPM instead, which a script can read without an image library.
 //
-//   zelvik-screen-grab FILE.png [X Y WIDTH HEIGHT]
+//   zelvik-screen-grab FILE.png|FILE.ppm [X Y WIDTH HEIGHT]
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
     const QPixmap shot = argc == 6 ? screen->grabWindow(0, std::atoi(argv[2]), std::atoi(argv[3]),
                                                         std::atoi(argv[4]), std::atoi(argv[5]))
                                    : screen->grabWindow(0);
-    return shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    return shot.save(file, file.endsWith(".ppm") ? "PPM" : "PNG") ? 0 : 1;
 }
