@@ -143,10 +143,11 @@ int main(int argc, char** argv) {
         const auto returnLimit = zelvik::returnTimeLimit(*options, pace, zelvik::kReturnTimeLimit);
         services.firmwareReturnLimit = returnLimit;
         services.firmwareUpdate = [returnLimit](QWidget* parent, const zelvik::Configuration& configuration,
-                                                zelvik::DeviceSession& session, std::string_view language) {
+                                                const zelvik::ConfigurationViews& views, zelvik::DeviceSession& session,
+                                                std::string_view language) {
             zelvik::DialogServices own = zelvik::DialogServices::standard();
             own.firmwareReturnLimit = returnLimit;
-            return zelvik::runFirmwareUpdate(parent, configuration, session, language, std::move(own));
+            return zelvik::runFirmwareUpdate(parent, configuration, views, session, language, std::move(own));
         };
         zelvik::MainWindow window(session, std::move(services), language);
         if (window.initDialog()) {

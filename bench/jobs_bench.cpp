@@ -44,15 +44,14 @@ Configuration fullyAssigned() {
         for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
             model.keys[slot][layer].kind = KindMacro;
             ItemList& list = model.keys[slot][layer].sequence;
-            list.setViewSize(9);
             for (int step = 0; step < 64; ++step) {
                 const std::string key = keys[(slot + step) % 8];
-                list.setItemAt(list.count(), key + (step % 2 == 0 ? " Down" : " UP"));
+                list.appendRaw(key + (step % 2 == 0 ? " Down" : " UP"), ItemList());
                 if (step < 63) {
                     std::string delay = "<";
                     delay += std::to_string(10 + step);
                     delay += " ms>";
-                    list.setItemAt(list.count(), delay);
+                    list.appendRaw(delay, ItemList());
                 }
             }
         }
@@ -181,7 +180,11 @@ void BM_FirmwareUpdate(benchmark::State& state) {
     plan.image = image;
     plan.backupFolder = folder / "backups";
     plan.pollInterval = std::chrono::milliseconds(1);
-    plan.saveBackup = [](const Configuration& backup, const fs::path& path) { return writeSettingsFile(backup, path).reason; };
+    plan.saveBackup = [](const Configuration& backup, const fs::path& path) {
+        ConfigurationViews views;
+        showReadBack(backup, views);
+        return writeSettingsFile(backup, views, path).reason;
+    };
     const auto timed = [](auto&& work) {
         const auto start = std::chrono::steady_clock::now();
         work();

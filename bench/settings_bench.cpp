@@ -35,25 +35,32 @@ constexpr int kMacroRows = 127;
 constexpr int kPredefinedEntries = 100;
 
 // Rows as the macro recorder makes them: key events and the delays between them.
-ItemList macro(int rows, int seed, int32_t viewSize) {
+ItemList macro(int rows, int seed) {
     static const char* const keys[] = {"A", "Shift", "Ctrl", "Space", "F5", "Num 7", "Enter", "Right Alt"};
-    ItemList list(viewSize);
+    ItemList list;
     for (int r = 0; r < rows; ++r) {
         const char* key = keys[(r / 3 + seed) % 8];
         switch (r % 3) {
-        case 0: list.appendRaw(std::string(key) + " Down", ItemList(viewSize)); break;
+        case 0: list.appendRaw(std::string(key) + " Down", ItemList()); break;
         case 1: {
             std::string delay(1, '<');
             delay += std::to_string(10 + (r * 7 + seed) % 990);
             delay += " ms>";
-            list.appendRaw(std::move(delay), ItemList(viewSize));
+            list.appendRaw(std::move(delay), ItemList());
             break;
         }
-        default: list.appendRaw(std::string(key) + " UP", ItemList(viewSize)); break;
+        default: list.appendRaw(std::string(key) + " UP", ItemList()); break;
         }
     }
     list.setCycles(1 + seed % 5);
     return list;
+}
+
+// Views of `size` rows for a list and every list below it, all at their first row.
+ListViewTree viewsOf(const ItemList& list, int32_t size) {
+    ListViewTree views(size);
+    for (int32_t i = 0; i < list.count(); ++i) views.children.push_back(viewsOf(list.child(i), size));
+    return views;
 }
 
 // scale 1 is the largest file the editors make; scale 2 has twice its rows.
@@ -63,20 +70,32 @@ Configuration largeConfiguration(int scale) {
     for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
         for (int layer = 0; layer < kLayerCount; ++layer) {
             m.keys[slot][layer].kind = KindMacro;
-            m.keys[slot][layer].sequence = macro(kMacroRows * scale, slot + layer, 0);
+            m.keys[slot][layer].sequence = macro(kMacroRows * scale, slot + layer);
         }
     }
     ItemList* lists[] = {&m.predefinedCombos, &m.predefinedMacros, &m.predefinedEmulations};
     for (ItemList* list : lists) {
         for (int e = 0; e < kPredefinedEntries * scale; ++e) {
-            list->appendRaw("Entry " + std::to_string(e) + " & <more>", macro(kMacroRows, e, list->viewSize()));
+            list->appendRaw("Entry " + std::to_string(e) + " & <more>", macro(kMacroRows, e));
         }
     }
     return m;
 }
 
+// Its views: the predefined lists' rows in their lists, none in the keys' sequences.
+ConfigurationViews largeConfigurationViews(const Configuration& m) {
+    ConfigurationViews v;
+    v.predefinedCombos = viewsOf(m.predefinedCombos, v.predefinedCombos.view.size);
+    v.predefinedMacros = viewsOf(m.predefinedMacros, v.predefinedMacros.view.size);
+    v.predefinedEmulations = viewsOf(m.predefinedEmulations, v.predefinedEmulations.view.size);
+    for (int slot = 1; slot <= KeyLayout::slotCount; ++slot)
+        for (int layer = 0; layer < kLayerCount; ++layer) v.sequences[slot][layer] = viewsOf(m.keys[slot][layer].sequence, 0);
+    return v;
+}
+
 struct Fixture {
     Configuration model;
+    ConfigurationViews views;
     fs::path file;  // written by us
     std::string bytes;
 };
@@ -96,18 +115,19 @@ const Fixture& fixture(int scale) {
     if (it != fixtures.end()) return it->second;
     Fixture f;
     f.model = largeConfiguration(scale);
+    f.views = largeConfigurationViews(f.model);
     f.file = benchFolder() / ("large-" + std::to_string(scale) + ".pro");
-    if (!writeSettingsFile(f.model, f.file).ok()) std::abort();
+    if (!writeSettingsFile(f.model, f.views, f.file).ok()) std::abort();
     std::ifstream in(f.file, std::ios::binary);
     f.bytes.assign(std::istreambuf_iterator<char>(in), {});
     return fixtures.emplace(scale, std::move(f)).first->second;
 }
 
-void pugiList(pugi::xml_node parent, const ItemList& list) {
+void pugiList(pugi::xml_node parent, const ItemList& list, const ListViewTree& views) {
     pugi::xml_node node = parent.append_child("List");
-    node.append_attribute("SizeOfView") = list.viewSize();
-    node.append_attribute("ViewStartAt") = list.viewStart();
-    node.append_attribute("CursorPos") = list.cursor();
+    node.append_attribute("SizeOfView") = views.view.size;
+    node.append_attribute("ViewStartAt") = views.view.start;
+    node.append_attribute("CursorPos") = views.view.cursor;
     node.append_attribute("Cycles") = list.cycles();
     node.append_attribute("IsAutoInterval") = list.autoInterval() ? 1 : 0;
     node.append_attribute("Delay") = list.delay();
@@ -115,19 +135,19 @@ void pugiList(pugi::xml_node parent, const ItemList& list) {
         pugi::xml_node x = node.append_child("x");
         x.append_attribute("ID") = i;
         x.append_attribute("t1") = list.item(i).c_str();
-        pugiList(x, list.child(i));
+        pugiList(x, list.child(i), views.children[static_cast<size_t>(i)]);
     }
 }
 
 // The same tree as the settings writer's, one element per line.
-void pugiBuild(const Configuration& m, pugi::xml_document& doc) {
+void pugiBuild(const Configuration& m, const ConfigurationViews& v, pugi::xml_document& doc) {
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
     declaration.append_attribute("encoding") = "UTF-8";
     pugi::xml_node root = doc.append_child("Zelvik");
-    pugiList(root.append_child("PredefinedCombo"), m.predefinedCombos);
-    pugiList(root.append_child("PredefinedMacro"), m.predefinedMacros);
-    pugiList(root.append_child("PredefinedEmu"), m.predefinedEmulations);
+    pugiList(root.append_child("PredefinedCombo"), m.predefinedCombos, v.predefinedCombos);
+    pugiList(root.append_child("PredefinedMacro"), m.predefinedMacros, v.predefinedMacros);
+    pugiList(root.append_child("PredefinedEmu"), m.predefinedEmulations, v.predefinedEmulations);
     pugi::xml_node light = root.append_child("BackgroundLightSettings");
     for (int area = 1; area <= kAreaCount; ++area) {
         pugi::xml_node a = light.append_child("AREA");
@@ -146,7 +166,7 @@ void pugiBuild(const Configuration& m, pugi::xml_document& doc) {
             key.append_attribute("Light") = assignment.light;
             key.append_attribute("Mode") = static_cast<int>(assignment.kind);
             key.append_attribute("HWCode") = assignment.code;
-            pugiList(key.append_child("ComboKey"), assignment.sequence);
+            pugiList(key.append_child("ComboKey"), assignment.sequence, v.sequences[slot][layer]);
         }
     }
 }
@@ -165,7 +185,8 @@ void ourRead(benchmark::State& state) {
     const Fixture& f = fixture(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Configuration m;
-        if (!readSettingsFile(m, f.file).ok()) state.SkipWithError("read failed");
+        ConfigurationViews v;
+        if (!readSettingsFile(m, v, f.file).ok()) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(m.keys[1][0].sequence.count());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
@@ -175,7 +196,7 @@ void ourWrite(benchmark::State& state) {
     const Fixture& f = fixture(static_cast<int>(state.range(0)));
     const fs::path out = benchFolder() / "ours-out.pro";
     for (auto _ : state)
-        if (!writeSettingsFile(f.model, out).ok()) state.SkipWithError("write failed");
+        if (!writeSettingsFile(f.model, f.views, out).ok()) state.SkipWithError("write failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));
 }
 
@@ -194,7 +215,7 @@ void pugiBuildSave(benchmark::State& state) {
     const fs::path out = benchFolder() / "pugi-out.pro";
     for (auto _ : state) {
         pugi::xml_document doc;
-        pugiBuild(f.model, doc);
+        pugiBuild(f.model, f.views, doc);
         if (!doc.save_file(out.c_str(), "", pugi::format_indent)) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.bytes.size()));

@@ -9,6 +9,7 @@
 #include "jobs/device_session.h"
 #include "jobs/firmware_job.h"
 #include "jobs/firmware_update.h"
+#include "jobs/key_vectors.h"
 #include "jobs/key_words.h"
 #include "jobs/verification.h"
 #include "model/function_catalogue.h"
@@ -86,6 +87,7 @@ private:
 
     const Options& options_;
     Configuration configuration_;
+    ConfigurationViews views_; // where the lists of a file read are scrolled, or of a keyboard read
     std::vector<SettingsSection> missing_; // the sections the file read lacks
     std::shared_ptr<Keyboard> keyboard_ = std::make_shared<Keyboard>();
     KeyboardSession session_{keyboard_, nullptr};
@@ -164,7 +166,7 @@ int Session::openKeyboard() {
 // Reads the file into the configuration. What a file lacks or repeats is told as the configurator
 // tells it, on standard error; a file without any section the program reads is refused.
 int Session::readSettings(const std::string& file) {
-    const SettingsFileResult result = readSettingsFile(configuration_, file);
+    const SettingsFileResult result = readSettingsFile(configuration_, views_, file);
     if (result.status == SettingsFileStatus::NoSections)
         return fileError(file, describeSettingsSections(result, options_.language));
     if (!result.ok()) return fileError(file, result.reason);
@@ -239,7 +241,8 @@ int Session::read() {
     const std::string& file = options_.arguments[0];
     if (const int status = openKeyboard(); status != kExitOk) return status;
     if (const int status = runJob(DeviceJob::ReadAll); status != kExitOk) return status;
-    const SettingsFileResult saved = writeSettingsFile(configuration_, file);
+    showReadBack(configuration_, views_);
+    const SettingsFileResult saved = writeSettingsFile(configuration_, views_, file);
     if (!saved.ok()) return fileError(file, saved.reason);
     std::cout << session_.jobSuccessText(options_.language) << '\n';
     return kExitOk;
@@ -269,7 +272,9 @@ int Session::flash() {
     plan.image = file;
     plan.returnTimeLimit = returnTimeLimit(options_, {}, kReturnTimeLimit);
     plan.saveBackup = [](const Configuration& backup, const std::filesystem::path& path) {
-        return writeSettingsFile(backup, path).reason;
+        ConfigurationViews views;
+        showReadBack(backup, views);
+        return writeSettingsFile(backup, views, path).reason;
     };
     FirmwareUpdateResult result;
     session_.startTask(
@@ -412,7 +417,7 @@ int Session::show() {
 // The whole configuration of a settings file as JSON, on standard output or into a file.
 int Session::exportJson() {
     if (const int status = readSettings(options_.arguments[0]); status != kExitOk) return status;
-    const std::string json = configurationToJson(configuration_);
+    const std::string json = configurationToJson(configuration_, views_);
     if (options_.arguments.size() == 1) {
         std::cout << json << std::flush;
         return std::cout ? kExitOk : kExitDevice;
@@ -431,9 +436,9 @@ int Session::importJson() {
     if (file) content << file.rdbuf();
     if (!file || file.bad() || std::filesystem::is_directory(in))
         return fileError(in, std::string(text(texts::json::kCannotRead)) + std::strerror(errno ? errno : EISDIR));
-    const JsonImportResult imported = configurationFromJson(content.str(), configuration_);
+    const JsonImportResult imported = configurationFromJson(content.str(), configuration_, views_);
     if (!imported.ok()) return fileError(in, std::string(text(texts::json::kRefused)) + imported.message());
-    const SettingsFileResult saved = writeSettingsFile(configuration_, out);
+    const SettingsFileResult saved = writeSettingsFile(configuration_, views_, out);
     return saved.ok() ? kExitOk : fileError(out, saved.reason);
 }
 

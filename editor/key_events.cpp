@@ -152,8 +152,11 @@ void KeySettingsEditor::noteEscape(bool up, bool repeat, int vk, std::chrono::st
     KeyEvents& events = parts_->events;
     if (vk == kVkEscape && !up && !repeat) {
         // What the capture holds before this Escape: given back when it is held long enough.
-        KeyEvents::EscapeHold hold{now, parts_->single.capturedKey(), std::nullopt};
-        if (const std::optional<Page> page = pageOf(parts_->recording)) hold.record = sequencePage(*page).record;
+        KeyEvents::EscapeHold hold{now, parts_->single.capturedKey(), std::nullopt, {}};
+        if (const std::optional<Page> page = pageOf(parts_->recording)) {
+            hold.record = sequencePage(*page).record;
+            hold.recordViews = sequencePage(*page).recordViews;
+        }
         events.escapeHold = std::move(hold);
         host_.startEscapeTimer(kEscapeHoldToStop);
     } else if (!(vk == kVkEscape && repeat)) {
@@ -181,6 +184,7 @@ void KeySettingsEditor::endByHeldEscape() {
     if (const std::optional<Page> page = pageOf(parts_->recording); page && hold.record) {
         SequencePage& lists = sequencePage(*page);
         lists.record = std::move(*hold.record);
+        lists.recordViews = std::move(hold.recordViews);
         if (!lists.facts.recordInEdit) lists.followView(SequencePage::Bar::Record);
     }
     stopRunningCapture();

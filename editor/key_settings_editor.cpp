@@ -36,9 +36,9 @@ KeySettingsEditor::Clock KeySettingsEditor::steadyClock() {
     return [] { return std::chrono::steady_clock::now().time_since_epoch(); };
 }
 
-KeySettingsEditor::KeySettingsEditor(Configuration& configuration, KeyOnLayer key, std::string language, Host& host,
-                                     Clock clock)
-    : configuration_(configuration), key_(key), language_(std::move(language)), host_(host),
+KeySettingsEditor::KeySettingsEditor(Configuration& configuration, ConfigurationViews& views, KeyOnLayer key,
+                                     std::string language, Host& host, Clock clock)
+    : configuration_(configuration), views_(views), key_(key), language_(std::move(language)), host_(host),
       clock_(std::move(clock)), parts_(std::make_unique<Parts>(pageTable())) {
     if (!clock_) clock_ = steadyClock();
     buildControls();
@@ -179,13 +179,21 @@ const ItemList& KeySettingsEditor::emulationList() const {
 const ItemList& KeySettingsEditor::emulationRecord() const {
     return sequencePage(Page::Emulation).record;
 }
+const ListViewTree& KeySettingsEditor::entryViews(Page page) const {
+    return sequencePage(page).entriesViews;
+}
+const ListViewTree& KeySettingsEditor::recordViews(Page page) const {
+    return sequencePage(page).recordViews;
+}
 
 void KeySettingsEditor::open() {
     stopRunningCapture();
     buildControls();
     parts_ = std::make_unique<Parts>(pageTable());
     for (const PageFacts& f : pageTable()) {
-        if (f.sequence) sequencePage(f.page).load(configuration_.*f.sequence->predefined);
+        if (f.sequence) {
+            sequencePage(f.page).load(configuration_.*f.sequence->predefined, views_.*f.sequence->predefinedViews);
+        }
     }
 
     const AssignmentKind kind = validKey() ? configuration_.assignment(key_).kind : KindNotSet;
@@ -197,7 +205,7 @@ void KeySettingsEditor::open() {
         if (f.single) parts_->single.setCombinationMode();
         ItemList own = configuration_.assignment(key_).sequence;
         if (f.sequence->bound) f.sequence->bound(own);
-        sequencePage(page).adopt(own, language_);
+        sequencePage(page).adopt(own, views_.sequence(key_), language_);
     } else if (f.functions && kind == f.functions->kind) {
         functionPage(page)->setSelectedCode(configuration_.assignment(key_).code);
     }
@@ -292,7 +300,8 @@ void KeySettingsEditor::accept() {
         return;
     }
     Configuration stored = configuration_;
-    assignTo(stored);
+    ConfigurationViews storedViews = views_;
+    assignTo(stored, storedViews);
     // The check and the words of the write job: a key it would refuse is not stored, and the window
     // stays open to shorten it or to Cancel.
     if (const std::vector<KeyOverLimit> over = keyOverLimit(stored, key_); !over.empty()) {
@@ -305,10 +314,11 @@ void KeySettingsEditor::accept() {
         return;
     }
     configuration_ = std::move(stored);
+    views_ = std::move(storedViews);
     parts_->result = Result::Accepted;
 }
 
-void KeySettingsEditor::assignTo(Configuration& configuration) const {
+void KeySettingsEditor::assignTo(Configuration& configuration, ConfigurationViews& views) const {
     KeyAssignment& key = configuration.assignment(key_);
     AssignmentKind& kind = key.kind;
     kind = KindNotSet;
@@ -322,11 +332,13 @@ void KeySettingsEditor::assignTo(Configuration& configuration) const {
                 kind = f.single->kind;
             }
         } else if (const ItemList& record = lists.record; !record.empty()) {
-            key.sequence.assign(record);
+            key.sequence = record;
+            views.sequence(key_) = lists.recordViews;
             kind = f.sequence->kind;
         }
         // The page's predefined list is stored whatever the key becomes.
-        (configuration.*f.sequence->predefined).assign(lists.entries);
+        configuration.*f.sequence->predefined = lists.entries;
+        views.*f.sequence->predefinedViews = lists.entriesViews;
     }
     if (f.functions) {
         const int code = selectedCode(page);
@@ -350,7 +362,9 @@ void KeySettingsEditor::clearPage() {
     if (f.sequence) {
         SequencePage& lists = sequencePage(page);
         lists.entries.clear();
+        lists.entriesViews.clear();
         lists.record.clear();
+        lists.recordViews.clear();
         lists.followViews();
     }
 }
@@ -396,18 +410,21 @@ void KeySettingsEditor::syncControls() {
         if (!f.sequence) continue;
         const SequenceFacts& s = *f.sequence;
         setRecordButton(s.recordButton, s.recording);
-        const ItemList& entries = sequencePage(f.page).entries;
-        const ItemList& record = sequencePage(f.page).record;
+        const SequencePage& lists = sequencePage(f.page);
+        const ItemList& entries = lists.entries;
+        const ListView& entriesView = lists.entriesViews.view;
+        const ItemList& record = lists.record;
+        const ListView& recordView = lists.recordViews.view;
         for (int k = 0; k < s.rows; ++k) {
             if (SkinElement* e = find(s.firstEntryRow + k)) {
-                setRowText(*e, entries.itemAt(k));
-                e->selected = k == entries.cursor() && entries.viewStart() + k < entries.count();
+                setRowText(*e, entries.itemAt(entriesView, k));
+                e->selected = k == entriesView.cursor && entriesView.start + k < entries.count();
             }
             if (SkinElement* e = find(s.firstRecordRow + k)) {
-                setRowText(*e, record.itemAt(k));
+                setRowText(*e, record.itemAt(recordView, k));
                 // A record shown in the combination record's edit never has its rows selected.
                 e->selected =
-                    !s.recordInEdit && k == record.cursor() && record.viewStart() + k < record.count();
+                    !s.recordInEdit && k == recordView.cursor && recordView.start + k < record.count();
             }
         }
     }

@@ -8,7 +8,7 @@
 // Time comes from an injected monotonic clock, so delays are exact in tests.
 //
 // The editor works on copies: the key's assignment on its layer and the predefined list of the page
-// shown reach the configuration only on OK, and only when the keyboard can hold the key (the write
+// shown reach the configuration only on OK (with their views, where the window left them scrolled), and only when the keyboard can hold the key (the write
 // job's check, jobs/key_vectors.h). Ids and rectangles are those of the window table
 // (forms/window_tables.h).
 //
@@ -56,6 +56,7 @@
 #include "forms/window_tables.h"
 #include "hwi/notify_target.h"
 #include "model/configuration.h"
+#include "model/configuration_views.h"
 #include "model/function_catalogue.h"
 
 #include <array>
@@ -156,10 +157,12 @@ public:
         int position = 0;
     };
 
-    // Edits `key` of `configuration`, which must outlive the editor, speaking `language`. A key not in
-    // the configuration's tables (KeyOnLayer::inTables) opens as not set and OK stores nothing.
-    KeySettingsEditor(Configuration& configuration, KeyOnLayer key, std::string language, Host& host,
-                      Clock clock = steadyClock());
+    // Edits `key` of `configuration`, shown with `views`, both of which must outlive the editor,
+    // speaking `language`. The lists open scrolled as `views` have them, and OK stores the views of
+    // the lists it stores. A key not in the configuration's tables (KeyOnLayer::inTables) opens as
+    // not set and OK stores nothing.
+    KeySettingsEditor(Configuration& configuration, ConfigurationViews& views, KeyOnLayer key, std::string language,
+                      Host& host, Clock clock = steadyClock());
     ~KeySettingsEditor();
     KeySettingsEditor(const KeySettingsEditor&) = delete;
     KeySettingsEditor& operator=(const KeySettingsEditor&) = delete;
@@ -252,13 +255,16 @@ public:
 
     // What the editor works on and OK stores from: the entry and record lists of the three sequence
     // pages (by page; the other pages' are empty), the captured single key, the single or
-    // combination mode, the code chosen on each function page. Equal when the lists have the same
-    // contents (==) and the same view start and cursor, and the values are equal. The page
+    // combination mode, the code chosen on each function page, and the lists' views. Equal when the
+    // lists have the same contents (==) and their views the same start and cursor (sameScroll), and
+    // the values are equal. The page
     // shown is not part of it (switching pages is no step; undo and redo show the step's page), so
     // OK after undoing stores from the page then shown, as always.
     struct WorkingState {
         std::array<ItemList, tables::kKeySettingsPageCount> entries;
         std::array<ItemList, tables::kKeySettingsPageCount> records;
+        std::array<ListViewTree, tables::kKeySettingsPageCount> entryViews;
+        std::array<ListViewTree, tables::kKeySettingsPageCount> recordViews;
         int capturedKey = -1;
         bool singleMode = true;
         std::array<int, tables::kKeySettingsPageCount> selectedCode{};
@@ -289,6 +295,9 @@ public:
     const ItemList& macroRecord() const;
     const ItemList& emulationList() const;
     const ItemList& emulationRecord() const;
+    // Where a sequence page's entry and record lists are scrolled (pages with lists only).
+    const ListViewTree& entryViews(Page page) const;
+    const ListViewTree& recordViews(Page page) const;
 
     // A child window (keyid::LoopEdit ... RecordScrollBar) on the current page.
     ChildState child(int id) const;
@@ -355,7 +364,7 @@ private:
     void act(int id);
     void accept();
     // What OK stores: the key's assignment from the page shown, and that page's predefined list.
-    void assignTo(Configuration& configuration) const;
+    void assignTo(Configuration& configuration, ConfigurationViews& views) const;
     void clearPage();
     void syncControls();
     void stopRunningCapture();
@@ -364,10 +373,16 @@ private:
     struct PageView {
         int32_t entriesStart = 0, entriesCursor = 0, recordStart = 0, recordCursor = 0;
     };
+    struct PageLists {
+        ItemList entries;
+        ListViewTree entriesViews;
+        ItemList record;
+        ListViewTree recordViews;
+    };
     struct PageSide {
-        // The page's entries and record whole, when the step changed them; else where they were
-        // scrolled.
-        std::optional<std::pair<ItemList, ItemList>> lists;
+        // The page's entries and record whole with their views, when the step changed them; else
+        // where they were scrolled.
+        std::optional<PageLists> lists;
         PageView view{};
     };
     // What a step changed, as it is not in the editor now: before the step while it is done, after it
@@ -411,6 +426,7 @@ private:
     void endByHeldEscape();
 
     Configuration& configuration_;
+    ConfigurationViews& views_;
     KeyOnLayer key_;
     std::string language_;
     Host& host_;

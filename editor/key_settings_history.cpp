@@ -17,8 +17,8 @@ namespace zelvik {
 
 namespace {
 
-int32_t selectedIndexOf(const ItemList& list) {
-    return list.viewStart() + list.cursor();
+int32_t selectedIndexOf(const ListViewTree& views) {
+    return views.view.start + views.view.cursor;
 }
 
 // About the memory a list takes: its texts and the lists under them.
@@ -28,8 +28,11 @@ std::size_t listBytes(const ItemList& list) {
     return bytes;
 }
 
-bool sameView(const ItemList& a, const ItemList& b) {
-    return a.viewStart() == b.viewStart() && a.cursor() == b.cursor();
+// And its views: a view for it and for each list under it.
+std::size_t viewBytes(const ListViewTree& views) {
+    std::size_t bytes = sizeof(ListViewTree);
+    for (const ListViewTree& child : views.children) bytes += viewBytes(child);
+    return bytes;
 }
 
 } // namespace
@@ -37,15 +40,19 @@ bool sameView(const ItemList& a, const ItemList& b) {
 std::size_t KeySettingsEditor::bytesOf(const Step& step) {
     std::size_t bytes = sizeof(Step);
     for (const PageSide& side : step.pages) {
-        if (side.lists) bytes += listBytes(side.lists->first) + listBytes(side.lists->second);
+        if (side.lists) {
+            const PageLists& lists = *side.lists;
+            bytes += listBytes(lists.entries) + viewBytes(lists.entriesViews) + listBytes(lists.record) +
+                     viewBytes(lists.recordViews);
+        }
     }
     return bytes;
 }
 
 bool operator==(const KeySettingsEditor::WorkingState& a, const KeySettingsEditor::WorkingState& b) {
     for (size_t i = 0; i < a.entries.size(); ++i) {
-        if (a.entries[i] != b.entries[i] || !sameView(a.entries[i], b.entries[i])) return false;
-        if (a.records[i] != b.records[i] || !sameView(a.records[i], b.records[i])) return false;
+        if (a.entries[i] != b.entries[i] || !sameScroll(a.entryViews[i].view, b.entryViews[i].view)) return false;
+        if (a.records[i] != b.records[i] || !sameScroll(a.recordViews[i].view, b.recordViews[i].view)) return false;
     }
     return a.capturedKey == b.capturedKey && a.singleMode == b.singleMode && a.selectedCode == b.selectedCode;
 }
@@ -54,8 +61,11 @@ KeySettingsEditor::WorkingState KeySettingsEditor::workingState() const {
     WorkingState state;
     for (const PageFacts& f : pageTable()) {
         if (f.sequence) {
-            state.entries[indexOf(f.page)] = sequencePage(f.page).entries;
-            state.records[indexOf(f.page)] = sequencePage(f.page).record;
+            const SequencePage& lists = sequencePage(f.page);
+            state.entries[indexOf(f.page)] = lists.entries;
+            state.records[indexOf(f.page)] = lists.record;
+            state.entryViews[indexOf(f.page)] = lists.entriesViews;
+            state.recordViews[indexOf(f.page)] = lists.recordViews;
         }
         state.selectedCode[indexOf(f.page)] = selectedCode(f.page);
     }
@@ -70,7 +80,7 @@ bool KeySettingsEditor::changedSince(const WorkingState& base, size_t page) cons
     if (entries != base.entries[page]) return true;
     // The record is the selected entry's events: with another entry selected it was reloaded from
     // the entries, which are the same.
-    return selectedIndexOf(entries) == selectedIndexOf(base.entries[page]) &&
+    return selectedIndexOf(lists.entriesViews) == selectedIndexOf(base.entryViews[page]) &&
            lists.record != base.records[page];
 }
 
@@ -96,10 +106,12 @@ void KeySettingsEditor::settleStep() {
         const size_t i = indexOf(f.page);
         PageSide& side = step.pages[i];
         if (pageChanged[i]) {
-            side.lists.emplace(std::move(base.entries[i]), std::move(base.records[i]));
+            side.lists.emplace(PageLists{std::move(base.entries[i]), std::move(base.entryViews[i]),
+                                         std::move(base.records[i]), std::move(base.recordViews[i])});
         } else {
-            side.view = {base.entries[i].viewStart(), base.entries[i].cursor(), base.records[i].viewStart(),
-                         base.records[i].cursor()};
+            const ListView& entries = base.entryViews[i].view;
+            const ListView& record = base.recordViews[i].view;
+            side.view = {entries.start, entries.cursor, record.start, record.cursor};
         }
     }
     step.capturedKey = base.capturedKey;
@@ -111,22 +123,22 @@ void KeySettingsEditor::settleStep() {
 }
 
 KeySettingsEditor::PageView KeySettingsEditor::viewOf(const SequencePage& page) {
-    const ItemList& entries = page.entries;
-    const ItemList& record = page.record;
-    return {entries.viewStart(), entries.cursor(), record.viewStart(), record.cursor()};
+    const ListView& entries = page.entriesViews.view;
+    const ListView& record = page.recordViews.view;
+    return {entries.start, entries.cursor, record.start, record.cursor};
 }
 
 void KeySettingsEditor::applyView(SequencePage& page, const PageView& view) {
-    ItemList& entries = page.entries;
-    const int32_t selected = selectedIndexOf(entries);
-    entries.setViewStart(view.entriesStart);
-    entries.setCursor(view.entriesCursor);
+    ListView& entries = page.entriesViews.view;
+    const int32_t selected = selectedIndexOf(page.entriesViews);
+    entries.start = view.entriesStart;
+    entries.cursor = view.entriesCursor;
     // With the same entry selected the record is as it was; reloading it would lose what a record
     // holds without an entry to hold it (an emulation delay typed while the list is empty).
-    if (selectedIndexOf(entries) != selected) page.loadRecord();
-    ItemList& record = page.record;
-    record.setViewStart(view.recordStart);
-    record.setCursor(view.recordCursor);
+    if (selectedIndexOf(page.entriesViews) != selected) page.loadRecord();
+    ListView& record = page.recordViews.view;
+    record.start = view.recordStart;
+    record.cursor = view.recordCursor;
 }
 
 void KeySettingsEditor::exchange(Step& step) {
@@ -141,8 +153,11 @@ void KeySettingsEditor::exchange(Step& step) {
         SequencePage& lists = sequencePage(f.page);
         PageSide& side = step.pages[i];
         if (side.lists) {
-            lists.entries.swap(side.lists->first);
-            lists.record.swap(side.lists->second);
+            using std::swap;
+            lists.entries.swap(side.lists->entries);
+            swap(lists.entriesViews, side.lists->entriesViews);
+            lists.record.swap(side.lists->record);
+            swap(lists.recordViews, side.lists->recordViews);
         } else {
             const PageView now = viewOf(lists);
             applyView(lists, side.view);

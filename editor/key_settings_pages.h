@@ -39,6 +39,7 @@ struct KeySettingsEditor::SequenceFacts {
     AssignmentKind kind = KindNotSet;              // what OK assigns when the record holds rows
     Recording recording = Recording::None;         // what the page's Record button starts
     ItemList Configuration::*predefined = nullptr; // the configuration's list the entries copy
+    ListViewTree ConfigurationViews::*predefinedViews = nullptr; // and its views
     int rows = 0; // rows shown in either list, the scroll bars' page
     // The most rows a record keeps, without and with automatic interval (only a macro has it on;
     // without it a macro's delays take every other row).

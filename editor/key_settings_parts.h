@@ -37,6 +37,7 @@ public:
         std::chrono::steady_clock::duration downAt{};
         int capturedKey = -1;
         std::optional<ItemList> record; // the running recording's record list
+        ListViewTree recordViews;       // and its views
     };
 
     // Generic Shift (16) as the side held: left before right, else 16.
@@ -126,21 +127,24 @@ public:
     const PageFacts& page;
     const SequenceFacts& facts;
     ItemList entries;
+    ListViewTree entriesViews; // where the entry list is scrolled, and each entry's record
     ItemList record; // the selected entry's events, written back at every change
+    ListViewTree recordViews; // where the record list is scrolled
     std::optional<std::string> loopText; // typed into the loop count edit and not yet committed
     DelayEdit delayEdit;
     std::array<int, 2> barPosition{}; // where the entry and record scroll bars stand
 
-    // Opening: the predefined list within the bounds of the page's edits, its selected entry loaded.
-    void load(const ItemList& predefined);
-    // The key's own sequence selected: the predefined entry equal to it, or a copy of it appended
-    // as a new entry named as New would name it.
-    void adopt(const ItemList& keySequence, std::string_view language);
+    // Opening: the predefined list within the bounds of the page's edits, shown as its views have it
+    // with the page's rows, its selected entry loaded.
+    void load(const ItemList& predefined, const ListViewTree& predefinedViews);
+    // The key's own sequence selected: the predefined entry equal to it, or a copy of it (with its
+    // views, at the first row) appended as a new entry named as New would name it.
+    void adopt(const ItemList& keySequence, const ListViewTree& keySequenceViews, std::string_view language);
 
     // The selected entry (or row) of a list: the item at view start + cursor, or -1 when outside.
-    static int32_t selectedIndex(const ItemList& list);
-    static bool rowHoldsItem(const ItemList& list, int row);
-    static void appendRow(ItemList& list, const std::string& text);
+    static int32_t selectedIndex(const ItemList& list, const ListView& view);
+    static bool rowHoldsItem(const ItemList& list, const ListView& view, int row);
+    static void appendRow(ItemList& list, ListViewTree& views, const std::string& text);
 
     void writeBack();
     void loadRecord();

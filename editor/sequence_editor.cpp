@@ -17,87 +17,88 @@ namespace zelvik {
 // ---- SequencePage ----
 
 KeySettingsEditor::SequencePage::SequencePage(const PageFacts& page_)
-    : page(page_), facts(*page_.sequence), entries(facts.rows), record(facts.rows) {}
+    : page(page_), facts(*page_.sequence), entriesViews(facts.rows), recordViews(facts.rows) {}
 
-int32_t KeySettingsEditor::SequencePage::selectedIndex(const ItemList& list) {
-    const int64_t index = int64_t{list.viewStart()} + list.cursor();
+int32_t KeySettingsEditor::SequencePage::selectedIndex(const ItemList& list, const ListView& view) {
+    const int64_t index = view.selected();
     return index >= 0 && index < list.count() ? static_cast<int32_t>(index) : -1;
 }
 
-bool KeySettingsEditor::SequencePage::rowHoldsItem(const ItemList& list, int row) {
-    return int64_t{list.viewStart()} + row < list.count();
+bool KeySettingsEditor::SequencePage::rowHoldsItem(const ItemList& list, const ListView& view, int row) {
+    return int64_t{view.start} + row < list.count();
 }
 
-void KeySettingsEditor::SequencePage::appendRow(ItemList& list, const std::string& text) {
-    list.setItemAt(list.count() - list.viewStart(), text);
+void KeySettingsEditor::SequencePage::appendRow(ItemList& list, ListViewTree& views, const std::string& text) {
+    list.setItemAt(views, list.count() - views.view.start, text);
 }
 
-void KeySettingsEditor::SequencePage::load(const ItemList& predefined) {
+void KeySettingsEditor::SequencePage::load(const ItemList& predefined, const ListViewTree& predefinedViews) {
     // Values from a settings file or the keyboard pass the bounds of the edits, as typed ones do.
-    entries.assign(predefined);
-    entries.setViewSize(facts.rows);
+    entries = predefined;
+    entriesViews = predefinedViews;
+    entriesViews.view.size = facts.rows;
     if (facts.bound) {
         for (int32_t i = 0; i < entries.count(); ++i) facts.bound(entries.child(i));
     }
     loadRecord();
 }
 
-void KeySettingsEditor::SequencePage::adopt(const ItemList& keySequence, std::string_view language) {
+void KeySettingsEditor::SequencePage::adopt(const ItemList& keySequence, const ListViewTree& keySequenceViews,
+                                            std::string_view language) {
     for (int32_t i = 0; i < entries.count(); ++i) {
         if (entries.child(i).sameRowsAndPlayback(keySequence)) {
-            entries.select(i);
+            entries.select(entriesViews.view, i);
             loadRecord();
             return;
         }
     }
     // Not a predefined entry (a key read from the keyboard, or an entry since changed): keep the
     // key's own events as a new entry, so that OK does not replace them by another entry's.
-    appendRow(entries, sequence::proposedName(*facts.newEntryName, language, entries));
-    ItemList own(keySequence);
-    own.setViewSize(facts.rows);
-    own.setViewStart(0);
-    own.setCursor(0);
-    entries.setChildAt(entries.cursor(), own);
+    appendRow(entries, entriesViews, sequence::proposedName(*facts.newEntryName, language, entries));
+    ListViewTree ownViews = keySequenceViews;
+    ownViews.view = {facts.rows, 0, 0};
+    entries.setChildAt(entriesViews, entriesViews.view.cursor, keySequence, ownViews);
     loadRecord();
 }
 
 void KeySettingsEditor::SequencePage::writeBack() {
-    if (selectedIndex(entries) < 0) return;
-    entries.setChildAt(entries.cursor(), record);
+    if (selectedIndex(entries, entriesViews.view) < 0) return;
+    entries.setChildAt(entriesViews, entriesViews.view.cursor, record, recordViews);
 }
 
 void KeySettingsEditor::SequencePage::loadRecord() {
-    record = entries.childAt(entries.cursor());
+    record = entries.childAt(entriesViews.view, entriesViews.view.cursor);
+    recordViews = entries.childViewAt(entriesViews, entriesViews.view.cursor);
     // A list from a damaged file may come without rows to show; it could not scroll to its rows.
-    if (record.viewSize() < 1) record.setViewSize(facts.rows);
+    if (recordViews.view.size < 1) recordViews.view.size = facts.rows;
 }
 
 void KeySettingsEditor::SequencePage::ensureSelectedEntry() {
-    if (entries.empty() || selectedIndex(entries) >= 0) return;
-    entries.select(std::max(0, entries.viewStart()));
+    if (entries.empty() || selectedIndex(entries, entriesViews.view) >= 0) return;
+    entries.select(entriesViews.view, std::max(0, entriesViews.view.start));
     loadRecord();
 }
 
 bool KeySettingsEditor::SequencePage::clickEntryRow(int row) {
     writeBack();
-    if (row == entries.cursor()) return true;
-    entries.setCursor(row);
+    if (row == entriesViews.view.cursor) return true;
+    entriesViews.view.cursor = row;
     loadRecord();
     followView(Bar::Record);
     return false;
 }
 
 void KeySettingsEditor::SequencePage::clickRecordRow(int row) {
-    if (rowHoldsItem(record, row) && row != record.cursor()) record.setCursor(row);
+    if (rowHoldsItem(record, recordViews.view, row) && row != recordViews.view.cursor) recordViews.view.cursor = row;
 }
 
 void KeySettingsEditor::SequencePage::renameRow(int row, const std::string& name) {
-    if (rowHoldsItem(entries, row)) entries.setItemAt(row, name);
+    if (rowHoldsItem(entries, entriesViews.view, row)) entries.setItemAt(entriesViews, row, name);
 }
 
 std::string KeySettingsEditor::SequencePage::appendEntry(std::string_view language) {
     writeBack();
-    appendRow(entries, std::string());
+    appendRow(entries, entriesViews, std::string());
     loadRecord();
     std::string proposal = sequence::proposedName(*facts.newEntryName, language, entries);
     followViews();
@@ -106,7 +107,7 @@ std::string KeySettingsEditor::SequencePage::appendEntry(std::string_view langua
 
 void KeySettingsEditor::SequencePage::removeEntry() {
     if (entries.empty()) return;
-    if (selectedIndex(entries) >= 0) entries.removeAt(entries.cursor());
+    if (selectedIndex(entries, entriesViews.view) >= 0) entries.removeAt(entriesViews, entriesViews.view.cursor);
     loadRecord();
     followViews();
 }
@@ -116,6 +117,7 @@ void KeySettingsEditor::SequencePage::startRecording(Recording recording) {
     const bool automatic = record.autoInterval();
     const int32_t delay = record.delay();
     record.clear();
+    recordViews.clear();
     if (recording == Recording::Macro) {
         record.setCycles(cycles);
         record.setAutoInterval(automatic);
@@ -132,21 +134,21 @@ void KeySettingsEditor::SequencePage::recordEvent(Recording recording, bool up, 
     switch (recording) {
     case Recording::Combo:
         if (!up && code != events.lastEventCode && record.count() < limit) {
-            appendRow(record, functionCatalogue().eventName(code, false));
+            appendRow(record, recordViews, functionCatalogue().eventName(code, false));
         }
         break;
     case Recording::Macro:
         // A repeat of a held key, or the release of a key held before the recording: not an event.
         if (!events.toggleHeld(code, up)) return;
         if (elapsedMs && !automatic && !record.empty() && record.count() < limit) {
-            appendRow(record, sequence::delayText(*elapsedMs));
+            appendRow(record, recordViews, sequence::delayText(*elapsedMs));
         }
-        if (record.count() < limit) appendRow(record, functionCatalogue().eventName(code, true));
+        if (record.count() < limit) appendRow(record, recordViews, functionCatalogue().eventName(code, true));
         break;
     case Recording::Emulation:
         if (!events.toggleHeld(code, up)) return;
         if (!up && record.count() < limit && code != events.lastEventCode) {
-            appendRow(record, functionCatalogue().eventName(code, false));
+            appendRow(record, recordViews, functionCatalogue().eventName(code, false));
         }
         break;
     default:
@@ -156,7 +158,7 @@ void KeySettingsEditor::SequencePage::recordEvent(Recording recording, bool up, 
 }
 
 void KeySettingsEditor::SequencePage::toggleAutoInterval() {
-    record = sequence::rebuildForAutoInterval(record, !record.autoInterval());
+    record = sequence::rebuildForAutoInterval(record, recordViews, !record.autoInterval());
     writeBack();
     followView(Bar::Record);
 }
@@ -164,30 +166,30 @@ void KeySettingsEditor::SequencePage::toggleAutoInterval() {
 void KeySettingsEditor::SequencePage::applyMouseCommand(const sequence::MouseCommand& action, int row) {
     const bool automatic = record.autoInterval();
     if (action.kind == sequence::MouseCommandKind::Delete) {
-        const int32_t index = record.viewStart() + row;
-        record.removeAt(row);
+        const int32_t index = recordViews.view.start + row;
+        record.removeAt(recordViews, row);
         if (!automatic && !record.empty()) {
             // The row that followed goes too (the last row's delay before it when it was the last),
             // so events and delays keep alternating.
             const int32_t second = std::min(index, record.count() - 1);
-            record.removeAt(second - record.viewStart());
+            record.removeAt(recordViews, second - recordViews.view.start);
         }
     } else {
-        const bool beforeDelay = record.itemAt(row).starts_with('<');
+        const bool beforeDelay = record.itemAt(recordViews.view, row).starts_with('<');
         const std::vector<std::string> rows = sequence::mouseInsertion(
             action, functionCatalogue().codeDisplayName(action.hardwareCode), automatic, beforeDelay);
         for (size_t i = 0; i < rows.size(); ++i)
-            record.insertAt(row + static_cast<int>(i), rows[i]);
+            record.insertAt(recordViews, row + static_cast<int>(i), rows[i]);
     }
     while (record.count() > facts.recordLimitFor(automatic)) {
-        record.removeAt(record.count() - 1 - record.viewStart());
+        record.removeAt(recordViews, record.count() - 1 - recordViews.view.start);
     }
     writeBack();
     followView(Bar::Record);
 }
 
 void KeySettingsEditor::SequencePage::followView(Bar bar) {
-    barPosition[static_cast<size_t>(bar)] = (bar == Bar::Entries ? entries : record).viewStart();
+    barPosition[static_cast<size_t>(bar)] = (bar == Bar::Entries ? entriesViews : recordViews).view.start;
 }
 
 void KeySettingsEditor::SequencePage::followViews() {
@@ -197,16 +199,15 @@ void KeySettingsEditor::SequencePage::followViews() {
 
 bool KeySettingsEditor::SequencePage::scrollTo(Bar bar, int position) {
     barPosition[static_cast<size_t>(bar)] = position;
-    ItemList& list = bar == Bar::Entries ? entries : record;
-    if (list.empty()) return false;
     if (bar == Bar::Record) {
-        list.select(position);
+        if (!record.empty()) record.select(recordViews.view, position);
         return false;
     }
-    const int32_t before = selectedIndex(list);
+    if (entries.empty()) return false;
+    const int32_t before = selectedIndex(entries, entriesViews.view);
     writeBack();
-    list.select(position);
-    if (selectedIndex(list) == before) return false;
+    entries.select(entriesViews.view, position);
+    if (selectedIndex(entries, entriesViews.view) == before) return false;
     loadRecord();
     if (!facts.recordInEdit) followView(Bar::Record);
     return true;
@@ -228,8 +229,8 @@ bool KeySettingsEditor::actOnSequence(int id) {
         if (id >= s.firstEntryRow && id < s.firstEntryRow + s.rows) {
             const int row = id - s.firstEntryRow;
             SequencePage& lists = sequencePage(f.page);
-            if (SequencePage::rowHoldsItem(lists.entries, row) && lists.clickEntryRow(row)) {
-                startRename(f.page, row, lists.entries.itemAt(row));
+            if (SequencePage::rowHoldsItem(lists.entries, lists.entriesViews.view, row) && lists.clickEntryRow(row)) {
+                startRename(f.page, row, lists.entries.itemAt(lists.entriesViews.view, row));
             }
             return true;
         }
@@ -310,7 +311,7 @@ void KeySettingsEditor::newEntry(Page page) {
     if (std::string proposal = lists.appendEntry(language_); !proposal.empty()) {
         parts_->rename.setText(proposal);
     }
-    startRename(page, lists.entries.cursor(), parts_->rename.text());
+    startRename(page, lists.entriesViews.view.cursor, parts_->rename.text());
 }
 
 void KeySettingsEditor::removeEntry(Page page) {
@@ -336,7 +337,7 @@ void KeySettingsEditor::clickDelayEdit() {
         commitDelayEdit();
         return;
     }
-    const int32_t index = SequencePage::selectedIndex(lists.record);
+    const int32_t index = SequencePage::selectedIndex(lists.record, lists.recordViews.view);
     if (index < 0 || !sequence::isEditableDelay(lists.record.item(index))) return;
     edit = {true, sequence::delayDigits(lists.record.item(index)), index};
     host_.beginDelayEdit(edit.text);
@@ -351,7 +352,7 @@ void KeySettingsEditor::commitDelayEdit() {
     // Rows never move while the edit is open (whatever moves them commits it first).
     ItemList& record = lists.record;
     if (edit.index >= 0 && edit.index < record.count() && sequence::isEditableDelay(record.item(edit.index))) {
-        record.setItemAt(edit.index - record.viewStart(), sequence::delayText(ms));
+        record.setItem(edit.index, sequence::delayText(ms));
         lists.writeBack();
     }
     endDelayEdit();
@@ -473,7 +474,8 @@ bool KeySettingsEditor::rightClick(int id) {
     const std::optional<SequenceFacts>& s = facts(p.page).sequence;
     if (!s || !s->mouseActions || p.recording != Recording::None) return false;
     const int row = id - s->firstRecordRow;
-    if (row < 0 || row >= s->rows || !SequencePage::rowHoldsItem(sequencePage(p.page).record, row)) return false;
+    const SequencePage& lists = sequencePage(p.page);
+    if (row < 0 || row >= s->rows || !SequencePage::rowHoldsItem(lists.record, lists.recordViews.view, row)) return false;
     p.rightClickedRow = row;
     return true;
 }
@@ -486,7 +488,9 @@ void KeySettingsEditor::menuCommand(int command) {
     if (p.result != Result::Open || !s || !s->mouseActions || row < 0 || p.recording != Recording::None) return;
     SequencePage& lists = sequencePage(p.page);
     const sequence::MouseCommand action = sequence::mouseCommand(command);
-    if (action.kind == sequence::MouseCommandKind::None || !SequencePage::rowHoldsItem(lists.record, row)) return;
+    if (action.kind == sequence::MouseCommandKind::None ||
+        !SequencePage::rowHoldsItem(lists.record, lists.recordViews.view, row))
+        return;
     // Rows move under the delay edit: what it holds is stored first, as on a click elsewhere.
     commitTyping();
     lists.applyMouseCommand(action, row);

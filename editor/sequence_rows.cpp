@@ -60,8 +60,7 @@ bool boundMacro(ItemList& macro) {
     for (int32_t i = 0; i < macro.count(); ++i) {
         const std::string digits = delayDigits(macro.item(i));
         if (digits.empty() || clampedValue(digits, 0, kMaxTypedDelayMs + 1, 0) <= kMaxTypedDelayMs) continue;
-        // By position from the view start, as ItemList edits items.
-        macro.setItemAt(i - macro.viewStart(), delayText(kMaxTypedDelayMs));
+        macro.setItem(i, delayText(kMaxTypedDelayMs));
         changed = true;
     }
     return changed;
@@ -88,17 +87,18 @@ std::string proposedName(const BilingualText& pattern, std::string_view language
     }
 }
 
-ItemList rebuildForAutoInterval(const ItemList& record, bool autoInterval) {
-    ItemList rebuilt(record.viewSize());
+ItemList rebuildForAutoInterval(const ItemList& record, ListViewTree& views, bool autoInterval) {
+    ItemList rebuilt;
+    views.clear();
     rebuilt.setCycles(record.cycles());
     rebuilt.setAutoInterval(autoInterval);
     const std::string zero(kZeroDelay);
     for (int32_t i = 0; i < record.count(); ++i) {
         if (autoInterval) {
-            if (i % 2 == 0) rebuilt.setItemAt(rebuilt.count(), record.item(i));
+            if (i % 2 == 0) rebuilt.setItemAt(views, rebuilt.count(), record.item(i));
         } else {
-            if (i > 0) rebuilt.setItemAt(rebuilt.count(), zero);
-            rebuilt.setItemAt(rebuilt.count(), record.item(i));
+            if (i > 0) rebuilt.setItemAt(views, rebuilt.count(), zero);
+            rebuilt.setItemAt(views, rebuilt.count(), record.item(i));
         }
     }
     return rebuilt;

@@ -58,9 +58,10 @@ std::string proposedName(const BilingualText& pattern, std::string_view language
 
 // The automatic-interval switch: a copy of `record` rebuilt for the new setting. Switching on keeps
 // rows 0, 2, 4, ... (drops the delays of an alternating macro); switching off puts "<0 ms>" between
-// every two rows. The result keeps the view size and cycles, shows its last row, has the delay
-// back at its default, and is not cut to any limit.
-ItemList rebuildForAutoInterval(const ItemList& record, bool autoInterval);
+// every two rows. The result keeps the cycles, has the delay back at its default, and is not cut to
+// any limit. `views` are the record's and become the rebuilt list's: the view size kept, showing
+// its last row as appending the rows one by one leaves it.
+ItemList rebuildForAutoInterval(const ItemList& record, ListViewTree& views, bool autoInterval);
 
 // ---- Mouse actions of the macro page ----
 enum class MouseCommandKind { None, Single, Click, Delete };

@@ -11,20 +11,24 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zelvik::Configuration model;
     model.resetToDefaults();
+    zelvik::ConfigurationViews views;
     const zelvik::Configuration before = model;
     const zelvik::JsonImportResult result =
-        zelvik::configurationFromJson(std::string_view(reinterpret_cast<const char*>(data), size), model);
+        zelvik::configurationFromJson(std::string_view(reinterpret_cast<const char*>(data), size), model, views);
     if (!result.ok()) {
         if (!result.path.starts_with("$") || result.problem.empty()) __builtin_trap(); // every refusal named
-        if (!(model == before)) __builtin_trap();                                    // and nothing taken
+        if (!(model == before) || !(views == zelvik::ConfigurationViews())) __builtin_trap(); // and nothing taken
         return 0;
     }
-    const std::string json = zelvik::configurationToJson(model);
+    const std::string json = zelvik::configurationToJson(model, views);
     zelvik::Configuration again;
-    if (!zelvik::configurationFromJson(json, again).ok() || zelvik::configurationToJson(again) != json) __builtin_trap();
+    zelvik::ConfigurationViews againViews;
+    if (!zelvik::configurationFromJson(json, again, againViews).ok() ||
+        zelvik::configurationToJson(again, againViews) != json)
+        __builtin_trap();
     zelvik::XmlDocument a, b;
-    zelvik::buildSettingsDocument(model, a);
-    zelvik::buildSettingsDocument(again, b);
+    zelvik::buildSettingsDocument(model, views, a);
+    zelvik::buildSettingsDocument(again, againViews, b);
     if (a.fileBytes() != b.fileBytes()) __builtin_trap();
     return 0;
 }

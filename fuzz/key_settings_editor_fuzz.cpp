@@ -119,12 +119,14 @@ const ItemList& recordOf(const KeySettingsEditor& e, Page page) {
                                        : e.emulationRecord();
 }
 
-void checkView(const ItemList& list, int rows, const char* what) {
+void checkView(const ItemList& list, const ListViewTree& views, int rows, const char* what) {
     // The selection is a row in view; an empty list, or the row after the last, has nothing selected.
-    if (list.viewStart() < 0 || list.cursor() < 0 || list.cursor() >= rows ||
-        list.viewStart() + list.cursor() > list.count()) {
+    const ListView& view = views.view;
+    if (view.start < 0 || view.cursor < 0 || view.cursor >= rows || view.start + view.cursor > list.count()) {
         broken(what);
     }
+    // One view for each item's own list.
+    if (views.children.size() > static_cast<std::size_t>(list.count())) broken("a list has more views than items");
 }
 
 // The rows of the three sequence pages' records.
@@ -146,8 +148,10 @@ void checkRecordingLimits(const KeySettingsEditor& editor, const std::array<int,
 
 void checkLists(const KeySettingsEditor& editor) {
     for (Page page : {Page::SingleOrCombo, Page::Macro, Page::Emulation}) {
-        checkView(entriesOf(editor, page), rowsShown(page), "an entry list's view lies outside the list");
-        checkView(recordOf(editor, page), rowsShown(page), "a record list's view lies outside the list");
+        checkView(entriesOf(editor, page), editor.entryViews(page), rowsShown(page),
+                  "an entry list's view lies outside the list");
+        checkView(recordOf(editor, page), editor.recordViews(page), rowsShown(page),
+                  "a record list's view lies outside the list");
     }
     for (int bar : {keyid::EntryScrollBar, keyid::RecordScrollBar}) {
         const KeySettingsEditor::ScrollRange range = editor.scrollRange(bar);
@@ -158,9 +162,9 @@ void checkLists(const KeySettingsEditor& editor) {
     }
 }
 
-void describeList(const char* name, const ItemList& list) {
+void describeList(const char* name, const ItemList& list, const ListView& view = {}) {
     std::fprintf(stderr, "  %s: %d rows, view %d+%d, cycles %d, automatic %d, delay %d:", name, list.count(),
-                 list.viewStart(), list.cursor(), list.cycles(), list.autoInterval() ? 1 : 0, list.delay());
+                 view.start, view.cursor, list.cycles(), list.autoInterval() ? 1 : 0, list.delay());
     for (int i = 0; i < list.count(); ++i)
         std::fprintf(stderr, " [%s]", list.item(i).c_str());
     std::fprintf(stderr, "\n");
@@ -170,14 +174,22 @@ void describeList(const char* name, const ItemList& list) {
 [[noreturn]] void statesDiffer(const KeySettingsEditor::WorkingState& is,
                                const KeySettingsEditor::WorkingState& was, const char* what) {
     for (std::size_t page = 0; page < is.entries.size(); ++page) {
-        for (const auto& [name, lists] : {std::pair{"entries", &KeySettingsEditor::WorkingState::entries},
-                                          std::pair{"record", &KeySettingsEditor::WorkingState::records}}) {
-            const ItemList& a = (is.*lists)[page];
-            const ItemList& b = (was.*lists)[page];
-            if (a == b && a.viewStart() == b.viewStart() && a.cursor() == b.cursor()) continue;
-            std::fprintf(stderr, "page %zu %s differ:\n", page + 1, name);
-            describeList("is ", a);
-            describeList("was", b);
+        using State = KeySettingsEditor::WorkingState;
+        struct Part {
+            const char* name;
+            std::array<ItemList, tables::kKeySettingsPageCount> State::*lists;
+            std::array<ListViewTree, tables::kKeySettingsPageCount> State::*views;
+        };
+        for (const Part& part : {Part{"entries", &State::entries, &State::entryViews},
+                                 Part{"record", &State::records, &State::recordViews}}) {
+            const ItemList& a = (is.*part.lists)[page];
+            const ItemList& b = (was.*part.lists)[page];
+            const ListView& av = (is.*part.views)[page].view;
+            const ListView& bv = (was.*part.views)[page].view;
+            if (a == b && sameScroll(av, bv)) continue;
+            std::fprintf(stderr, "page %zu %s differ:\n", page + 1, part.name);
+            describeList("is ", a, av);
+            describeList("was", b, bv);
             for (int i = 0; i < std::min(a.count(), b.count()); ++i) {
                 if (a.child(i) != b.child(i)) {
                     std::fprintf(stderr, " entry %d:\n", i);
@@ -203,8 +215,7 @@ bool sameContentsOf(const KeySettingsEditor::WorkingState& a, const KeySettingsE
     for (std::size_t page = 0; page < a.entries.size(); ++page) {
         if (a.entries[page] != b.entries[page]) return false;
         // A record with another entry selected is that entry's; with the same one it must be equal.
-        if (a.entries[page].viewStart() + a.entries[page].cursor() ==
-                b.entries[page].viewStart() + b.entries[page].cursor() &&
+        if (a.entryViews[page].view.selected() == b.entryViews[page].view.selected() &&
             a.records[page] != b.records[page]) {
             return false;
         }
@@ -228,13 +239,10 @@ std::vector<int> clickableIds(const KeySettingsEditor& editor) {
 
 const char* const kRowNames[] = {"A", "B", "Enter", "<120 ms>", "A Down", "A UP", "Left Shift", "<6000 ms>"};
 
-ItemList sequenceFrom(EditorInput& in, int viewSize) {
-    ItemList list(viewSize);
+ItemList sequenceFrom(EditorInput& in) {
+    ItemList list;
     const int rows = in.byte() % 5;
-    for (int i = 0; i < rows; ++i)
-        list.setItemAt(list.count(), kRowNames[in.byte() % std::size(kRowNames)]);
-    list.setViewStart(0);
-    list.setCursor(0);
+    for (int i = 0; i < rows; ++i) list.appendRaw(kRowNames[in.byte() % std::size(kRowNames)], ItemList());
     const std::uint8_t settings = in.byte();
     list.setCycles(settings % 4);
     list.setAutoInterval((settings & 4) != 0);
@@ -243,8 +251,9 @@ ItemList sequenceFrom(EditorInput& in, int viewSize) {
 }
 
 // The configuration and key the editor opens on, from the input's header.
-KeyOnLayer openingFrom(EditorInput& in, Configuration& model) {
+KeyOnLayer openingFrom(EditorInput& in, Configuration& model, ConfigurationViews& views) {
     model.resetToDefaults();
+    views = ConfigurationViews();
     KeyOnLayer key;
     const std::uint8_t where = in.byte();
     key.slot = where % 110; // 109 is out of range: the editor opens it as not set
@@ -255,8 +264,10 @@ KeyOnLayer openingFrom(EditorInput& in, Configuration& model) {
         KeyAssignment& assignment = model.assignment(key);
         assignment.kind = kind;
         assignment.code = in.byte();
-        if (kind == KindCombo || kind == KindMacro || kind == KindEmulation)
-            assignment.sequence = sequenceFrom(in, kind == KindCombo ? 6 : 9);
+        if (kind == KindCombo || kind == KindMacro || kind == KindEmulation) {
+            assignment.sequence = sequenceFrom(in);
+            views.sequence(key) = ListViewTree(kind == KindCombo ? 6 : 9);
+        }
     }
     // Predefined entries, one in each list the header asks for.
     ItemList Configuration::*lists[] = {&Configuration::predefinedCombos, &Configuration::predefinedMacros,
@@ -264,7 +275,7 @@ KeyOnLayer openingFrom(EditorInput& in, Configuration& model) {
     for (int i = 0; i < 3; ++i) {
         if ((preset >> (4 + i)) & 1) {
             ItemList& list = model.*lists[i];
-            list.appendRaw("Entry", sequenceFrom(in, list.viewSize()));
+            list.appendRaw("Entry", sequenceFrom(in));
         }
     }
     return key;
@@ -275,16 +286,18 @@ KeyOnLayer openingFrom(EditorInput& in, Configuration& model) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     EditorInput in(data, size);
     Configuration model;
-    const KeyOnLayer key = openingFrom(in, model);
+    ConfigurationViews views;
+    const KeyOnLayer key = openingFrom(in, model, views);
     // The key's assignment as opened must fit, as one read from the keyboard or a checked file does.
     if (!keyOverLimit(model, key).empty()) return -1;
     const Configuration opened = model;
+    const ConfigurationViews openedViews = views;
     const std::string_view languages[] = {kLanguageChinese, kLanguageEnglish};
     std::string language(languages[in.byte() & 1]);
 
     CheckingHost host;
     std::chrono::steady_clock::duration now = std::chrono::seconds(1);
-    auto editor = std::make_unique<KeySettingsEditor>(model, key, language, host, [&now] { return now; });
+    auto editor = std::make_unique<KeySettingsEditor>(model, views, key, language, host, [&now] { return now; });
     editor->open();
     const KeySettingsEditor::WorkingState openedState = editor->workingState();
     KeySettingsEditor::WorkingState openingState =
@@ -473,13 +486,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The main window's history takes the stored key back and forth.
         ConfigurationHistory history;
         const Configuration stored = model;
+        const ConfigurationViews storedViews = views;
         // (An OK that stores what the key held already is no step.)
-        if (!history.record(opened, stored, ownedText(texts::keySettings::kCannotHoldKey))) {
+        if (!history.record(opened, openedViews, stored, ownedText(texts::keySettings::kCannotHoldKey))) {
             expect(stored == opened, "the history recorded no step for a changed key");
         } else {
-            expect(history.undo(model).has_value() && model == opened,
+            expect(history.undo(model, views).has_value() && model == opened,
                    "the history's undo did not give back the key");
-            expect(history.redo(model).has_value() && model == stored,
+            // The key's views go back with it when the step holds it.
+            expect(stored.assignment(key) == opened.assignment(key) || views.sequence(key) == openedViews.sequence(key),
+                   "the history's undo did not give back the key's view");
+            expect(history.redo(model, views).has_value() && model == stored && views == storedViews,
                    "the history's redo did not give back the key");
         }
     }

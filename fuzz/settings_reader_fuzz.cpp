@@ -8,20 +8,26 @@
 
 namespace {
 
-bool sameList(const zelvik::ItemList& a, const zelvik::ItemList& b) {
-    if (a.viewSize() != b.viewSize() || a.viewStart() != b.viewStart() || a.cursor() != b.cursor() ||
-        !a.sameRowsAndPlayback(b))
+// The same values, and views that mirror the lists and are the same.
+bool sameList(const zelvik::ItemList& a, const zelvik::ListViewTree& av, const zelvik::ItemList& b,
+              const zelvik::ListViewTree& bv) {
+    if (av.view != bv.view || !a.sameRowsAndPlayback(b)) return false;
+    if (av.children.size() != static_cast<size_t>(a.count()) || bv.children.size() != static_cast<size_t>(b.count()))
         return false;
-    for (int32_t i = 0; i < a.count(); ++i)
-        if (!sameList(a.child(i), b.child(i))) return false;
+    for (int32_t i = 0; i < a.count(); ++i) {
+        const size_t c = static_cast<size_t>(i);
+        if (!sameList(a.child(i), av.children[c], b.child(i), bv.children[c])) return false;
+    }
     return true;
 }
 
 // Row 0 of the slot and area tables belongs to no key or area: a file may fill it, but it is
 // never written, so the comparison after a round trip starts at row 1.
-bool sameConfiguration(const zelvik::Configuration& a, const zelvik::Configuration& b, int firstRow) {
-    if (!sameList(a.predefinedCombos, b.predefinedCombos) || !sameList(a.predefinedMacros, b.predefinedMacros) ||
-        !sameList(a.predefinedEmulations, b.predefinedEmulations))
+bool sameConfiguration(const zelvik::Configuration& a, const zelvik::ConfigurationViews& av,
+                       const zelvik::Configuration& b, const zelvik::ConfigurationViews& bv, int firstRow) {
+    if (!sameList(a.predefinedCombos, av.predefinedCombos, b.predefinedCombos, bv.predefinedCombos) ||
+        !sameList(a.predefinedMacros, av.predefinedMacros, b.predefinedMacros, bv.predefinedMacros) ||
+        !sameList(a.predefinedEmulations, av.predefinedEmulations, b.predefinedEmulations, bv.predefinedEmulations))
         return false;
     for (int area = firstRow; area <= zelvik::kAreaCount; ++area)
         if (a.areaColour[area] != b.areaColour[area]) return false;
@@ -29,7 +35,8 @@ bool sameConfiguration(const zelvik::Configuration& a, const zelvik::Configurati
         for (int l = 0; l < zelvik::kLayerCount; ++l) {
             const zelvik::KeyAssignment& x = a.keys[s][l];
             const zelvik::KeyAssignment& y = b.keys[s][l];
-            if (x.light != y.light || x.kind != y.kind || x.code != y.code || !sameList(x.sequence, y.sequence))
+            if (x.light != y.light || x.kind != y.kind || x.code != y.code ||
+                !sameList(x.sequence, av.sequences[s][l], y.sequence, bv.sequences[s][l]))
                 return false;
         }
     }
@@ -43,20 +50,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     doc.loadBytes(std::string_view(reinterpret_cast<const char*>(data), size));
     zelvik::Configuration model;
     model.resetToDefaults();
+    zelvik::ConfigurationViews views;
     const zelvik::Configuration before = model;
-    if (!zelvik::readSettingsDocument(model, doc).ok()) {
-        if (!sameConfiguration(model, before, 0)) __builtin_trap(); // refused files change nothing
+    const zelvik::ConfigurationViews viewsBefore = views;
+    if (!zelvik::readSettingsDocument(model, views, doc).ok()) {
+        if (!sameConfiguration(model, views, before, viewsBefore, 0)) __builtin_trap(); // refused files change nothing
         return 0;
     }
     zelvik::XmlDocument written;
-    zelvik::buildSettingsDocument(model, written);
+    zelvik::buildSettingsDocument(model, views, written);
     const std::string bytes = written.fileBytes();
     zelvik::XmlDocument reread;
     reread.loadBytes(bytes);
     zelvik::Configuration again;
+    zelvik::ConfigurationViews againViews;
     // What the writer wrote has every section once.
-    const zelvik::SettingsFileResult result = zelvik::readSettingsDocument(again, reread);
-    if (!result.ok() || !result.missing.empty() || !result.repeated.empty() || !sameConfiguration(again, model, 1))
+    const zelvik::SettingsFileResult result = zelvik::readSettingsDocument(again, againViews, reread);
+    if (!result.ok() || !result.missing.empty() || !result.repeated.empty() ||
+        !sameConfiguration(again, againViews, model, views, 1))
         __builtin_trap();
     return 0;
 }

@@ -35,15 +35,15 @@ int32_t boundedCount(std::span<const int32_t> v, int32_t count, int64_t first, i
     return static_cast<int32_t>(std::min<int64_t>(count, (room + stride - 1) / stride));
 }
 
-ItemList newReadBackList(int32_t viewSize, int32_t delay, int32_t cycles, bool autoInterval) {
-    ItemList list(viewSize);
+ItemList newReadBackList(int32_t delay, int32_t cycles, bool autoInterval) {
+    ItemList list;
     list.setDelay(delay);
     list.setCycles(cycles);
     list.setAutoInterval(autoInterval);
     return list;
 }
 
-void appendItem(ItemList& list, const std::string& text) { list.setItemAt(list.count(), text); }
+void appendItem(ItemList& list, const std::string& text) { list.appendRaw(text, ItemList()); }
 
 AssignmentKind singleCodeKind(int32_t code) {
     switch (functionGroupOf(code)) {
@@ -141,7 +141,7 @@ DecodedKey decodeKeyVector(std::span<const int32_t> v) {
         } else {
             key.kind = KindCombo;
             key.setsSequence = true;
-            key.sequence = newReadBackList(6, ItemList::defaultDelay, 1, false);
+            key.sequence = newReadBackList(ItemList::defaultDelay, 1, false);
             const int32_t count = boundedCount(v, n, 2, 1);
             for (int32_t i = 0; i < count; ++i) appendItem(key.sequence, functionCatalogue().codeDisplayName(at(v, 2 + i)));
         }
@@ -152,7 +152,7 @@ DecodedKey decodeKeyVector(std::span<const int32_t> v) {
         if (n <= 0) break;
         key.kind = KindEmulation;
         key.setsSequence = true;
-        key.sequence = newReadBackList(9, at(v, 1), 1, false);
+        key.sequence = newReadBackList(at(v, 1), 1, false);
         const int32_t count = boundedCount(v, n, 3, 1);
         for (int32_t i = 0; i < count; ++i) appendItem(key.sequence, functionCatalogue().codeDisplayName(at(v, 3 + i)));
         break;
@@ -163,7 +163,7 @@ DecodedKey decodeKeyVector(std::span<const int32_t> v) {
         const bool automatic = at(v, 2) != 0;
         key.kind = KindMacro;
         key.setsSequence = true;
-        key.sequence = newReadBackList(9, ItemList::defaultDelay, at(v, 1), automatic);
+        key.sequence = newReadBackList(ItemList::defaultDelay, at(v, 1), automatic);
         if (automatic) {
             const int32_t count = boundedCount(v, n, 4, 1);
             for (int32_t j = 0; j < count; ++j) appendItem(key.sequence, functionCatalogue().codeDisplayName(at(v, 4 + j)));
@@ -180,6 +180,24 @@ DecodedKey decodeKeyVector(std::span<const int32_t> v) {
         break;
     }
     return key;
+}
+
+ListViewTree readBackViews(AssignmentKind kind, const ItemList& sequence) {
+    // Filled row by row as the keyboard sends them: each row appended and scrolled to.
+    ListViewTree views(kind == KindCombo ? kReadBackComboRows : kReadBackRows);
+    ItemList filled;
+    for (const std::string& row : sequence.items()) filled.setItemAt(views, filled.count(), row);
+    return views;
+}
+
+void showReadBack(const Configuration& read, ConfigurationViews& views) {
+    for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
+        for (int layer = 0; layer < kLayerCount; ++layer) {
+            const KeyAssignment& key = read.keys[slot][layer];
+            if (key.kind == KindCombo || key.kind == KindMacro || key.kind == KindEmulation)
+                views.sequences[slot][layer] = readBackViews(key.kind, key.sequence);
+        }
+    }
 }
 
 void applyDecodedKey(KeyAssignment& key, DecodedKey decoded) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/configuration.h"
+#include "model/configuration_views.h"
 #include "model/texts.h"
 
 #include <cstdint>
@@ -108,6 +109,17 @@ DecodedKey decodeKeyVector(std::span<const int32_t> vector);
 // Stores a decoded key into an assignment: kind always, code and sequence only when decoded (the
 // light is not the keyboard's to say).
 void applyDecodedKey(KeyAssignment& key, DecodedKey decoded);
+
+// The rows a sequence read back from the keyboard is shown with: a combination's, and a macro's or
+// emulation's.
+inline constexpr int32_t kReadBackComboRows = 6;
+inline constexpr int32_t kReadBackRows = 9;
+// The views of a sequence of `kind` as read back: its rows shown, scrolled as filling the list row
+// by row leaves it (at its last row), each row's child list at its first row.
+ListViewTree readBackViews(AssignmentKind kind, const ItemList& sequence);
+// After a read (ReadAllResult::applyTo): the keys the keyboard held a combination, macro or
+// emulation for show their sequences as read back (readBackViews); the other keys keep their views.
+void showReadBack(const Configuration& read, ConfigurationViews& views);
 
 // The nine backlight values, area 1 red, green, blue to area 3 red, green, blue.
 std::array<int32_t, 9> backlightValues(const Configuration& model);

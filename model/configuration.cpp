@@ -43,11 +43,8 @@ bool operator==(const Configuration& a, const Configuration& b) {
 
 void Configuration::resetToDefaults() {
     predefinedMacros.clear();
-    predefinedMacros.setViewSize(9);
     predefinedCombos.clear();
-    predefinedCombos.setViewSize(6);
     predefinedEmulations.clear();
-    predefinedEmulations.setViewSize(9);
 
     for (int slot = 0; slot < KeyLayout::rowCount; ++slot) {
         for (KeyAssignment& key : keys[slot]) {

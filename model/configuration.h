@@ -4,8 +4,8 @@
 //
 // A plain value: it copies deeply, compares with ==, and knows no device, no window and no
 // language. Equality is that of the configuration as saved: the lists compare by their contents
-// (items, children, cycles, automatic interval, delay); where a list was scrolled to or which row
-// was selected is not part of it.
+// (items, children, cycles, automatic interval, delay). Where a list was scrolled to and which row
+// is selected are no part of it: the windows keep them beside it (configuration_views.h).
 //
 // Each key on each layer has one KeyAssignment. The keys are indexed [slot][layer]: slot 0..108 (row 0
 // belongs to no key), layer 0 (upper, "LevelUp") or 1 (lower, "LevelDn"); KeyOnLayer names one.
@@ -64,8 +64,7 @@ struct KeyAssignment {
     int32_t code = 0;                 // "HWCode"
     ItemList sequence;                // the rows under "ComboKey"
 
-    // Equal kind, light and code, and equal sequences (ItemList's ==: where the sequence's list was
-    // scrolled to is not part of the key).
+    // Equal kind, light and code, and equal sequences (ItemList's ==).
     friend bool operator==(const KeyAssignment& a, const KeyAssignment& b) = default;
 };
 
@@ -85,8 +84,8 @@ public:
     KeyAssignment& assignment(KeyOnLayer key) { return keys[key.slot][key.layer]; }
     const KeyAssignment& assignment(KeyOnLayer key) const { return keys[key.slot][key.layer]; }
 
-    // The default configuration: empty predefined lists (view sizes 9, 6, 9), every key not set
-    // with its slot as code and a cleared sequence, the default LED colours and area colours.
+    // The default configuration: empty predefined lists, every key not set with its slot as code and
+    // a cleared sequence, the default LED colours and area colours.
     void resetToDefaults();
 
     friend bool operator==(const Configuration& a, const Configuration& b);

@@ -5,15 +5,18 @@
 // assignment stored by OK, Clear, opening a settings file, Read All, the backlight colours, the
 // predefined lists). It keeps only what changed: the keys (slot and layer) whose light, kind, code
 // or sequence differ, the predefined lists that differ, and the area colours when they differ, each
-// as it was before and after. So a key edit costs one key, however large the configuration.
+// as it was before and after. So a key edit costs one key, however large the configuration. The
+// views of the lists it keeps (configuration_views.h) go with them: undo shows a list scrolled as
+// it was before the step. A change of views alone is no step.
 //
 // A step holds its parts on one side only: as they were before it while it is done, as they were
 // after it once undone. Undo and redo exchange them with the configuration's, so both leave the
-// configuration equal (==) to what it was at that point, provided it is the configuration the steps
-// were recorded on. Recording a step drops the steps that were undone.
+// configuration equal (==) to what it was at that point, and the views of the parts exchanged as
+// they were then, provided it is the configuration the steps were recorded on. Recording a step drops the steps that were undone.
 #pragma once
 
 #include "model/configuration.h"
+#include "model/configuration_views.h"
 #include "model/language.h"
 #include "model/undo_history.h"
 
@@ -25,17 +28,18 @@ namespace zelvik {
 
 class ConfigurationHistory {
 public:
-    // Records the change from `before` to `after` as one step called `name`. Nothing is recorded
-    // when the two are equal. Returns whether a step was recorded.
-    bool record(const Configuration& before, const Configuration& after, TextByLanguage name);
+    // Records the change from `before` (shown with `beforeViews`) to `after` as one step called
+    // `name`. Nothing is recorded when the two are equal. Returns whether a step was recorded.
+    bool record(const Configuration& before, const ConfigurationViews& beforeViews, const Configuration& after,
+                TextByLanguage name);
 
     bool canUndo() const { return steps_.canUndo(); }
     bool canRedo() const { return steps_.canRedo(); }
 
     // Takes `configuration` back to before the last step done, or forward to after the next step
     // undone; the step's name, or nothing (the configuration unchanged) when there is none.
-    std::optional<TextByLanguage> undo(Configuration& configuration);
-    std::optional<TextByLanguage> redo(Configuration& configuration);
+    std::optional<TextByLanguage> undo(Configuration& configuration, ConfigurationViews& views);
+    std::optional<TextByLanguage> redo(Configuration& configuration, ConfigurationViews& views);
 
     // Steps that can be undone, and that can be redone.
     std::size_t undoCount() const { return steps_.undoCount(); }
@@ -54,13 +58,18 @@ private:
     struct KeyState {
         KeyOnLayer key;
         KeyAssignment assignment;
+        ListViewTree sequenceViews;
+    };
+    struct ListState {
+        ItemList list;
+        ListViewTree views;
     };
     // What a step changed, as it is not in the configuration now.
     struct Side {
         std::vector<KeyState> keys;
-        std::optional<ItemList> macros;
-        std::optional<ItemList> combos;
-        std::optional<ItemList> emulations;
+        std::optional<ListState> macros;
+        std::optional<ListState> combos;
+        std::optional<ListState> emulations;
         std::optional<AreaColours> areas;
     };
     struct Step {
@@ -68,7 +77,7 @@ private:
         Side other; // before the step while it is done, after it once undone
     };
 
-    static void exchange(Side& side, Configuration& configuration);
+    static void exchange(Side& side, Configuration& configuration, ConfigurationViews& views);
     static std::size_t bytesOf(const Side& side);
 
     UndoHistory<Step> steps_;

@@ -13,31 +13,13 @@ void ItemList::appendRaw(std::string text, ItemList child) {
 void ItemList::clear() {
     items_.clear();
     children_.clear();
-    viewStart_ = 0;
-    cursor_ = 0;
     cycles_ = defaultCycles;
     autoInterval_ = false;
     delay_ = defaultDelay;
 }
 
-void ItemList::assign(const ItemList& other) {
-    if (this == &other) return;
-    clear();
-    viewSize_ = other.viewSize_;
-    viewStart_ = other.viewStart_;
-    cursor_ = other.cursor_;
-    cycles_ = other.cycles_;
-    autoInterval_ = other.autoInterval_;
-    delay_ = other.delay_;
-    items_ = other.items_;
-    children_ = other.children_; // vector copy copies every child deeply
-}
-
 void ItemList::swap(ItemList& other) noexcept {
     using std::swap;
-    swap(viewSize_, other.viewSize_);
-    swap(viewStart_, other.viewStart_);
-    swap(cursor_, other.cursor_);
     swap(items_, other.items_);
     swap(children_, other.children_);
     swap(cycles_, other.cycles_);
@@ -45,77 +27,101 @@ void ItemList::swap(ItemList& other) noexcept {
     swap(delay_, other.delay_);
 }
 
-std::string ItemList::itemAt(int32_t p) const {
-    const int64_t index = int64_t{viewStart_} + p;
+void ItemList::fitViews(ListViewTree& views) const {
+    const size_t n = items_.size();
+    if (views.children.size() > n) views.children.resize(n);
+    while (views.children.size() < n) views.children.push_back(views.newChild());
+}
+
+std::string ItemList::itemAt(const ListView& view, int32_t p) const {
+    const int64_t index = int64_t{view.start} + p;
     return isInside(index) ? items_[static_cast<size_t>(index)] : std::string();
 }
 
-ItemList ItemList::childAt(int32_t p) const {
-    const int64_t index = int64_t{viewStart_} + p;
-    return isInside(index) ? children_[static_cast<size_t>(index)] : ItemList(viewSize_);
+ItemList ItemList::childAt(const ListView& view, int32_t p) const {
+    const int64_t index = int64_t{view.start} + p;
+    return isInside(index) ? children_[static_cast<size_t>(index)] : ItemList();
 }
 
-void ItemList::setChildAt(int32_t p, const ItemList& list) {
-    const int64_t index = int64_t{viewStart_} + p;
+ListViewTree ItemList::childViewAt(const ListViewTree& views, int32_t p) const {
+    const int64_t index = int64_t{views.view.start} + p;
+    if (!isInside(index) || static_cast<size_t>(index) >= views.children.size()) return views.newChild();
+    return views.children[static_cast<size_t>(index)];
+}
+
+void ItemList::setChildAt(ListViewTree& views, int32_t p, const ItemList& list, const ListViewTree& listViews) {
+    const int64_t index = int64_t{views.view.start} + p;
     if (!isInside(index)) return;
-    ItemList copy(list); // list may be a descendant of the child it replaces
+    fitViews(views);
+    // list and listViews may be descendants of the child they replace
+    ItemList copy(list);
+    ListViewTree viewsCopy(listViews);
     children_[static_cast<size_t>(index)].swap(copy);
+    views.children[static_cast<size_t>(index)] = std::move(viewsCopy);
 }
 
-void ItemList::appendAndScroll(const std::string& text) {
+void ItemList::appendAndScroll(ListViewTree& views, const std::string& text) {
+    fitViews(views);
     items_.push_back(text);
-    children_.emplace_back(viewSize_);
-    const int32_t shownFromStart = count() - viewStart_;
-    if (shownFromStart - viewSize_ < 1) {
-        cursor_ = shownFromStart - 1;
+    children_.emplace_back();
+    views.children.push_back(views.newChild());
+    ListView& view = views.view;
+    const int32_t shownFromStart = count() - view.start;
+    if (shownFromStart - view.size < 1) {
+        view.cursor = shownFromStart - 1;
     } else {
-        viewStart_ += shownFromStart - viewSize_;
-        cursor_ = viewSize_ - 1;
+        view.start += shownFromStart - view.size;
+        view.cursor = view.size - 1;
     }
 }
 
-void ItemList::setItemAt(int32_t p, const std::string& text) {
-    const int64_t index = int64_t{viewStart_} + p;
+void ItemList::setItemAt(ListViewTree& views, int32_t p, const std::string& text) {
+    const int64_t index = int64_t{views.view.start} + p;
     if (isInside(index)) {
         items_[static_cast<size_t>(index)] = text;
     } else {
-        appendAndScroll(text);
+        appendAndScroll(views, text);
     }
 }
 
-void ItemList::insertAt(int32_t p, const std::string& text) {
-    const int64_t index = int64_t{viewStart_} + p;
+void ItemList::insertAt(ListViewTree& views, int32_t p, const std::string& text) {
+    const int64_t index = int64_t{views.view.start} + p;
     if (isInside(index)) {
+        fitViews(views);
         items_.insert(items_.begin() + index, text);
-        children_.insert(children_.begin() + index, ItemList(viewSize_));
+        children_.insert(children_.begin() + index, ItemList());
+        views.children.insert(views.children.begin() + index, views.newChild());
     } else {
-        appendAndScroll(text);
+        appendAndScroll(views, text);
     }
 }
 
-void ItemList::removeAt(int32_t p) {
+void ItemList::removeAt(ListViewTree& views, int32_t p) {
     if (items_.empty()) return;
-    int64_t index = int64_t{viewStart_} + p;
+    ListView& view = views.view;
+    int64_t index = int64_t{view.start} + p;
     if (index < 0) return; // before the first item: nothing to remove
     if (index >= count()) index = count() - 1;
+    fitViews(views);
     items_.erase(items_.begin() + index);
     children_.erase(children_.begin() + index);
+    views.children.erase(views.children.begin() + index);
     if (items_.empty()) {
-        viewStart_ = 0;
-        cursor_ = 0;
+        view.start = 0;
+        view.cursor = 0;
         return;
     }
-    if (viewStart_ >= count()) viewStart_ = count() - 1;
-    if (cursor_ >= count() - viewStart_) cursor_ = count() - viewStart_ - 1;
+    if (view.start >= count()) view.start = count() - 1;
+    if (view.cursor >= count() - view.start) view.cursor = count() - view.start - 1;
 }
 
-void ItemList::select(int32_t i) {
+void ItemList::select(ListView& view, int32_t i) const {
     i = std::max(0, std::min(i, count() - 1));
-    if (viewStart_ <= i && int64_t{i} < int64_t{viewStart_} + viewSize_) {
-        cursor_ = i - viewStart_;
+    if (view.start <= i && int64_t{i} < int64_t{view.start} + view.size) {
+        view.cursor = i - view.start;
     } else {
-        viewStart_ = i;
-        cursor_ = 0;
+        view.start = i;
+        view.cursor = 0;
     }
 }
 
@@ -133,7 +139,7 @@ bool operator==(const ItemList& a, const ItemList& b) {
     return a.sameRowsAndPlayback(b) && a.children_ == b.children_;
 }
 
-void ItemList::selectChildEqualTo(const ItemList& list) {
+void ItemList::selectChildEqualTo(ListView& view, const ItemList& list) const {
     int32_t found = 0;
     for (int32_t i = 0; i < count(); ++i) {
         if (children_[static_cast<size_t>(i)].sameRowsAndPlayback(list)) {
@@ -141,7 +147,7 @@ void ItemList::selectChildEqualTo(const ItemList& list) {
             break;
         }
     }
-    select(found);
+    select(view, found);
 }
 
 } // namespace zelvik

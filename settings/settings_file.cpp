@@ -17,17 +17,18 @@ constexpr std::u16string_view kDeclarationLine = u"<?xml version=\"1.0\" encodin
 constexpr std::u16string_view kRoot = u"Zelvik";
 
 // The root's sections in file order (SettingsSection), their elements and, for the three
-// predefined lists, the configuration member each holds.
+// predefined lists, the configuration member each holds and the member holding its views.
 struct Section {
     std::u16string_view element;
-    ItemList Configuration::*list; // nullptr: not a list section
+    ItemList Configuration::*list;      // nullptr: not a list section
+    ListViewTree ConfigurationViews::*views; // nullptr: not a list section
 };
 constexpr std::array<Section, kSettingsSectionCount> kSections = {{
-    {u"PredefinedCombo", &Configuration::predefinedCombos},
-    {u"PredefinedMacro", &Configuration::predefinedMacros},
-    {u"PredefinedEmu", &Configuration::predefinedEmulations},
-    {u"BackgroundLightSettings", nullptr},
-    {u"CurrentSettings", nullptr},
+    {u"PredefinedCombo", &Configuration::predefinedCombos, &ConfigurationViews::predefinedCombos},
+    {u"PredefinedMacro", &Configuration::predefinedMacros, &ConfigurationViews::predefinedMacros},
+    {u"PredefinedEmu", &Configuration::predefinedEmulations, &ConfigurationViews::predefinedEmulations},
+    {u"BackgroundLightSettings", nullptr, nullptr},
+    {u"CurrentSettings", nullptr, nullptr},
 }};
 constexpr std::array<std::string_view, kSettingsSectionCount> kSectionNames = {
     "PredefinedCombo", "PredefinedMacro", "PredefinedEmu", "BackgroundLightSettings", "CurrentSettings"};
@@ -48,12 +49,16 @@ public:
         doc_.setAttribute(name, buffer_);
     }
 
-    void list(const ItemList& list) {
+    // A list with its view; an item without a view of its child list (a tree shorter than the
+    // list) writes the view a new child gets.
+    void list(const ItemList& list, const ListViewTree& views) {
         doc_.addElement(u"List");
-        const int32_t values[] = {list.viewSize(), list.viewStart(), list.cursor(),
-                                  list.cycles(),   list.autoInterval() ? 1 : 0, list.delay()};
+        const ListView& view = views.view;
+        const int32_t values[] = {view.size,     view.start, view.cursor, list.cycles(), list.autoInterval() ? 1 : 0,
+                                  list.delay()};
         for (size_t i = 0; i < kListAttributes.size(); ++i) number(kListAttributes[i], values[i]);
         doc_.enterElement();
+        const ListViewTree newChild = views.newChild();
         for (int32_t i = 0; i < list.count(); ++i) {
             doc_.addElement(u"x");
             number(u"ID", i);
@@ -61,7 +66,8 @@ public:
             appendUtf8ToUtf16(list.item(i), buffer_);
             doc_.setAttribute(u"t1", buffer_);
             doc_.enterElement();
-            this->list(list.child(i));
+            const size_t c = static_cast<size_t>(i);
+            this->list(list.child(i), c < views.children.size() ? views.children[c] : newChild);
             doc_.leaveElement();
         }
         doc_.leaveElement();
@@ -147,10 +153,11 @@ public:
         appendUtf16ToUtf8(scratch_, out);
     }
 
-    // Reads the next "List" of the current level into `list`, which is cleared first (its view
-    // size stays). Returns with the position where it started, the List current when found.
-    void list(ItemList& list, int depth) {
+    // Reads the next "List" of the current level into `list` and its views, which are cleared first
+    // (the view size stays). Returns with the position where it started, the List current when found.
+    void list(ItemList& list, ListViewTree& views, int depth) {
         list.clear();
+        views.clear();
         if (!doc_.findElement(u"List")) return;
         std::array<std::u16string_view, 6> raw;
         attributes(kListAttributes, raw);
@@ -159,7 +166,8 @@ public:
         const int32_t viewSize = values[0];
 
         // Items are placed while the list's view start is still 0, so that position and item
-        // number coincide for setItemAt; the view is set once all items are in.
+        // number coincide for setItemAt; the view is set once all items are in. Every item gets its
+        // child's view with it, so the views mirror the list.
         doc_.enterElement();
         static constexpr std::array<std::u16string_view, 2> kItemAttributes = {u"ID", u"t1"};
         std::array<std::u16string_view, 2> item;
@@ -174,27 +182,31 @@ public:
                 const int64_t gap = int64_t{n} - list.count();
                 if (gap > gapItemsLeft_) continue;
                 gapItemsLeft_ -= gap;
-                while (list.count() < n) list.appendRaw(std::string(), ItemList(viewSize));
+                while (list.count() < n) {
+                    list.appendRaw(std::string(), ItemList());
+                    views.children.emplace_back(viewSize);
+                }
             }
             std::string itemText;
             text(item[1], itemText);
-            ItemList child(viewSize);
+            ItemList child;
+            ListViewTree childViews(viewSize);
             if (depth < kMaxListDepth && doc_.enterElement()) {
-                this->list(child, depth + 1);
+                this->list(child, childViews, depth + 1);
                 doc_.leaveElement();
             }
             if (replaces) {
-                list.setItemAt(n, itemText);
+                list.setItemAt(views, n, itemText);
                 list.child(n).swap(child);
+                views.children[static_cast<size_t>(n)] = std::move(childViews);
             } else {
                 list.appendRaw(std::move(itemText), std::move(child));
+                views.children.push_back(std::move(childViews));
             }
         }
         doc_.leaveElement();
 
-        list.setViewSize(values[0]);
-        list.setViewStart(values[1]);
-        list.setCursor(values[2]);
+        views.view = {values[0], values[1], values[2]};
         list.setCycles(values[3]);
         list.setAutoInterval(values[4] != 0);
         list.setDelay(values[5]);
@@ -233,7 +245,7 @@ size_t estimatedLength(const Configuration& model) {
 
 } // namespace
 
-void buildSettingsDocument(const Configuration& model, XmlDocument& doc) {
+void buildSettingsDocument(const Configuration& model, const ConfigurationViews& views, XmlDocument& doc) {
     doc.setText(kDeclarationLine);
     doc.setOptions(0);
     doc.reserveText(estimatedLength(model));
@@ -243,7 +255,7 @@ void buildSettingsDocument(const Configuration& model, XmlDocument& doc) {
     for (int i = kFirstListSection; i < kFirstListSection + kListSectionCount; ++i) {
         doc.addElement(kSections[i].element);
         doc.enterElement();
-        writer.list(model.*kSections[i].list);
+        writer.list(model.*kSections[i].list, views.*kSections[i].views);
         doc.leaveElement();
     }
     doc.addElement(u"BackgroundLightSettings");
@@ -270,7 +282,7 @@ void buildSettingsDocument(const Configuration& model, XmlDocument& doc) {
             doc.enterElement();
             doc.addElement(u"ComboKey");
             doc.enterElement();
-            writer.list(key.sequence);
+            writer.list(key.sequence, views.sequences[slot][layer]);
             doc.leaveElement();
             doc.leaveElement();
         }
@@ -279,10 +291,10 @@ void buildSettingsDocument(const Configuration& model, XmlDocument& doc) {
     doc.leaveElement();
 }
 
-SettingsFileResult writeSettingsFile(const Configuration& model, const std::filesystem::path& path,
-                                     WriteFunction write) {
+SettingsFileResult writeSettingsFile(const Configuration& model, const ConfigurationViews& views,
+                                     const std::filesystem::path& path, WriteFunction write) {
     XmlDocument doc;
-    buildSettingsDocument(model, doc);
+    buildSettingsDocument(model, views, doc);
     const std::string bytes = doc.fileBytes();
     FileWriteResult written = writeFileAtomically(path, bytes, write);
     if (!written.ok) return failure(SettingsFileStatus::CannotWrite, std::move(written.reason));
@@ -325,7 +337,7 @@ std::string describeSettingsSections(const SettingsFileResult& result, std::stri
 
 // Each section is looked for among all of the root's children, so that one missing or standing
 // out of order derails no other; a section given more than once is read from its first.
-SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) {
+SettingsFileResult readSettingsDocument(Configuration& model, ConfigurationViews& views, XmlDocument& doc) {
     doc.resetPosition();
     if (!doc.nextElement()) return failure(SettingsFileStatus::NotSettingsFile, "it holds no element");
     if (doc.elementName() != kRoot) {
@@ -365,10 +377,12 @@ SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) 
     // Everything the file does not supply is as the cleared configuration has it.
     Configuration read;
     read.resetToDefaults();
+    ConfigurationViews readViews;
     Reader reader(doc);
 
     for (int i = kFirstListSection; i < kFirstListSection + kListSectionCount; ++i) {
-        if (enterSection(static_cast<SettingsSection>(i))) reader.list(read.*kSections[static_cast<size_t>(i)].list, 1);
+        const Section& section = kSections[static_cast<size_t>(i)];
+        if (enterSection(static_cast<SettingsSection>(i))) reader.list(read.*section.list, readViews.*section.views, 1);
     }
 
     if (enterSection(SettingsSection::Backlight)) {
@@ -404,7 +418,7 @@ SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) 
             doc.enterElement();
             // Reading a list always returns to the level it started at, so skipping one for a key
             // without a place leaves the position exactly as reading it would.
-            if (inRange) reader.list(read.assignment(place).sequence, 1);
+            if (inRange) reader.list(read.assignment(place).sequence, readViews.sequence(place), 1);
             doc.leaveElement();
             doc.leaveElement();
         }
@@ -416,10 +430,11 @@ SettingsFileResult readSettingsDocument(Configuration& model, XmlDocument& doc) 
     }
     model.keys.swap(read.keys);
     model.areaColour = read.areaColour;
+    views = std::move(readViews);
     return result;
 }
 
-SettingsFileResult readSettingsFile(Configuration& model, const std::filesystem::path& path) {
+SettingsFileResult readSettingsFile(Configuration& model, ConfigurationViews& views, const std::filesystem::path& path) {
     XmlDocument doc;
     if (!doc.loadFile(path)) {
         // The engine's result log is XML itself: its file_error entry carries the system's message.
@@ -432,7 +447,7 @@ SettingsFileResult readSettingsFile(Configuration& model, const std::filesystem:
         reason += utf16ToUtf8(log.attribute(u"msg"));
         return failure(SettingsFileStatus::CannotRead, std::move(reason));
     }
-    SettingsFileResult result = readSettingsDocument(model, doc);
+    SettingsFileResult result = readSettingsDocument(model, views, doc);
     if (!result.ok()) {
         std::string reason = "\"";
         reason += path.string();

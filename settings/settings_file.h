@@ -1,13 +1,14 @@
 // The settings file (".pro"): one whole configuration of the keyboard as an XML document. It holds
 // the three predefined lists, the three backlight area colours, and for every key slot on both
-// layers its light colour, assignment kind, hardware code and sequence.
+// layers its light colour, assignment kind, hardware code and sequence; and, beside the
+// configuration, the view of every list in it (ConfigurationViews).
 //
 // Bytes: UTF-8 without byte order mark, the declaration line
 // <?xml version="1.0" encoding="UTF-8"?>, every line ended by CR LF, no indentation. The root
 // "Zelvik" holds, in this order, "PredefinedCombo", "PredefinedMacro", "PredefinedEmu" (each one
 // "List"), "BackgroundLightSettings" (three "AREA" ID Red Green Blue) and "CurrentSettings" (216
 // "KEY" ID Level Light Mode HWCode, slots 1..108 each with Level 0 then 1, each holding
-// "ComboKey" with one "List"). A "List" has SizeOfView ViewStartAt CursorPos Cycles
+// "ComboKey" with one "List"). A "List" has SizeOfView ViewStartAt CursorPos (its view) Cycles
 // IsAutoInterval Delay and one "x" (ID, t1 = the item text) per item, each holding its child
 // "List". Numbers are decimal ("%d"); attribute values escape & < > " '.
 //
@@ -20,9 +21,10 @@
 // result names the sections that were missing or repeated, so that the user can be told.
 //
 // Safety of the user's data:
-//  - Opening replaces the whole configuration: what the file does not supply takes the state
-//    Configuration::resetToDefaults gives (lists it does not supply keep the view size that
-//    gives them; an item's child list the file does not supply takes its parent's view size).
+//  - Opening replaces the whole configuration and its views: what the file does not supply takes
+//    the state Configuration::resetToDefaults and ConfigurationViews' defaults give (lists it does
+//    not supply keep the view size those give them; an item's child list the file does not supply
+//    takes its parent's view size). Views are kept as read, whatever they are.
 //    Nothing is merged with what the configuration held before.
 //  - A file that cannot be read, whose root element is not "Zelvik", or whose root holds none of
 //    the sections, changes nothing.
@@ -37,6 +39,7 @@
 
 #include "base/atomic_file.h"
 #include "model/configuration.h"
+#include "model/configuration_views.h"
 #include "xml/xml_document.h"
 
 #include <cstdint>
@@ -85,20 +88,21 @@ struct SettingsFileResult {
 // nothing to tell.
 std::string describeSettingsSections(const SettingsFileResult& result, std::string_view language);
 
-// Saves `configuration` (predefined lists, key tables, area colours) to `path`.
-// Ok, or CannotWrite with the reason. `write` replaces the system's write() (tests simulate a
-// full disk with it); nullptr uses the system's.
-SettingsFileResult writeSettingsFile(const Configuration& configuration, const std::filesystem::path& path,
-                                     WriteFunction write = nullptr);
+// Saves `configuration` (predefined lists, key tables, area colours) with its lists' `views` to
+// `path`. Ok, or CannotWrite with the reason. `write` replaces the system's write() (tests simulate
+// a full disk with it); nullptr uses the system's.
+SettingsFileResult writeSettingsFile(const Configuration& configuration, const ConfigurationViews& views,
+                                     const std::filesystem::path& path, WriteFunction write = nullptr);
 
-// Opens `path` and replaces `configuration` by the file's. Ok (also for a damaged file, read as far
-// as the rules above find anything, with the sections it lacks or repeats), CannotRead,
-// NotSettingsFile or NoSections with the reason; then the configuration is unchanged.
-SettingsFileResult readSettingsFile(Configuration& configuration, const std::filesystem::path& path);
+// Opens `path` and replaces `configuration` and `views` by the file's. Ok (also for a damaged file,
+// read as far as the rules above find anything, with the sections it lacks or repeats), CannotRead,
+// NotSettingsFile or NoSections with the reason; then the configuration and views are unchanged.
+SettingsFileResult readSettingsFile(Configuration& configuration, ConfigurationViews& views,
+                                    const std::filesystem::path& path);
 
 // The two halves on a document, for callers that hold the bytes already (tests, fuzzing,
 // benchmarks). buildSettingsDocument replaces the document's contents.
-void buildSettingsDocument(const Configuration& configuration, XmlDocument& document);
-SettingsFileResult readSettingsDocument(Configuration& configuration, XmlDocument& document);
+void buildSettingsDocument(const Configuration& configuration, const ConfigurationViews& views, XmlDocument& document);
+SettingsFileResult readSettingsDocument(Configuration& configuration, ConfigurationViews& views, XmlDocument& document);
 
 } // namespace zelvik

@@ -24,41 +24,33 @@ constexpr std::array<std::string_view, kKindCount> kKindNames = {
 constexpr std::array<std::string_view, 4> kLightNames = {"none", "red", "green", "redGreen"};
 constexpr std::array<std::string_view, 3> kColourNames = {"red", "green", "blue"};
 
-// The one place that knows where a list's view (size, start, cursor) is kept.
-struct ListView {
-    int32_t size = 0;
-    int32_t start = 0;
-    int32_t cursor = 0;
-    friend bool operator==(const ListView&, const ListView&) = default;
-};
-ListView viewOf(const ItemList& list) { return {list.viewSize(), list.viewStart(), list.cursor()}; }
-void setView(ItemList& list, const ListView& view) {
-    list.setViewSize(view.size);
-    list.setViewStart(view.start);
-    list.setCursor(view.cursor);
-}
-
-// The list a new item gets: empty, played once without automatic interval, its parent's view size.
-bool isNewItemList(const ItemList& list, int32_t parentViewSize) {
+// The list a new item gets: empty, played once without automatic interval, shown with its
+// parent's view size at its first row.
+bool isNewItemList(const ItemList& list, const ListView& view, int32_t parentViewSize) {
     return list.empty() && list.cycles() == ItemList::defaultCycles && !list.autoInterval() &&
-           list.delay() == ItemList::defaultDelay && viewOf(list) == ListView{parentViewSize, 0, 0};
+           list.delay() == ItemList::defaultDelay && view == ListView{parentViewSize, 0, 0};
 }
 
 // ---- export
 
-Json listToJson(const ItemList& list) {
+// A list with its views; an item without a view of its child list (a tree shorter than the list)
+// has the view a new child gets, as the settings file writes it.
+Json listToJson(const ItemList& list, const ListViewTree& views) {
+    const ListView& view = views.view;
+    const ListViewTree newChild = views.newChild();
     Json items = Json::array();
     for (int32_t i = 0; i < list.count(); ++i) {
-        if (isNewItemList(list.child(i), list.viewSize())) {
+        const size_t c = static_cast<size_t>(i);
+        const ListViewTree& childViews = c < views.children.size() ? views.children[c] : newChild;
+        if (isNewItemList(list.child(i), childViews.view, view.size)) {
             items.push_back(list.item(i));
         } else {
             Json item = Json::object();
             item["text"] = list.item(i);
-            item["list"] = listToJson(list.child(i));
+            item["list"] = listToJson(list.child(i), childViews);
             items.push_back(std::move(item));
         }
     }
-    const ListView view = viewOf(list);
     Json json = Json::object();
     json["items"] = std::move(items);
     json["loopCount"] = list.cycles();
@@ -176,7 +168,7 @@ Json parseStrict(std::string_view text) {
 
 class Importer {
 public:
-    void configuration(const Json& json, Configuration& out) {
+    void configuration(const Json& json, Configuration& out, ConfigurationViews& views) {
         const std::string root = "$";
         expectObject(json, root, {"$schema", "format", "version", "keys", "backlight", "predefined"});
         if (json.contains("format") && (!json["format"].is_string() || json["format"].get_ref<const std::string&>() != kJsonFormatName))
@@ -185,15 +177,16 @@ public:
         if (version != kJsonFormatVersion)
             fail(root + ".version", "version " + std::to_string(version) + " is not the one this program reads (" +
                                         std::to_string(kJsonFormatVersion) + ")");
-        keys(member(json, root, "keys"), root + ".keys", out);
+        keys(member(json, root, "keys"), root + ".keys", out, views);
         backlight(member(json, root, "backlight"), root + ".backlight", out);
 
         const std::string p = root + ".predefined";
         const Json& predefined = member(json, root, "predefined");
         expectObject(predefined, p, {"combinations", "macros", "emulations"});
-        list(member(predefined, p, "combinations"), p + ".combinations", out.predefinedCombos, 1);
-        list(member(predefined, p, "macros"), p + ".macros", out.predefinedMacros, 1);
-        list(member(predefined, p, "emulations"), p + ".emulations", out.predefinedEmulations, 1);
+        list(member(predefined, p, "combinations"), p + ".combinations", out.predefinedCombos, views.predefinedCombos, 1);
+        list(member(predefined, p, "macros"), p + ".macros", out.predefinedMacros, views.predefinedMacros, 1);
+        list(member(predefined, p, "emulations"), p + ".emulations", out.predefinedEmulations,
+             views.predefinedEmulations, 1);
     }
 
 private:
@@ -255,7 +248,7 @@ private:
         return integer(json, path);
     }
 
-    void keys(const Json& json, const std::string& path, Configuration& out) {
+    void keys(const Json& json, const std::string& path, Configuration& out, ConfigurationViews& views) {
         expectArray(json, path);
         std::set<std::pair<int, int>> seen;
         for (size_t i = 0; i < json.size(); ++i) {
@@ -270,7 +263,8 @@ private:
             a.kind = static_cast<AssignmentKind>(nameOrNumber(member(key, p, "kind"), p + ".kind", kKindNames, "kind"));
             if (key.contains("light")) a.light = nameOrNumber(key["light"], p + ".light", kLightNames, "light");
             a.code = codeOf(key, p, a.code);
-            if (key.contains("sequence")) list(key["sequence"], p + ".sequence", a.sequence, 1);
+            if (key.contains("sequence"))
+                list(key["sequence"], p + ".sequence", a.sequence, views.sequence(KeyOnLayer{slot, layer}), 1);
         }
     }
 
@@ -332,12 +326,12 @@ private:
         }
     }
 
-    // Reads a list at `depth` (a key's sequence or a predefined list is 1) into `list`, whose view
-    // size until then is what items without their own list take.
-    void list(const Json& json, const std::string& path, ItemList& list, int depth) {
+    // Reads a list at `depth` (a key's sequence or a predefined list is 1) into `list` and its
+    // `views`, whose view size until then is what items without their own list take.
+    void list(const Json& json, const std::string& path, ItemList& list, ListViewTree& views, int depth) {
         if (depth > kMaxListDepth) fail(path, "lists nest deeper than " + std::to_string(kMaxListDepth) + " levels");
         expectObject(json, path, {"items", "loopCount", "automaticInterval", "delay", "view"});
-        ListView view = viewOf(list);
+        ListView view = views.view;
         if (json.contains("view")) {
             const std::string p = path + ".view";
             const Json& v = json["view"];
@@ -347,6 +341,7 @@ private:
             if (v.contains("cursor")) view.cursor = integer(v["cursor"], p + ".cursor");
         }
         list.clear();
+        views.clear();
         if (json.contains("loopCount")) list.setCycles(integer(json["loopCount"], path + ".loopCount"));
         if (json.contains("automaticInterval")) {
             const Json& a = json["automaticInterval"];
@@ -362,25 +357,28 @@ private:
         for (size_t i = 0; i < items.size(); ++i) {
             const std::string p = itemsPath + "[" + std::to_string(i) + "]";
             const Json& item = items[i];
-            ItemList child(view.size);
+            ItemList child;
+            ListViewTree childViews(view.size);
             if (item.is_string()) {
                 list.appendRaw(item.get<std::string>(), std::move(child));
+                views.children.push_back(std::move(childViews));
                 continue;
             }
             if (!item.is_object()) fail(p, "is " + std::string(typeName(item)) + ", not a string or an object");
             expectObject(item, p, {"text", "list"});
             const Json& text = member(item, p, "text");
             if (!text.is_string()) fail(p + ".text", "is " + std::string(typeName(text)) + ", not a string");
-            if (item.contains("list")) this->list(item["list"], p + ".list", child, depth + 1);
+            if (item.contains("list")) this->list(item["list"], p + ".list", child, childViews, depth + 1);
             list.appendRaw(text.get<std::string>(), std::move(child));
+            views.children.push_back(std::move(childViews));
         }
-        setView(list, view);
+        views.view = view;
     }
 };
 
 } // namespace
 
-std::string configurationToJson(const Configuration& configuration) {
+std::string configurationToJson(const Configuration& configuration, const ConfigurationViews& views) {
     Json keys = Json::array();
     for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
         for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -394,7 +392,7 @@ std::string configurationToJson(const Configuration& configuration) {
             key["code"] = a.code;
             if (usesCode(a.kind))
                 if (const std::optional<std::string> name = codeName(a.code)) key["codeName"] = *name;
-            key["sequence"] = listToJson(a.sequence);
+            key["sequence"] = listToJson(a.sequence, views.sequence(KeyOnLayer{slot, layer}));
             keys.push_back(std::move(key));
         }
     }
@@ -410,22 +408,24 @@ std::string configurationToJson(const Configuration& configuration) {
     json["version"] = kJsonFormatVersion;
     json["keys"] = std::move(keys);
     json["backlight"] = std::move(backlight);
-    json["predefined"] = Json{{"combinations", listToJson(configuration.predefinedCombos)},
-                              {"macros", listToJson(configuration.predefinedMacros)},
-                              {"emulations", listToJson(configuration.predefinedEmulations)}};
+    json["predefined"] = Json{{"combinations", listToJson(configuration.predefinedCombos, views.predefinedCombos)},
+                              {"macros", listToJson(configuration.predefinedMacros, views.predefinedMacros)},
+                              {"emulations", listToJson(configuration.predefinedEmulations, views.predefinedEmulations)}};
     // Text that is not UTF-8 cannot come from a settings file, which is read as UTF-16.
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 std::string JsonImportResult::message() const { return ok() ? std::string() : path + ": " + problem; }
 
-JsonImportResult configurationFromJson(std::string_view text, Configuration& configuration) {
+JsonImportResult configurationFromJson(std::string_view text, Configuration& configuration, ConfigurationViews& views) {
     try {
         const Json json = parseStrict(text);
         Configuration read;
         read.resetToDefaults();
-        Importer().configuration(json, read);
+        ConfigurationViews readViews;
+        Importer().configuration(json, read, readViews);
         configuration = std::move(read);
+        views = std::move(readViews);
         return {};
     } catch (const Fault& fault) {
         return {fault.path, fault.problem};

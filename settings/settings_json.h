@@ -1,7 +1,7 @@
 // The configuration as JSON, the form scripts read and write (`zelvikctl export` and `import`;
 // docs/configuration.schema.json describes it, docs/configuration.example.json shows it).
 //
-// The form holds everything a settings file holds, so that a file the program wrote goes
+// The form holds everything a settings file holds, the lists' views too, so that a file the program wrote goes
 // .pro -> JSON -> .pro byte for byte:
 //   { "format": "zelvik-configuration", "version": 1,
 //     "keys": [ { "label", "slot", "layer" 1|2, "kind", "light", "code", "codeName", "sequence" } x 216 ],
@@ -23,6 +23,7 @@
 #pragma once
 
 #include "model/configuration.h"
+#include "model/configuration_views.h"
 
 #include <string>
 #include <string_view>
@@ -32,8 +33,9 @@ namespace zelvik {
 inline constexpr std::string_view kJsonFormatName = "zelvik-configuration";
 inline constexpr int kJsonFormatVersion = 1;
 
-// The configuration as JSON text, indented by two spaces, ending with a line feed.
-std::string configurationToJson(const Configuration& configuration);
+// The configuration with its lists' views as JSON text, indented by two spaces, ending with a line
+// feed.
+std::string configurationToJson(const Configuration& configuration, const ConfigurationViews& views);
 
 struct JsonImportResult {
     std::string path;    // where the fault is, as a JSON path ("$.keys[3].kind"); "$" for the whole
@@ -44,8 +46,9 @@ struct JsonImportResult {
     std::string message() const;
 };
 
-// Reads `text` into `configuration`, which is replaced whole; what the text does not give (keys not
-// listed) is as Configuration::resetToDefaults has it. On any fault the configuration is unchanged.
-JsonImportResult configurationFromJson(std::string_view text, Configuration& configuration);
+// Reads `text` into `configuration` and its `views`, which are replaced whole; what the text does
+// not give (keys not listed, views) is as Configuration::resetToDefaults and ConfigurationViews'
+// defaults have it. On any fault the configuration and views are unchanged.
+JsonImportResult configurationFromJson(std::string_view text, Configuration& configuration, ConfigurationViews& views);
 
 } // namespace zelvik

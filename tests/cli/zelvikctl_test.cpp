@@ -66,7 +66,7 @@ protected:
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
     }
 
-    void save(const std::string& name) { ASSERT_TRUE(writeSettingsFile(model, dir / name).ok()); }
+    void save(const std::string& name) { ASSERT_TRUE(writeSettingsFile(model, ConfigurationViews(), dir / name).ok()); }
 
     void assign(int slot, int layer, AssignmentKind kind, const std::vector<std::string>& items, int32_t cycles = 1,
                 bool automatic = false) {
@@ -106,7 +106,8 @@ TEST_F(ZelvikctlTest, EveryKindOnBothLayersComesBackAsTheKeyboardHoldsIt) {
     ASSERT_EQ(r.status, 0) << r.err;
 
     Configuration back;
-    ASSERT_TRUE(readSettingsFile(back, dir / "out.pro").ok());
+    ConfigurationViews backViews;
+    ASSERT_TRUE(readSettingsFile(back, backViews, dir / "out.pro").ok());
     for (int layer = 0; layer < 2; ++layer) {
         for (int slot = 1; slot <= 108; ++slot) {
             EXPECT_EQ(back.keys[slot][layer].kind, model.keys[slot][layer].kind) << slot << "/" << layer;
@@ -345,7 +346,7 @@ TEST_F(ZelvikctlTest, FilesThatCannotBeUsedAreNamedWithTheReason) {
 TEST_F(ZelvikctlTest, ExportAndImportGoThroughJsonToTheSameFile) {
     assign(4, 1, KindMacro, {"A Down", "<50 ms>", "A UP"}, 3, false);
     single(7, 0, KindMultimedia, 110);
-    model.predefinedMacros.setItemAt(0, "\xE5\xAE\x8F");
+    model.predefinedMacros.appendRaw("\xE5\xAE\x8F", ItemList());
     save("in.pro");
 
     const Outcome toStdout = run("export in.pro");
@@ -392,7 +393,8 @@ TEST_F(ZelvikctlTest, IncompleteFilesAreToldAsTheConfiguratorTellsThem) {
 
     SettingsFileResult told;
     Configuration read;
-    told = readSettingsFile(read, dir / "no-light.pro");
+    ConfigurationViews readViews;
+    told = readSettingsFile(read, readViews, dir / "no-light.pro");
     for (const char* language : {"en-US", "zh-CN"}) {
         SCOPED_TRACE(language);
         const std::string expected = "zelvikctl: no-light.pro: " + describeSettingsSections(told, language) + "\n";
@@ -507,7 +509,7 @@ TEST_F(ZelvikctlTest, DiffListsWhatDiffersWithTheExitStatusesOfDiff) {
     single(40, 0, KindMultimedia, 110);
     model.areaColour[2] = {1, 2, 3};
     ItemList copy;
-    for (const char* step : {"C Down", "C UP"}) copy.setItemAt(copy.count(), step);
+    for (const char* step : {"C Down", "C UP"}) copy.appendRaw(step, ItemList());
     model.predefinedMacros.appendRaw("Copy", copy);
     save("b.pro");
     model.resetToDefaults();

@@ -105,6 +105,7 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         model.resetToDefaults();
+        views = ConfigurationViews();
         key = {30, 0};
         host.calls.clear();
     }
@@ -114,7 +115,7 @@ protected:
     }
 
     KeySettingsEditor& open() {
-        editor = std::make_unique<KeySettingsEditor>(model, key, language, host, [this] { return now; });
+        editor = std::make_unique<KeySettingsEditor>(model, views, key, language, host, [this] { return now; });
         editor->open();
         return *editor;
     }
@@ -151,14 +152,12 @@ protected:
         int32_t cycles = 1;
         bool automatic = false;
     };
-    static ItemList entryList(int32_t viewSize, const std::vector<Entry>& entries) {
-        ItemList list(viewSize);
+    // (Without views of their own: the lists show as new ones of their page's rows.)
+    static ItemList entryList(const std::vector<Entry>& entries) {
+        ItemList list;
         for (const Entry& e : entries) {
-            ItemList child(viewSize);
-            for (const std::string& row : e.rows)
-                child.setItemAt(child.count(), row);
-            child.setViewStart(0);
-            child.setCursor(0);
+            ItemList child;
+            for (const std::string& row : e.rows) child.appendRaw(row, ItemList());
             child.setCycles(e.cycles);
             child.setAutoInterval(e.automatic);
             list.appendRaw(e.name, child);
@@ -167,6 +166,7 @@ protected:
     }
 
     Configuration model;
+    ConfigurationViews views;
     KeyOnLayer key{30, 0};
     std::string language = "zh-CN";
     FakeHost host;

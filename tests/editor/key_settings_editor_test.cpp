@@ -17,8 +17,8 @@ using test::recordOf;
 using test::Rows;
 using test::tabId;
 namespace vk = test::vk;
-std::string selectedName(const ItemList& list) {
-    return list.itemAt(list.cursor());
+std::string selectedName(const KeySettingsEditor& e, Page page) {
+    return entriesOf(e, page).itemAt(e.entryViews(page).view, e.entryViews(page).view.cursor);
 }
 
 // Names and rows of every entry, to compare lists whole.
@@ -33,9 +33,9 @@ class KeySettingsTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        model.predefinedCombos = entryList(6, {{"Copy", {"Left CONTROL", "C"}}});
-        model.predefinedMacros = entryList(9, {{"Hello", {"H Down", "<20 ms>", "H UP"}}});
-        model.predefinedEmulations = entryList(9, {{"Hi", {"H", "I"}}});
+        model.predefinedCombos = entryList({{"Copy", {"Left CONTROL", "C"}}});
+        model.predefinedMacros = entryList({{"Hello", {"H Down", "<20 ms>", "H UP"}}});
+        model.predefinedEmulations = entryList({{"Hi", {"H", "I"}}});
     }
     void assign(AssignmentKind kind, int32_t code, const Rows& rows = {}, int32_t cycles = 1) {
         model.keys[30][0].kind = kind;
@@ -43,7 +43,7 @@ protected:
         ItemList& s = model.keys[30][0].sequence;
         s.clear();
         for (const std::string& row : rows)
-            s.setItemAt(s.count(), row);
+            s.appendRaw(row, ItemList());
         s.setCycles(cycles);
     }
 };
@@ -192,11 +192,12 @@ TEST_F(KeySettingsTest, OpeningPicksThePageAndStateFromTheKeysKind) {
         } else {
             const ItemList& entries = entriesOf(e, c.page);
             EXPECT_EQ(entries.count(), c.entries);
-            EXPECT_EQ(selectedName(entries), c.selected);
+            EXPECT_EQ(selectedName(e, c.page), c.selected);
             if (c.kind >= KindCombo && c.kind <= KindEmulation) {
                 // The record shows the key's own events, ready for OK.
                 EXPECT_EQ(recordOf(e, c.page), model.keys[30][0].sequence);
-                EXPECT_EQ(entries.childAt(entries.cursor()), model.keys[30][0].sequence);
+                const ListView& view = e.entryViews(c.page).view;
+                EXPECT_EQ(entries.childAt(view, view.cursor), model.keys[30][0].sequence);
             }
         }
         // Opening writes nothing.
@@ -218,7 +219,7 @@ TEST_F(KeySettingsTest, AKeysOwnSequenceIsKeptThroughOpenAndOk) {
         SetUp();
         language = c.language;
         model.predefinedMacros =
-            entryList(9, {{"Hello", {"H Down", "<20 ms>", "H UP"}}, {"宏定义1", {"X Down"}}});
+            entryList({{"Hello", {"H Down", "<20 ms>", "H UP"}}, {"宏定义1", {"X Down"}}});
         assign(KindMacro, 30, {"A Down", "<75 ms>", "A UP"}, 4);
         open().click(keyid::Ok);
         EXPECT_EQ(model.keys[30][0].kind, KindMacro);
@@ -227,7 +228,9 @@ TEST_F(KeySettingsTest, AKeysOwnSequenceIsKeptThroughOpenAndOk) {
         ASSERT_EQ(model.predefinedMacros.count(), 3);
         EXPECT_EQ(model.predefinedMacros.item(2), c.name);
         EXPECT_EQ(model.predefinedMacros.child(2), model.keys[30][0].sequence);
-        EXPECT_EQ(model.predefinedMacros.child(2).viewSize(), 9);
+        ASSERT_EQ(views.predefinedMacros.children.size(), 3u) << "OK stores the list's views with it";
+        EXPECT_EQ(views.predefinedMacros.children[2].view.size, 9);
+        EXPECT_EQ(views.sequences[30][0], views.predefinedMacros.children[2]);
         editor.reset();
     }
     // Cancel discards the added entry.
@@ -461,7 +464,7 @@ TEST_F(KeySettingsTest, ClearEmptiesWhatThePageEditsAndOkWritesIt) {
             EXPECT_EQ(range.maximum, rows - 1);
             EXPECT_EQ(range.page, rows);
             EXPECT_EQ(range.position, 0);
-            EXPECT_EQ(entriesOf(e, c.page).viewSize(), rows);
+            EXPECT_EQ(e.entryViews(c.page).view.size, rows);
         } else {
             EXPECT_EQ(e.selectedCode(c.page), -1);
             EXPECT_FALSE(e.control(c.button)->selected);

@@ -28,8 +28,12 @@ using Action = std::function<void(KeySettingsEditor&)>;
 
 const std::string Z = "<0 ms>";
 
-int selected(const ItemList& list) {
-    return list.viewStart() + list.cursor();
+// The selected entry and record row of a page, and the selected entry's list.
+int selectedEntry(const KeySettingsEditor& e, Page page) {
+    return static_cast<int>(e.entryViews(page).view.selected());
+}
+int selectedRow(const KeySettingsEditor& e, Page page) {
+    return static_cast<int>(e.recordViews(page).view.selected());
 }
 
 class HistoryTest : public EditorTest {
@@ -37,12 +41,12 @@ protected:
     // A configuration with entries on every sequence page, the key a macro of its own.
     void SetUp() override {
         EditorTest::SetUp();
-        model.predefinedCombos = entryList(6, {{"Copy", {"Left CONTROL", "C"}}, {"Paste", {"Left CONTROL", "V"}}});
+        model.predefinedCombos = entryList({{"Copy", {"Left CONTROL", "C"}}, {"Paste", {"Left CONTROL", "V"}}});
         std::vector<Entry> macros;
         for (int i = 0; i < 12; ++i)
             macros.push_back({"M" + std::to_string(i), {"A Down", "<" + std::to_string(10 + i) + " ms>", "A UP"}});
-        model.predefinedMacros = entryList(9, macros);
-        model.predefinedEmulations = entryList(9, {{"Hi", {"H", "I"}}, {"Yo", {"Y", "O"}}});
+        model.predefinedMacros = entryList(macros);
+        model.predefinedEmulations = entryList({{"Hi", {"H", "I"}}, {"Yo", {"Y", "O"}}});
     }
     // Records a macro of A, B on the macro page's selected entry.
     void recordMacro(KeySettingsEditor& e) {
@@ -96,7 +100,7 @@ TEST_F(HistoryTest, EachKindOfStepIsUndoneAndRedoneExactly) {
         {"Remove", Page::Emulation, [](KeySettingsEditor& e) { e.click(keyid::EmulationRemove); }},
         {"a rename", Page::Macro,
          [](KeySettingsEditor& e) {
-             e.click(221 + e.macroList().cursor()); // the selected entry
+             e.click(221 + e.entryViews(Page::Macro).view.cursor); // the selected entry
              e.setRenameText("First");
              e.commitRename();
          }},
@@ -351,7 +355,7 @@ TEST_F(HistoryTest, NothingIsUndoneWhileACaptureRunsAndOpenEditsEndFirst) {
     EXPECT_TRUE(e.undo());
     EXPECT_FALSE(e.typingPending(keyid::LoopEdit));
     EXPECT_EQ(e.macroRecord().cycles(), 1);
-    EXPECT_EQ(selected(e.macroList()), 0);
+    EXPECT_EQ(selectedEntry(e, Page::Macro), 0);
     EXPECT_EQ(e.macroRecord().items(), (Rows{"A Down", "A UP"})); // the interval switch stays
     // A New being named keeps its proposed name and is the step undone.
     e.click(keyid::MacroNew);
@@ -461,7 +465,7 @@ TEST_F(HistoryTest, OkIsRefusedForAKeyTheKeyboardCannotHold) {
              Rows events;
              for (int i = 0; i < 65; ++i)
                  events.push_back(i % 2 ? "A UP" : "A Down");
-             model.predefinedMacros = entryList(9, {{"Long", events, 1, true}});
+             model.predefinedMacros = entryList({{"Long", events, 1, true}});
              KeySettingsEditor& e = open();
              e.click(tabId(Page::Macro));
              e.click(keyid::AutoInterval);
@@ -471,7 +475,7 @@ TEST_F(HistoryTest, OkIsRefusedForAKeyTheKeyboardCannotHold) {
          "with delays). Shorten it and press OK again, or Cancel."},
         {"a combination of 59 keys from a file",
          [&]() -> KeySettingsEditor& {
-             model.predefinedCombos = entryList(6, {{"Short", {"A"}}, {"Long", longCombo()}});
+             model.predefinedCombos = entryList({{"Short", {"A"}}, {"Long", longCombo()}});
              KeySettingsEditor& e = open();
              e.click(keyid::ComboOption);
              e.click(keyid::FirstComboRow + 1);
@@ -533,10 +537,10 @@ TEST_F(HistoryTest, ValuesFromFilesPassTheBoundsOfTheEdits) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (ownSequence ? " (the key's own)" : " (a predefined entry)"));
             SetUp();
-            ItemList list = entryList(9, {{"E", c.rows, c.cycles}});
+            ItemList list = entryList({{"E", c.rows, c.cycles}});
             list.child(0).setDelay(c.delay);
-            model.predefinedMacros = ItemList(9);
-            model.predefinedEmulations = ItemList(9);
+            model.predefinedMacros = ItemList();
+            model.predefinedEmulations = ItemList();
             const AssignmentKind kind = c.page == Page::Macro ? KindMacro : KindEmulation;
             if (ownSequence) {
                 model.keys[30][0].kind = kind;
@@ -573,18 +577,18 @@ TEST_F(HistoryTest, ScrollBarsFollowTheirListsAfterRecordingsInsertionsAndDeleti
     e.click(keyid::MacroRecord);
     for (int i = 0; i < 10; ++i)
         tap('A' + i % 8, 1000 + 10 * i, 1005 + 10 * i);
-    EXPECT_EQ(e.macroRecord().viewStart(), 30);
+    EXPECT_EQ(e.recordViews(Page::Macro).view.start, 30);
     EXPECT_EQ(position(keyid::RecordScrollBar), 30) << "during the recording";
     e.click(0);
     EXPECT_EQ(position(keyid::RecordScrollBar), 30);
     e.scroll(keyid::RecordScrollBar, ScrollPart::LineDown, 0);
     EXPECT_EQ(position(keyid::RecordScrollBar), 31);
-    EXPECT_EQ(e.macroRecord().viewStart(), 30) << "the view stays where it was";
-    EXPECT_EQ(selected(e.macroRecord()), 31);
+    EXPECT_EQ(e.recordViews(Page::Macro).view.start, 30) << "the view stays where it was";
+    EXPECT_EQ(selectedRow(e, Page::Macro), 31);
 
     // A deletion: the position was the row selected by the bar, now it is the view.
     e.scroll(keyid::RecordScrollBar, ScrollPart::ThumbTrack, 38);
-    ASSERT_EQ(e.macroRecord().viewStart(), 30);
+    ASSERT_EQ(e.recordViews(Page::Macro).view.start, 30);
     ASSERT_EQ(position(keyid::RecordScrollBar), 38);
     ASSERT_TRUE(e.rightClick(241 + 8));
     e.menuCommand(keyid::DeleteRow);
@@ -594,13 +598,13 @@ TEST_F(HistoryTest, ScrollBarsFollowTheirListsAfterRecordingsInsertionsAndDeleti
     e.scroll(keyid::RecordScrollBar, ScrollPart::ThumbTrack, 3);
     ASSERT_TRUE(e.rightClick(241));
     e.menuCommand(keyid::LeftPress);
-    EXPECT_EQ(position(keyid::RecordScrollBar), e.macroRecord().viewStart());
+    EXPECT_EQ(position(keyid::RecordScrollBar), e.recordViews(Page::Macro).view.start);
 
     // New at the end of a long entry list: the entry bar shows where the new entry is.
-    ASSERT_EQ(e.macroList().viewStart(), 0);
+    ASSERT_EQ(e.entryViews(Page::Macro).view.start, 0);
     e.click(keyid::MacroNew);
     e.click(0);
-    EXPECT_EQ(e.macroList().viewStart(), 13 - 9);
+    EXPECT_EQ(e.entryViews(Page::Macro).view.start, 13 - 9);
     EXPECT_EQ(position(keyid::EntryScrollBar), 13 - 9);
     EXPECT_EQ(position(keyid::RecordScrollBar), 0) << "the new entry's empty record";
 }

@@ -86,7 +86,7 @@ TEST_F(MacroRoundTripTest, TheKeyboardGivesBackWhatTheEditorShowed) {
             e.click(keyid::DelayEdit);
         }
         // A left click before B's release.
-        const int32_t last = e.macroRecord().count() - 1 - e.macroRecord().viewStart();
+        const int32_t last = e.macroRecord().count() - 1 - e.recordViews(Page::Macro).view.start;
         ASSERT_TRUE(e.rightClick(241 + last));
         e.menuCommand(keyid::LeftClick);
         const Rows shown = e.macroRecord().items();

@@ -25,11 +25,15 @@ using Recording = KeySettingsEditor::Recording;
 const std::string L = "Mouse Key Left";
 const std::string Z = "<0 ms>";
 
-int selected(const ItemList& list) {
-    return list.viewStart() + list.cursor();
+// The selected entry and record row of a page, and the selected entry's list.
+int selectedEntry(const KeySettingsEditor& e, Page page) {
+    return static_cast<int>(e.entryViews(page).view.selected());
 }
-const ItemList& selectedChild(const ItemList& list) {
-    return list.child(selected(list));
+int selectedRow(const KeySettingsEditor& e, Page page) {
+    return static_cast<int>(e.recordViews(page).view.selected());
+}
+const ItemList& selectedChild(const KeySettingsEditor& e, Page page) {
+    return entriesOf(e, page).child(selectedEntry(e, page));
 }
 
 class SequenceTest : public EditorTest {
@@ -56,7 +60,7 @@ protected:
     }
     // Opens the macro page on one entry holding these rows.
     KeySettingsEditor& openMacro(const Rows& rows, bool automatic = false) {
-        model.predefinedMacros = entryList(9, {{"M", rows, 1, automatic}});
+        model.predefinedMacros = entryList({{"M", rows, 1, automatic}});
         KeySettingsEditor& e = open();
         e.click(tabId(Page::Macro));
         return e;
@@ -90,8 +94,8 @@ TEST_F(SequenceTest, AMacroOfAThenBWithAndWithoutAutomaticInterval) {
         EXPECT_EQ(e.recording(), Recording::None);
         EXPECT_FALSE(e.control(keyid::MacroRecord)->selected);
         EXPECT_TRUE(e.control(keyid::MacroRecordLabel)->visible);
-        EXPECT_EQ(selectedChild(e.macroList()).items(), c.rows); // written back
-        EXPECT_EQ(selectedChild(e.macroList()).autoInterval(), c.automatic);
+        EXPECT_EQ(selectedChild(e, Page::Macro).items(), c.rows); // written back
+        EXPECT_EQ(selectedChild(e, Page::Macro).autoInterval(), c.automatic);
         EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, static_cast<int>(c.rows.size()) + 8);
         EXPECT_EQ(e.control(241)->caption.in("zh-CN"), "A Down");
         EXPECT_EQ(host.take().back(), "stop");
@@ -214,7 +218,7 @@ TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {
     EXPECT_EQ(e.comboRecord().items(), rows);
     EXPECT_EQ(e.editText(keyid::RecordEdit), "Left CONTROL + Left SHIFT + A + B + C + D");
     e.click(0);
-    EXPECT_EQ(selectedChild(e.comboList()).items(), rows);
+    EXPECT_EQ(selectedChild(e, Page::SingleOrCombo).items(), rows);
 }
 
 // A held key is one press: its repeats record nothing on any page, and in a macro the delay before
@@ -320,7 +324,7 @@ TEST_F(SequenceTest, EscapeHeldForASecondEndsACaptureWithoutItself) {
             EXPECT_EQ(e->capturedKey(), vk::A);
         } else {
             EXPECT_EQ(recordOf(*e, c.page).items(), c.rows);
-            EXPECT_EQ(selectedChild(entriesOf(*e, c.page)).items(), c.rows) << "written back";
+            EXPECT_EQ(selectedChild(*e, c.page).items(), c.rows) << "written back";
         }
         EXPECT_TRUE(e->control(keyid::ComboTip)->caption.in("en-US").empty());
         // The capture or recording is one undo step, and a second Escape timer changes nothing.
@@ -394,12 +398,12 @@ TEST_F(SequenceTest, MacroLimitsAndTheAutomaticIntervalRebuild) {
     ASSERT_EQ(f.macroRecord().count(), 507);
     for (int32_t i = 1; i < 507; i += 2)
         ASSERT_EQ(f.macroRecord().item(i), Z) << i;
-    EXPECT_EQ(f.macroRecord().viewStart() + f.macroRecord().cursor(), 506); // the last row shown
-    EXPECT_EQ(selectedChild(f.macroList()).count(), 507);
+    EXPECT_EQ(selectedRow(f, Page::Macro), 506); // the last row shown
+    EXPECT_EQ(selectedChild(f, Page::Macro).count(), 507);
     f.click(keyid::AutoInterval);
     EXPECT_TRUE(f.control(keyid::AutoInterval)->selected);
     EXPECT_EQ(f.macroRecord().items(), events);
-    EXPECT_EQ(selectedChild(f.macroList()).items(), events);
+    EXPECT_EQ(selectedChild(f, Page::Macro).items(), events);
 }
 
 TEST_F(SequenceTest, TheAutomaticIntervalSwitchKeepsCyclesAndResetsTheDelay) {
@@ -410,8 +414,8 @@ TEST_F(SequenceTest, TheAutomaticIntervalSwitchKeepsCyclesAndResetsTheDelay) {
     EXPECT_TRUE(e.macroRecord().autoInterval());
     EXPECT_EQ(e.macroRecord().cycles(), 4);
     EXPECT_EQ(e.macroRecord().delay(), ItemList::defaultDelay);
-    EXPECT_EQ(e.macroRecord().cursor(), 3);
-    EXPECT_EQ(selectedChild(e.macroList()), e.macroRecord());
+    EXPECT_EQ(e.recordViews(Page::Macro).view.cursor, 3);
+    EXPECT_EQ(selectedChild(e, Page::Macro), e.macroRecord());
     e.click(keyid::AutoInterval);
     EXPECT_EQ(e.macroRecord().items(), (Rows{"A Down", Z, "A UP", Z, "B Down", Z, "B UP"}));
 }
@@ -429,14 +433,14 @@ TEST_F(SequenceTest, ARecordingStartsOnlyOnASelectedEntry) {
 
     // Entries but no selection (a cursor past the entries, as a settings file may give): the first
     // visible entry is selected first, and the recording goes there.
-    ItemList macros = entryList(9, {{"One", {"X Down"}, 7, true}, {"Two", {"Y Down"}}});
-    macros.setCursor(5);
+    ItemList macros = entryList({{"One", {"X Down"}, 7, true}, {"Two", {"Y Down"}}});
     model.predefinedMacros = macros;
+    views.predefinedMacros.view.cursor = 5;
     KeySettingsEditor& f = open();
     f.click(tabId(Page::Macro));
     EXPECT_TRUE(f.macroRecord().empty());
     f.click(keyid::MacroRecord);
-    EXPECT_EQ(selected(f.macroList()), 0);
+    EXPECT_EQ(selectedEntry(f, Page::Macro), 0);
     tap(vk::A, 1000, 1001);
     f.click(0);
     EXPECT_EQ(f.macroList().child(0).items(), (Rows{"A Down", "A UP"})); // automatic interval kept
@@ -444,7 +448,7 @@ TEST_F(SequenceTest, ARecordingStartsOnlyOnASelectedEntry) {
     EXPECT_EQ(f.macroList().child(1).items(), Rows{"Y Down"});
 
     // An emulation keeps its delay when recorded anew.
-    model.predefinedEmulations = entryList(9, {{"E", {"Q", "W"}}});
+    model.predefinedEmulations = entryList({{"E", {"Q", "W"}}});
     model.predefinedEmulations.child(0).setDelay(45);
     KeySettingsEditor& g = open();
     g.click(tabId(Page::Emulation));
@@ -479,7 +483,7 @@ TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
         std::vector<EditorTest::Entry> entries;
         for (const std::string& name : c.names)
             entries.push_back({name, {"A"}});
-        ItemList list = entryList(c.page == Page::SingleOrCombo ? 6 : 9, entries);
+        ItemList list = entryList(entries);
         (c.page == Page::SingleOrCombo ? model.predefinedCombos
          : c.page == Page::Macro       ? model.predefinedMacros
                                        : model.predefinedEmulations) = list;
@@ -490,11 +494,11 @@ TEST_F(SequenceTest, NewProposesTheSmallestFreeNumber) {
         e.click(newId(c.page));
         const ItemList& after = entriesOf(e, c.page);
         ASSERT_EQ(after.count(), static_cast<int>(c.names.size()) + 1);
-        EXPECT_EQ(selected(after), after.count() - 1);
+        EXPECT_EQ(selectedEntry(e, c.page), after.count() - 1);
         EXPECT_EQ(after.item(after.count() - 1), ""); // named only when the rename is committed
         EXPECT_TRUE(e.renameActive());
         EXPECT_EQ(host.take(), std::vector<std::string>{"rename " + c.proposal});
-        EXPECT_EQ(host.renameRect, e.control(test::firstEntryRow(c.page) + after.cursor())->rect);
+        EXPECT_EQ(host.renameRect, e.control(test::firstEntryRow(c.page) + e.entryViews(c.page).view.cursor)->rect);
         EXPECT_EQ(e.scrollRange(keyid::EntryScrollBar).maximum, maximum + 1);
         EXPECT_TRUE(recordOf(e, c.page).empty());
         e.click(0);
@@ -529,14 +533,14 @@ TEST_F(SequenceTest, NewReusesFreedNumbersAndKeepsTheEditsTextInAnotherLanguage)
 }
 
 TEST_F(SequenceTest, RowClicksSelectLoadAndRename) {
-    model.predefinedMacros = entryList(9, {{"One", {"A Down", "<5 ms>", "A UP"}}, {"Two", {"B Down"}}});
+    model.predefinedMacros = entryList({{"One", {"A Down", "<5 ms>", "A UP"}}, {"Two", {"B Down"}}});
     KeySettingsEditor& e = open();
     e.click(tabId(Page::Macro));
     e.click(229); // an empty row
-    EXPECT_EQ(selected(e.macroList()), 0);
+    EXPECT_EQ(selectedEntry(e, Page::Macro), 0);
     EXPECT_FALSE(e.renameActive());
     e.click(222);
-    EXPECT_EQ(selected(e.macroList()), 1);
+    EXPECT_EQ(selectedEntry(e, Page::Macro), 1);
     EXPECT_EQ(e.macroRecord().items(), Rows{"B Down"});
     EXPECT_TRUE(e.control(222)->selected);
     EXPECT_FALSE(e.control(221)->selected);
@@ -546,19 +550,19 @@ TEST_F(SequenceTest, RowClicksSelectLoadAndRename) {
     e.setRenameText("Second");
     e.click(221); // commits, and does nothing else
     EXPECT_EQ(e.macroList().items(), (Rows{"One", "Second"}));
-    EXPECT_EQ(selected(e.macroList()), 1);
+    EXPECT_EQ(selectedEntry(e, Page::Macro), 1);
     // Record rows: a click selects a row that holds an item.
     e.click(221);
     e.click(243);
-    EXPECT_EQ(e.macroRecord().cursor(), 2);
+    EXPECT_EQ(e.recordViews(Page::Macro).view.cursor, 2);
     EXPECT_TRUE(e.control(243)->selected);
     e.click(245);
-    EXPECT_EQ(e.macroRecord().cursor(), 2);
+    EXPECT_EQ(e.recordViews(Page::Macro).view.cursor, 2);
     EXPECT_EQ(host.take(), (std::vector<std::string>{"rename Two", "end rename"}));
 }
 
 TEST_F(SequenceTest, RemoveTakesTheSelectedEntry) {
-    model.predefinedCombos = entryList(6, {{"One", {"A"}}, {"Two", {"B"}}, {"Three", {"C"}}});
+    model.predefinedCombos = entryList({{"One", {"A"}}, {"Two", {"B"}}, {"Three", {"C"}}});
     KeySettingsEditor& e = open();
     e.click(keyid::ComboRemove); // single mode: nothing
     EXPECT_EQ(e.comboList().count(), 3);
@@ -577,7 +581,7 @@ TEST_F(SequenceTest, RemoveTakesTheSelectedEntry) {
 }
 
 TEST_F(SequenceTest, TheCombinationButtonsActOnlyInCombinationMode) {
-    model.predefinedCombos = entryList(6, {{"Copy", {"Left CONTROL", "C"}}});
+    model.predefinedCombos = entryList({{"Copy", {"Left CONTROL", "C"}}});
     KeySettingsEditor& e = open();
     ASSERT_TRUE(e.singleMode());
     for (int id : {keyid::ComboNew, keyid::ComboRemove, keyid::ComboRecord}) {
@@ -646,7 +650,7 @@ TEST_F(SequenceTest, MouseActionsKeepEventsAndDelaysAlternating) {
                 if (row == "@") row = a.name;
             }
             EXPECT_EQ(e.macroRecord().items(), expected);
-            EXPECT_EQ(selectedChild(e.macroList()).items(), expected);
+            EXPECT_EQ(selectedChild(e, Page::Macro).items(), expected);
             EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, static_cast<int>(expected.size()) + 8);
             // The menu acts once per right click.
             e.menuCommand(a.command);
@@ -680,7 +684,7 @@ TEST_F(SequenceTest, DeleteTakesTheRowAndTheOneThatFollowedIt) {
         ASSERT_TRUE(e.rightClick(241 + c.row));
         e.menuCommand(keyid::DeleteRow);
         EXPECT_EQ(e.macroRecord().items(), c.rows);
-        EXPECT_EQ(selectedChild(e.macroList()).items(), c.rows);
+        EXPECT_EQ(selectedChild(e, Page::Macro).items(), c.rows);
         EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, static_cast<int>(c.rows.size()) + 8);
         editor.reset();
     }
@@ -796,7 +800,7 @@ TEST_F(SequenceTest, ATypedDelayIsKeptUpToTheLargestTheKeyboardCarries) {
         EXPECT_FALSE(e.control(keyid::DelayEdit)->selected);
         EXPECT_EQ(e.editText(keyid::DelayValueEdit), "");
         EXPECT_EQ(e.macroRecord().items(), (Rows{"A Down", c.stored, "A UP"}));
-        EXPECT_EQ(selectedChild(e.macroList()).item(1), c.stored);
+        EXPECT_EQ(selectedChild(e, Page::Macro).item(1), c.stored);
         EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 120", "end delay"}));
         editor.reset();
     }
@@ -832,7 +836,7 @@ TEST_F(SequenceTest, TypedValuesAreCommittedByEnterAndClicksAndDiscardedByEscape
         w.end(e);
         EXPECT_FALSE(e.intervalEditActive());
         EXPECT_FALSE(e.typingPending(keyid::DelayValueEdit));
-        EXPECT_EQ(selectedChild(e.macroList()).item(1), w.stores ? "<8000 ms>" : "<120 ms>");
+        EXPECT_EQ(selectedChild(e, Page::Macro).item(1), w.stores ? "<8000 ms>" : "<120 ms>");
         EXPECT_EQ(e.undoCount(), w.stores ? 1u : 0u);
 
         // The loop count and the emulation delay: the edit shows the typing until it ends, then
@@ -840,8 +844,8 @@ TEST_F(SequenceTest, TypedValuesAreCommittedByEnterAndClicksAndDiscardedByEscape
         for (Page page : {Page::Macro, Page::Emulation}) {
             SCOPED_TRACE(::testing::PrintToString(page));
             SetUp();
-            model.predefinedMacros = entryList(9, {{"M", {"A Down", "<1 ms>", "A UP"}}});
-            model.predefinedEmulations = entryList(9, {{"E", {"A", "B", "C"}}});
+            model.predefinedMacros = entryList({{"M", {"A Down", "<1 ms>", "A UP"}}});
+            model.predefinedEmulations = entryList({{"E", {"A", "B", "C"}}});
             KeySettingsEditor& f = open();
             f.click(tabId(page));
             EXPECT_EQ(f.loopEditChanged("12"), "12");
@@ -852,7 +856,7 @@ TEST_F(SequenceTest, TypedValuesAreCommittedByEnterAndClicksAndDiscardedByEscape
                 << "not stored while typed";
             w.end(f);
             EXPECT_FALSE(f.typingPending(keyid::LoopEdit));
-            const ItemList& entry = selectedChild(entriesOf(f, page));
+            const ItemList& entry = selectedChild(f, page);
             const int32_t stored = page == Page::Macro ? entry.cycles() : entry.delay();
             const int32_t before = page == Page::Macro ? 1 : ItemList::defaultDelay;
             EXPECT_EQ(stored, w.stores ? 12 : before);
@@ -883,14 +887,14 @@ TEST_F(SequenceTest, LoopCountAndEmulationDelayEditsClampTheirValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.page) + " " + c.typed);
         SetUp();
-        model.predefinedMacros = entryList(9, {{"M", {"A Down"}}});
-        model.predefinedEmulations = entryList(9, {{"E", {"A"}}});
+        model.predefinedMacros = entryList({{"M", {"A Down"}}});
+        model.predefinedEmulations = entryList({{"E", {"A"}}});
         KeySettingsEditor& e = open();
         e.click(tabId(c.page));
         EXPECT_EQ(e.loopEditChanged(c.typed), c.shown);
         e.commitLoopEdit();
         const ItemList& record = recordOf(e, c.page);
-        const ItemList& entry = selectedChild(entriesOf(e, c.page));
+        const ItemList& entry = selectedChild(e, c.page);
         const bool cycles = c.page == Page::Macro; // the emulation page's edit is its delay
         EXPECT_EQ(cycles ? record.cycles() : record.delay(), c.value);
         EXPECT_EQ(cycles ? entry.cycles() : entry.delay(), c.value);
@@ -910,7 +914,7 @@ TEST_F(SequenceTest, ScrollingAnEmptyListChangesNothing) {
                   (std::array{0, 8, 9, 0}));
     }
     EXPECT_TRUE(e.macroList().empty());
-    EXPECT_EQ(e.macroList().viewStart(), 0);
+    EXPECT_EQ(e.entryViews(Page::Macro).view.start, 0);
     EXPECT_TRUE(host.take().empty());
 }
 
@@ -918,7 +922,7 @@ TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
     std::vector<EditorTest::Entry> entries;
     for (int i = 0; i < 12; ++i)
         entries.push_back({"M" + std::to_string(i), {"K" + std::to_string(i)}});
-    model.predefinedMacros = entryList(9, entries);
+    model.predefinedMacros = entryList(entries);
     KeySettingsEditor& e = open();
     e.click(tabId(Page::Macro));
     struct Step {
@@ -937,7 +941,7 @@ TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
         SCOPED_TRACE(s.position);
         e.scroll(keyid::EntryScrollBar, s.part, s.thumb);
         EXPECT_EQ(e.scrollRange(keyid::EntryScrollBar).position, s.position);
-        EXPECT_EQ(selected(e.macroList()), s.selected);
+        EXPECT_EQ(selectedEntry(e, Page::Macro), s.selected);
         EXPECT_EQ(e.macroRecord().items(), Rows{"K" + std::to_string(s.selected)});
         e.loopEditChanged(std::to_string(s.selected + 2)); // written into the selected entry only
     }
@@ -953,11 +957,11 @@ TEST_F(SequenceTest, ScrollingAFullListMovesTheSelectionAndKeepsEntriesApart) {
     e.scroll(keyid::EntryScrollBar, ScrollPart::LineDown, 0);
     EXPECT_FALSE(e.renameActive());
     EXPECT_EQ(e.macroList().item(0), "First");
-    EXPECT_EQ(selected(e.macroList()), 1);
+    EXPECT_EQ(selectedEntry(e, Page::Macro), 1);
     // While a recording runs the entry list keeps its selection (the events belong to that entry).
     e.click(keyid::MacroRecord);
     e.scroll(keyid::EntryScrollBar, ScrollPart::LineDown, 0);
-    EXPECT_EQ(selected(e.macroList()), 1);
+    EXPECT_EQ(selectedEntry(e, Page::Macro), 1);
     tap(vk::A, 1000, 1001);
     e.click(0);
     EXPECT_EQ(e.macroList().child(1).items(), (Rows{"A Down", "<1 ms>", "A UP"}));
@@ -973,10 +977,10 @@ TEST_F(SequenceTest, ScrollingARecordListMovesItsSelectedRow) {
     e.click(keyid::DelayEdit);
     e.scroll(keyid::RecordScrollBar, ScrollPart::ThumbTrack, 15);
     EXPECT_FALSE(e.intervalEditActive()); // ended without storing
-    EXPECT_EQ(selected(e.macroRecord()), 15);
+    EXPECT_EQ(selectedRow(e, Page::Macro), 15);
     EXPECT_EQ(e.scrollRange(keyid::RecordScrollBar).maximum, 28);
     e.scroll(keyid::RecordScrollBar, ScrollPart::PageDown, 0);
-    EXPECT_EQ(selected(e.macroRecord()), 19);
+    EXPECT_EQ(selectedRow(e, Page::Macro), 19);
     EXPECT_EQ(e.macroRecord().items(), rows);
     EXPECT_EQ(host.take(), (std::vector<std::string>{"delay 1", "end delay"}));
 }

@@ -97,14 +97,12 @@ TEST_F(KeyVectorsTest, DecodesSequences) {
     DecodedKey combo = decodeKeyVector(Vector{0, 2, 67, 58});
     EXPECT_EQ(combo.kind, KindCombo);
     EXPECT_EQ(itemsOf(combo.sequence), (Items{"Left CONTROL", "C"}));
-    EXPECT_EQ(combo.sequence.viewSize(), 6);
 
     DecodedKey macro = decodeKeyVector(Vector{2, 2, 0, 2, 57, 50, 57});
     EXPECT_EQ(macro.kind, KindMacro);
     EXPECT_EQ(itemsOf(macro.sequence), (Items{"X", "<50 ms>", "X"}));
     EXPECT_EQ(macro.sequence.cycles(), 2);
     EXPECT_FALSE(macro.sequence.autoInterval());
-    EXPECT_EQ(macro.sequence.viewSize(), 9);
     EXPECT_EQ(macro.sequence.delay(), 30);
 
     DecodedKey automatic = decodeKeyVector(Vector{2, 5, 1, 3, 57, 58, 59});
@@ -117,12 +115,34 @@ TEST_F(KeyVectorsTest, DecodesSequences) {
     EXPECT_EQ(itemsOf(emulation.sequence), (Items{"H", "-- --"}));
     EXPECT_EQ(emulation.sequence.delay(), 45);
 
-    // Appended items scroll the view to the last one.
+}
+
+// A sequence read back shows its kind's rows, scrolled to its last row as appending them one by one
+// leaves it; after a read, only the keys read with a sequence take such views.
+TEST_F(KeyVectorsTest, ReadBackSequencesShowTheirLastRow) {
     std::vector<int32_t> many{0, 12};
     for (int i = 0; i < 12; ++i) many.push_back(43);
-    DecodedKey long_combo = decodeKeyVector(many);
-    EXPECT_EQ(long_combo.sequence.viewStart(), 6);
-    EXPECT_EQ(long_combo.sequence.cursor(), 5);
+    const DecodedKey longCombo = decodeKeyVector(many);
+    const ListViewTree combo = readBackViews(longCombo.kind, longCombo.sequence);
+    EXPECT_EQ(combo.view, (ListView{6, 6, 5}));
+    ASSERT_EQ(combo.children.size(), 12u);
+    EXPECT_EQ(combo.children[11], ListViewTree(6));
+
+    const DecodedKey macro = decodeKeyVector(Vector{2, 2, 0, 2, 57, 50, 57});
+    const ListViewTree macroViews = readBackViews(macro.kind, macro.sequence);
+    EXPECT_EQ(macroViews.view, (ListView{9, 0, 2}));
+    EXPECT_EQ(readBackViews(KindEmulation, ItemList()), ListViewTree(9));
+
+    Configuration read;
+    read.keys[3][1].kind = KindMacro;
+    read.keys[3][1].sequence = macro.sequence;
+    read.keys[4][0].kind = KindSingle;
+    ConfigurationViews views;
+    views.sequences[4][0].view = {5, 2, 1};
+    views.sequences[3][1].view = {5, 2, 1};
+    showReadBack(read, views);
+    EXPECT_EQ(views.sequences[3][1], macroViews);
+    EXPECT_EQ(views.sequences[4][0].view, (ListView{5, 2, 1})) << "a key read without a sequence keeps its view";
 }
 
 TEST_F(KeyVectorsTest, UntrustedVectorsNeverReadPastTheirEnd) {

@@ -287,7 +287,7 @@ TEST_F(VerifiedWriteTest, WhatTheKeyboardKeepsDifferentlyByDesignIsNoDifference)
         c.compared(compared);
         // Neither the key lights nor the predefined lists go to the keyboard.
         compared.keys[20][1].light = LightRed;
-        compared.predefinedMacros.setItemAt(0, "Mine");
+        compared.predefinedMacros.appendRaw("Mine", ItemList());
         const JobResult result = runVerify(compared, *device, nullptr);
         EXPECT_EQ(result.outcome, c.same ? JobOutcome::Succeeded : JobOutcome::Differs) << c.rule;
         EXPECT_EQ(result.differences.keys.size(), c.same ? 0u : 1u) << c.rule;

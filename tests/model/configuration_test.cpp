@@ -1,4 +1,5 @@
 #include "model/configuration.h"
+#include "model/configuration_views.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 
@@ -17,7 +18,7 @@ protected:
         model.keys[slot][layer].kind = kind;
         ItemList& list = model.keys[slot][layer].sequence;
         list.clear();
-        for (const std::string& item : items) list.setItemAt(999, item);
+        for (const std::string& item : items) list.appendRaw(item, ItemList());
     }
 
     Configuration model;
@@ -30,10 +31,10 @@ TEST_F(ConfigurationTest, ResetGivesTheDefaultConfiguration) {
             model.keys[s][l].kind = KindMacro;
             model.keys[s][l].code = 500;
             model.keys[s][l].light = 9;
-            model.keys[s][l].sequence.setItemAt(0, "A Down");
+            model.keys[s][l].sequence.appendRaw("A Down", ItemList());
         }
     }
-    model.predefinedMacros.setItemAt(0, "New Macro 1");
+    model.predefinedMacros.appendRaw("New Macro 1", ItemList());
     model.areaColour[1] = {1, 2, 3};
 
     model.resetToDefaults();
@@ -62,9 +63,11 @@ TEST_F(ConfigurationTest, ResetGivesTheDefaultConfiguration) {
     EXPECT_EQ(model.areaColour[2], (std::array<int32_t, 3>{0, 144, 73}));
     EXPECT_EQ(model.areaColour[3], (std::array<int32_t, 3>{161, 72, 117}));
     EXPECT_EQ(model.predefinedMacros.count(), 0);
-    EXPECT_EQ(model.predefinedMacros.viewSize(), 9);
-    EXPECT_EQ(model.predefinedCombos.viewSize(), 6);
-    EXPECT_EQ(model.predefinedEmulations.viewSize(), 9);
+    const ConfigurationViews views;
+    EXPECT_EQ(views.predefinedMacros, ListViewTree(9));
+    EXPECT_EQ(views.predefinedCombos, ListViewTree(6));
+    EXPECT_EQ(views.predefinedEmulations, ListViewTree(9));
+    EXPECT_EQ(views.sequences[30][1], ListViewTree(0));
 }
 
 TEST_F(ConfigurationTest, DescribesEveryKind) {
@@ -173,8 +176,8 @@ TEST_F(ConfigurationTest, CodeDisplayNameOfUnnamedCodes) {
     EXPECT_EQ(functionCatalogue().vkOfCode(4096), -1);
 }
 
-// Every part of the configuration a file or the keyboard holds makes it unequal; where a list is
-// scrolled to or which row is selected does not. A copy is equal and independent.
+// Every part of the configuration a file or the keyboard holds makes it unequal (where a list is
+// scrolled to is no part of it: ConfigurationViews). A copy is equal and independent.
 TEST(ConfigurationValue, EveryEditOfTheConfigurationAndNothingElseIsADifference) {
     struct Case {
         const char* name;
@@ -185,22 +188,17 @@ TEST(ConfigurationValue, EveryEditOfTheConfigurationAndNothingElseIsADifference)
         {"code", true, [](Configuration& c) { c.keys[5][0].code = 4; }},
         {"light", true, [](Configuration& c) { c.keys[107][0].light = LightRed; }},
         {"colour", true, [](Configuration& c) { c.areaColour[3][2] = 1; }},
-        {"sequence item", true, [](Configuration& c) { c.keys[9][1].sequence.setItemAt(0, "A Down"); }},
+        {"sequence item", true, [](Configuration& c) { c.keys[9][1].sequence.appendRaw("A Down", ItemList()); }},
         {"sequence cycles", true, [](Configuration& c) { c.keys[9][1].sequence.setCycles(3); }},
         {"sequence automatic interval", true, [](Configuration& c) { c.keys[9][1].sequence.setAutoInterval(true); }},
         {"sequence delay", true, [](Configuration& c) { c.keys[9][0].sequence.setDelay(5); }},
-        {"macro list", true, [](Configuration& c) { c.predefinedMacros.setItemAt(0, "New Macro 1"); }},
-        {"combo list", true, [](Configuration& c) { c.predefinedCombos.setItemAt(0, "New Combo 1"); }},
-        {"emulation child", true, [](Configuration& c) { c.predefinedEmulations.child(0).setItemAt(0, "B"); }},
-        {"scrolled", false,
-         [](Configuration& c) {
-             c.keys[9][1].sequence.setViewStart(4);
-             c.predefinedMacros.setCursor(2);
-         }},
+        {"macro list", true, [](Configuration& c) { c.predefinedMacros.appendRaw("New Macro 1", ItemList()); }},
+        {"combo list", true, [](Configuration& c) { c.predefinedCombos.appendRaw("New Combo 1", ItemList()); }},
+        {"emulation child", true, [](Configuration& c) { c.predefinedEmulations.child(0).appendRaw("B", ItemList()); }},
     };
     for (const Case& c : cases) {
         Configuration configuration;
-        configuration.predefinedEmulations.setItemAt(0, "New Emu 1");
+        configuration.predefinedEmulations.appendRaw("New Emu 1", ItemList());
         const Configuration taken = configuration;
         EXPECT_TRUE(taken == configuration) << c.name;
         c.edit(configuration);

@@ -21,10 +21,10 @@ void single(Configuration& model, int slot, int layer, int32_t kind, int32_t cod
 Configuration withEntries() {
     Configuration model;
     ItemList copy;
-    for (const char* item : {"A Down", "<20 ms>", "A UP"}) copy.setItemAt(copy.count(), item);
+    for (const char* item : {"A Down", "<20 ms>", "A UP"}) copy.appendRaw(item, ItemList());
     model.predefinedMacros.appendRaw("Copy", copy);
     ItemList hi;
-    for (const char* item : {"H", "I"}) hi.setItemAt(hi.count(), item);
+    for (const char* item : {"H", "I"}) hi.appendRaw(item, ItemList());
     model.predefinedEmulations.appendRaw("Hi", hi);
     return model;
 }

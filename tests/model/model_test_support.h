@@ -14,7 +14,7 @@ inline void assignSequence(Configuration& model, int slot, int layer, Assignment
     model.keys[slot][layer].kind = kind;
     ItemList& list = model.keys[slot][layer].sequence;
     list.clear();
-    for (const std::string& item : items) list.setItemAt(list.count(), item);
+    for (const std::string& item : items) list.appendRaw(item, ItemList());
     list.setCycles(cycles);
     list.setAutoInterval(automatic);
 }

@@ -54,24 +54,32 @@ void writeBytes(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-void expectSameList(const ItemList& a, const ItemList& b, const std::string& where) {
-    EXPECT_EQ(a.viewSize(), b.viewSize()) << where;
-    EXPECT_EQ(a.viewStart(), b.viewStart()) << where;
-    EXPECT_EQ(a.cursor(), b.cursor()) << where;
+// The same values, and the same views where `av` and `bv` are given.
+void expectSameList(const ItemList& a, const ListViewTree* av, const ItemList& b, const ListViewTree* bv,
+                    const std::string& where) {
+    if (av && bv) {
+        EXPECT_EQ(av->view, bv->view) << where;
+        ASSERT_EQ(av->children.size(), static_cast<size_t>(a.count())) << where;
+        ASSERT_EQ(bv->children.size(), static_cast<size_t>(b.count())) << where;
+    }
     EXPECT_EQ(a.cycles(), b.cycles()) << where;
     EXPECT_EQ(a.autoInterval(), b.autoInterval()) << where;
     EXPECT_EQ(a.delay(), b.delay()) << where;
     ASSERT_EQ(a.count(), b.count()) << where;
     for (int32_t i = 0; i < a.count(); ++i) {
         EXPECT_EQ(a.item(i), b.item(i)) << where << " item " << i;
-        expectSameList(a.child(i), b.child(i), where + "/" + std::to_string(i));
+        const size_t c = static_cast<size_t>(i);
+        expectSameList(a.child(i), av ? &av->children[c] : nullptr, b.child(i), bv ? &bv->children[c] : nullptr,
+                       where + "/" + std::to_string(i));
     }
 }
 
-void expectSameConfiguration(const Configuration& a, const Configuration& b) {
-    expectSameList(a.predefinedCombos, b.predefinedCombos, "combos");
-    expectSameList(a.predefinedMacros, b.predefinedMacros, "macros");
-    expectSameList(a.predefinedEmulations, b.predefinedEmulations, "emulations");
+void expectSameConfiguration(const Configuration& a, const ConfigurationViews& av, const Configuration& b,
+                             const ConfigurationViews& bv) {
+    expectSameList(a.predefinedCombos, &av.predefinedCombos, b.predefinedCombos, &bv.predefinedCombos, "combos");
+    expectSameList(a.predefinedMacros, &av.predefinedMacros, b.predefinedMacros, &bv.predefinedMacros, "macros");
+    expectSameList(a.predefinedEmulations, &av.predefinedEmulations, b.predefinedEmulations, &bv.predefinedEmulations,
+                   "emulations");
     EXPECT_EQ(a.areaColour, b.areaColour);
     for (int s = 0; s < KeyLayout::rowCount; ++s) {
         for (int l = 0; l < kLayerCount; ++l) {
@@ -81,7 +89,7 @@ void expectSameConfiguration(const Configuration& a, const Configuration& b) {
             EXPECT_EQ(x.light, y.light) << where;
             EXPECT_EQ(x.kind, y.kind) << where;
             EXPECT_EQ(x.code, y.code) << where;
-            expectSameList(x.sequence, y.sequence, where);
+            expectSameList(x.sequence, &av.sequences[s][l], y.sequence, &bv.sequences[s][l], where);
         }
     }
 }
@@ -92,21 +100,20 @@ Configuration cleared() {
     return m;
 }
 
-// A configuration that uses every feature of the format.
+// A configuration that uses every feature of the format, and its views (sampleViews).
 Configuration sample() {
     Configuration m = cleared();
-    ItemList macro(9);
-    for (const char* row : {"A Down", "<50 ms>", "A UP", "Ctrl Down", "<1000 ms>", "Ctrl UP"}) macro.setItemAt(99, row);
+    ItemList macro;
+    for (const char* row : {"A Down", "<50 ms>", "A UP", "Ctrl Down", "<1000 ms>", "Ctrl UP"}) macro.appendRaw(row, ItemList());
     macro.setCycles(3);
     macro.setAutoInterval(true);
-    m.predefinedMacros.setItemAt(0, "Copy & paste <fast> \"now\" 'please'");
-    m.predefinedMacros.setChildAt(0, macro);
-    m.predefinedMacros.setItemAt(1, "");
-    m.predefinedMacros.setItemAt(2, "\xE5\xAE\x8F \xF0\x9F\x98\x80"); // Chinese and beyond the BMP
-    m.predefinedCombos.setItemAt(0, "Ctrl+C");
+    m.predefinedMacros.appendRaw("Copy & paste <fast> \"now\" 'please'", macro);
+    m.predefinedMacros.appendRaw("", ItemList());
+    m.predefinedMacros.appendRaw("\xE5\xAE\x8F \xF0\x9F\x98\x80", ItemList()); // Chinese and beyond the BMP
+    m.predefinedCombos.appendRaw("Ctrl+C", ItemList());
     m.predefinedEmulations.setDelay(-5);
     m.keys[30][0].kind = KindMacro;
-    m.keys[30][0].sequence.assign(macro);
+    m.keys[30][0].sequence = macro;
     m.keys[31][1].kind = static_cast<AssignmentKind>(12); // only a damaged file gives this, but it must survive
     m.keys[31][1].code = -7;
     m.keys[108][1].light = LightRed;
@@ -114,10 +121,29 @@ Configuration sample() {
     return m;
 }
 
+// The sample's views as a window may leave them, odd ones too: a view start beyond the items, a
+// negative cursor, a child list's view of another size than its parent's.
+ConfigurationViews sampleViews() {
+    ConfigurationViews v;
+    ListViewTree macro(9);
+    macro.view = {9, 1, 4};
+    macro.children.assign(6, ListViewTree(9));
+    v.predefinedMacros.view = {9, 0, 2};
+    v.predefinedMacros.children = {macro, ListViewTree(3), ListViewTree(9)};
+    v.predefinedMacros.children[1].view = {3, 7, -1};
+    v.predefinedCombos.children = {ListViewTree(6)};
+    v.predefinedEmulations.view = {9, 12, -4};
+    v.sequences[30][0] = macro;
+    v.sequences[30][0].view = {9, 0, 5};
+    v.sequences[31][1].view = {0, -2, 99};
+    return v;
+}
+
 TEST(SettingsFile, ClearedConfigurationRoundTripsByteForByte) {
     TempDir dir;
     const Configuration original = cleared();
-    ASSERT_TRUE(writeSettingsFile(original, dir / "a.pro").ok());
+    const ConfigurationViews originalViews;
+    ASSERT_TRUE(writeSettingsFile(original, originalViews, dir / "a.pro").ok());
     const std::string bytes = readBytes(dir / "a.pro");
 
     // UTF-8 without mark, the declaration first, CR LF everywhere, nothing indented.
@@ -148,27 +174,31 @@ TEST(SettingsFile, ClearedConfigurationRoundTripsByteForByte) {
                   list0 + "</ComboKey>\r\n</KEY>\r\n");
 
     Configuration back = sample(); // whatever it held before is replaced
-    ASSERT_TRUE(readSettingsFile(back, dir / "a.pro").ok());
-    expectSameConfiguration(back, original);
-    ASSERT_TRUE(writeSettingsFile(back, dir / "b.pro").ok());
+    ConfigurationViews backViews = sampleViews();
+    ASSERT_TRUE(readSettingsFile(back, backViews, dir / "a.pro").ok());
+    expectSameConfiguration(back, backViews, original, originalViews);
+    ASSERT_TRUE(writeSettingsFile(back, backViews, dir / "b.pro").ok());
     EXPECT_EQ(readBytes(dir / "b.pro"), bytes);
 }
 
 TEST(SettingsFile, EveryFeatureRoundTrips) {
     TempDir dir;
     const Configuration original = sample();
-    ASSERT_TRUE(writeSettingsFile(original, dir / "a.pro").ok());
+    const ConfigurationViews originalViews = sampleViews();
+    ASSERT_TRUE(writeSettingsFile(original, originalViews, dir / "a.pro").ok());
     const std::string bytes = readBytes(dir / "a.pro");
     // Escaped text, an empty text, and an item whose child list has no items.
     EXPECT_NE(bytes.find("<x ID=\"0\" t1=\"Copy &amp; paste &lt;fast&gt; &quot;now&quot; &apos;please&apos;\">\r\n"),
               std::string::npos);
-    EXPECT_NE(bytes.find("<x ID=\"1\" t1=\"\">\r\n<List SizeOfView=\"9\" ViewStartAt=\"0\" CursorPos=\"0\" "
+    EXPECT_NE(bytes.find("<x ID=\"1\" t1=\"\">\r\n<List SizeOfView=\"3\" ViewStartAt=\"7\" CursorPos=\"-1\" "
                          "Cycles=\"1\" IsAutoInterval=\"0\" Delay=\"30\"/>\r\n</x>\r\n"),
               std::string::npos);
+    EXPECT_NE(bytes.find("<List SizeOfView=\"0\" ViewStartAt=\"-2\" CursorPos=\"99\" "), std::string::npos);
     Configuration back = cleared();
-    ASSERT_TRUE(readSettingsFile(back, dir / "a.pro").ok());
-    expectSameConfiguration(back, original);
-    ASSERT_TRUE(writeSettingsFile(back, dir / "b.pro").ok());
+    ConfigurationViews backViews;
+    ASSERT_TRUE(readSettingsFile(back, backViews, dir / "a.pro").ok());
+    expectSameConfiguration(back, backViews, original, originalViews);
+    ASSERT_TRUE(writeSettingsFile(back, backViews, dir / "b.pro").ok());
     EXPECT_EQ(readBytes(dir / "b.pro"), bytes);
 }
 
@@ -176,7 +206,7 @@ TEST(SettingsFile, EveryFeatureRoundTrips) {
 struct ReadCase {
     const char* name;
     std::string body; // inside <Zelvik>
-    std::function<void(const Configuration&)> check;
+    std::function<void(const Configuration&, const ConfigurationViews&)> check;
 };
 
 std::string list(const std::string& attributes, const std::string& items = "") {
@@ -196,22 +226,21 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
     const ReadCase cases[] = {
         {"IDs 0 and 2 give three items",
          section("PredefinedCombo", list(kPlain, "<x ID=\"2\" t1=\"c\"/><x ID=\"0\" t1=\"a\"></x>")),
-         [](const Configuration& m) {
+         [](const Configuration& m, const ConfigurationViews& v) {
              ASSERT_EQ(m.predefinedCombos.count(), 3);
              EXPECT_EQ(m.predefinedCombos.items(), (std::vector<std::string>{"a", "", "c"}));
              EXPECT_TRUE(m.predefinedCombos.child(1).empty());
-             EXPECT_EQ(m.predefinedCombos.child(1).viewSize(), 4); // the parent's
+             ASSERT_EQ(v.predefinedCombos.children.size(), 3u);
+             EXPECT_EQ(v.predefinedCombos.children[1], ListViewTree(4)); // the parent's size
          }},
         {"missing and odd attributes",
          section("PredefinedCombo", list("IsAutoInterval=\"5\" Delay=\" -12abc\" ViewStartAt=\"&#52;2\" "
                                          "CursorPos=\"99999999999\" Cycles=\"x\" Cycles=\"7\"")),
-         [](const Configuration& m) {
+         [](const Configuration& m, const ConfigurationViews& v) {
              const ItemList& l = m.predefinedCombos;
-             EXPECT_EQ(l.viewSize(), 0);
+             EXPECT_EQ(v.predefinedCombos.view, (ListView{0, 42, INT32_MAX}));
              EXPECT_TRUE(l.autoInterval());
              EXPECT_EQ(l.delay(), -12);
-             EXPECT_EQ(l.viewStart(), 42);
-             EXPECT_EQ(l.cursor(), INT32_MAX);
              EXPECT_EQ(l.cycles(), 0); // the first of two counts
          }},
         {"numbers out of range are skipped, repeated numbers: the later wins",
@@ -222,7 +251,7 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
                                                 "<AREA ID=\"2\" Red=\"4\" Green=\"5\" Blue=\"6\"/>") +
              section("CurrentSettings", key(109, 0, "<ComboKey/>") + key(5, 2, "<ComboKey/>") +
                                             key(-1, 0, "<ComboKey/>") + key(7, 1, "<ComboKey/>")),
-         [&clear](const Configuration& m) {
+         [&clear](const Configuration& m, const ConfigurationViews&) {
              EXPECT_EQ(m.predefinedCombos.items(), (std::vector<std::string>{"", "second"}));
              EXPECT_EQ(m.areaColour[1], clear.areaColour[1]);
              EXPECT_EQ(m.areaColour[2], (std::array<int32_t, 3>{4, 5, 6}));
@@ -234,7 +263,7 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
          section("PredefinedCombo", list(kPlain)) +
              section("CurrentSettings", key(1, 0, "<ComboKey>" + list(kPlain, "<x ID=\"0\" t1=\"k\"/>") + "</ComboKey>") +
                                         key(2, 0, "") + key(3, 0, "<ComboKey/>")),
-         [&clear](const Configuration& m) {
+         [&clear](const Configuration& m, const ConfigurationViews&) {
              EXPECT_EQ(m.keys[1][0].sequence.items(), std::vector<std::string>{"k"});
              EXPECT_EQ(m.keys[2][0].kind, 2); // its numbers are read
              EXPECT_EQ(m.keys[3][0].kind, 0); // the next key is not
@@ -242,9 +271,10 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
          }},
         {"what the file does not supply is cleared",
          section("PredefinedCombo", list(kPlain)) + section("CurrentSettings", key(30, 0, "<ComboKey/>")),
-         [&clear](const Configuration& m) {
+         [&clear](const Configuration& m, const ConfigurationViews& v) {
              EXPECT_TRUE(m.predefinedMacros.empty());
-             EXPECT_EQ(m.predefinedMacros.viewSize(), 9);
+             EXPECT_EQ(v.predefinedMacros, ListViewTree(9));
+             EXPECT_EQ(v.sequences[30][0], ListViewTree(0)) << "the views are replaced whole";
              EXPECT_EQ(m.keys[30][0].kind, 2);
              EXPECT_TRUE(m.keys[30][0].sequence.empty()); // no List: cleared
              EXPECT_EQ(m.keys[31][1].kind, 0);
@@ -254,15 +284,18 @@ TEST(SettingsFile, ReadingIsLenientAndPlacesByNumber) {
          }},
         {"unknown elements and attributes are ignored",
          "<Other/>" + section("PredefinedCombo", "<!-- c --><y/>" + list(kPlain + " Extra=\"1\"", "<z/><x ID=\"0\" t1=\"a\" t2=\"b\"/>")),
-         [](const Configuration& m) { EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"a"}); }},
+         [](const Configuration& m, const ConfigurationViews&) {
+             EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"a"});
+         }},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         XmlDocument doc;
         doc.loadBytes(kDeclaration + "<Zelvik>" + c.body + "</Zelvik>\r\n");
         Configuration m = sample();
-        ASSERT_TRUE(readSettingsDocument(m, doc).ok());
-        c.check(m);
+        ConfigurationViews v = sampleViews();
+        ASSERT_TRUE(readSettingsDocument(m, v, doc).ok());
+        c.check(m, v);
     }
 }
 
@@ -274,7 +307,8 @@ TEST(SettingsFile, DeepNestingAndHugeItemNumbersAreBounded) {
     XmlDocument doc;
     doc.loadBytes(kDeclaration + "<Zelvik>" + body + "</Zelvik>");
     Configuration m = cleared();
-    ASSERT_TRUE(readSettingsDocument(m, doc).ok());
+    ConfigurationViews v;
+    ASSERT_TRUE(readSettingsDocument(m, v, doc).ok());
     int depth = 0;
     for (const ItemList* l = &m.predefinedCombos; !l->empty(); l = &l->child(0)) ++depth;
     EXPECT_EQ(depth, kMaxListDepth);
@@ -287,7 +321,7 @@ TEST(SettingsFile, DeepNestingAndHugeItemNumbersAreBounded) {
     for (int k = 1; k <= lists; ++k)
         keys += key(k, 0, "<ComboKey>" + list(kPlain, "<x ID=\"" + std::to_string(kMaxItemNumber - 1) + "\"/>") + "</ComboKey>");
     doc.loadBytes(kDeclaration + "<Zelvik>" + section("PredefinedCombo", "") + section("CurrentSettings", keys) + "</Zelvik>");
-    ASSERT_TRUE(readSettingsDocument(m, doc).ok());
+    ASSERT_TRUE(readSettingsDocument(m, v, doc).ok());
     for (int k = 1; k < lists; ++k) EXPECT_EQ(m.keys[k][0].sequence.count(), kMaxItemNumber);
     EXPECT_EQ(m.keys[lists][0].sequence.count(), 0);
 }
@@ -306,14 +340,25 @@ std::vector<std::string> sectionTexts(const std::string& bytes) {
 }
 
 // Copies one section's part of a configuration.
-void copySection(const Configuration& from, Configuration& to, SettingsSection section) {
+void copySection(const Configuration& from, const ConfigurationViews& fromViews, Configuration& to,
+                 ConfigurationViews& toViews, SettingsSection section) {
     switch (section) {
-    case SettingsSection::PredefinedCombos: to.predefinedCombos = from.predefinedCombos; break;
-    case SettingsSection::PredefinedMacros: to.predefinedMacros = from.predefinedMacros; break;
-    case SettingsSection::PredefinedEmulations: to.predefinedEmulations = from.predefinedEmulations; break;
+    case SettingsSection::PredefinedCombos:
+        to.predefinedCombos = from.predefinedCombos;
+        toViews.predefinedCombos = fromViews.predefinedCombos;
+        break;
+    case SettingsSection::PredefinedMacros:
+        to.predefinedMacros = from.predefinedMacros;
+        toViews.predefinedMacros = fromViews.predefinedMacros;
+        break;
+    case SettingsSection::PredefinedEmulations:
+        to.predefinedEmulations = from.predefinedEmulations;
+        toViews.predefinedEmulations = fromViews.predefinedEmulations;
+        break;
     case SettingsSection::Backlight: to.areaColour = from.areaColour; break;
     case SettingsSection::Keys:
         to.keys = from.keys;
+        toViews.sequences = fromViews.sequences;
         break;
     }
 }
@@ -326,13 +371,16 @@ TEST(SettingsFile, DamagedSectionOrdersKeepEverySectionThereAndTellWhatIsNot) {
     constexpr S C = S::PredefinedCombos, M = S::PredefinedMacros, E = S::PredefinedEmulations, B = S::Backlight,
                 K = S::Keys;
     XmlDocument written;
-    buildSettingsDocument(sample(), written);
+    buildSettingsDocument(sample(), sampleViews(), written);
     const std::vector<std::string> full = sectionTexts(written.fileBytes());
     // A section of another configuration, to tell which of two copies was read.
     Configuration other = cleared();
-    other.predefinedCombos.setItemAt(0, "other");
+    ConfigurationViews otherViews;
+    other.predefinedCombos.appendRaw("other", ItemList());
+    otherViews.predefinedCombos.children.emplace_back(6);
+    otherViews.predefinedCombos.view.start = 1;
     other.keys[1][0].kind = KindSingle;
-    buildSettingsDocument(other, written);
+    buildSettingsDocument(other, otherViews, written);
     const std::vector<std::string> second = sectionTexts(written.fileBytes());
 
     struct Case {
@@ -380,12 +428,14 @@ TEST(SettingsFile, DamagedSectionOrdersKeepEverySectionThereAndTellWhatIsNot) {
         XmlDocument doc;
         doc.loadBytes(bytes + "</Zelvik>\r\n");
         Configuration m = other; // replaced whole: nothing of it stays
-        const SettingsFileResult r = readSettingsDocument(m, doc);
+        ConfigurationViews v = otherViews;
+        const SettingsFileResult r = readSettingsDocument(m, v, doc);
         ASSERT_TRUE(r.ok());
         Configuration expected = cleared();
-        for (S s : c.kept) copySection(sample(), expected, s);
-        for (S s : c.fromOther) copySection(other, expected, s);
-        expectSameConfiguration(m, expected);
+        ConfigurationViews expectedViews;
+        for (S s : c.kept) copySection(sample(), sampleViews(), expected, expectedViews, s);
+        for (S s : c.fromOther) copySection(other, otherViews, expected, expectedViews, s);
+        expectSameConfiguration(m, v, expected, expectedViews);
         const std::string told = describeSettingsSections(r, "en-US");
         if (*c.told == '\0')
             EXPECT_EQ(told, "");
@@ -397,7 +447,8 @@ TEST(SettingsFile, DamagedSectionOrdersKeepEverySectionThereAndTellWhatIsNot) {
     XmlDocument doc;
     doc.loadBytes(kDeclaration + "<Zelvik>" + at(C) + at(M) + at(E) + at(B) + at(B) + "</Zelvik>");
     Configuration m = cleared();
-    const SettingsFileResult r = readSettingsDocument(m, doc);
+    ConfigurationViews v;
+    const SettingsFileResult r = readSettingsDocument(m, v, doc);
     EXPECT_EQ(describeSettingsSections(r, "zh-CN"),
               "设置文件不完整，缺少按键设置（CurrentSettings）。其余部分已读取；缺少的部分为清空配置后的状态。\n"
               "设置文件中背光颜色（BackgroundLightSettings）出现不止一次，只读取了第一个。");
@@ -407,9 +458,10 @@ TEST(SettingsFile, DamagedSectionOrdersKeepEverySectionThereAndTellWhatIsNot) {
         SCOPED_TRACE(body);
         doc.loadBytes(kDeclaration + "<Zelvik>" + body + "</Zelvik>");
         Configuration unchanged = sample();
-        const SettingsFileResult none = readSettingsDocument(unchanged, doc);
+        ConfigurationViews unchangedViews = sampleViews();
+        const SettingsFileResult none = readSettingsDocument(unchanged, unchangedViews, doc);
         EXPECT_EQ(none.status, SettingsFileStatus::NoSections);
-        expectSameConfiguration(unchanged, sample());
+        expectSameConfiguration(unchanged, unchangedViews, sample(), sampleViews());
         EXPECT_EQ(describeSettingsSections(none, "en-US"),
                   "it holds none of the parts this program reads: it lacks the predefined combinations (PredefinedCombo), "
                   "the predefined macros (PredefinedMacro), the predefined emulations (PredefinedEmu), the backlight "
@@ -440,10 +492,11 @@ TEST(SettingsFile, AFileThatIsNoSettingsFileChangesNothing) {
     };
     for (const Case& c : cases) {
         Configuration m = sample();
-        const SettingsFileResult r = readSettingsFile(m, dir / c.name);
+        ConfigurationViews v = sampleViews();
+        const SettingsFileResult r = readSettingsFile(m, v, dir / c.name);
         EXPECT_EQ(r.status, c.status) << c.name;
         EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.name << ": " << r.reason;
-        expectSameConfiguration(m, sample());
+        expectSameConfiguration(m, v, sample(), sampleViews());
     }
 }
 
@@ -452,9 +505,10 @@ TEST(SettingsFile, AHandEditedFileIsRead) {
     const char* data = std::getenv("ZELVIK_TEST_DATA");
     ASSERT_NE(data, nullptr);
     Configuration m = cleared();
-    ASSERT_TRUE(readSettingsFile(m, fs::path(data) / "settings" / "hand_edited.pro").ok());
+    ConfigurationViews v;
+    ASSERT_TRUE(readSettingsFile(m, v, fs::path(data) / "settings" / "hand_edited.pro").ok());
     EXPECT_EQ(m.predefinedCombos.items(), std::vector<std::string>{"Ctrl+Alt & Del"});
-    EXPECT_EQ(m.predefinedCombos.viewSize(), 6);
+    EXPECT_EQ(v.predefinedCombos.view.size, 6);
     ASSERT_EQ(m.predefinedMacros.count(), 1);
     EXPECT_EQ(m.predefinedMacros.child(0).items(), (std::vector<std::string>{"A Down", "<20 ms>", "A UP"}));
     EXPECT_EQ(m.predefinedMacros.child(0).cycles(), 2);
@@ -469,7 +523,7 @@ TEST(SettingsFile, AHandEditedFileIsRead) {
 class SaveFailure : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(writeSettingsFile(cleared(), dir / "old.pro").ok());
+        ASSERT_TRUE(writeSettingsFile(cleared(), ConfigurationViews(), dir / "old.pro").ok());
         oldBytes = readBytes(dir / "old.pro");
     }
     void expectOldFileIntact() {
@@ -497,7 +551,7 @@ long diskFullAfter4096(int fd, const void* data, std::size_t size) {
 }
 
 TEST_F(SaveFailure, FullDisk) {
-    const SettingsFileResult r = writeSettingsFile(sample(), dir / "old.pro", diskFullAfter4096);
+    const SettingsFileResult r = writeSettingsFile(sample(), sampleViews(), dir / "old.pro", diskFullAfter4096);
     EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
     EXPECT_NE(r.reason.find("No space left on device"), std::string::npos) << r.reason;
     expectOldFileIntact();
@@ -505,7 +559,7 @@ TEST_F(SaveFailure, FullDisk) {
 
 TEST_F(SaveFailure, FolderThatIsAFile) {
     // Root ignores permission bits; a "folder" that is a file stops everyone.
-    const SettingsFileResult r = writeSettingsFile(sample(), dir / "old.pro" / "new.pro");
+    const SettingsFileResult r = writeSettingsFile(sample(), sampleViews(), dir / "old.pro" / "new.pro");
     EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
     EXPECT_NE(r.reason.find("Not a directory"), std::string::npos) << r.reason;
     expectOldFileIntact();
@@ -514,7 +568,7 @@ TEST_F(SaveFailure, FolderThatIsAFile) {
 TEST_F(SaveFailure, ReadOnlyFolder) {
     if (::geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder does not stop root";
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    const SettingsFileResult r = writeSettingsFile(sample(), dir / "old.pro");
+    const SettingsFileResult r = writeSettingsFile(sample(), sampleViews(), dir / "old.pro");
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
     EXPECT_NE(r.reason.find("Permission denied"), std::string::npos) << r.reason;
@@ -523,7 +577,7 @@ TEST_F(SaveFailure, ReadOnlyFolder) {
 
 TEST_F(SaveFailure, TargetIsAFolder) {
     fs::create_directory(dir / "folder.pro");
-    const SettingsFileResult r = writeSettingsFile(sample(), dir / "folder.pro");
+    const SettingsFileResult r = writeSettingsFile(sample(), sampleViews(), dir / "folder.pro");
     EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
     EXPECT_NE(r.reason.find("Is a directory"), std::string::npos) << r.reason;
     EXPECT_TRUE(fs::is_directory(dir / "folder.pro"));
@@ -536,13 +590,14 @@ TEST(SettingsFile, SavingKeepsPermissionsAndLinks) {
     writeBytes(dir / "real.pro", "old");
     fs::permissions(dir / "real.pro", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink("real.pro", dir / "link.pro");
-    ASSERT_TRUE(writeSettingsFile(sample(), dir / "link.pro").ok());
+    ASSERT_TRUE(writeSettingsFile(sample(), sampleViews(), dir / "link.pro").ok());
     EXPECT_TRUE(fs::is_symlink(dir / "link.pro"));
     EXPECT_EQ(fs::status(dir / "real.pro").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     Configuration m = cleared();
-    ASSERT_TRUE(readSettingsFile(m, dir / "real.pro").ok());
-    expectSameConfiguration(m, sample());
+    ConfigurationViews v;
+    ASSERT_TRUE(readSettingsFile(m, v, dir / "real.pro").ok());
+    expectSameConfiguration(m, v, sample(), sampleViews());
 }
 
 } // namespace

@@ -19,9 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string settingsBytes(const Configuration& configuration) {
+std::string settingsBytes(const Configuration& configuration, const ConfigurationViews& views) {
     XmlDocument doc;
-    buildSettingsDocument(configuration, doc);
+    buildSettingsDocument(configuration, views, doc);
     return doc.fileBytes();
 }
 
@@ -43,8 +43,8 @@ std::vector<std::string> steps(int count, bool withDelays) {
     return rows;
 }
 
-// Every kind, long sequences, long and Chinese names, views scrolled, values only a damaged file
-// gives: what the tests' configurations hold.
+// Every kind, long sequences, long and Chinese names, views scrolled (everythingViews), values only
+// a damaged file gives: what the tests' configurations hold.
 Configuration everything() {
     Configuration m = cleared();
     test::assignSequence(m, 2, 0, KindMacro, steps(64, true), 3);
@@ -65,38 +65,52 @@ Configuration everything() {
     m.keys[21][1].light = LightRedGreen;
     m.keys[22][0].code = -7;
     m.keys[88][0].kind = KindSingle; // a slot without a label
-    ItemList macro(9);
-    for (const std::string& row : steps(6, true)) macro.setItemAt(99, row);
+    ItemList macro;
+    for (const std::string& row : steps(6, true)) macro.appendRaw(row, ItemList());
     macro.setCycles(300);
-    m.predefinedMacros.setItemAt(0, std::string(300, 'M') + " \xE5\xAE\x8F \xF0\x9F\x98\x80 & <\"'>");
-    m.predefinedMacros.setChildAt(0, macro);
-    m.predefinedMacros.setItemAt(1, "");
-    m.predefinedCombos.setItemAt(0, "Ctrl+C");
+    m.predefinedMacros.appendRaw(std::string(300, 'M') + " \xE5\xAE\x8F \xF0\x9F\x98\x80 & <\"'>", macro);
+    m.predefinedMacros.appendRaw("", ItemList());
+    m.predefinedCombos.appendRaw("Ctrl+C", ItemList());
     m.predefinedEmulations.setDelay(-5);
-    m.predefinedMacros.setViewStart(1);
-    m.predefinedMacros.setCursor(-1);
     m.areaColour[2] = {255, 0, 1};
     m.areaColour[3] = {-1, 300, 2147483647};
     return m;
 }
 
+ConfigurationViews everythingViews() {
+    ConfigurationViews v;
+    ListViewTree macro(9);
+    macro.children.assign(6, ListViewTree(9));
+    macro.children[2].view.start = 4; // a row's own list scrolled: the row is written as an object
+    v.predefinedMacros.children = {macro, ListViewTree(9)};
+    v.predefinedMacros.view = {9, 1, -1};
+    v.predefinedCombos.children = {ListViewTree(6)};
+    v.sequences[2][0].view = {9, 55, 8};
+    v.sequences[4][0].view = {6, 0, 1};
+    return v;
+}
+
 // The bytes a configuration is saved as, and the bytes after it went through JSON.
-void expectRoundTrip(const Configuration& read, const std::string& name) {
-    const std::string json = configurationToJson(read);
+void expectRoundTrip(const Configuration& read, const ConfigurationViews& views, const std::string& name) {
+    const std::string json = configurationToJson(read, views);
     Configuration back = cleared();
-    const JsonImportResult imported = configurationFromJson(json, back);
+    ConfigurationViews backViews;
+    const JsonImportResult imported = configurationFromJson(json, back, backViews);
     ASSERT_TRUE(imported.ok()) << name << ": " << imported.message();
-    EXPECT_EQ(settingsBytes(back), settingsBytes(read)) << name;
-    EXPECT_EQ(configurationToJson(back), json) << name;
+    EXPECT_EQ(settingsBytes(back, backViews), settingsBytes(read, views)) << name;
+    EXPECT_EQ(configurationToJson(back, backViews), json) << name;
 }
 
 TEST(SettingsJson, ConfigurationsRoundTripByteForByte) {
-    expectRoundTrip(cleared(), "cleared");
-    expectRoundTrip(everything(), "everything");
+    expectRoundTrip(cleared(), ConfigurationViews(), "cleared");
+    expectRoundTrip(everything(), everythingViews(), "everything");
     // The settings file of each is what it was before JSON.
     Configuration back = cleared();
-    ASSERT_TRUE(configurationFromJson(configurationToJson(everything()), back).ok());
+    ConfigurationViews backViews;
+    ASSERT_TRUE(configurationFromJson(configurationToJson(everything(), everythingViews()), back, backViews).ok());
     EXPECT_EQ(back, everything());
+    EXPECT_EQ(backViews.predefinedMacros, everythingViews().predefinedMacros);
+    EXPECT_EQ(backViews.sequences[2][0].view, (ListView{9, 55, 8}));
 }
 
 TEST(SettingsJson, EverySettingsFileOfTheTestsAndCorporaRoundTrips) {
@@ -108,11 +122,12 @@ TEST(SettingsJson, EverySettingsFileOfTheTestsAndCorporaRoundTrips) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             if (!entry.is_regular_file()) continue;
             Configuration read = cleared();
+            ConfigurationViews views;
             // Every corpus file, also those no settings file: whatever the reader made of it.
             XmlDocument doc;
             if (!doc.loadFile(entry.path())) continue;
-            readSettingsDocument(read, doc);
-            expectRoundTrip(read, entry.path().string());
+            readSettingsDocument(read, views, doc);
+            expectRoundTrip(read, views, entry.path().string());
             ++files;
         }
     }
@@ -126,7 +141,7 @@ TEST(SettingsJson, KindsLightsAndCodesAreNamed) {
     m.keys[3][0].kind = KindSingle;
     m.keys[3][0].light = LightNotSet;
     m.keys[3][0].code = functionCatalogue().hwCodeByVk['A'];
-    const std::string json = configurationToJson(m);
+    const std::string json = configurationToJson(m, ConfigurationViews());
     EXPECT_NE(json.find(R"("label": "F1",
       "slot": 2,
       "layer": 2,
@@ -151,19 +166,20 @@ constexpr std::string_view kValid = R"({"format": "zelvik-configuration", "versi
 
 TEST(SettingsJson, AScriptMayNameKeysByLabelOrSlotAndCodesByName) {
     Configuration m = cleared();
-    ASSERT_TRUE(configurationFromJson(kValid, m).ok()) << configurationFromJson(kValid, m).message();
+    ConfigurationViews v;
+    const JsonImportResult imported = configurationFromJson(kValid, m, v);
+    ASSERT_TRUE(imported.ok()) << imported.message();
     const KeyAssignment& f1 = m.keys[2][1];
     EXPECT_EQ(f1.kind, KindMacro);
     EXPECT_EQ(f1.light, LightRed);
     EXPECT_EQ(f1.sequence.items(), (std::vector<std::string>{"A Down", "Copy"}));
     EXPECT_EQ(f1.sequence.child(1).items(), std::vector<std::string>{"C"});
     EXPECT_EQ(f1.sequence.child(1).cycles(), 2);
-    EXPECT_EQ(f1.sequence.child(0).viewSize(), 6); // an item's own list takes its list's view size
+    EXPECT_EQ(v.sequences[2][1].children[0], ListViewTree(6)); // an item's own list takes its list's view size
     EXPECT_EQ(f1.sequence.cycles(), 3);
     EXPECT_TRUE(f1.sequence.autoInterval());
     EXPECT_EQ(f1.sequence.delay(), 40);
-    EXPECT_EQ(f1.sequence.viewStart(), 1);
-    EXPECT_EQ(f1.sequence.cursor(), 2);
+    EXPECT_EQ(v.sequences[2][1].view, (ListView{6, 1, 2}));
     EXPECT_EQ(m.keys[30][0].kind, KindSingle);
     EXPECT_EQ(m.keys[30][0].code, functionCatalogue().hwCodeByVk['A']);
     EXPECT_EQ(m.areaColour[2], (std::array<int32_t, 3>{1, 2, 3}));
@@ -180,7 +196,8 @@ TEST(SettingsJson, TheDocumentedExampleIsTaken) {
     ASSERT_TRUE(in) << example;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     Configuration m = cleared();
-    const JsonImportResult r = configurationFromJson(text, m);
+    ConfigurationViews v;
+    const JsonImportResult r = configurationFromJson(text, m, v);
     ASSERT_TRUE(r.ok()) << r.message();
     EXPECT_EQ(m.keys[3][0].kind, KindMacro);
     EXPECT_EQ(m.keys[3][0].sequence.cycles(), 2);
@@ -231,10 +248,14 @@ TEST(SettingsJson, AnyFaultRefusesTheWholeTextNamingItsPath) {
         ASSERT_NE(at, std::string::npos) << c.from;
         text.replace(at, c.from.size(), c.to);
         Configuration m = cleared();
-        const JsonImportResult r = configurationFromJson(text, m);
+        ConfigurationViews v;
+        v.predefinedMacros.view.start = 3;
+        const ConfigurationViews before = v;
+        const JsonImportResult r = configurationFromJson(text, m, v);
         EXPECT_EQ(r.path, c.path) << c.to << ": " << r.message();
         EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.to << ": " << r.message();
         EXPECT_EQ(m, cleared()) << c.to; // nothing of it was taken
+        EXPECT_EQ(v, before) << c.to;
     }
 }
 
@@ -245,11 +266,12 @@ TEST(SettingsJson, NestingBeyondTheSettingsFilesDepthIsRefused) {
     const std::string from = R"({"items": ["M"]})";
     text.replace(text.find(from), from.size(), list);
     Configuration m = cleared();
-    const JsonImportResult r = configurationFromJson(text, m);
+    ConfigurationViews v;
+    const JsonImportResult r = configurationFromJson(text, m, v);
     EXPECT_NE(r.problem.find("deeper than"), std::string::npos) << r.message();
     EXPECT_EQ(m, cleared());
     // Arrays within arrays, far deeper, stop at the parser.
-    const JsonImportResult deep = configurationFromJson(std::string(100000, '[') + std::string(100000, ']'), m);
+    const JsonImportResult deep = configurationFromJson(std::string(100000, '[') + std::string(100000, ']'), m, v);
     EXPECT_NE(deep.problem.find("nested deeper than"), std::string::npos) << deep.message();
 }
 

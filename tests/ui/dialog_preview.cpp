@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     }
 
     zelvik::Configuration configuration;
+    const zelvik::ConfigurationViews views;
     auto device = std::make_shared<zelvik::Keyboard>();
     zelvik::SkinResources app;
     if (!app.initInstance()) return 1;
@@ -59,6 +60,6 @@ int main(int argc, char** argv) {
         zelvik::BacklightWindow dialog(configuration, session, services, language);
         return dialog.run();
     }
-    zelvik::FirmwareWindow dialog(configuration, session, services, language);
+    zelvik::FirmwareWindow dialog(configuration, views, session, services, language);
     return dialog.run();
 }

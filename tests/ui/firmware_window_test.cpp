@@ -93,7 +93,7 @@ protected:
     void reopen() {
         messages.clear();
         reports.clear();
-        dlg = std::make_unique<RecordingFirmwareDialog>(model, session, services, language);
+        dlg = std::make_unique<RecordingFirmwareDialog>(model, views, session, services, language);
         dlg->begin();
     }
 
@@ -397,7 +397,8 @@ TEST_F(FirmwareWindowTest, AnUpdateKeepsABackupAndTellsHowTheLayoutFared) {
         ASSERT_FALSE(dlg->backupPath().isEmpty());
         EXPECT_TRUE((messages.join("\n") + questions.join("\n")).contains(dlg->backupPath()));
         Configuration backup;
-        ASSERT_TRUE(readSettingsFile(backup, dlg->backupPath().toStdString()).ok());
+        ConfigurationViews backupViews;
+        ASSERT_TRUE(readSettingsFile(backup, backupViews, dlg->backupPath().toStdString()).ok());
         EXPECT_EQ(backup.areaColour[1], layout.areaColour[1]);
         const bool wiped = std::string(c.name).starts_with("wiped");
         EXPECT_EQ(questions.size(), wiped ? 1 : 0);
@@ -452,7 +453,7 @@ TEST_F(FirmwareWindowTest, ABackupChosenThereIsOpenedByTheMainWindow) {
     backup.keys[30][0].code = 111;
     std::filesystem::create_directories(services.backupFolder);
     const std::filesystem::path file = services.backupFolder / "2024-05-06 070809 V1.00.pro";
-    ASSERT_TRUE(writeSettingsFile(backup, file).ok());
+    ASSERT_TRUE(writeSettingsFile(backup, ConfigurationViews(), file).ok());
     std::vector<std::filesystem::path> askedIn;
     services.chooseBackupFile = [&](QWidget*, const std::filesystem::path& folder) {
         askedIn.push_back(folder);
@@ -460,7 +461,8 @@ TEST_F(FirmwareWindowTest, ABackupChosenThereIsOpenedByTheMainWindow) {
     };
     services.loadSettings = DialogServices::standard().loadSettings;
     bool sawLink = false;
-    services.firmwareUpdate = [&](QWidget* parent, const Configuration& c, DeviceSession& s, std::string_view l) {
+    services.firmwareUpdate = [&](QWidget* parent, const Configuration& c, const ConfigurationViews& v, DeviceSession& s,
+                                  std::string_view l) {
         QTimer::singleShot(0, [&sawLink] {
             auto* firmware = qobject_cast<FirmwareWindow*>(QApplication::activeModalWidget());
             ASSERT_NE(firmware, nullptr);
@@ -472,7 +474,7 @@ TEST_F(FirmwareWindowTest, ABackupChosenThereIsOpenedByTheMainWindow) {
                 child->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
             }
         });
-        return runFirmwareUpdate(parent, c, s, l, services);
+        return runFirmwareUpdate(parent, c, v, s, l, services);
     };
     MainWindow main(session, services, language);
     ASSERT_TRUE(main.initDialog());

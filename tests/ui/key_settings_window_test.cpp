@@ -89,7 +89,7 @@ protected:
     KeySettingsWindow& dialog() {
         if (!dlg) {
             dlg =
-                std::make_unique<KeySettingsWindow>(model, KeyOnLayer{30, 0}, language, services, nullptr,
+                std::make_unique<KeySettingsWindow>(model, views, KeyOnLayer{30, 0}, language, services, nullptr,
                                                     [this] { return now; });
             dlg->begin();
             dlg->show();
@@ -121,6 +121,8 @@ protected:
     }
 
     Configuration model;
+
+    ConfigurationViews views;
     std::string language = "zh-CN";
     DialogServices services;
     QStringList messages;
@@ -328,7 +330,7 @@ TEST_F(KeySettingsWindowTest, RenameEditSitsOverItsRowCommitsOnReturnOrFocusLoss
     typeKey(rename, Qt::Key_Return);
     EXPECT_FALSE(rename->isVisible());
     EXPECT_TRUE(d.isVisible()) << "Return in the edit never closes the window";
-    EXPECT_EQ(d.editor().macroList().itemAt(0), "Greeting");
+    EXPECT_EQ(d.editor().macroList().itemAt(d.editor().entryViews(KeySettingsEditor::Page::Macro).view, 0), "Greeting");
     EXPECT_EQ(rowText(d, 221), "Greeting");
 
     // A click on the selected entry renames it again; the focus moving to the loop edit commits.
@@ -338,7 +340,7 @@ TEST_F(KeySettingsWindowTest, RenameEditSitsOverItsRowCommitsOnReturnOrFocusLoss
     type(rename, "Hello");
     d.lineEdit(keyid::LoopEdit)->setFocus();
     EXPECT_FALSE(rename->isVisible());
-    EXPECT_EQ(d.editor().macroList().itemAt(0), "Hello");
+    EXPECT_EQ(d.editor().macroList().itemAt(d.editor().entryViews(KeySettingsEditor::Page::Macro).view, 0), "Hello");
 
     // Escape in the edit gives back the name it began with and leaves the window open.
     click(&d, controlPoint(221));
@@ -348,7 +350,7 @@ TEST_F(KeySettingsWindowTest, RenameEditSitsOverItsRowCommitsOnReturnOrFocusLoss
     typeKey(rename, Qt::Key_Escape);
     EXPECT_FALSE(rename->isVisible());
     EXPECT_TRUE(d.isVisible());
-    EXPECT_EQ(d.editor().macroList().itemAt(0), "Hello");
+    EXPECT_EQ(d.editor().macroList().itemAt(d.editor().entryViews(KeySettingsEditor::Page::Macro).view, 0), "Hello");
 }
 
 // The number edits take digits only and keep to their bounds as typed; what they hold sticks on
@@ -514,15 +516,15 @@ TEST_F(KeySettingsWindowTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
     EXPECT_EQ(entries->scrollInfo().page, 9);
 
     // The up arrow: one entry up from the last.
-    const int selectedBefore = d.editor().macroList().viewStart() + d.editor().macroList().cursor();
+    const int selectedBefore = static_cast<int>(d.editor().entryViews(KeySettingsEditor::Page::Macro).view.selected());
     EXPECT_EQ(selectedBefore, 10);
     const QPoint up(entries->width() / 2, entries->cell() / 2);
     testing::mousePress(entries, up);
     testing::mouseRelease(entries, up);
-    const ItemList& list = d.editor().macroList();
-    EXPECT_EQ(list.viewStart() + list.cursor(), d.editor().scrollRange(keyid::EntryScrollBar).position);
+    const ListView& listView = d.editor().entryViews(KeySettingsEditor::Page::Macro).view;
+    EXPECT_EQ(listView.selected(), d.editor().scrollRange(keyid::EntryScrollBar).position);
     EXPECT_EQ(entries->scrollInfo().position, d.editor().scrollRange(keyid::EntryScrollBar).position);
-    EXPECT_NE(list.viewStart() + list.cursor(), selectedBefore);
+    EXPECT_NE(listView.selected(), selectedBefore);
 
     // The record list's bar: a recorded entry, then a row further down.
     click(&d, controlPoint(keyid::MacroRecord));
@@ -536,8 +538,7 @@ TEST_F(KeySettingsWindowTest, ScrollBarsMoveTheSelectionThroughTheEditor) {
     testing::mousePress(record, down);
     testing::mouseRelease(record, down);
     EXPECT_EQ(record->scrollInfo().position, d.editor().scrollRange(keyid::RecordScrollBar).position);
-    const ItemList& rows = d.editor().macroRecord();
-    EXPECT_EQ(rows.viewStart() + rows.cursor(), d.editor().scrollRange(keyid::RecordScrollBar).position);
+    EXPECT_EQ(d.editor().recordViews(KeySettingsEditor::Page::Macro).view.selected(), d.editor().scrollRange(keyid::RecordScrollBar).position);
 }
 
 // Ctrl+Z undoes and Ctrl+Shift+Z or Ctrl+Y redo the editor's steps, showing the step's page; while a
@@ -598,28 +599,29 @@ TEST_F(KeySettingsWindowTest, TheWheelScrollsTheListUnderThePointerARowPerNotch)
     recordMacro({KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F});
     SkinScrollBar* record = d.scrollBar(keyid::RecordScrollBar);
     const ItemList& rows = d.editor().macroRecord();
+    const ListView& rowsView = d.editor().recordViews(KeySettingsEditor::Page::Macro).view;
     ASSERT_EQ(rows.count(), 23);
-    EXPECT_EQ(record->scrollInfo().position, rows.viewStart()) << "the thumb shows the rows in view";
-    EXPECT_EQ(rows.viewStart(), 14);
+    EXPECT_EQ(record->scrollInfo().position, rowsView.start) << "the thumb shows the rows in view";
+    EXPECT_EQ(rowsView.start, 14);
 
     turnWheel(&d, controlPoint(245), -1); // over the record rows, towards the user
     EXPECT_EQ(record->scrollInfo().position, 15);
-    EXPECT_EQ(rows.viewStart() + rows.cursor(), 15);
+    EXPECT_EQ(rowsView.selected(), 15);
     turnWheel(record, QPoint(record->width() / 2, record->height() / 2), 2); // over its bar, up
     EXPECT_EQ(record->scrollInfo().position, 13);
 
     // The entries, after New at the end of the list: one row up from the view, the selection with it.
-    const ItemList& entries = d.editor().macroList();
-    const int top = entries.viewStart();
+    const ListView& entriesView = d.editor().entryViews(KeySettingsEditor::Page::Macro).view;
+    const int top = entriesView.start;
     ASSERT_EQ(top, 2);
     EXPECT_EQ(d.scrollBar(keyid::EntryScrollBar)->scrollInfo().position, top);
     turnWheel(&d, controlPoint(225), 1);
-    EXPECT_EQ(entries.viewStart(), top - 1);
-    EXPECT_EQ(entries.viewStart() + entries.cursor(), top - 1);
+    EXPECT_EQ(entriesView.start, top - 1);
+    EXPECT_EQ(entriesView.selected(), top - 1);
     EXPECT_EQ(d.scrollBar(keyid::EntryScrollBar)->scrollInfo().position, top - 1);
     EXPECT_EQ(rows.items(), d.editor().macroList().child(top - 1).items()) << "that entry's record";
     turnWheel(&d, QPoint(460, 300), 1); // over no list: nothing
-    EXPECT_EQ(entries.viewStart() + entries.cursor(), top - 1);
+    EXPECT_EQ(entriesView.selected(), top - 1);
 }
 
 // What the keyboard cannot take is said, not dropped: a key it cannot send in the single-key

@@ -63,8 +63,8 @@ protected:
         model.keys[30][0].kind = KindSingle;
         model.keys[30][0].code = 30;
         model.keys[31][1].kind = KindCombo;
-        model.keys[31][1].sequence.setItemAt(99, "A");
-        model.keys[31][1].sequence.setItemAt(99, "C");
+        model.keys[31][1].sequence.appendRaw("A", ItemList());
+        model.keys[31][1].sequence.appendRaw("C", ItemList());
         model.keys[107][0].kind = KindMultimedia;
         model.keys[107][0].code = 111;
         window->setConfiguration(model);
@@ -272,7 +272,7 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
         Configuration file;
         file.resetToDefaults();
         test::assignSequence(file, 40, 1, c.kind, items(c.items, c.kind == KindMacro && !c.automatic), 1, c.automatic);
-        ASSERT_TRUE(writeSettingsFile(file, chosenFile.toStdString()).ok());
+        ASSERT_TRUE(writeSettingsFile(file, ConfigurationViews(), chosenFile.toStdString()).ok());
 
         messages.clear();
         press(tables::mainid::Open);

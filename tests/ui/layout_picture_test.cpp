@@ -48,7 +48,7 @@ std::vector<std::string> steps(int presses, bool delays, bool releases) {
 // Every kind on both layers, with a named macro and emulation.
 void everyKind(Configuration& m) {
     ItemList copy;
-    for (const char* item : {"Left CONTROL Down", "C Down", "C UP", "Left CONTROL UP"}) copy.setItemAt(copy.count(), item);
+    for (const char* item : {"Left CONTROL Down", "C Down", "C UP", "Left CONTROL UP"}) copy.appendRaw(item, ItemList());
     m.predefinedMacros.appendRaw("Copy", copy);
     test::assignSequence(m, 2, 0, KindMacro, copy.items(), 3);
     test::assignSequence(m, 3, 0, KindEmulation, {"H", "E", "L", "L", "O"});
@@ -71,7 +71,7 @@ void longMacros(Configuration& m) {
 // Names longer than any key cap, in Chinese too.
 void longNames(Configuration& m) {
     ItemList macro;
-    for (const char* item : {"A Down", "A UP"}) macro.setItemAt(macro.count(), item);
+    for (const char* item : {"A Down", "A UP"}) macro.appendRaw(item, ItemList());
     m.predefinedMacros.appendRaw("复制当前窗口中的全部内容并粘贴到另一个窗口", macro);
     test::assignSequence(m, 44, 0, KindMacro, macro.items());
     test::assignSequence(m, 54, 0, KindCombo, {"Left CONTROL", "Left SHIFT", "Left Alt", "ESC", "F12"});

@@ -53,7 +53,7 @@ TEST(PictureFromTheMainWindow, TheMoreMenuAndCtrlP) {
     services.layoutPicture = [&](QWidget*, const Configuration&, const QString& title, PictureCommand command,
                                  std::string_view language) { opened.push_back({command, title, std::string(language)}); };
     Configuration file;
-    services.loadSettings = [&](Configuration& m, const std::string&) {
+    services.loadSettings = [&](Configuration& m, ConfigurationViews&, const std::string&) {
         m = file;
         return SettingsFileResult{};
     };

@@ -49,12 +49,14 @@ protected:
             return chosenFile;
         };
         services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
-        services.saveSettings = [this](const Configuration& m, const std::string&, std::string& reason) {
+        services.saveSettings = [this](const Configuration& m, const ConfigurationViews& v, const std::string&,
+                                       std::string& reason) {
             stored = std::make_unique<Configuration>(m);
+            storedViews = v;
             reason = "disk full";
             return saveWorks;
         };
-        services.loadSettings = [this](Configuration& m, const std::string&) {
+        services.loadSettings = [this](Configuration& m, ConfigurationViews& v, const std::string&) {
             SettingsFileResult result;
             if (!stored) {
                 result.status = SettingsFileStatus::NotSettingsFile;
@@ -62,9 +64,10 @@ protected:
                 return result;
             }
             m = *stored;
+            v = storedViews;
             return result;
         };
-        services.keySettings = [this](QWidget*, Configuration&, KeyOnLayer key, std::string_view) {
+        services.keySettings = [this](QWidget*, Configuration&, ConfigurationViews&, KeyOnLayer key, std::string_view) {
             keyDialogs.push_back(key.slot);
             return false;
         };
@@ -94,6 +97,7 @@ protected:
     int saves = 0, opens = 0;
     std::vector<QUrl> opened;
     std::unique_ptr<Configuration> stored;
+    ConfigurationViews storedViews;
     bool saveWorks = true;
     std::vector<int> keyDialogs;
     bool trayAvailable = false;
@@ -203,8 +207,8 @@ TEST_F(MainWindowTest, HoveringAKeyShowsBothLayersInTheInformationBox) {
     edit(w, [](Configuration& c) { c.keys[43][0].kind = KindSingle; });
     edit(w, [](Configuration& c) { c.keys[43][0].code = 43; });
     edit(w, [](Configuration& c) { c.keys[43][1].kind = KindCombo; });
-    edit(w, [](Configuration& c) { c.keys[43][1].sequence.setItemAt(99, "Left CTRL"); });
-    edit(w, [](Configuration& c) { c.keys[43][1].sequence.setItemAt(99, "C"); });
+    edit(w, [](Configuration& c) { c.keys[43][1].sequence.appendRaw("Left CTRL", ItemList()); });
+    edit(w, [](Configuration& c) { c.keys[43][1].sequence.appendRaw("C", ItemList()); });
     mouseMove(&w, keyPoint(43));
     const std::string name = functionCatalogue().codeDisplayName(43);
     EXPECT_EQ(w.infoText(), "Zelvik 编程软件 [版本 1.0.2]\r\n\r\n上档键：单键 " + name +
@@ -269,7 +273,7 @@ TEST_F(MainWindowTest, AKeyIsDescribedInTheWordsOfItsButtonInTheWindowsLanguage)
 TEST_F(MainWindowTest, ClearResetsAndAKeyClickSetsTheCurrentKey) {
     MainWindow& w = window();
     edit(w, [](Configuration& c) { c.keys[12][1].kind = KindPower; });
-    edit(w, [](Configuration& c) { c.predefinedMacros.setItemAt(9, "New Macro 1"); });
+    edit(w, [](Configuration& c) { c.predefinedMacros.appendRaw("New Macro 1", ItemList()); });
     click(&w, QPoint(275, 105)); // the caption of Clear
     EXPECT_EQ(w.configuration().keys[12][1].kind, KindNotSet);
     EXPECT_TRUE(w.configuration().predefinedMacros.empty());
@@ -506,7 +510,8 @@ TEST_F(MainWindowTest, SavingBeforeTheEndMustSucceedForTheProgramToEnd) {
 TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
     trayAvailable = true;
     bool firmwareWindowSaves = false;
-    services.firmwareUpdate = [&firmwareWindowSaves](QWidget*, const Configuration&, DeviceSession&, std::string_view) {
+    services.firmwareUpdate = [&firmwareWindowSaves](QWidget*, const Configuration&, const ConfigurationViews&,
+                                                     DeviceSession&, std::string_view) {
         return FirmwareWindowResult{firmwareWindowSaves, {}};
     };
     MainWindow& w = window();
@@ -520,7 +525,7 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
                  {"write", tables::mainid::WriteKeys},
                  {"read", tables::mainid::ReadAll}};
     for (const Step& s : steps) {
-        edit(w, [&s](Configuration& c) { c.predefinedMacros.setItemAt(99, s.name); });
+        edit(w, [&s](Configuration& c) { c.predefinedMacros.appendRaw(s.name, ItemList()); });
         EXPECT_TRUE(w.hasUnsavedChanges()) << s.name;
         click(&w, buttonPoint(s.button));
         EXPECT_FALSE(w.hasUnsavedChanges()) << s.name;
@@ -528,7 +533,7 @@ TEST_F(MainWindowTest, SavingOpeningReadingAndWritingLeaveNothingUnsaved) {
     // Saved when the firmware window offered it before a download; not saved there, still unsaved.
     for (const bool savedThere : {false, true}) {
         firmwareWindowSaves = savedThere;
-        edit(w, [](Configuration& c) { c.predefinedMacros.setItemAt(99, "firmware"); });
+        edit(w, [](Configuration& c) { c.predefinedMacros.appendRaw("firmware", ItemList()); });
         click(&w, buttonPoint(tables::mainid::Firmware));
         EXPECT_EQ(w.hasUnsavedChanges(), !savedThere);
     }
@@ -617,9 +622,9 @@ TEST_F(MainWindowTest, EveryChangeIsAStepThatTheShortcutsUndoAndRedo) {
     stored = std::make_unique<Configuration>();
     stored->keys[9][1].kind = KindMouse;
     session.readBack = [](Configuration& m) { m.keys[50][0].kind = KindFunction; };
-    services.keySettings = [](QWidget*, Configuration& c, KeyOnLayer key, std::string_view) {
+    services.keySettings = [](QWidget*, Configuration& c, ConfigurationViews&, KeyOnLayer key, std::string_view) {
         c.keys[key.slot][key.layer].kind = KindSingle;
-        c.predefinedCombos.setItemAt(0, "New Combo 1");
+        c.predefinedCombos.appendRaw("New Combo 1", ItemList());
         return true;
     };
     services.backlightSettings = [](QWidget*, Configuration& c, DeviceSession&, std::string_view) {
@@ -671,6 +676,54 @@ TEST_F(MainWindowTest, EveryChangeIsAStepThatTheShortcutsUndoAndRedo) {
     while (shown.undo()) {}
     EXPECT_EQ(shown.infoText(), "Nothing to undo");
     EXPECT_EQ(shown.configuration().keys[12][0].kind, KindPower) << "the first step's state before it";
+}
+
+// The views travel beside the configuration: Save writes where the key settings window left the
+// lists after OK, and where they were before it after undo; Read All shows a sequence read at its
+// last row; a change of views alone is no step.
+TEST_F(MainWindowTest, SaveWritesTheViewsTheKeySettingsLeftAndUndoTakesThemBack) {
+    services.keySettings = [](QWidget*, Configuration& c, ConfigurationViews& v, KeyOnLayer key, std::string_view) {
+        c.keys[key.slot][key.layer].kind = KindMacro;
+        c.keys[key.slot][key.layer].sequence.appendRaw("A Down", ItemList());
+        v.sequence(key).view = {9, 3, 2};
+        v.sequence(key).children = {ListViewTree(9)};
+        v.predefinedMacros.view = {9, 1, 1};
+        return true;
+    };
+    session.readBack = [](Configuration& m) {
+        m.keys[50][0].kind = KindMacro;
+        for (int i = 0; i < 12; ++i) m.keys[50][0].sequence.appendRaw(i % 2 ? "<5 ms>" : "B Down", ItemList());
+    };
+    MainWindow& w = window();
+    const KeyOnLayer key{30, 0};
+    const ConfigurationViews before = w.views();
+    click(&w, centreOf(KeyLayout::rect(key.slot)));
+    click(&w, buttonPoint(tables::mainid::Save));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(storedViews.sequence(key).view, (ListView{9, 3, 2}));
+    EXPECT_EQ(storedViews.predefinedMacros.view, (ListView{9, 1, 1}));
+
+    ASSERT_TRUE(w.undo());
+    click(&w, buttonPoint(tables::mainid::Save));
+    EXPECT_EQ(storedViews.sequence(key), before.sequence(key));
+    EXPECT_EQ(storedViews.predefinedMacros.view, (ListView{9, 1, 1})) << "the list itself did not change";
+    ASSERT_TRUE(w.redo());
+    click(&w, buttonPoint(tables::mainid::Save));
+    EXPECT_EQ(storedViews.sequence(key).view, (ListView{9, 3, 2}));
+
+    // OK that changes nothing but the views stores them, without a step.
+    services.keySettings = [](QWidget*, Configuration&, ConfigurationViews& v, KeyOnLayer key, std::string_view) {
+        v.sequence(key).view.start = 0;
+        return true;
+    };
+    dlg.reset();
+    MainWindow& again = window();
+    click(&again, centreOf(KeyLayout::rect(key.slot)));
+    EXPECT_EQ(again.views().sequence(key).view.start, 0);
+    EXPECT_EQ(again.history().undoCount(), 0u);
+
+    click(&again, buttonPoint(tables::mainid::ReadAll));
+    EXPECT_EQ(again.views().sequences[50][0].view, (ListView{9, 3, 8})) << "read row by row, at its last row";
 }
 
 // Undoing back to what was last saved leaves nothing unsaved; undoing past it is unsaved again.
@@ -847,7 +900,7 @@ TEST_F(MainWindowTest, ACompareMarksDescribesAndListsWhatDiffersUntilEscape) {
     file.keys[3][0].light = LightRed;
     file.keys[30][1].kind = KindSingle;
     file.keys[30][1].code = 43;
-    file.predefinedCombos.setItemAt(0, "Mine");
+    file.predefinedCombos.appendRaw("Mine", ItemList());
     stored = std::make_unique<Configuration>(file);
     const Configuration before = w.configuration();
 

@@ -79,7 +79,7 @@ protected:
         c.resetToDefaults();
         c.keys[slot][0].kind = KindSingle;
         const QString path = dir.filePath(name);
-        EXPECT_TRUE(writeSettingsFile(c, path.toStdString()).ok());
+        EXPECT_TRUE(writeSettingsFile(c, ConfigurationViews(), path.toStdString()).ok());
         return path;
     }
     QStringList menuTexts(MainWindow& w) {

@@ -24,6 +24,7 @@ struct SimulatedSession {
     }
 
     Configuration model;
+    ConfigurationViews views;
     std::string language = "zh-CN";
 
     std::shared_ptr<Keyboard> device = std::make_shared<Keyboard>();

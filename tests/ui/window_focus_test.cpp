@@ -52,6 +52,7 @@ RingLine ringLine(const QImage& shot, const KeyRect& r) {
 // Each window as it opens: shown, active, with nothing done to it yet.
 struct Opened {
     Configuration model;
+    ConfigurationViews views;
     FakeSession session;
     std::unique_ptr<SkinWindow> window;
 
@@ -66,7 +67,7 @@ struct Opened {
             w->begin();
             window = std::move(w);
         } else if (which == "firmware") {
-            auto w = std::make_unique<FirmwareWindow>(model, session, DialogServices{}, language);
+            auto w = std::make_unique<FirmwareWindow>(model, views, session, DialogServices{}, language);
             w->begin();
             window = std::move(w);
         } else if (which == "progress") {
@@ -79,9 +80,9 @@ struct Opened {
             // edit shows.
             if (which == "macro keys") {
                 model.keys[30][0].kind = KindMacro;
-                model.keys[30][0].sequence.setItemAt(0, "A");
+                model.keys[30][0].sequence.appendRaw("A", ItemList());
             }
-            auto w = std::make_unique<KeySettingsWindow>(model, KeyOnLayer{30, 0}, language,
+            auto w = std::make_unique<KeySettingsWindow>(model, views, KeyOnLayer{30, 0}, language,
                                                          DialogServices{});
             w->begin();
             window = std::move(w);

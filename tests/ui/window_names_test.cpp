@@ -19,6 +19,7 @@ using testing::FakeSession;
 // managers can tell them apart.
 TEST(WindowNamesTest, EveryDialogIsTitledWithItsOwnNameInItsLanguage) {
     Configuration model;
+    ConfigurationViews views;
     FakeSession session;
     session.holdDone = true;
     struct Case {
@@ -32,7 +33,7 @@ TEST(WindowNamesTest, EveryDialogIsTitledWithItsOwnNameInItsLanguage) {
         BacklightWindow backlight(model, session, DialogServices{}, c.language);
         backlight.begin();
         EXPECT_EQ(backlight.windowTitle(), QString::fromUtf8(c.backlight));
-        FirmwareWindow firmware(model, session, DialogServices{}, c.language);
+        FirmwareWindow firmware(model, views, session, DialogServices{}, c.language);
         firmware.begin();
         EXPECT_EQ(firmware.windowTitle(), QString::fromUtf8(c.firmware));
         ProgressDialog progress(model, session, c.language);
@@ -136,6 +137,7 @@ void expectTrueNames(const std::vector<Shown>& shown, const std::set<QString>& f
 // languages: every control named by its own words, no two alike, none by another page's caption.
 TEST(WindowNamesTest, EveryShownControlOfEveryWindowHasATrueNameOfItsOwn) {
     Configuration model;
+    ConfigurationViews views;
     FakeSession session;
     session.holdDone = true;
     for (const char* language : {"zh-CN", "en-US"}) {
@@ -152,7 +154,7 @@ TEST(WindowNamesTest, EveryShownControlOfEveryWindowHasATrueNameOfItsOwn) {
             SCOPED_TRACE("backlight");
             expectTrueNames(showing(&backlight), {}, language);
         }
-        FirmwareWindow firmware(model, session, DialogServices{}, language);
+        FirmwareWindow firmware(model, views, session, DialogServices{}, language);
         firmware.begin();
         {
             SCOPED_TRACE("firmware");
@@ -165,7 +167,7 @@ TEST(WindowNamesTest, EveryShownControlOfEveryWindowHasATrueNameOfItsOwn) {
             SCOPED_TRACE("progress");
             expectTrueNames(showing(&progress), {}, language);
         }
-        KeySettingsWindow keys(model, {30, 0}, language, DialogServices{});
+        KeySettingsWindow keys(model, views, {30, 0}, language, DialogServices{});
         keys.begin();
         keys.show();
         for (int tab = 1; tab <= tables::kKeySettingsPageCount; ++tab) {
@@ -182,6 +184,7 @@ TEST(WindowNamesTest, EveryShownControlOfEveryWindowHasATrueNameOfItsOwn) {
 // the main window, the keys of the drawing in words, Close for every close button.
 TEST(WindowNamesTest, RolesAndNamesSayWhatEachControlIs) {
     Configuration model;
+    ConfigurationViews views;
     FakeSession session;
     session.holdDone = true;
     struct Case {
@@ -245,7 +248,7 @@ TEST(WindowNamesTest, RolesAndNamesSayWhatEachControlIs) {
             backlight->begin();
             w = std::move(backlight);
         } else if (window == "firmware") {
-            auto firmware = std::make_unique<FirmwareWindow>(model, session, DialogServices{}, c.language);
+            auto firmware = std::make_unique<FirmwareWindow>(model, views, session, DialogServices{}, c.language);
             firmware->begin();
             w = std::move(firmware);
         } else if (window == "progress") {
@@ -254,7 +257,7 @@ TEST(WindowNamesTest, RolesAndNamesSayWhatEachControlIs) {
             ASSERT_TRUE(progress->begin());
             w = std::move(progress);
         } else {
-            auto keys = std::make_unique<KeySettingsWindow>(model, KeyOnLayer{30, 0}, c.language,
+            auto keys = std::make_unique<KeySettingsWindow>(model, views, KeyOnLayer{30, 0}, c.language,
                                                             DialogServices{});
             keys->begin();
             const SkinElement* tab = keys->elementById(keyid::tab(c.page));
@@ -274,6 +277,7 @@ TEST(WindowNamesTest, RolesAndNamesSayWhatEachControlIs) {
 // Pressed by its name, a control does what its name says.
 TEST(WindowNamesTest, AControlPressedByItsNameDoesWhatItsNameSays) {
     Configuration model;
+    ConfigurationViews views;
     struct Case {
         int page;
         const char* name;
@@ -286,7 +290,7 @@ TEST(WindowNamesTest, AControlPressedByItsNameDoesWhatItsNameSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        KeySettingsWindow keys(model, {30, 0}, "en-US", DialogServices{});
+        KeySettingsWindow keys(model, views, {30, 0}, "en-US", DialogServices{});
         keys.begin();
         const SkinElement* tab = keys.elementById(keyid::tab(c.page));
         keys.pressElement(static_cast<int>(tab - keys.elements().data()));
@@ -305,10 +309,11 @@ TEST(WindowNamesTest, AControlPressedByItsNameDoesWhatItsNameSays) {
 // key it holds.
 TEST(WindowNamesTest, RecordIsStopWhileItRecordsAndTheCaptureFieldSaysItsKey) {
     Configuration model;
+    ConfigurationViews views;
     for (const char* language : {"zh-CN", "en-US"}) {
         SCOPED_TRACE(language);
         const bool english = std::string_view(language) == kLanguageEnglish;
-        KeySettingsWindow keys(model, {30, 0}, language, DialogServices{});
+        KeySettingsWindow keys(model, views, {30, 0}, language, DialogServices{});
         keys.begin();
         keys.show();
         const auto nameOf = [&keys](int id) {

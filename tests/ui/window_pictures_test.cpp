@@ -100,11 +100,12 @@ TEST(WindowPicturesTest, AWindowHoldsItsPictureWhileItShowsAndPaintsTheLooksOfIt
 
 TEST(WindowPicturesTest, TheTenthOpeningLooksLikeTheFirst) {
     Configuration model;
+    ConfigurationViews views;
     model.resetToDefaults();
     const DialogServices services = quietServices();
     std::vector<QImage> shots;
     for (int opening = 0; opening < 10; ++opening) {
-        KeySettingsWindow d(model, {30, 0}, "zh-CN", services);
+        KeySettingsWindow d(model, views, {30, 0}, "zh-CN", services);
         d.begin();
         d.show();
         // The pointer over OK: the hover look is part of the picture too.
@@ -175,8 +176,9 @@ TEST(HiDpiTest, TheKeySettingsWindowAndItsScrollBarsDrawAtTheScreensRatio) {
     const qreal ratio = screenRatio();
     if (ratio == 1) GTEST_SKIP() << "the screen has ratio 1; run with QT_SCALE_FACTOR=2";
     Configuration model;
+    ConfigurationViews views;
     model.resetToDefaults();
-    KeySettingsWindow d(model, {30, 0}, "zh-CN", quietServices());
+    KeySettingsWindow d(model, views, {30, 0}, "zh-CN", quietServices());
     d.begin();
     d.show();
     EXPECT_EQ(d.size(), QSize(tables::kKeySettingsSize.width, tables::kKeySettingsSize.height));

@@ -151,25 +151,27 @@ DialogServices DialogServices::standard() {
     };
     s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-    s.saveSettings = [](const Configuration& configuration, const std::string& path, std::string& reason) {
-        const SettingsFileResult result = writeSettingsFile(configuration, std::filesystem::path(path));
+    s.saveSettings = [](const Configuration& configuration, const ConfigurationViews& views, const std::string& path,
+                        std::string& reason) {
+        const SettingsFileResult result = writeSettingsFile(configuration, views, std::filesystem::path(path));
         reason = result.reason;
         return result.ok();
     };
-    s.loadSettings = [](Configuration& configuration, const std::string& path) {
-        return readSettingsFile(configuration, std::filesystem::path(path));
+    s.loadSettings = [](Configuration& configuration, ConfigurationViews& views, const std::string& path) {
+        return readSettingsFile(configuration, views, std::filesystem::path(path));
     };
     s.preferences = std::make_shared<Preferences>();
-    s.keySettings = [](QWidget* parent, Configuration& configuration, KeyOnLayer key, std::string_view language) {
-        return runKeySettings(parent, configuration, key, language);
+    s.keySettings = [](QWidget* parent, Configuration& configuration, ConfigurationViews& views, KeyOnLayer key,
+                       std::string_view language) {
+        return runKeySettings(parent, configuration, views, key, language);
     };
     s.backlightSettings = [](QWidget* parent, Configuration& configuration, DeviceSession& session,
                              std::string_view language) {
         return runBacklightSettings(parent, configuration, session, language);
     };
-    s.firmwareUpdate = [](QWidget* parent, const Configuration& configuration, DeviceSession& session,
-                          std::string_view language) {
-        return runFirmwareUpdate(parent, configuration, session, language);
+    s.firmwareUpdate = [](QWidget* parent, const Configuration& configuration, const ConfigurationViews& views,
+                          DeviceSession& session, std::string_view language) {
+        return runFirmwareUpdate(parent, configuration, views, session, language);
     };
     s.layoutPicture = [s](QWidget* parent, const Configuration& configuration, const QString& title,
                           PictureCommand command, std::string_view language) {

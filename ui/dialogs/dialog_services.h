@@ -9,6 +9,7 @@
 #pragma once
 
 #include "jobs/firmware_update.h"
+#include "model/configuration_views.h"
 #include "model/key_layout.h"
 
 #include <chrono>
@@ -90,24 +91,30 @@ struct DialogServices {
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
 
-    // Saves a configuration to a settings file; false with a reason on failure.
-    std::function<bool(const Configuration& configuration, const std::string& path, std::string& reason)> saveSettings;
-    // Loads a settings file into a configuration: the reader's result (settings/settings_file.h),
-    // with the sections the file lacks; on failure the configuration is unchanged.
-    std::function<SettingsFileResult(Configuration& configuration, const std::string& path)> loadSettings;
+    // Saves a configuration with its lists' views to a settings file; false with a reason on failure.
+    std::function<bool(const Configuration& configuration, const ConfigurationViews& views, const std::string& path,
+                       std::string& reason)>
+        saveSettings;
+    // Loads a settings file into a configuration and its views: the reader's result
+    // (settings/settings_file.h), with the sections the file lacks; on failure both are unchanged.
+    std::function<SettingsFileResult(Configuration& configuration, ConfigurationViews& views, const std::string& path)>
+        loadSettings;
     // What is kept between runs (the language chosen, the recent files); nullptr: nothing is.
     std::shared_ptr<Preferences> preferences;
 
     // The windows the main window opens, on the configuration they are given and in the language:
-    // the key settings of a key and the backlight settings return true when OK stored a change into
+    // the key settings of a key (which show the lists as `views` have them scrolled and store the
+    // views of what they store) and the backlight settings return true when OK stored a change into
     // it; the firmware window says whether the configuration was saved to a settings file from it and
     // which backup, if any, was chosen to open.
-    std::function<bool(QWidget* parent, Configuration& configuration, KeyOnLayer key, std::string_view language)>
+    std::function<bool(QWidget* parent, Configuration& configuration, ConfigurationViews& views, KeyOnLayer key,
+                       std::string_view language)>
         keySettings;
     std::function<bool(QWidget* parent, Configuration& configuration, DeviceSession& session,
                        std::string_view language)>
         backlightSettings;
-    std::function<FirmwareWindowResult(QWidget* parent, const Configuration& configuration, DeviceSession& session,
+    std::function<FirmwareWindowResult(QWidget* parent, const Configuration& configuration,
+                                       const ConfigurationViews& views, DeviceSession& session,
                                        std::string_view language)>
         firmwareUpdate;
     // The picture of the layout as it prints and exports (ui/dialogs/layout_picture_window.h), with

@@ -4,6 +4,7 @@
 #include "jobs/device_jobs.h"
 #include "jobs/firmware_job.h"
 #include "jobs/firmware_update.h"
+#include "jobs/key_vectors.h"
 #include "model/texts.h"
 #include "res/qt_rect.h"
 #include "ui/skin/skin_resources.h"
@@ -61,10 +62,10 @@ struct FirmwareWindow::TaskResult {
     QString version;
 };
 
-FirmwareWindow::FirmwareWindow(const Configuration& configuration, DeviceSession& session, DialogServices services,
-                               std::string language, QWidget* parent)
+FirmwareWindow::FirmwareWindow(const Configuration& configuration, const ConfigurationViews& views,
+                               DeviceSession& session, DialogServices services, std::string language, QWidget* parent)
     : DeviceProgressWindow(std::move(language), tables::kFirmwareElementCount, parent), configuration_(configuration),
-      session_(session), services_(std::move(services)) {
+      views_(views), session_(session), services_(std::move(services)) {
     versionField_ = new QLineEdit(this);
     pathField_ = new QLineEdit(this);
 }
@@ -171,7 +172,7 @@ bool FirmwareWindow::offerToSave() {
             services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
         if (file.isEmpty()) return false;
         std::string reason = "not available";
-        if (!services_.saveSettings || !services_.saveSettings(configuration_, file.toStdString(), reason)) {
+        if (!services_.saveSettings || !services_.saveSettings(configuration_, views_, file.toStdString(), reason)) {
             warn(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
             return false;
         }
@@ -197,7 +198,10 @@ void FirmwareWindow::startDownload() {
     plan.backupFolder = services_.backupFolder;
     plan.saveBackup = [save = services_.saveSettings](const Configuration& backup, const std::filesystem::path& path) {
         std::string reason = "not available";
-        return save && save(backup, path.string(), reason) ? std::string() : reason;
+        // The backup's sequences shown as Read All shows them.
+        ConfigurationViews views;
+        showReadBack(backup, views);
+        return save && save(backup, views, path.string(), reason) ? std::string() : reason;
     };
     const bool started = session_.startTask(
         DeviceJob::UpdateFirmware,
@@ -362,9 +366,10 @@ void FirmwareWindow::versionEnded(bool ok) {
     warn(text(texts::device::kVersionFailed));
 }
 
-FirmwareWindowResult runFirmwareUpdate(QWidget* parent, const Configuration& configuration, DeviceSession& session,
+FirmwareWindowResult runFirmwareUpdate(QWidget* parent, const Configuration& configuration,
+                                       const ConfigurationViews& views, DeviceSession& session,
                                        std::string_view language, DialogServices services) {
-    FirmwareWindow dialog(configuration, session, std::move(services), std::string(language), parent);
+    FirmwareWindow dialog(configuration, views, session, std::move(services), std::string(language), parent);
     dialog.run();
     return {dialog.savedSettings(), dialog.backupToOpen()};
 }

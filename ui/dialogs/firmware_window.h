@@ -34,10 +34,10 @@ public:
     // What the window is waiting for from the device worker.
     enum class Activity { Idle, ReadingVersion, Downloading, Restoring };
 
-    // `configuration` is what the window offers to save before a download; it must outlive the
-    // window.
-    FirmwareWindow(const Configuration& configuration, DeviceSession& session, DialogServices services,
-                   std::string language, QWidget* parent = nullptr);
+    // `configuration` with its lists' `views` is what the window offers to save before a download;
+    // both must outlive the window.
+    FirmwareWindow(const Configuration& configuration, const ConfigurationViews& views, DeviceSession& session,
+                   DialogServices services, std::string language, QWidget* parent = nullptr);
     ~FirmwareWindow() override;
 
     // Opening: names the window in its language, shapes, sizes and centres it, fills the
@@ -87,6 +87,7 @@ private:
     void showVersion(const QString& version);
 
     const Configuration& configuration_;
+    const ConfigurationViews& views_;
     DeviceSession& session_;
     DialogServices services_;
     QLineEdit* versionField_ = nullptr;
@@ -103,7 +104,8 @@ private:
 
 // Shows the firmware update window over `parent` and returns when it has closed: whether the
 // configuration was saved to a settings file from it, and the backup chosen to open.
-FirmwareWindowResult runFirmwareUpdate(QWidget* parent, const Configuration& configuration, DeviceSession& session,
+FirmwareWindowResult runFirmwareUpdate(QWidget* parent, const Configuration& configuration,
+                                       const ConfigurationViews& views, DeviceSession& session,
                                        std::string_view language, DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

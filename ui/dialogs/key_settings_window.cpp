@@ -58,10 +58,11 @@ bool isReturn(const QKeyEvent& e) {
 
 } // namespace
 
-KeySettingsWindow::KeySettingsWindow(Configuration& configuration, KeyOnLayer key, std::string language,
-                                     DialogServices services, QWidget* parent, KeySettingsEditor::Clock clock)
+KeySettingsWindow::KeySettingsWindow(Configuration& configuration, ConfigurationViews& views, KeyOnLayer key,
+                                     std::string language, DialogServices services, QWidget* parent,
+                                     KeySettingsEditor::Clock clock)
     : SkinWindow(language, tables::kKeySettingsElementCount, parent), services_(std::move(services)),
-      editor_(configuration, key, std::move(language), *this, std::move(clock)) {
+      editor_(configuration, views, key, std::move(language), *this, std::move(clock)) {
     setModal(true);
     tooltipTimer_ = new QTimer(this);
     tooltipTimer_->setSingleShot(true);
@@ -744,9 +745,9 @@ void KeySettingsWindow::endDelayEdit() {
     hidingEdit_ = false;
 }
 
-bool runKeySettings(QWidget* parent, Configuration& configuration, KeyOnLayer key,
+bool runKeySettings(QWidget* parent, Configuration& configuration, ConfigurationViews& views, KeyOnLayer key,
                     std::string_view language, DialogServices services) {
-    KeySettingsWindow dialog(configuration, key, std::string(language), std::move(services), parent);
+    KeySettingsWindow dialog(configuration, views, key, std::string(language), std::move(services), parent);
     return dialog.run() == QDialog::Accepted;
 }
 

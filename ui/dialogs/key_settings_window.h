@@ -45,9 +45,9 @@ public:
     // Tests replace it to read the menu without a nested loop.
     using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPosition)>;
 
-    // Edits `key` of `configuration` (which must outlive the window); OK stores the key's assignment
-    // and the page's predefined list into it.
-    KeySettingsWindow(Configuration& configuration, KeyOnLayer key, std::string language,
+    // Edits `key` of `configuration` shown with `views` (both must outlive the window); OK stores the
+    // key's assignment and the page's predefined list into it, and their views into `views`.
+    KeySettingsWindow(Configuration& configuration, ConfigurationViews& views, KeyOnLayer key, std::string language,
                       DialogServices services, QWidget* parent = nullptr,
                       KeySettingsEditor::Clock clock = KeySettingsEditor::steadyClock());
     ~KeySettingsWindow() override;
@@ -157,9 +157,9 @@ private:
     std::vector<std::string> pendingMessages_;
 };
 
-// Runs the key settings for `key` of `configuration` over `parent`, modally: true when OK stored the
-// key's assignment.
-bool runKeySettings(QWidget* parent, Configuration& configuration, KeyOnLayer key,
+// Runs the key settings for `key` of `configuration` (shown with `views`) over `parent`, modally:
+// true when OK stored the key's assignment.
+bool runKeySettings(QWidget* parent, Configuration& configuration, ConfigurationViews& views, KeyOnLayer key,
                     std::string_view language, DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

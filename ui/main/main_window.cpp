@@ -1,6 +1,7 @@
 #include "ui/main/main_window.h"
 
 #include "forms/window_tables.h"
+#include "jobs/key_vectors.h"
 #include "jobs/key_words.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
@@ -112,7 +113,8 @@ void MainWindow::compareWithFile() {
     const QString path = services_.chooseSettingsFile ? services_.chooseSettingsFile(this, false) : QString();
     if (path.isEmpty() || !services_.loadSettings) return;
     Configuration other;
-    const SettingsFileResult result = services_.loadSettings(other, path.toStdString());
+    ConfigurationViews otherViews; // a comparison is of values
+    const SettingsFileResult result = services_.loadSettings(other, otherViews, path.toStdString());
     if (!result.ok()) {
         const std::string why = result.status == SettingsFileStatus::NoSections ? describeSettingsSections(result, language())
                                                                                 : result.reason;
@@ -457,6 +459,7 @@ bool MainWindow::initDialog() {
         language() == kLanguageEnglish; // mirrors the language
     currentLayer_ = 0;
     configuration_ = Configuration();
+    views_ = ConfigurationViews();
     rememberSaved();
 
     infoBox_ = new QPlainTextEdit(this);
@@ -545,15 +548,16 @@ void MainWindow::updateSelection() {
     }
 }
 
-void MainWindow::changeConfiguration(Configuration configuration, const TextByLanguage& name) {
-    history_.record(configuration_, configuration, name);
-    showConfiguration(std::move(configuration));
+void MainWindow::changeConfiguration(Configuration configuration, ConfigurationViews views, const TextByLanguage& name) {
+    history_.record(configuration_, views_, configuration, name);
+    showConfiguration(std::move(configuration), std::move(views));
 }
 
 bool MainWindow::undo() {
     Configuration configuration = configuration_;
-    const std::optional<TextByLanguage> step = history_.undo(configuration);
-    if (step) showConfiguration(std::move(configuration));
+    ConfigurationViews views = views_;
+    const std::optional<TextByLanguage> step = history_.undo(configuration, views);
+    if (step) showConfiguration(std::move(configuration), std::move(views));
     showNotice(step ? text(texts::mainWindow::kUndone).toStdString() + step->in(language())
                     : text(texts::mainWindow::kNothingToUndo).toStdString());
     return step.has_value();
@@ -561,8 +565,9 @@ bool MainWindow::undo() {
 
 bool MainWindow::redo() {
     Configuration configuration = configuration_;
-    const std::optional<TextByLanguage> step = history_.redo(configuration);
-    if (step) showConfiguration(std::move(configuration));
+    ConfigurationViews views = views_;
+    const std::optional<TextByLanguage> step = history_.redo(configuration, views);
+    if (step) showConfiguration(std::move(configuration), std::move(views));
     showNotice(step ? text(texts::mainWindow::kRedone).toStdString() + step->in(language())
                     : text(texts::mainWindow::kNothingToRedo).toStdString());
     return step.has_value();
@@ -587,13 +592,14 @@ void MainWindow::showNotice(const std::string& text) {
 
 void MainWindow::setConfiguration(Configuration configuration) {
     if (!(configuration == configuration_)) changedBesideHistory_ = true;
-    showConfiguration(std::move(configuration));
+    showConfiguration(std::move(configuration), views_);
 }
 
-void MainWindow::showConfiguration(Configuration configuration) {
+void MainWindow::showConfiguration(Configuration configuration, ConfigurationViews views) {
     const bool changed = !(configuration == configuration_);
     if (changed) endComparison(); // it compared the configuration as it was
     configuration_ = std::move(configuration);
+    views_ = std::move(views);
     redraw();
     if (changed) emit configurationChanged();
 }
@@ -631,7 +637,7 @@ void MainWindow::onCommand(int id) {
     case Save: useSettingsFile(true); break;
     case Open: useSettingsFile(false); break;
     case Clear:
-        changeConfiguration(Configuration(), ownedText(texts::mainWindow::kStepClear));
+        changeConfiguration(Configuration(), ConfigurationViews(), ownedText(texts::mainWindow::kStepClear));
         pictureTitle_.clear();
         break;
     case More: showMoreMenu(); break;
@@ -640,13 +646,13 @@ void MainWindow::onCommand(int id) {
         if (services_.backlightSettings) {
             Configuration edited = configuration_;
             if (services_.backlightSettings(this, edited, session_, language()))
-                changeConfiguration(std::move(edited), ownedText(texts::mainWindow::kStepBacklight));
+                changeConfiguration(std::move(edited), views_, ownedText(texts::mainWindow::kStepBacklight));
         }
         break;
     case ReadAll: runJob(DeviceJob::ReadAll); break;
     case Firmware: {
         if (!requireKeyboard() || !services_.firmwareUpdate) break;
-        const FirmwareWindowResult firmware = services_.firmwareUpdate(this, configuration_, session_, language());
+        const FirmwareWindowResult firmware = services_.firmwareUpdate(this, configuration_, views_, session_, language());
         // Saved before the download, the configuration is no longer unsaved work.
         if (firmware.savedSettings) rememberSaved();
         // A backup chosen there opens as Open opens a file.
@@ -667,8 +673,10 @@ void MainWindow::onCommand(int id) {
         if (const SkinElement* key = elementById(id); key && isKeyElement(*key)) {
             currentKey_ = key->code;
             Configuration edited = configuration_;
-            if (services_.keySettings && services_.keySettings(this, edited, {currentKey_, currentLayer_}, language()))
-                changeConfiguration(std::move(edited), keyStepName(currentKey_, currentLayer_));
+            ConfigurationViews editedViews = views_;
+            if (services_.keySettings &&
+                services_.keySettings(this, edited, editedViews, {currentKey_, currentLayer_}, language()))
+                changeConfiguration(std::move(edited), std::move(editedViews), keyStepName(currentKey_, currentLayer_));
         }
         break;
     }
@@ -693,7 +701,10 @@ void MainWindow::runJob(DeviceJob job) {
     Configuration result = configuration_;
     if (ProgressDialog::runAndReport(job, result, session_, services_, language(), this) != ProgressDialog::Succeeded)
         return;
-    changeConfiguration(std::move(result), ownedText(texts::mainWindow::kStepReadAll));
+    // A read shows the sequences read as they arrived; a write leaves the views as they are.
+    ConfigurationViews views = views_;
+    if (job == DeviceJob::ReadAll) showReadBack(result, views);
+    changeConfiguration(std::move(result), std::move(views), ownedText(texts::mainWindow::kStepReadAll));
     rememberSaved(); // the keyboard holds what the window shows
     if (job == DeviceJob::ReadAll) pictureTitle_ = text(texts::layoutPicture::kKeyboardTitle);
 }
@@ -708,7 +719,7 @@ bool MainWindow::useSettingsFile(bool save) {
 
 bool MainWindow::saveSettingsFile(const QString& path) {
     std::string reason = "not available";
-    if (!services_.saveSettings || !services_.saveSettings(configuration_, path.toStdString(), reason)) {
+    if (!services_.saveSettings || !services_.saveSettings(configuration_, views_, path.toStdString(), reason)) {
         say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
         return false;
     }
@@ -721,7 +732,8 @@ bool MainWindow::saveSettingsFile(const QString& path) {
 bool MainWindow::openSettingsFile(const QString& path) {
     if (!services_.loadSettings) return false;
     Configuration opened = configuration_;
-    const SettingsFileResult result = services_.loadSettings(opened, path.toStdString());
+    ConfigurationViews openedViews = views_;
+    const SettingsFileResult result = services_.loadSettings(opened, openedViews, path.toStdString());
     if (!result.ok()) {
         // A file with the right root but nothing to read is told in the window's language.
         const std::string why = result.status == SettingsFileStatus::NoSections ? describeSettingsSections(result, language())
@@ -734,7 +746,7 @@ bool MainWindow::openSettingsFile(const QString& path) {
     const std::string fileName = QFileInfo(path).fileName().toStdString();
     name.chinese += " " + fileName;
     name.english += " " + fileName;
-    changeConfiguration(std::move(opened), name);
+    changeConfiguration(std::move(opened), std::move(openedViews), name);
     rememberSaved();
     pictureTitle_ = QFileInfo(path).fileName();
     if (services_.preferences) services_.preferences->addRecentFile(path);

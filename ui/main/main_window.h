@@ -40,6 +40,7 @@
 #include "jobs/verification.h"
 #include "model/configuration.h"
 #include "model/configuration_history.h"
+#include "model/configuration_views.h"
 #include "ui/dialogs/dialog_services.h"
 #include "ui/skin/skin_window.h"
 
@@ -85,11 +86,14 @@ public:
     QSystemTrayIcon* trayIcon() const { return tray_.get(); }
     // The configuration the window shows and edits.
     const Configuration& configuration() const { return configuration_; }
-    // Replaces it: the keys drawn selected and the information box follow, and
+    // Where its lists are scrolled: kept beside it, opened and saved with it, shown by the key
+    // settings and stored by their OK, taken back by undo with the parts it takes back.
+    const ConfigurationViews& views() const { return views_; }
+    // Replaces it (the views stay): the keys drawn selected and the information box follow, and
     // configurationChanged() is emitted when it differs. Not a step of the history.
     void setConfiguration(Configuration configuration);
-    // Replaces it as one step of the history called `name`.
-    void changeConfiguration(Configuration configuration, const TextByLanguage& name);
+    // Replaces it and its views as one step of the history called `name`.
+    void changeConfiguration(Configuration configuration, ConfigurationViews views, const TextByLanguage& name);
     // Undo and redo the steps (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y); false when there was none.
     bool undo() override;
     bool redo() override;
@@ -165,7 +169,7 @@ protected:
 
 private:
     // Shows the configuration (the keys drawn selected, the information box) and says when it changed.
-    void showConfiguration(Configuration configuration);
+    void showConfiguration(Configuration configuration, ConfigurationViews views);
     void redraw();
     void updateSelection();
     void updateInfoBox(int slot);
@@ -198,6 +202,7 @@ private:
     std::string infoText_;
     int infoSlot_ = 0; // the key the information box describes; 0 while it shows something else
     Configuration configuration_;
+    ConfigurationViews views_;
     Configuration saved_; // the configuration last opened, saved, read or written
     bool changedBesideHistory_ = false; // setConfiguration changed it since
     ConfigurationHistory history_;
