@@ -410,22 +410,24 @@ void KeySettingsEditor::syncControls() {
         if (!f.sequence) continue;
         const SequenceFacts& s = *f.sequence;
         setRecordButton(s.recordButton, s.recording);
-        const SequencePage& lists = sequencePage(f.page);
-        const ItemList& entries = lists.entries;
-        const ListView& entriesView = lists.entriesViews.view;
-        const ItemList& record = lists.record;
-        const ListView& recordView = lists.recordViews.view;
-        for (int k = 0; k < s.rows; ++k) {
-            if (SkinElement* e = find(s.firstEntryRow + k)) {
-                setRowText(*e, entries.itemAt(entriesView, k));
-                e->selected = k == entriesView.cursor && entriesView.start + k < entries.count();
-            }
-            if (SkinElement* e = find(s.firstRecordRow + k)) {
-                setRowText(*e, record.itemAt(recordView, k));
-                // A record shown in the combination record's edit never has its rows selected.
-                e->selected =
-                    !s.recordInEdit && k == recordView.cursor && recordView.start + k < record.count();
-            }
+        syncSequenceRows(s, sequencePage(f.page));
+    }
+}
+
+void KeySettingsEditor::syncSequenceRows(const SequenceFacts& s, const SequencePage& lists) {
+    const ItemList& entries = lists.entries;
+    const ListView& entriesView = lists.entriesViews.view;
+    const ItemList& record = lists.record;
+    const ListView& recordView = lists.recordViews.view;
+    for (int k = 0; k < s.rows; ++k) {
+        if (SkinElement* e = find(s.firstEntryRow + k)) {
+            setRowText(*e, entries.itemAt(entriesView, k));
+            e->selected = k == entriesView.cursor && entriesView.start + k < entries.count();
+        }
+        if (SkinElement* e = find(s.firstRecordRow + k)) {
+            setRowText(*e, record.itemAt(recordView, k));
+            // A record shown in the combination record's edit never has its rows selected.
+            e->selected = !s.recordInEdit && k == recordView.cursor && recordView.start + k < record.count();
         }
     }
 }

@@ -418,6 +418,8 @@ private:
     void commitTyping(); // a typed delay and loop value, on a click elsewhere
     // The tip lines: the page's tip, or that its record holds as much as it keeps.
     void syncTips();
+    // The shown rows of a sequence page's entry and record lists, the cursor's row selected.
+    void syncSequenceRows(const SequenceFacts& s, const SequencePage& lists);
 
     // key_events.cpp: key events from the hook, the single-key capture and its option pair.
     bool actOnSingleKey(int id);
