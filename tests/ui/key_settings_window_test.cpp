@@ -245,7 +245,10 @@ TEST_F(KeySettingsWindowTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
             }
         }
         EXPECT_FALSE(d.lineEdit(keyid::RenameEdit)->isVisible());
-        // The page's own picture: the tabs' top edge shows which tab is open.
+        // The page's own picture: the tabs' top edge shows which tab is open (without the focus
+        // mark the click left around the tab).
+        EXPECT_EQ(d.elements()[static_cast<size_t>(d.focusedIndex())].id, keyid::tab(tabNumber(p.page)));
+        d.focusElement(-1);
         mouseMove(&d, QPoint(290, 340));
         const QImage shot = d.grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage picture =
@@ -263,6 +266,11 @@ TEST_F(KeySettingsWindowTest, OpensShapedOnItsPageAndTabsSwitchThePictureAndChil
     click(&d, controlPoint(401));
     EXPECT_EQ(d.editor().selectedCode(Page::Multimedia), 115);
     EXPECT_TRUE(d.elementById(401)->selected);
+    // The focus mark follows the clicks: the tab, then the function button.
+    auto focusedId = [&d] { return d.focusedIndex() < 0 ? -1 : d.elements()[static_cast<size_t>(d.focusedIndex())].id; };
+    EXPECT_EQ(focusedId(), 401);
+    click(&d, tabPoint(Page::Macro));
+    EXPECT_EQ(focusedId(), keyid::tab(tabNumber(Page::Macro)));
 }
 
 TEST_F(KeySettingsWindowTest, AnEmptySpotDragsTheWindowWhileNothingRuns) {

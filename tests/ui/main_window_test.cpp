@@ -1015,5 +1015,21 @@ TEST_F(MainWindowTest, TheKeyboardAloneReachesAndOpensAKey) {
     EXPECT_EQ(w.grab().toImage(), unfocused) << "no mark without a focused element";
 }
 
+// A click moves the focus mark to what it lands on, as a clicked button takes the focus on the
+// desktop, and Tab goes on from there.
+TEST_F(MainWindowTest, AClickTakesTheFocusAlong) {
+    MainWindow& w = window();
+    QApplication::setActiveWindow(&w);
+    w.setFocus();
+    auto focusedId = [&w] { return w.focusedIndex() < 0 ? -1 : w.elements()[static_cast<size_t>(w.focusedIndex())].id; };
+    click(&w, buttonPoint(tables::mainid::Layer));
+    EXPECT_EQ(focusedId(), tables::mainid::Layer);
+    pressKeys(&w, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(focusedId(), tables::mainid::key(1));
+    click(&w, buttonPoint(tables::mainid::key(30)));
+    EXPECT_EQ(focusedId(), tables::mainid::key(30));
+    EXPECT_EQ(keyDialogs, std::vector<int>{30});
+}
+
 } // namespace
 } // namespace zelvik

@@ -370,7 +370,9 @@ void KeySettingsWindow::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     // A click is where the button comes up, on a control or on an empty spot (id 0).
-    leftClick(skinClickedId(elements_, p.x(), p.y(), active));
+    const int id = skinClickedId(elements_, p.x(), p.y(), active);
+    if (id > 0) focusClicked(id);
+    leftClick(id);
 }
 
 int KeySettingsWindow::focusGroup(const SkinElement& e) const {

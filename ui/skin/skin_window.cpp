@@ -240,7 +240,18 @@ void SkinWindow::mouseReleaseEvent(QMouseEvent* event) {
     }
     const QPoint p = event->position().toPoint();
     const int32_t id = skinClickedId(elements_, p.x(), p.y(), filter());
-    if (id > 0) onCommand(id);
+    if (id <= 0) return;
+    focusClicked(id);
+    onCommand(id);
+}
+
+void SkinWindow::focusClicked(int id) {
+    for (size_t i = 0; i < elements_.size(); ++i) {
+        if (elements_[i].id == id && isReachable(elements_[i])) {
+            focusElement(static_cast<int>(i));
+            return;
+        }
+    }
 }
 
 } // namespace zelvik

@@ -83,6 +83,9 @@ public:
     // Gives an element the keyboard focus (-1: none); repaints the marks and tells assistive
     // technology. Elements that cannot take the focus are refused.
     void focusElement(int index);
+    // The element a click lands on takes the focus, as a clicked button does on the desktop, so that
+    // Tab goes on from there; nothing when it is no focus stop.
+    void focusClicked(int id);
     // Presses an element as a click does; false when it cannot be pressed now.
     bool pressElement(int index);
     // Whether an element is shown and can be acted on now.
