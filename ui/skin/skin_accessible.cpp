@@ -17,11 +17,12 @@ namespace {
 
 // One element of a skinned window. It holds the window and the element's index; everything else
 // is asked of the window when it is wanted, so names follow the language and states the window.
-class SkinElementAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+// What every part of a skinned window drawn apart from Qt's widgets answers alike: no object of its
+// own, the window as its parent, no children.
+class SkinPartAccessible : public QAccessibleInterface {
 public:
-    SkinElementAccessible(SkinWindow* window, int index) : window_(window), index_(index) {}
+    explicit SkinPartAccessible(SkinWindow* window) : window_(window) {}
 
-    bool isValid() const override { return element() != nullptr; }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
@@ -29,6 +30,16 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+protected:
+    QPointer<SkinWindow> window_;
+};
+
+class SkinElementAccessible final : public SkinPartAccessible, public QAccessibleActionInterface {
+public:
+    SkinElementAccessible(SkinWindow* window, int index) : SkinPartAccessible(window), index_(index) {}
+
+    bool isValid() const override { return element() != nullptr; }
 
     QString text(QAccessible::Text t) const override {
         const SkinElement* e = element();
@@ -96,23 +107,15 @@ private:
         return &window_->elements()[static_cast<size_t>(index_)];
     }
 
-    QPointer<SkinWindow> window_;
     int index_;
 };
 
 // The value a window draws apart from its elements (a progress bar), asked of the window each time.
-class SkinValueAccessible final : public QAccessibleInterface, public QAccessibleValueInterface {
+class SkinValueAccessible final : public SkinPartAccessible, public QAccessibleValueInterface {
 public:
-    explicit SkinValueAccessible(SkinWindow* window) : window_(window) {}
+    explicit SkinValueAccessible(SkinWindow* window) : SkinPartAccessible(window) {}
 
     bool isValid() const override { return access().has_value(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(window_.data()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         const auto a = access();
         if (!a) return {};
@@ -151,8 +154,6 @@ private:
     std::optional<SkinWindow::ValueAccess> access() const {
         return window_ ? window_->accessibleValue() : std::nullopt;
     }
-
-    QPointer<SkinWindow> window_;
 };
 
 // The window: its elements first, then the value it draws, then its child widgets (edits, the
