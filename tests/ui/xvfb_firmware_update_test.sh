@@ -62,8 +62,15 @@ eval "$(xdotool getwindowgeometry --shell "$(window_named "Firmware Update")")"
 at "X + 88" "Y + 218" # its Update, without a file: the file dialog
 await window_named "Open" >/dev/null || fail "no file dialog"
 sleep 0.5
+dialog=$(window_named "Open")
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 5 "$work/fw.hex"
-xdotool key Return
+# Under load the name's completion list may take the first Return: Return again while the dialog
+# is still there (checked after a wait, so that no Return reaches the box that follows).
+for _ in 1 2 3; do
+    xdotool key Return
+    await test "$(window_named "Open")" != "$dialog" && break
+done
 # The offer to save the configuration first: Don't Save (the button after the default Save).
 await message_box >/dev/null || fail "no offer to save"
 offer=$(message_box)
