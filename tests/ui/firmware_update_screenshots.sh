@@ -78,9 +78,9 @@ update() {
     eval "$(xdotool getwindowgeometry --shell "$(window_named "$FIRMWARE")")"
     FX=$X FY=$Y FW=$WIDTH FH=$HEIGHT
     at "FX + 88" "FY + 218" # Update without a file: the file dialog
-    sleep 1.5
-    xdotool type --delay 5 "$work/fw.hex"
-    xdotool key Return
+    await window_named "(Open|打开.*)" >/dev/null || fail "no file dialog"
+    sleep 0.5
+    choose_file "$(window_named "(Open|打开.*)")" "$work/fw.hex" || fail "the file dialog did not take the image"
     # The offer to save the configuration first: Don't Save.
     await message_box >/dev/null || fail "no offer to save"
     sleep 0.3

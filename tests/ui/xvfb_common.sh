@@ -20,7 +20,21 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "FAIL: $*" >&2
+    describe_screen >&2
     exit 1
+}
+# What was on the screen and which processes were busy when a script failed: a failure in CI can
+# only be read from the log.
+describe_screen() {
+    local w
+    [ -n "${DISPLAY:-}" ] || return 0
+    echo "shown windows:"
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" $(xdotool getwindowgeometry "$w" 2>/dev/null | tr -s '\n ' ' ')"
+    done
+    echo "focus: $(xdotool getwindowfocus 2>/dev/null || echo none)"
+    echo "busiest processes:"
+    ps -eo pid,pcpu,etimes,args --sort=-pcpu 2>/dev/null | head -8 | cut -c1-160
 }
 # Waits up to 20 s for a command to succeed.
 await() {
@@ -67,6 +81,22 @@ message_box() {
             return 0
             ;;
         esac
+    done
+    return 1
+}
+# Gives the file dialog DIALOG (a window id, holding the focus) the file NAME and presses Return,
+# until the dialog closes; fails after three tries. The dialog's completion list can take a Return
+# (a whole path typed fast may open one of its folders and clear the name), so the name is typed
+# afresh each time, and each Return waits for the dialog first so that none reaches what follows.
+choose_file() {
+    local dialog=$1 name=$2
+    closed() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$dialog"; }
+    for _ in 1 2 3; do
+        xdotool key ctrl+a
+        xdotool type --delay 5 "$name"
+        sleep 0.3
+        xdotool key Return
+        await closed && return 0
     done
     return 1
 }

@@ -109,8 +109,7 @@ for lang in en-US zh-CN; do
     await window_named "$dialog_title" >/dev/null || fail "Compare with file… asked for no file ($lang)"
     sleep 0.5
     [ -z "$shots" ] || "$screen_grab" "$shots/compare-file-dialog-$lang.png" >/dev/null
-    xdotool type --delay 10 "$work/other.pro"
-    xdotool key Return
+    choose_file "$(window_named "$dialog_title")" "$work/other.pro" || fail "the file dialog did not take the file ($lang)"
     sleep 1.5
     with_file=$(marked compare-file)
     [ "$with_file" -gt "$with_keyboard" ] || fail "Compare with file… marked not two keys ($lang: $with_file)"

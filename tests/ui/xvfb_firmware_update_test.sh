@@ -52,6 +52,10 @@ answer() {
     sleep 0.3
 }
 
+# The file dialogs start in the folder settings files were last taken from: here, as for a user who
+# keeps the image beside their settings. Only the image's name is then typed.
+mkdir -p "$work/config/zelvik"
+printf '[files]\nsettingsFolder=%s\n' "$work" >"$work/config/zelvik/zelvik.conf"
 XDG_DATA_HOME="$work/data" "$program" --simulate="$state" --simulate-fault=wipe-on-flash --lang en-US &
 app=$!
 await main_window >/dev/null || fail "no main window"
@@ -64,13 +68,7 @@ await window_named "Open" >/dev/null || fail "no file dialog"
 sleep 0.5
 dialog=$(window_named "Open")
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 5 "$work/fw.hex"
-# Under load the name's completion list may take the first Return: Return again while the dialog
-# is still there (checked after a wait, so that no Return reaches the box that follows).
-for _ in 1 2 3; do
-    xdotool key Return
-    await test "$(window_named "Open")" != "$dialog" && break
-done
+choose_file "$dialog" fw.hex || fail "the file dialog did not take the image"
 # The offer to save the configuration first: Don't Save (the button after the default Save).
 await message_box >/dev/null || fail "no offer to save"
 offer=$(message_box)

@@ -130,8 +130,7 @@ await no_dialog || fail "OK did not close the window"
 at_main 62 112
 await window_named "Save As" >/dev/null || fail "no file dialog"
 sleep 0.3
-xdotool type --delay 10 "$work/saved.pro"
-xdotool key Return
+choose_file "$(window_named "Save As")" "$work/saved.pro" || fail "the file dialog did not take the name"
 await test -s "$work/saved.pro" || fail "the configuration was not saved"
 
 # Write the keys to the simulated keyboard; it says OK!

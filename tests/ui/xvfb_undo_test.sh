@@ -132,8 +132,7 @@ ok
 at_main $SAVE
 await window_named "Save As" >/dev/null || fail "no file dialog"
 sleep 0.3
-xdotool type --delay 10 "$work/saved.pro"
-xdotool key Return
+choose_file "$(window_named "Save As")" "$work/saved.pro" || fail "the file dialog did not take the name"
 await test -s "$work/saved.pro" || fail "the configuration was not saved"
 write_and_read "macro"
 rows() { sed -n "/<KEY ID=\"$2\" Level=\"0\"/,/<\\/KEY>/p" "$1" | grep -o 't1="[^"]*"' | sed -e 's/^t1="//' -e 's/"$//'; }
