@@ -15,8 +15,11 @@ long systemWrite(int fd, const void* data, std::size_t size) { return static_cas
 
 std::string systemMessage(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-FileWriteResult failure(const std::string& what, const std::filesystem::path& path, int error) {
-    return {false, what + " \"" + path.string() + "\": " + systemMessage(error)};
+FileWriteResult failure(FileWriteStep step, const std::filesystem::path& path, int error) {
+    const char* what = step == FileWriteStep::CreateInFolder ? "Cannot create a file in the folder"
+                       : step == FileWriteStep::Replace      ? "Cannot replace"
+                                                             : "Cannot write";
+    return {false, what + (" \"" + path.string() + "\": ") + systemMessage(error), step, path, error};
 }
 
 // Closes and removes the temporary file unless it was handed over by rename.
@@ -71,7 +74,7 @@ FileWriteResult writeFileAtomically(const std::filesystem::path& requested, std:
 
     TemporaryFile temp;
     if (const int error = temp.create(folder, target.filename().string()); error != 0)
-        return failure("Cannot create a file in the folder", folder, error);
+        return failure(FileWriteStep::CreateInFolder, folder, error);
 
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
@@ -82,15 +85,15 @@ FileWriteResult writeFileAtomically(const std::filesystem::path& requested, std:
     while (left > 0) {
         const long written = write(temp.fd(), data, left);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return failure("Cannot write", target, written == 0 ? ENOSPC : errno);
+        if (written <= 0) return failure(FileWriteStep::Write, target, written == 0 ? ENOSPC : errno);
         data += written;
         left -= static_cast<std::size_t>(written);
     }
     // The data must be on the disk before the rename makes it the file: otherwise a crash just
     // after the rename could leave an empty file where the old one was.
-    if (::fsync(temp.fd()) != 0) return failure("Cannot write", target, errno);
-    if (const int error = temp.close(); error != 0) return failure("Cannot write", target, error);
-    if (::rename(temp.path().c_str(), target.c_str()) != 0) return failure("Cannot replace", target, errno);
+    if (::fsync(temp.fd()) != 0) return failure(FileWriteStep::Write, target, errno);
+    if (const int error = temp.close(); error != 0) return failure(FileWriteStep::Write, target, error);
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) return failure(FileWriteStep::Replace, target, errno);
     temp.handedOver();
 
     // Make the rename itself durable; a failure here leaves a complete file either way.

@@ -13,9 +13,22 @@
 
 namespace zelvik {
 
+// The step of a replacement that failed.
+enum class FileWriteStep {
+    None,           // nothing failed
+    CreateInFolder, // the temporary file could not be made in the target's folder
+    Write,          // the bytes could not be written or flushed to the disk
+    Replace,        // the new file could not be renamed over the target
+};
+
 struct FileWriteResult {
     bool ok = true;
     std::string reason; // why not, in one English line with the system's message; empty when ok
+    // The same in parts, for saying it in the user's language: the step, the folder (for
+    // CreateInFolder) or the target, and the system's error number.
+    FileWriteStep step = FileWriteStep::None;
+    std::filesystem::path where;
+    int error = 0;
 };
 
 // Writes `size` bytes of `data` to the open file `fd` as POSIX write() does: the count written,

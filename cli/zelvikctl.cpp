@@ -12,6 +12,7 @@
 #include "jobs/key_vectors.h"
 #include "jobs/key_words.h"
 #include "jobs/verification.h"
+#include "model/file_fault.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "settings/settings_file.h"
@@ -66,6 +67,9 @@ private:
     int fileError(const std::string& file, const std::string& reason) const {
         std::cerr << "zelvikctl: " << file << ": " << reason << '\n';
         return kExitUsage;
+    }
+    int fileError(const std::string& file, const TextByLanguage& reason) const {
+        return fileError(file, reason.in(options_.language));
     }
 
     bool setUpDevice();
@@ -424,7 +428,7 @@ int Session::exportJson() {
     }
     const std::string& out = options_.arguments[1];
     FileWriteResult written = writeFileAtomically(out, json);
-    return written.ok ? kExitOk : fileError(out, written.reason);
+    return written.ok ? kExitOk : fileError(out, fileWriteFault(written));
 }
 
 // A settings file from JSON; a fault anywhere refuses the whole text and nothing is written.
@@ -435,7 +439,7 @@ int Session::importJson() {
     std::ostringstream content;
     if (file) content << file.rdbuf();
     if (!file || file.bad() || std::filesystem::is_directory(in))
-        return fileError(in, std::string(text(texts::json::kCannotRead)) + std::strerror(errno ? errno : EISDIR));
+        return fileError(in, std::string(text(texts::json::kCannotRead)) + systemErrorText(errno ? errno : EISDIR).in(options_.language));
     const JsonImportResult imported = configurationFromJson(content.str(), configuration_, views_);
     if (!imported.ok()) return fileError(in, std::string(text(texts::json::kRefused)) + imported.message());
     const SettingsFileResult saved = writeSettingsFile(configuration_, views_, out);
@@ -446,7 +450,7 @@ int Session::importJson() {
 int Session::draw() {
     const std::string& out = options_.arguments.back();
 #if defined(ZELVIK_WITH_DRAW)
-    if (!drawsFormatOf(out)) return fileError(out, "name the picture .svg, .png or .pdf");
+    if (!drawsFormatOf(out)) return fileError(out, std::string(text(texts::cli::kPictureName)));
     std::string title;
     if (options_.draw.keyboard) {
         if (!setUpDevice()) return kExitUsage;
@@ -463,7 +467,7 @@ int Session::draw() {
     std::cout << withTexts(text(texts::layoutPicture::kDrawn), {out}) << '\n';
     return kExitOk;
 #else
-    return fileError(out, "this zelvikctl was built without its picture library: it cannot draw");
+    return fileError(out, std::string(text(texts::cli::kCannotDraw)));
 #endif
 }
 

@@ -1,5 +1,6 @@
 #include "jobs/firmware_job.h"
 
+#include "model/file_fault.h"
 #include "model/texts.h"
 
 #include <cerrno>
@@ -43,14 +44,14 @@ FirmwareResult loadFirmwareImage(const std::filesystem::path& path, std::string&
         std::ifstream file(path, std::ios::binary);
         if (!file) {
             result.outcome = FirmwareOutcome::OpenFailed;
-            result.fileError = path.empty() ? "no file chosen" : std::strerror(errno);
+            result.fileError = path.empty() ? ownedText(texts::file::kNoFileChosen) : systemErrorText(errno);
             return result;
         }
         std::ostringstream bytes;
         bytes << file.rdbuf();
         if (file.bad()) {
             result.outcome = FirmwareOutcome::OpenFailed;
-            result.fileError = std::strerror(errno);
+            result.fileError = systemErrorText(errno);
             return result;
         }
         text = std::move(bytes).str();

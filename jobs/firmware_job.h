@@ -4,6 +4,7 @@
 
 #include "hwi/protocol/firmware_download.h"
 #include "hwi/keyboard.h"
+#include "model/language.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -23,7 +24,7 @@ enum class FirmwareOutcome {
 struct FirmwareResult {
     FirmwareOutcome outcome = FirmwareOutcome::Failed;
     FirmwareCheck check;    // what the check found; ok() when the image was sound
-    std::string fileError;  // for OpenFailed: the system's reason
+    TextByLanguage fileError; // for OpenFailed: the system's reason
 };
 
 // Reads `path` whole into `text` and checks the image, sending nothing: Downloaded (meaning

@@ -2,6 +2,7 @@
 
 #include "jobs/key_words.h"
 #include "jobs/verification.h"
+#include "model/file_fault.h"
 #include "model/texts.h"
 
 #include <algorithm>
@@ -149,7 +150,7 @@ FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard&
     fs::create_directories(plan.backupFolder, error);
     if (error) {
         result.outcome = UpdateOutcome::BackupNotWritten;
-        result.backupError = plan.backupFolder.string() + ": " + error.message();
+        result.backupError = folderFault(plan.backupFolder, error.value());
         return result;
     }
     fs::path path = plan.backupFolder / backupFileName(now, result.oldVersion);
@@ -158,8 +159,9 @@ FirmwareUpdateResult runFirmwareUpdate(const FirmwareUpdatePlan& plan, Keyboard&
         path = plan.backupFolder / (fs::path(backupFileName(now, result.oldVersion)).stem().string() + "-" +
                                     std::to_string(n) + ".pro");
     }
-    result.backupError = plan.saveBackup ? plan.saveBackup(result.backup, path) : "no way to save a backup";
-    if (!result.backupError.empty()) {
+    result.backupError =
+        plan.saveBackup ? plan.saveBackup(result.backup, path) : ownedText(texts::firmwareUpdate::kNoBackupWriter);
+    if (!result.backupError.english.empty()) {
         result.outcome = UpdateOutcome::BackupNotWritten;
         return result;
     }
@@ -223,13 +225,14 @@ std::string describeUpdate(const FirmwareUpdateResult& result, std::string_view 
         std::string text(result.image.outcome == FirmwareOutcome::OpenFailed
                              ? texts::device::kFirmwareOpenFailed.in(language)
                              : texts::device::kFirmwareFailed.in(language));
-        if (!result.image.fileError.empty()) text += ": " + result.image.fileError;
+        if (const std::string& why = result.image.fileError.in(language); !why.empty())
+            text += std::string(texts::firmwareUpdate::kReasonSeparator.in(language)) + why;
         const std::string problem = describeFirmwareProblem(result.image.check, language);
         if (!problem.empty()) text += "\n" + problem;
         return text;
     }
     case UpdateOutcome::BackupNotRead: return std::string(kBackupNotRead.in(language));
-    case UpdateOutcome::BackupNotWritten: return fill(kBackupNotWritten, {result.backupError});
+    case UpdateOutcome::BackupNotWritten: return fill(kBackupNotWritten, {result.backupError.in(language)});
     case UpdateOutcome::DownloadFailed: return fill(kDownloadFailed, {backup});
     case UpdateOutcome::NotBack: return fill(kNotBack, {seconds(timeLimit), backup});
     case UpdateOutcome::NotCompared: return withVersion(fill(kNotCompared, {backup}));

@@ -65,8 +65,8 @@ enum UpdateStep : int { StepBackup = 1, StepDownload = 2, StepWaiting = 3, StepC
 inline constexpr int kUpdateSteps = 4;
 
 // Saves a backup as a settings file (settings_file.h, a layer above this one: the programs pass
-// writeSettingsFile). Returns why not, in one English line; empty when it was saved.
-using BackupWriter = std::function<std::string(const Configuration& backup, const std::filesystem::path& path)>;
+// writeSettingsFile). Returns why not, in both languages; empty when it was saved.
+using BackupWriter = std::function<TextByLanguage(const Configuration& backup, const std::filesystem::path& path)>;
 
 struct FirmwareUpdatePlan {
     std::filesystem::path image;
@@ -91,7 +91,7 @@ struct FirmwareUpdateResult {
     UpdateOutcome outcome = UpdateOutcome::ImageRefused;
     FirmwareResult image;              // the image's reading and check (and the download's outcome)
     std::filesystem::path backupPath;  // the backup written; empty before it was
-    std::string backupError;           // BackupNotWritten: the reason, one English line
+    TextByLanguage backupError;        // BackupNotWritten: the reason
     Configuration backup;              // the keys and colours the keyboard held before
     std::string oldVersion;            // before the download
     std::string newVersion;            // after it; empty when it could not be read

@@ -19,6 +19,10 @@ std::string withNumbers(std::string_view text, std::initializer_list<long long> 
 }
 
 std::string withTexts(std::string_view text, std::initializer_list<std::string_view> values) {
+    return withTexts(text, std::span<const std::string_view>(values.begin(), values.size()));
+}
+
+std::string withTexts(std::string_view text, std::span<const std::string_view> values) {
     std::string out;
     out.reserve(text.size());
     // One pass over the text: what a value brings in is never looked at for marks.
@@ -26,7 +30,7 @@ std::string withTexts(std::string_view text, std::initializer_list<std::string_v
         if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
             const auto n = static_cast<size_t>(text[i + 1] - '1');
             if (n < values.size()) {
-                out += *(values.begin() + n);
+                out += values[n];
                 ++i;
                 continue;
             }

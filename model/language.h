@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,7 @@ std::string withNumbers(std::string_view text, std::initializer_list<long long> 
 // for marks itself (a path may hold "%2"), and a mark without a value stays. The one way texts are
 // filled in, in both programs.
 std::string withTexts(std::string_view text, std::initializer_list<std::string_view> values);
+std::string withTexts(std::string_view text, std::span<const std::string_view> values);
 
 // "zh-CN" or "en-US" for a language name given on the command line ("zh-CN", "zh", "en-US",
 // "en", any case); empty for anything else.

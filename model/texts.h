@@ -13,6 +13,7 @@
 #include "base/version.h"
 #include "model/language.h"
 
+#include <cerrno>
 #include <string_view>
 
 namespace zelvik::texts {
@@ -349,6 +350,10 @@ inline constexpr BilingualText kVersion{"固件版本：", "Version"};
 // ---- Firmware update: the backup before it and the comparison after it (both programs) ----
 // %1, %2: the values named in the comment; a message's lines are joined with "\n".
 namespace firmwareUpdate {
+// Between "could not open the firmware file" and the system's reason.
+inline constexpr BilingualText kReasonSeparator{"：", ": "};
+// A backup asked for without the means to save one (a program's mistake, not the user's).
+inline constexpr BilingualText kNoBackupWriter{"无法保存备份", "no way to save a backup"};
 inline constexpr BilingualText kBackingUp{"正在备份键盘中的按键和背光设置…", "Saving a backup of your keys and colours…"};
 inline constexpr BilingualText kDownloading{"正在下载固件…", "Downloading the firmware…"};
 inline constexpr BilingualText kWaiting{"正在等待键盘重新连接…", "Waiting for the keyboard to come back…"};
@@ -543,6 +548,10 @@ inline constexpr BilingualText kNoStateFile{"不是模拟键盘的状态文件�
 inline constexpr BilingualText kFirmwareRefused{"固件文件有误：", "The firmware file is damaged: "};
 // After the firmware file's name: it does not fit in memory.
 inline constexpr BilingualText kFirmwareTooLarge{"文件太大，无法载入", "too large to load"};
+// draw's picture file: its extension names the format.
+inline constexpr BilingualText kPictureName{"图片文件名须以 .svg、.png 或 .pdf 结尾", "name the picture .svg, .png or .pdf"};
+inline constexpr BilingualText kCannotDraw{"此 zelvikctl 构建时未包含图片库，无法绘图",
+                                           "this zelvikctl was built without its picture library: it cannot draw"};
 // "zelvikctl show": the column heads, then the backlight areas.
 inline constexpr BilingualText kSlot{"键位", "Slot"};
 inline constexpr BilingualText kKey{"按键", "Key"};
@@ -643,7 +652,52 @@ inline constexpr BilingualText kRepeated{"设置文件中%1出现不止一次，
 // kSections names it): nothing is sent.
 inline constexpr BilingualText kPartMissing{"未写入：文件中缺少%1，没有发送任何数据。",
                                             "Not written: the file lacks %1. Nothing was sent."};
+// A file that is no settings file (%1: the file, %2: why, one of the two below); nothing is read.
+inline constexpr BilingualText kNotSettingsFile{"“%1”不是设置文件：%2", "\"%1\" is not a settings file: %2"};
+inline constexpr BilingualText kNoElement{"其中没有任何元素", "it holds no element"};
+// %1: the name of the file's root element.
+inline constexpr BilingualText kOtherRoot{"其根元素是“%1”，而不是“Zelvik”", "its root element is \"%1\", not \"Zelvik\""};
+inline constexpr BilingualText kNoSectionsReason{
+    "其根元素中没有 PredefinedCombo、PredefinedMacro、PredefinedEmu、BackgroundLightSettings 和 CurrentSettings "
+    "中的任何一节",
+    "its root element holds none of the sections PredefinedCombo, PredefinedMacro, PredefinedEmu, "
+    "BackgroundLightSettings and CurrentSettings"};
 } // namespace settingsFile
+
+// ---- Why a file could not be read or written: the file (%1) and the system's reason (%2) ----
+namespace file {
+inline constexpr BilingualText kCannotRead{"无法读取“%1”：%2", "Cannot read \"%1\": %2"};
+inline constexpr BilingualText kCannotCreateIn{"无法在文件夹“%1”中创建文件：%2", "Cannot create a file in the folder \"%1\": %2"};
+inline constexpr BilingualText kCannotWrite{"无法写入“%1”：%2", "Cannot write \"%1\": %2"};
+inline constexpr BilingualText kCannotReplace{"无法替换“%1”：%2", "Cannot replace \"%1\": %2"};
+// A folder that could not be made (%1: the folder, %2: the reason).
+inline constexpr BilingualText kCannotMakeFolder{"%1：%2", "%1: %2"};
+// The firmware window's Update before any file was chosen.
+inline constexpr BilingualText kNoFileChosen{"未选择文件", "no file chosen"};
+// The system's reasons the user meets most, in Chinese; any other is said in the system's words.
+struct SystemError {
+    int error;
+    std::string_view chinese;
+};
+inline constexpr SystemError kSystemErrors[] = {
+    {ENOENT, "没有那个文件或目录"},
+    {EACCES, "权限不够"},
+    {EPERM, "不允许的操作"},
+    {ENOSPC, "设备上没有空间"},
+    {EDQUOT, "超出磁盘配额"},
+    {EROFS, "只读文件系统"},
+    {EISDIR, "是一个目录"},
+    {ENOTDIR, "不是目录"},
+    {EEXIST, "文件已存在"},
+    {ENAMETOOLONG, "文件名过长"},
+    {ELOOP, "符号链接的层数过多"},
+    {EFBIG, "文件过大"},
+    {EIO, "输入/输出错误"},
+    {EBUSY, "设备或资源忙"},
+    {EMFILE, "打开的文件过多"},
+    {ENFILE, "系统中打开的文件过多"},
+};
+} // namespace file
 
 // ---- The picture of the layout: each layer drawn as the keyboard with what every key does, and a
 // legend of the macros and emulations; exported as SVG, PNG or PDF, printed, drawn by zelvikctl ----
@@ -707,6 +761,11 @@ inline constexpr BilingualText kPdfFiles{"PDF 文档 (*.pdf)", "PDF document (*.
 // After an export (%1: the file), or why it failed (after kExportFailed).
 inline constexpr BilingualText kExported{"图片已导出：%1", "Picture exported: %1"};
 inline constexpr BilingualText kExportFailed{"导出图片失败：", "Could not export the picture: "};
+// Why a picture could not be made (after kExportFailed, or zelvikctl draw's file).
+inline constexpr BilingualText kSvgNotDrawn{"无法绘制 SVG 图片", "the SVG picture could not be drawn"};
+inline constexpr BilingualText kNoMemory{"内存不足，无法生成图片", "not enough memory for the picture"};
+inline constexpr BilingualText kPngNotEncoded{"无法编码 PNG 图片", "the PNG picture could not be encoded"};
+inline constexpr BilingualText kPdfNotDrawn{"无法绘制 PDF 页面", "the PDF pages could not be drawn"};
 inline constexpr BilingualText kPrinted{"已发送到打印机。", "Sent to the printer."};
 inline constexpr BilingualText kPrintFailed{"打印失败：打印机没有接受这些页面。", "Printing failed: the printer did not take the pages."};
 // zelvikctl draw: the file written (%1); the title of a picture of what the keyboard holds.

@@ -4,6 +4,7 @@
 
 #include "base/atomic_file.h"
 #include "forms/picture_layout.h"
+#include "model/file_fault.h"
 #include "model/layout_words.h"
 #include "model/texts.h"
 #include "res/drawing_kit.h"
@@ -757,7 +758,7 @@ QImage renderLayoutPicture(const LayoutPicture& picture, qreal scale) {
 }
 
 std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, PictureFormat format,
-                                              const PictureFileOptions& options, std::string& why) {
+                                              const PictureFileOptions& options, TextByLanguage& why) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     const QSizeF size = picture.size();
@@ -772,7 +773,7 @@ std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, Pict
         svg.setTitle(title);
         QPainter p;
         if (!p.begin(&svg)) {
-            why = "the SVG picture could not be drawn";
+            why = ownedText(texts::layoutPicture::kSvgNotDrawn);
             return std::nullopt;
         }
         picture.paint(p);
@@ -782,12 +783,12 @@ std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, Pict
     case PictureFormat::Png: {
         const QImage image = renderLayoutPicture(picture, options.pngScale);
         if (image.isNull()) {
-            why = "not enough memory for the picture";
+            why = ownedText(texts::layoutPicture::kNoMemory);
             return std::nullopt;
         }
         // Quality 80 is zlib's fastest compression: a picture of flat colours compresses well anyway.
         if (!image.save(&buffer, "PNG", 80)) {
-            why = "the PNG picture could not be encoded";
+            why = ownedText(texts::layoutPicture::kPngNotEncoded);
             return std::nullopt;
         }
         break;
@@ -799,7 +800,7 @@ std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, Pict
         pdf.setTitle(title);
         pdf.setCreator(title);
         if (!picture.paintPages(pdf)) {
-            why = "the PDF pages could not be drawn";
+            why = ownedText(texts::layoutPicture::kPdfNotDrawn);
             return std::nullopt;
         }
         break;
@@ -809,14 +810,14 @@ std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, Pict
     return buffer.data();
 }
 
-std::string writeLayoutPicture(const LayoutPicture& picture, const QString& path, PictureFormat format,
-                               const PictureFileOptions& options) {
-    std::string why;
+TextByLanguage writeLayoutPicture(const LayoutPicture& picture, const QString& path, PictureFormat format,
+                                  const PictureFileOptions& options) {
+    TextByLanguage why;
     const std::optional<QByteArray> bytes = encodeLayoutPicture(picture, format, options, why);
     if (!bytes) return why;
     const FileWriteResult written = writeFileAtomically(
         std::filesystem::path(path.toStdString()), std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())));
-    return written.ok ? std::string() : written.reason;
+    return fileWriteFault(written);
 }
 
 } // namespace zelvik::res

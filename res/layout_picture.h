@@ -94,11 +94,11 @@ ZELVIKRES_API QImage renderLayoutPicture(const LayoutPicture& picture, qreal sca
 // The picture as the bytes of a file in the format; nothing, with why not in `why`, when it could not
 // be drawn (the memory for a PNG's pixels).
 ZELVIKRES_API std::optional<QByteArray> encodeLayoutPicture(const LayoutPicture& picture, PictureFormat format,
-                                                            const PictureFileOptions& options, std::string& why);
+                                                            const PictureFileOptions& options, TextByLanguage& why);
 
 // Writes the picture to a file in the format: replaced atomically, so a failure leaves an existing
-// file as it was. Empty on success, else why not (one English line with the system's message).
-ZELVIKRES_API std::string writeLayoutPicture(const LayoutPicture& picture, const QString& path, PictureFormat format,
-                                             const PictureFileOptions& options = {});
+// file as it was. Empty on success, else why not (with the system's reason).
+ZELVIKRES_API TextByLanguage writeLayoutPicture(const LayoutPicture& picture, const QString& path, PictureFormat format,
+                                                const PictureFileOptions& options = {});
 
 } // namespace zelvik::res

@@ -1,10 +1,12 @@
 #include "settings/settings_file.h"
 
+#include "model/file_fault.h"
 #include "model/texts.h"
 #include "xml/text_encoding.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <string_view>
 #include <utility>
@@ -226,7 +228,7 @@ size_t itemsBelow(const ItemList& list) {
     return n;
 }
 
-SettingsFileResult failure(SettingsFileStatus status, std::string reason) {
+SettingsFileResult failure(SettingsFileStatus status, TextByLanguage reason) {
     SettingsFileResult result;
     result.status = status;
     result.reason = std::move(reason);
@@ -297,7 +299,7 @@ SettingsFileResult writeSettingsFile(const Configuration& model, const Configura
     buildSettingsDocument(model, views, doc);
     const std::string bytes = doc.fileBytes();
     FileWriteResult written = writeFileAtomically(path, bytes, write);
-    if (!written.ok) return failure(SettingsFileStatus::CannotWrite, std::move(written.reason));
+    if (!written.ok) return failure(SettingsFileStatus::CannotWrite, fileWriteFault(written));
     return {};
 }
 
@@ -339,12 +341,12 @@ std::string describeSettingsSections(const SettingsFileResult& result, std::stri
 // out of order derails no other; a section given more than once is read from its first.
 SettingsFileResult readSettingsDocument(Configuration& model, ConfigurationViews& views, XmlDocument& doc) {
     doc.resetPosition();
-    if (!doc.nextElement()) return failure(SettingsFileStatus::NotSettingsFile, "it holds no element");
+    if (!doc.nextElement())
+        return failure(SettingsFileStatus::NotSettingsFile, ownedText(texts::settingsFile::kNoElement));
     if (doc.elementName() != kRoot) {
-        std::string reason = "its root element is \"";
-        reason += utf16ToUtf8(doc.elementName().substr(0, 40)); // a name, not a whole crafted tag
-        reason += "\", not \"Zelvik\"";
-        return failure(SettingsFileStatus::NotSettingsFile, std::move(reason));
+        const std::string root = utf16ToUtf8(doc.elementName().substr(0, 40)); // a name, not a whole crafted tag
+        return failure(SettingsFileStatus::NotSettingsFile,
+                       withTextsInBoth(texts::settingsFile::kOtherRoot, {{root, root}}));
     }
 
     SettingsFileResult result;
@@ -360,8 +362,7 @@ SettingsFileResult readSettingsDocument(Configuration& model, ConfigurationViews
     }
     if (result.missing.size() == kSections.size()) {
         result.status = SettingsFileStatus::NoSections;
-        result.reason = "its root element holds none of the sections PredefinedCombo, PredefinedMacro, PredefinedEmu, "
-                        "BackgroundLightSettings and CurrentSettings";
+        result.reason = ownedText(texts::settingsFile::kNoSectionsReason);
         return result;
     }
     // Enters the first element of a section that is there.
@@ -437,24 +438,18 @@ SettingsFileResult readSettingsDocument(Configuration& model, ConfigurationViews
 SettingsFileResult readSettingsFile(Configuration& model, ConfigurationViews& views, const std::filesystem::path& path) {
     XmlDocument doc;
     if (!doc.loadFile(path)) {
-        // The engine's result log is XML itself: its file_error entry carries the system's message.
+        // The engine's result log is XML itself: its file_error entry carries the error number.
         XmlDocument log;
         log.setText(doc.resultLog());
         log.findElement(u"file_error");
-        std::string reason = "Cannot read \"";
-        reason += path.string();
-        reason += "\": ";
-        reason += utf16ToUtf8(log.attribute(u"msg"));
-        return failure(SettingsFileStatus::CannotRead, std::move(reason));
+        const std::string number = utf16ToUtf8(log.attribute(u"n"));
+        int error = 0;
+        std::from_chars(number.data(), number.data() + number.size(), error);
+        return failure(SettingsFileStatus::CannotRead, fileReadFault(path, error));
     }
     SettingsFileResult result = readSettingsDocument(model, views, doc);
-    if (!result.ok()) {
-        std::string reason = "\"";
-        reason += path.string();
-        reason += "\" is not a settings file: ";
-        reason += result.reason;
-        result.reason = std::move(reason);
-    }
+    if (!result.ok())
+        result.reason = withTextsInBoth(texts::settingsFile::kNotSettingsFile, {{path.string(), path.string()}, result.reason});
     return result;
 }
 

@@ -40,6 +40,7 @@
 #include "base/atomic_file.h"
 #include "model/configuration.h"
 #include "model/configuration_views.h"
+#include "model/language.h"
 #include "xml/xml_document.h"
 
 #include <cstdint>
@@ -72,7 +73,7 @@ enum class SettingsFileStatus {
 
 struct SettingsFileResult {
     SettingsFileStatus status = SettingsFileStatus::Ok;
-    std::string reason; // one English line saying why, with the system's message; empty when Ok
+    TextByLanguage reason; // one line in each language saying why, with the system's reason; empty when Ok
     // After reading: the sections the file lacks (all of them with NoSections), and those it holds
     // more than once, in file order. A file the writer wrote has neither.
     std::vector<SettingsSection> missing;

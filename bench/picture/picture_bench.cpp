@@ -92,9 +92,9 @@ void drawn(benchmark::State& state, std::optional<res::PictureFormat> format) {
             bytes = static_cast<std::size_t>(image.sizeInBytes());
             continue;
         }
-        std::string why;
+        TextByLanguage why;
         const std::optional<QByteArray> file = res::encodeLayoutPicture(picture, *format, {}, why);
-        if (!file) state.SkipWithError(why.c_str());
+        if (!file) state.SkipWithError(why.english.c_str());
         bytes = file ? static_cast<std::size_t>(file->size()) : 0;
     }
     state.counters["kB"] = static_cast<double>(bytes) / 1000;

@@ -51,7 +51,7 @@ std::string drawLayout(const Configuration& configuration, const std::string& ou
     res::PictureFileOptions file;
     file.pngScale = options.scale;
     file.paper = options.letter ? res::PaperSize::Letter : res::PaperSize::A4;
-    return res::writeLayoutPicture(drawn, fromUtf8(out), *format, file);
+    return res::writeLayoutPicture(drawn, fromUtf8(out), *format, file).in(language);
 }
 
 } // namespace zelvik::cli

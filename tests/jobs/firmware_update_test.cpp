@@ -4,6 +4,7 @@
 
 #include "hwi/simulated/simulated_keyboard.h"
 #include "jobs/verification.h"
+#include "model/file_fault.h"
 #include "model/texts.h"
 #include "tests/jobs/jobs_test_support.h"
 
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -51,10 +53,10 @@ protected:
         plan.backupFolder = dir / "backups";
         plan.returnTimeLimit = std::chrono::milliseconds(0); // the keyboard is back at once, or never
         plan.pollInterval = std::chrono::milliseconds(0);
-        plan.saveBackup = [this](const Configuration& backup, const fs::path& path) -> std::string {
+        plan.saveBackup = [this](const Configuration& backup, const fs::path& path) -> TextByLanguage {
             saved = backup;
             std::ofstream file(path);
-            return file ? "" : "cannot write " + path.string();
+            return file ? TextByLanguage() : fileReadFault(path, errno);
         };
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -105,14 +107,15 @@ TEST_F(FirmwareUpdateTest, EachOutcomeIsToldInBothLanguages) {
          {"键盘中可能只有部分固件", "再次下载固件", "已备份在："}},
         {"backup not writable",
          [](SimulatedKeyboard&, FirmwareUpdatePlan& p) {
-             p.saveBackup = [](const Configuration&, const fs::path&) { return std::string("No space left on device"); };
+             p.saveBackup = [](const Configuration&, const fs::path&) { return systemErrorText(ENOSPC); };
          },
          UpdateOutcome::BackupNotWritten, false, false,
          {"The backup could not be saved (No space left on device), so the firmware was not downloaded"},
-         {"无法保存备份（No space left on device），固件没有下载"}},
+         {"无法保存备份（设备上没有空间），固件没有下载"}},
         {"backup folder not creatable",
          [this](SimulatedKeyboard&, FirmwareUpdatePlan& p) { p.backupFolder = dir / "fw.hex" / "backups"; },
-         UpdateOutcome::BackupNotWritten, false, false, {"so the firmware was not downloaded"}, {"固件没有下载"}},
+         UpdateOutcome::BackupNotWritten, false, false, {"backups: Not a directory), so the firmware was not downloaded"},
+         {"backups：不是目录），固件没有下载"}},
         {"keyboard not readable", [](SimulatedKeyboard& k, FirmwareUpdatePlan&) { k.failRead(1); },
          UpdateOutcome::BackupNotRead, false, false, {"no backup of your keys and colours was made"}, {"未能备份"}},
     };

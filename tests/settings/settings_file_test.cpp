@@ -479,23 +479,28 @@ TEST(SettingsFile, AFileThatIsNoSettingsFileChangesNothing) {
         std::string bytes;
         SettingsFileStatus status;
         const char* reason;
+        const char* chinese; // the same in Chinese
     };
     writeBytes(dir / "foreign.xml", kDeclaration + "<Other><PredefinedCombo><List/></PredefinedCombo></Other>");
     writeBytes(dir / "empty.pro", "");
     writeBytes(dir / "binary.pro", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
     const Case cases[] = {
-        {"foreign.xml", "", SettingsFileStatus::NotSettingsFile, "its root element is \"Other\", not \"Zelvik\""},
-        {"empty.pro", "", SettingsFileStatus::NotSettingsFile, "it holds no element"},
-        {"binary.pro", "", SettingsFileStatus::NotSettingsFile, "it holds no element"},
-        {"missing.pro", "", SettingsFileStatus::CannotRead, "No such file or directory"},
-        {"", "", SettingsFileStatus::CannotRead, "Is a directory"},
+        {"foreign.xml", "", SettingsFileStatus::NotSettingsFile,
+         "foreign.xml\" is not a settings file: its root element is \"Other\", not \"Zelvik\"",
+         "foreign.xml”不是设置文件：其根元素是“Other”，而不是“Zelvik”"},
+        {"empty.pro", "", SettingsFileStatus::NotSettingsFile, "it holds no element", "其中没有任何元素"},
+        {"binary.pro", "", SettingsFileStatus::NotSettingsFile, "it holds no element", "其中没有任何元素"},
+        {"missing.pro", "", SettingsFileStatus::CannotRead, "missing.pro\": No such file or directory",
+         "missing.pro”：没有那个文件或目录"},
+        {"", "", SettingsFileStatus::CannotRead, "Is a directory", "是一个目录"},
     };
     for (const Case& c : cases) {
         Configuration m = sample();
         ConfigurationViews v = sampleViews();
         const SettingsFileResult r = readSettingsFile(m, v, dir / c.name);
         EXPECT_EQ(r.status, c.status) << c.name;
-        EXPECT_NE(r.reason.find(c.reason), std::string::npos) << c.name << ": " << r.reason;
+        EXPECT_NE(r.reason.english.find(c.reason), std::string::npos) << c.name << ": " << r.reason.english;
+        EXPECT_NE(r.reason.chinese.find(c.chinese), std::string::npos) << c.name << ": " << r.reason.chinese;
         expectSameConfiguration(m, v, sample(), sampleViews());
     }
 }
@@ -553,7 +558,8 @@ long diskFullAfter4096(int fd, const void* data, std::size_t size) {
 TEST_F(SaveFailure, FullDisk) {
     const SettingsFileResult r = writeSettingsFile(sample(), sampleViews(), dir / "old.pro", diskFullAfter4096);
     EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
-    EXPECT_NE(r.reason.find("No space left on device"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.english.find("No space left on device"), std::string::npos) << r.reason.english;
+    EXPECT_NE(r.reason.chinese.find("old.pro”：设备上没有空间"), std::string::npos) << r.reason.chinese;
     expectOldFileIntact();
 }
 
@@ -561,7 +567,10 @@ TEST_F(SaveFailure, FolderThatIsAFile) {
     // Root ignores permission bits; a "folder" that is a file stops everyone.
     const SettingsFileResult r = writeSettingsFile(sample(), sampleViews(), dir / "old.pro" / "new.pro");
     EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
-    EXPECT_NE(r.reason.find("Not a directory"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.english.find("Cannot create a file in the folder"), std::string::npos) << r.reason.english;
+    EXPECT_NE(r.reason.english.find("Not a directory"), std::string::npos) << r.reason.english;
+    EXPECT_NE(r.reason.chinese.find("无法在文件夹"), std::string::npos) << r.reason.chinese;
+    EXPECT_NE(r.reason.chinese.find("不是目录"), std::string::npos) << r.reason.chinese;
     expectOldFileIntact();
 }
 
@@ -571,7 +580,7 @@ TEST_F(SaveFailure, ReadOnlyFolder) {
     const SettingsFileResult r = writeSettingsFile(sample(), sampleViews(), dir / "old.pro");
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
-    EXPECT_NE(r.reason.find("Permission denied"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.english.find("Permission denied"), std::string::npos) << r.reason.english;
     expectOldFileIntact();
 }
 
@@ -579,7 +588,7 @@ TEST_F(SaveFailure, TargetIsAFolder) {
     fs::create_directory(dir / "folder.pro");
     const SettingsFileResult r = writeSettingsFile(sample(), sampleViews(), dir / "folder.pro");
     EXPECT_EQ(r.status, SettingsFileStatus::CannotWrite);
-    EXPECT_NE(r.reason.find("Is a directory"), std::string::npos) << r.reason;
+    EXPECT_NE(r.reason.english.find("Is a directory"), std::string::npos) << r.reason.english;
     EXPECT_TRUE(fs::is_directory(dir / "folder.pro"));
     fs::remove(dir / "folder.pro");
     expectOldFileIntact();

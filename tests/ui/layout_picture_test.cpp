@@ -161,7 +161,7 @@ TEST_P(LayoutPictureFiles, DrawnInEachFormat) {
         // SVG: text stays text; every assigned key's words are on its cap, or its number is and the
         // legend holds what it does; a macro's and an emulation's steps are in the legend.
         const QString svg = path(name + ".svg");
-        ASSERT_EQ(res::writeLayoutPicture(picture, svg, res::PictureFormat::Svg), "");
+        ASSERT_EQ(res::writeLayoutPicture(picture, svg, res::PictureFormat::Svg).english, "");
         const std::string text = svgText(svg);
         int assigned = 0;
         for (int layer = 0; layer < kLayerCount; ++layer) {
@@ -191,7 +191,7 @@ TEST_P(LayoutPictureFiles, DrawnInEachFormat) {
         // PNG at scale 1 and 2: the picture's size in pixels, on its ground.
         for (int scale : {1, 2}) {
             const QString png = path(name + "." + std::to_string(scale) + "x.png");
-            ASSERT_EQ(res::writeLayoutPicture(picture, png, res::PictureFormat::Png, {.pngScale = qreal(scale)}), "");
+            ASSERT_EQ(res::writeLayoutPicture(picture, png, res::PictureFormat::Png, {.pngScale = qreal(scale)}).english, "");
             const QImage image(png);
             EXPECT_EQ(image.width(), static_cast<int>(std::ceil(picture.size().width() * scale)));
             EXPECT_EQ(image.height(), static_cast<int>(std::ceil(picture.size().height() * scale)));
@@ -200,7 +200,7 @@ TEST_P(LayoutPictureFiles, DrawnInEachFormat) {
 
         // PDF: a page per layer and the legend's; every font embedded, one for Chinese where it holds any.
         const QString pdf = path(name + ".pdf");
-        ASSERT_EQ(res::writeLayoutPicture(picture, pdf, res::PictureFormat::Pdf), "");
+        ASSERT_EQ(res::writeLayoutPicture(picture, pdf, res::PictureFormat::Pdf).english, "");
         if (!havePoppler()) continue;
         const std::string info = output("pdfinfo '" + pdf.toStdString() + "'");
         EXPECT_NE(info.find("Pages:           " +
@@ -263,7 +263,7 @@ TEST(LayoutPicture, KeysThatDoTheSameShareALegendEntry) {
     EXPECT_EQ(picture.legendNumber({30, 0}), 1);
     EXPECT_EQ(picture.legendNumber({2, 1}), 1);
     const fs::path svg = fs::temp_directory_path() / ("zelvik-picture-shared-" + std::to_string(getpid()) + ".svg");
-    ASSERT_EQ(res::writeLayoutPicture(picture, QString::fromStdString(svg.string()), res::PictureFormat::Svg), "");
+    ASSERT_EQ(res::writeLayoutPicture(picture, QString::fromStdString(svg.string()), res::PictureFormat::Svg).english, "");
     EXPECT_NE(svgText(QString::fromStdString(svg.string())).find(withoutBlanks("F1, LevelUp; W, LevelUp; F1, LevelDn: Macro")),
               std::string::npos);
     fs::remove(svg);
@@ -294,14 +294,16 @@ TEST(LayoutPicture, FormatsByNameAndAFailedWriteLeavesTheFile) {
     EXPECT_EQ(res::pictureFormatOf("pdf"), std::nullopt);
 
     const res::LayoutPicture picture(Configuration(), {});
-    EXPECT_NE(res::writeLayoutPicture(picture, "/nonexistent-folder/a.svg", res::PictureFormat::Svg), "");
+    const TextByLanguage why = res::writeLayoutPicture(picture, "/nonexistent-folder/a.svg", res::PictureFormat::Svg);
+    EXPECT_EQ(why.english, "Cannot create a file in the folder \"/nonexistent-folder\": No such file or directory");
+    EXPECT_EQ(why.chinese, "无法在文件夹“/nonexistent-folder”中创建文件：没有那个文件或目录");
     const fs::path dir = fs::temp_directory_path() / ("zelvik-picture-ro-" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path kept = dir / "kept.png";
     { std::FILE* f = std::fopen(kept.c_str(), "w"); std::fputs("old", f); std::fclose(f); }
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     if (access(dir.c_str(), W_OK) != 0) { // root writes anyway
-        EXPECT_NE(res::writeLayoutPicture(picture, QString::fromStdString(kept.string()), res::PictureFormat::Png), "");
+        EXPECT_NE(res::writeLayoutPicture(picture, QString::fromStdString(kept.string()), res::PictureFormat::Png).english, "");
         EXPECT_EQ(fs::file_size(kept), 3u);
     }
     fs::permissions(dir, fs::perms::owner_all);

@@ -49,18 +49,21 @@ protected:
             return chosenFile;
         };
         services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
-        services.saveSettings = [this](const Configuration& m, const ConfigurationViews& v, const std::string&,
-                                       std::string& reason) {
+        services.saveSettings = [this](const Configuration& m, const ConfigurationViews& v, const std::string&) {
             stored = std::make_unique<Configuration>(m);
             storedViews = v;
-            reason = "disk full";
-            return saveWorks;
+            SettingsFileResult result;
+            if (!saveWorks) {
+                result.status = SettingsFileStatus::CannotWrite;
+                result.reason = {"磁盘已满", "disk full"};
+            }
+            return result;
         };
         services.loadSettings = [this](Configuration& m, ConfigurationViews& v, const std::string&) {
             SettingsFileResult result;
             if (!stored) {
                 result.status = SettingsFileStatus::NotSettingsFile;
-                result.reason = "not a settings file";
+                result.reason = {"不是设置文件", "not a settings file"};
                 return result;
             }
             m = *stored;
@@ -315,7 +318,7 @@ TEST_F(MainWindowTest, SaveAndOpenGoThroughTheFileChoiceAndReportFailures) {
     saveWorks = false;
     click(&w, buttonPoint(tables::mainid::Save));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("disk full"));
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8("磁盘已满"))) << "in the window's language: " << messages[0].toStdString();
 
     // Cancelled choices change nothing.
     chosenFile.clear();
@@ -494,7 +497,7 @@ TEST_F(MainWindowTest, SavingBeforeTheEndMustSucceedForTheProgramToEnd) {
     click(&w, buttonPoint(tables::mainid::Exit));
     EXPECT_FALSE(ended);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("disk full"));
+    EXPECT_TRUE(messages[0].contains("disk full")) << "in the window's language: " << messages[0].toStdString();
     EXPECT_TRUE(w.isVisible());
 
     saveWorks = true;

@@ -289,7 +289,8 @@ TEST_F(PreferencesTest, OpeningAnIncompleteFileTellsWhatItLacks) {
         << messages[1].toStdString();
     EXPECT_EQ(preferences->recentFiles(), QStringList{dir.filePath("part.pro")}) << "only what was read";
     EXPECT_FALSE(w->openSettingsFile(dir.filePath("gone.pro")));
-    EXPECT_TRUE(messages[2].contains("No such file or directory")) << messages[2].toStdString();
+    EXPECT_EQ(messages[2], QString::fromUtf8("打开设置文件失败：无法读取“") + dir.filePath("gone.pro") +
+                               QString::fromUtf8("”：没有那个文件或目录"));
 }
 
 } // namespace

@@ -151,11 +151,8 @@ DialogServices DialogServices::standard() {
     };
     s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-    s.saveSettings = [](const Configuration& configuration, const ConfigurationViews& views, const std::string& path,
-                        std::string& reason) {
-        const SettingsFileResult result = writeSettingsFile(configuration, views, std::filesystem::path(path));
-        reason = result.reason;
-        return result.ok();
+    s.saveSettings = [](const Configuration& configuration, const ConfigurationViews& views, const std::string& path) {
+        return writeSettingsFile(configuration, views, std::filesystem::path(path));
     };
     s.loadSettings = [](Configuration& configuration, ConfigurationViews& views, const std::string& path) {
         return readSettingsFile(configuration, views, std::filesystem::path(path));

@@ -91,9 +91,10 @@ struct DialogServices {
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
 
-    // Saves a configuration with its lists' views to a settings file; false with a reason on failure.
-    std::function<bool(const Configuration& configuration, const ConfigurationViews& views, const std::string& path,
-                       std::string& reason)>
+    // Saves a configuration with its lists' views to a settings file: the writer's result
+    // (settings/settings_file.h), with the reason in both languages on failure.
+    std::function<SettingsFileResult(const Configuration& configuration, const ConfigurationViews& views,
+                                     const std::string& path)>
         saveSettings;
     // Loads a settings file into a configuration and its views: the reader's result
     // (settings/settings_file.h), with the sections the file lacks; on failure both are unchanged.

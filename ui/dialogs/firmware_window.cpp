@@ -7,6 +7,7 @@
 #include "jobs/key_vectors.h"
 #include "model/texts.h"
 #include "res/qt_rect.h"
+#include "settings/settings_file.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/device_message.h"
 #include "ui/skin/skin_style.h"
@@ -170,10 +171,9 @@ bool FirmwareWindow::offerToSave() {
     case SaveOffer::Save: {
         const QString file =
             services_.chooseSettingsFile ? services_.chooseSettingsFile(this, true) : QString();
-        if (file.isEmpty()) return false;
-        std::string reason = "not available";
-        if (!services_.saveSettings || !services_.saveSettings(configuration_, views_, file.toStdString(), reason)) {
-            warn(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
+        if (file.isEmpty() || !services_.saveSettings) return false;
+        if (const SettingsFileResult saved = services_.saveSettings(configuration_, views_, file.toStdString()); !saved.ok()) {
+            warn(text(texts::device::kSaveFailed) + QString::fromStdString(saved.reason.in(language())));
             return false;
         }
         savedSettings_ = true;
@@ -196,13 +196,14 @@ void FirmwareWindow::startDownload() {
     plan.image = toPath(path_);
     plan.returnTimeLimit = services_.firmwareReturnLimit;
     plan.backupFolder = services_.backupFolder;
-    plan.saveBackup = [save = services_.saveSettings](const Configuration& backup, const std::filesystem::path& path) {
-        std::string reason = "not available";
-        // The backup's sequences shown as Read All shows them.
-        ConfigurationViews views;
-        showReadBack(backup, views);
-        return save && save(backup, views, path.string(), reason) ? std::string() : reason;
-    };
+    if (services_.saveSettings) {
+        plan.saveBackup = [save = services_.saveSettings](const Configuration& backup, const std::filesystem::path& path) {
+            // The backup's sequences shown as Read All shows them.
+            ConfigurationViews views;
+            showReadBack(backup, views);
+            return save(backup, views, path.string()).reason;
+        };
+    }
     const bool started = session_.startTask(
         DeviceJob::UpdateFirmware,
         [result, plan](Keyboard& keyboard, JobTarget* progress) {

@@ -161,8 +161,8 @@ bool LayoutPictureWindow::exportPicture() {
     res::PictureFileOptions file;
     file.pngScale = choices_.pngScale;
     file.paper = choices_.letter ? res::PaperSize::Letter : res::PaperSize::A4;
-    if (const std::string why = res::writeLayoutPicture(*picture_, path, *format, file); !why.empty()) {
-        const QString told = text(words::kExportFailed) + toQString(why);
+    if (const TextByLanguage why = res::writeLayoutPicture(*picture_, path, *format, file); !why.english.empty()) {
+        const QString told = text(words::kExportFailed) + toQString(why.in(language_));
         status_->setText(told);
         if (services_.report) services_.report(this, MessageKind::Warning, text(words::kExportTitle), told);
         return false;

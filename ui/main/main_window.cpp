@@ -117,7 +117,7 @@ void MainWindow::compareWithFile() {
     const SettingsFileResult result = services_.loadSettings(other, otherViews, path.toStdString());
     if (!result.ok()) {
         const std::string why = result.status == SettingsFileStatus::NoSections ? describeSettingsSections(result, language())
-                                                                                : result.reason;
+                                                                                : result.reason.in(language());
         say(text(texts::device::kOpenFailed) + QString::fromStdString(why));
         return;
     }
@@ -718,9 +718,9 @@ bool MainWindow::useSettingsFile(bool save) {
 }
 
 bool MainWindow::saveSettingsFile(const QString& path) {
-    std::string reason = "not available";
-    if (!services_.saveSettings || !services_.saveSettings(configuration_, views_, path.toStdString(), reason)) {
-        say(text(texts::device::kSaveFailed) + QString::fromStdString(reason));
+    if (!services_.saveSettings) return false;
+    if (const SettingsFileResult saved = services_.saveSettings(configuration_, views_, path.toStdString()); !saved.ok()) {
+        say(text(texts::device::kSaveFailed) + QString::fromStdString(saved.reason.in(language())));
         return false;
     }
     rememberSaved();
@@ -737,7 +737,7 @@ bool MainWindow::openSettingsFile(const QString& path) {
     if (!result.ok()) {
         // A file with the right root but nothing to read is told in the window's language.
         const std::string why = result.status == SettingsFileStatus::NoSections ? describeSettingsSections(result, language())
-                                                                                : result.reason;
+                                                                                : result.reason.in(language());
         say(text(texts::device::kOpenFailed) + QString::fromStdString(why));
         redraw();
         return false;
