@@ -441,7 +441,7 @@ int Session::importJson() {
     if (!file || file.bad() || std::filesystem::is_directory(in))
         return fileError(in, std::string(text(texts::json::kCannotRead)) + systemErrorText(errno ? errno : EISDIR).in(options_.language));
     const JsonImportResult imported = configurationFromJson(content.str(), configuration_, views_);
-    if (!imported.ok()) return fileError(in, std::string(text(texts::json::kRefused)) + imported.message());
+    if (!imported.ok()) return fileError(in, std::string(text(texts::json::kRefused)) + imported.message(options_.language));
     const SettingsFileResult saved = writeSettingsFile(configuration_, views_, out);
     return saved.ok() ? kExitOk : fileError(out, saved.reason);
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const zelvik::JsonImportResult result =
         zelvik::configurationFromJson(std::string_view(reinterpret_cast<const char*>(data), size), model, views);
     if (!result.ok()) {
-        if (!result.path.starts_with("$") || result.problem.empty()) __builtin_trap(); // every refusal named
+        if (!result.path.starts_with("$") || result.problem.english.empty() || result.problem.chinese.empty()) __builtin_trap(); // every refusal named
         if (!(model == before) || !(views == zelvik::ConfigurationViews())) __builtin_trap(); // and nothing taken
         return 0;
     }

@@ -3,19 +3,8 @@
 #include "model/texts.h"
 
 #include <system_error>
-#include <vector>
 
 namespace zelvik {
-
-TextByLanguage withTextsInBoth(const BilingualText& text, std::initializer_list<TextByLanguage> values) {
-    TextByLanguage filled;
-    for (const std::string_view language : {kLanguageChinese, kLanguageEnglish}) {
-        std::vector<std::string_view> in;
-        for (const TextByLanguage& value : values) in.push_back(value.in(language));
-        filled.in(language) = withTexts(text.in(language), in);
-    }
-    return filled;
-}
 
 TextByLanguage systemErrorText(int error) {
     const std::string words = std::error_code(error, std::generic_category()).message();
@@ -24,14 +13,8 @@ TextByLanguage systemErrorText(int error) {
     return {words, words};
 }
 
-namespace {
-
-TextByLanguage both(const std::filesystem::path& path) { return {path.string(), path.string()}; }
-
-} // namespace
-
 TextByLanguage fileReadFault(const std::filesystem::path& path, int error) {
-    return withTextsInBoth(texts::file::kCannotRead, {both(path), systemErrorText(error)});
+    return withTextsInBoth(texts::file::kCannotRead, {inBoth(path.string()), systemErrorText(error)});
 }
 
 TextByLanguage fileWriteFault(const FileWriteResult& result) {
@@ -39,11 +22,11 @@ TextByLanguage fileWriteFault(const FileWriteResult& result) {
     const BilingualText& text = result.step == FileWriteStep::CreateInFolder ? texts::file::kCannotCreateIn
                                 : result.step == FileWriteStep::Replace      ? texts::file::kCannotReplace
                                                                              : texts::file::kCannotWrite;
-    return withTextsInBoth(text, {both(result.where), systemErrorText(result.error)});
+    return withTextsInBoth(text, {inBoth(result.where.string()), systemErrorText(result.error)});
 }
 
 TextByLanguage folderFault(const std::filesystem::path& folder, int error) {
-    return withTextsInBoth(texts::file::kCannotMakeFolder, {both(folder), systemErrorText(error)});
+    return withTextsInBoth(texts::file::kCannotMakeFolder, {inBoth(folder.string()), systemErrorText(error)});
 }
 
 } // namespace zelvik

@@ -23,7 +23,4 @@ TextByLanguage fileWriteFault(const FileWriteResult& result);
 // "FOLDER: reason", for a folder that could not be made.
 TextByLanguage folderFault(const std::filesystem::path& folder, int error);
 
-// Each language of `text` filled with that language of each value (see withTexts).
-TextByLanguage withTextsInBoth(const BilingualText& text, std::initializer_list<TextByLanguage> values);
-
 } // namespace zelvik

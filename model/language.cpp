@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace zelvik {
 
@@ -38,6 +39,16 @@ std::string withTexts(std::string_view text, std::span<const std::string_view> v
         out += text[i];
     }
     return out;
+}
+
+TextByLanguage withTextsInBoth(const BilingualText& text, std::initializer_list<TextByLanguage> values) {
+    TextByLanguage filled;
+    for (const std::string_view language : {kLanguageChinese, kLanguageEnglish}) {
+        std::vector<std::string_view> in;
+        for (const TextByLanguage& value : values) in.push_back(value.in(language));
+        filled.in(language) = withTexts(text.in(language), in);
+    }
+    return filled;
 }
 
 std::string normaliseLanguage(std::string_view name) {

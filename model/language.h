@@ -48,6 +48,13 @@ std::string withNumbers(std::string_view text, std::initializer_list<long long> 
 std::string withTexts(std::string_view text, std::initializer_list<std::string_view> values);
 std::string withTexts(std::string_view text, std::span<const std::string_view> values);
 
+// Each language of `text` filled with that language of each value, as withTexts fills: a message
+// made once and told later in whichever language the user has then.
+TextByLanguage withTextsInBoth(const BilingualText& text, std::initializer_list<TextByLanguage> values);
+
+// A value that reads the same in both languages: a path, a number, a name from a file.
+inline TextByLanguage inBoth(std::string text) { return {text, text}; }
+
 // "zh-CN" or "en-US" for a language name given on the command line ("zh-CN", "zh", "en-US",
 // "en", any case); empty for anything else.
 std::string normaliseLanguage(std::string_view name);

@@ -582,6 +582,44 @@ namespace json {
 // Before the JSON path and what is wrong there: the whole text is refused.
 inline constexpr BilingualText kRefused{"JSON 有误，未写入任何文件：", "the JSON is refused, nothing was written: "};
 inline constexpr BilingualText kCannotRead{"无法读取：", "cannot be read: "};
+// What is wrong at a JSON path (after kRefused and the path). A value from the text (%1 and the
+// like) is shown as JSON; member names are the JSON's own.
+inline constexpr BilingualText kSyntax{"语法有误：%1", "%1"}; // %1: the parser's own words
+inline constexpr BilingualText kNestedTooDeep{"嵌套超过 %1 层", "nested deeper than %1 levels"};
+inline constexpr BilingualText kMemberTwice{"该成员出现了两次", "the member is given twice"};
+inline constexpr BilingualText kNotFormat{"不是 %1", "is not %1"};
+inline constexpr BilingualText kNotVersion{"版本 %1 不是本程序读取的版本（%2）", "version %1 is not the one this program reads (%2)"};
+// %1: what the value is, %2: what it should be (the names below).
+inline constexpr BilingualText kWrongType{"是%1，而不是%2", "is %1, not %2"};
+inline constexpr BilingualText kNull{"null", "null"};
+inline constexpr BilingualText kObject{"对象", "an object"};
+inline constexpr BilingualText kArray{"数组", "an array"};
+inline constexpr BilingualText kString{"字符串", "a string"};
+inline constexpr BilingualText kBoolean{"布尔值", "a boolean"};
+inline constexpr BilingualText kFraction{"带小数的数", "a number with a fraction"};
+inline constexpr BilingualText kNumber{"数", "a number"};
+inline constexpr BilingualText kWholeNumber{"整数", "a whole number"};
+inline constexpr BilingualText kTrueOrFalse{"true 或 false", "true or false"};
+inline constexpr BilingualText kStringOrObject{"字符串或对象", "a string or an object"};
+inline constexpr BilingualText kUnknownMember{"未知成员 %1", "unknown member %1"};
+inline constexpr BilingualText kLacksMember{"缺少成员 %1", "lacks the member %1"};
+inline constexpr BilingualText kBeyondField{"%1 超出设置文件字段的范围（-2147483648..2147483647）",
+                                            "%1 lies beyond the settings file's field (-2147483648..2147483647)"};
+inline constexpr BilingualText kNotWhole{"%1 不是整数", "%1 is not a whole number"};
+inline constexpr BilingualText kNotInRange{"%1 不在 %2..%3 之中", "%1 is not one of %2..%3"};
+// %1: the member ("kind", "light"), %2: the value, %3: the names it may take.
+inline constexpr BilingualText kUnknownName{"%1 的值 %2 未知（可为 %3）", "unknown %1 %2 (one of %3)"};
+inline constexpr BilingualText kKeyTwice{"第 %2 层的按键 %1 出现了两次", "key %1 on layer %2 is given twice"};
+inline constexpr BilingualText kLacksSlotOrLabel{"缺少成员 \"slot\" 或 \"label\"", "lacks the member \"slot\" or \"label\""};
+inline constexpr BilingualText kNotLabelOf{"%1 不是按键位置 %2 的标签（%3）", "%1 is not the label of slot %2 (%3)"};
+inline constexpr BilingualText kNoLabel{"没有按键的标签是 %1", "no key has the label %1"};
+inline constexpr BilingualText kSeveralLabels{"有多个按键的标签是 %1：请给出 \"slot\"", "several keys have the label %1: give \"slot\""};
+inline constexpr BilingualText kNotNameOf{"%1 不是代码 %2 的名称", "%1 is not the name of code %2"};
+inline constexpr BilingualText kNotNameOfNamed{"%1 不是代码 %2 的名称（%3）", "%1 is not the name of code %2 (%3)"};
+inline constexpr BilingualText kNoCodeName{"没有代码的名称是 %1", "no code has the name %1"};
+inline constexpr BilingualText kAreaTwice{"区域 %1 出现了两次", "area %1 is given twice"};
+inline constexpr BilingualText kListsTooDeep{"列表嵌套超过 %1 层", "lists nest deeper than %1 levels"};
+inline constexpr BilingualText kTooManyItems{"项数超过 %1", "holds more than %1 items"};
 } // namespace json
 // ---- Comparing configurations: zelvikctl diff, and Compare in the main window ----
 namespace compare {

@@ -346,7 +346,7 @@ SettingsFileResult readSettingsDocument(Configuration& model, ConfigurationViews
     if (doc.elementName() != kRoot) {
         const std::string root = utf16ToUtf8(doc.elementName().substr(0, 40)); // a name, not a whole crafted tag
         return failure(SettingsFileStatus::NotSettingsFile,
-                       withTextsInBoth(texts::settingsFile::kOtherRoot, {{root, root}}));
+                       withTextsInBoth(texts::settingsFile::kOtherRoot, {inBoth(root)}));
     }
 
     SettingsFileResult result;
@@ -449,7 +449,7 @@ SettingsFileResult readSettingsFile(Configuration& model, ConfigurationViews& vi
     }
     SettingsFileResult result = readSettingsDocument(model, views, doc);
     if (!result.ok())
-        result.reason = withTextsInBoth(texts::settingsFile::kNotSettingsFile, {{path.string(), path.string()}, result.reason});
+        result.reason = withTextsInBoth(texts::settingsFile::kNotSettingsFile, {inBoth(path.string()), result.reason});
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/settings_json.h"
 
 #include "model/function_catalogue.h"
+#include "model/texts.h"
 #include "settings/settings_file.h"
 
 #include <nlohmann/json.hpp>
@@ -82,27 +83,38 @@ bool usesCode(AssignmentKind kind) {
 
 struct Fault {
     std::string path;
-    std::string problem;
+    TextByLanguage problem;
 };
 
-[[noreturn]] void fail(const std::string& path, std::string problem) { throw Fault{path, std::move(problem)}; }
+namespace words = texts::json;
 
-std::string inQuotes(std::string_view s) {
-    // Enough of the text to recognise it, escaped as JSON so that the message stays one line.
-    const std::string shown(s.substr(0, 60));
-    return Json(shown).dump(-1, ' ', false, Json::error_handler_t::replace) + (s.size() > 60 ? "..." : "");
+[[noreturn]] void fail(const std::string& path, const BilingualText& problem, std::initializer_list<TextByLanguage> values = {}) {
+    throw Fault{path, withTextsInBoth(problem, values)};
 }
 
-std::string_view typeName(const Json& value) {
+TextByLanguage number(long long n) { return inBoth(std::to_string(n)); }
+
+TextByLanguage inQuotes(std::string_view s) {
+    // Enough of the text to recognise it, escaped as JSON so that the message stays one line.
+    const std::string shown(s.substr(0, 60));
+    return inBoth(Json(shown).dump(-1, ' ', false, Json::error_handler_t::replace) + (s.size() > 60 ? "..." : ""));
+}
+
+const BilingualText& typeName(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_float: return "a number with a fraction";
-    default: return "a number";
+    case Json::value_t::null: return words::kNull;
+    case Json::value_t::object: return words::kObject;
+    case Json::value_t::array: return words::kArray;
+    case Json::value_t::string: return words::kString;
+    case Json::value_t::boolean: return words::kBoolean;
+    case Json::value_t::number_float: return words::kFraction;
+    default: return words::kNumber;
     }
+}
+
+// "is an array, not an object".
+[[noreturn]] void failType(const std::string& path, const Json& value, const BilingualText& expected) {
+    fail(path, words::kWrongType, {ownedText(typeName(value)), ownedText(expected)});
 }
 
 // The member names of one object the text gives, checked for repeats while parsing.
@@ -139,7 +151,7 @@ Json parseStrict(std::string_view text) {
         case E::object_start:
         case E::array_start:
             elementStarts();
-            if (depth >= kMaxJsonDepth) fail(pathOf(open), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+            if (depth >= kMaxJsonDepth) fail(pathOf(open), words::kNestedTooDeep, {number(kMaxJsonDepth)});
             open.push_back(OpenValue{event == E::array_start, -1, {}, {}});
             break;
         case E::object_end:
@@ -147,7 +159,7 @@ Json parseStrict(std::string_view text) {
         case E::key: {
             const std::string& key = parsed.get_ref<const std::string&>();
             open.back().key = key;
-            if (!open.back().keys.insert(key).second) fail(pathOf(open), "the member is given twice");
+            if (!open.back().keys.insert(key).second) fail(pathOf(open), words::kMemberTwice);
             break;
         }
         case E::value: elementStarts(); break;
@@ -162,7 +174,7 @@ Json parseStrict(std::string_view text) {
         // "[json.exception.parse_error.101] parse error at line 1, column 2: ..." without the tag.
         if (const size_t tag = what.find("] "); what.starts_with("[json.exception") && tag != std::string::npos)
             what.erase(0, tag + 2);
-        fail(pathOf(open), what);
+        fail(pathOf(open), words::kSyntax, {inBoth(what)});
     }
 }
 
@@ -172,11 +184,10 @@ public:
         const std::string root = "$";
         expectObject(json, root, {"$schema", "format", "version", "keys", "backlight", "predefined"});
         if (json.contains("format") && (!json["format"].is_string() || json["format"].get_ref<const std::string&>() != kJsonFormatName))
-            fail(root + ".format", "is not " + inQuotes(kJsonFormatName));
+            fail(root + ".format", words::kNotFormat, {inQuotes(kJsonFormatName)});
         const int32_t version = integer(member(json, root, "version"), root + ".version");
         if (version != kJsonFormatVersion)
-            fail(root + ".version", "version " + std::to_string(version) + " is not the one this program reads (" +
-                                        std::to_string(kJsonFormatVersion) + ")");
+            fail(root + ".version", words::kNotVersion, {number(version), number(kJsonFormatVersion)});
         keys(member(json, root, "keys"), root + ".keys", out, views);
         backlight(member(json, root, "backlight"), root + ".backlight", out);
 
@@ -191,22 +202,22 @@ public:
 
 private:
     static void expectObject(const Json& json, const std::string& path, std::initializer_list<std::string_view> members) {
-        if (!json.is_object()) fail(path, "is " + std::string(typeName(json)) + ", not an object");
+        if (!json.is_object()) failType(path, json, words::kObject);
         for (const auto& [key, value] : json.items()) {
             bool known = false;
             for (std::string_view m : members) known = known || key == m;
-            if (!known) fail(path, "unknown member " + inQuotes(key));
+            if (!known) fail(path, words::kUnknownMember, {inQuotes(key)});
         }
     }
 
     static const Json& member(const Json& json, const std::string& path, const char* name) {
         const auto it = json.find(name);
-        if (it == json.end()) fail(path, std::string("lacks the member \"") + name + "\"");
+        if (it == json.end()) fail(path, words::kLacksMember, {inBoth("\"" + std::string(name) + "\"")});
         return *it;
     }
 
     static void expectArray(const Json& json, const std::string& path) {
-        if (!json.is_array()) fail(path, "is " + std::string(typeName(json)) + ", not an array");
+        if (!json.is_array()) failType(path, json, words::kArray);
     }
 
     // An integer the settings file can hold: its numbers are 32-bit.
@@ -220,16 +231,16 @@ private:
                 if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
                     return static_cast<int32_t>(v);
             }
-            fail(path, json.dump() + " lies beyond the settings file's field (-2147483648..2147483647)");
+            fail(path, words::kBeyondField, {inBoth(json.dump())});
         }
-        if (json.is_number_float()) fail(path, json.dump() + " is not a whole number");
-        fail(path, "is " + std::string(typeName(json)) + ", not a whole number");
+        if (json.is_number_float()) fail(path, words::kNotWhole, {inBoth(json.dump())});
+        failType(path, json, words::kWholeNumber);
     }
 
     static int32_t integerIn(const Json& json, const std::string& path, int32_t least, int32_t most) {
         const int32_t v = integer(json, path);
         if (v < least || v > most)
-            fail(path, std::to_string(v) + " is not one of " + std::to_string(least) + ".." + std::to_string(most));
+            fail(path, words::kNotInRange, {number(v), number(least), number(most)});
         return v;
     }
 
@@ -243,7 +254,7 @@ private:
                 if (s == names[i]) return static_cast<int32_t>(i);
             std::string known;
             for (std::string_view n : names) known += (known.empty() ? "" : ", ") + std::string(n);
-            fail(path, "unknown " + std::string(what) + " " + inQuotes(s) + " (one of " + known + ")");
+            fail(path, words::kUnknownName, {inBoth(std::string(what)), inQuotes(s), inBoth(known)});
         }
         return integer(json, path);
     }
@@ -258,7 +269,7 @@ private:
             const int slot = slotOf(key, p);
             const int layer = integerIn(member(key, p, "layer"), p + ".layer", 1, kLayerCount) - 1;
             if (!seen.insert({slot, layer}).second)
-                fail(p, "key " + std::to_string(slot) + " on layer " + std::to_string(layer + 1) + " is given twice");
+                fail(p, words::kKeyTwice, {number(slot), number(layer + 1)});
             KeyAssignment& a = out.assignment(KeyOnLayer{slot, layer});
             a.kind = static_cast<AssignmentKind>(nameOrNumber(member(key, p, "kind"), p + ".kind", kKindNames, "kind"));
             if (key.contains("light")) a.light = nameOrNumber(key["light"], p + ".light", kLightNames, "light");
@@ -273,23 +284,22 @@ private:
         std::optional<int> bySlot;
         if (key.contains("slot")) bySlot = integerIn(key["slot"], path + ".slot", 1, KeyLayout::slotCount);
         if (!key.contains("label")) {
-            if (!bySlot) fail(path, "lacks the member \"slot\" or \"label\"");
+            if (!bySlot) fail(path, words::kLacksSlotOrLabel);
             return *bySlot;
         }
         const Json& label = key["label"];
-        if (!label.is_string()) fail(path + ".label", "is " + std::string(typeName(label)) + ", not a string");
+        if (!label.is_string()) failType(path + ".label", label, words::kString);
         const std::string& text = label.get_ref<const std::string&>();
         if (bySlot) {
             if (KeyLayout::label(*bySlot) != text)
-                fail(path + ".label", inQuotes(text) + " is not the label of slot " + std::to_string(*bySlot) + " (" +
-                                          inQuotes(KeyLayout::label(*bySlot)) + ")");
+                fail(path + ".label", words::kNotLabelOf, {inQuotes(text), number(*bySlot), inQuotes(KeyLayout::label(*bySlot))});
             return *bySlot;
         }
         std::vector<int> slots;
         for (int s = 1; s <= KeyLayout::slotCount; ++s)
             if (!text.empty() && KeyLayout::label(s) == text) slots.push_back(s);
-        if (slots.empty()) fail(path + ".label", "no key has the label " + inQuotes(text));
-        if (slots.size() > 1) fail(path + ".label", "several keys have the label " + inQuotes(text) + ": give \"slot\"");
+        if (slots.empty()) fail(path + ".label", words::kNoLabel, {inQuotes(text)});
+        if (slots.size() > 1) fail(path + ".label", words::kSeveralLabels, {inQuotes(text)});
         return slots.front();
     }
 
@@ -299,17 +309,18 @@ private:
         if (key.contains("code")) byNumber = integer(key["code"], path + ".code");
         if (!key.contains("codeName")) return byNumber.value_or(otherwise);
         const Json& name = key["codeName"];
-        if (!name.is_string()) fail(path + ".codeName", "is " + std::string(typeName(name)) + ", not a string");
+        if (!name.is_string()) failType(path + ".codeName", name, words::kString);
         const std::string& text = name.get_ref<const std::string&>();
         if (byNumber) {
-            if (codeName(*byNumber) != text)
-                fail(path + ".codeName", inQuotes(text) + " is not the name of code " + std::to_string(*byNumber) +
-                                             (codeName(*byNumber) ? " (" + inQuotes(*codeName(*byNumber)) + ")" : ""));
+            if (const std::optional<std::string> named = codeName(*byNumber); named != text) {
+                if (named) fail(path + ".codeName", words::kNotNameOfNamed, {inQuotes(text), number(*byNumber), inQuotes(*named)});
+                fail(path + ".codeName", words::kNotNameOf, {inQuotes(text), number(*byNumber)});
+            }
             return *byNumber;
         }
         for (int32_t code = 0; code < kCatalogueSize; ++code)
             if (codeName(code) == text) return code;
-        fail(path + ".codeName", "no code has the name " + inQuotes(text));
+        fail(path + ".codeName", words::kNoCodeName, {inQuotes(text)});
     }
 
     static void backlight(const Json& json, const std::string& path, Configuration& out) {
@@ -320,7 +331,7 @@ private:
             const Json& area = json[i];
             expectObject(area, p, {"area", "red", "green", "blue"});
             const int n = integerIn(member(area, p, "area"), p + ".area", 1, kAreaCount);
-            if (!seen.insert(n).second) fail(p, "area " + std::to_string(n) + " is given twice");
+            if (!seen.insert(n).second) fail(p, words::kAreaTwice, {number(n)});
             for (size_t c = 0; c < kColourNames.size(); ++c)
                 out.areaColour[n][c] = integer(member(area, p, kColourNames[c].data()), p + "." + std::string(kColourNames[c]));
         }
@@ -329,7 +340,7 @@ private:
     // Reads a list at `depth` (a key's sequence or a predefined list is 1) into `list` and its
     // `views`, whose view size until then is what items without their own list take.
     void list(const Json& json, const std::string& path, ItemList& list, ListViewTree& views, int depth) {
-        if (depth > kMaxListDepth) fail(path, "lists nest deeper than " + std::to_string(kMaxListDepth) + " levels");
+        if (depth > kMaxListDepth) fail(path, words::kListsTooDeep, {number(kMaxListDepth)});
         expectObject(json, path, {"items", "loopCount", "automaticInterval", "delay", "view"});
         ListView view = views.view;
         if (json.contains("view")) {
@@ -345,7 +356,7 @@ private:
         if (json.contains("loopCount")) list.setCycles(integer(json["loopCount"], path + ".loopCount"));
         if (json.contains("automaticInterval")) {
             const Json& a = json["automaticInterval"];
-            if (!a.is_boolean()) fail(path + ".automaticInterval", "is " + std::string(typeName(a)) + ", not true or false");
+            if (!a.is_boolean()) failType(path + ".automaticInterval", a, words::kTrueOrFalse);
             list.setAutoInterval(a.get<bool>());
         }
         if (json.contains("delay")) list.setDelay(integer(json["delay"], path + ".delay"));
@@ -353,7 +364,7 @@ private:
         const Json& items = member(json, path, "items");
         expectArray(items, itemsPath);
         if (items.size() > static_cast<size_t>(kMaxItemNumber))
-            fail(itemsPath, "holds more than " + std::to_string(kMaxItemNumber) + " items");
+            fail(itemsPath, words::kTooManyItems, {number(kMaxItemNumber)});
         for (size_t i = 0; i < items.size(); ++i) {
             const std::string p = itemsPath + "[" + std::to_string(i) + "]";
             const Json& item = items[i];
@@ -364,10 +375,10 @@ private:
                 views.children.push_back(std::move(childViews));
                 continue;
             }
-            if (!item.is_object()) fail(p, "is " + std::string(typeName(item)) + ", not a string or an object");
+            if (!item.is_object()) failType(p, item, words::kStringOrObject);
             expectObject(item, p, {"text", "list"});
             const Json& text = member(item, p, "text");
-            if (!text.is_string()) fail(p + ".text", "is " + std::string(typeName(text)) + ", not a string");
+            if (!text.is_string()) failType(p + ".text", text, words::kString);
             if (item.contains("list")) this->list(item["list"], p + ".list", child, childViews, depth + 1);
             list.appendRaw(text.get<std::string>(), std::move(child));
             views.children.push_back(std::move(childViews));
@@ -415,7 +426,9 @@ std::string configurationToJson(const Configuration& configuration, const Config
     return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::string JsonImportResult::message() const { return ok() ? std::string() : path + ": " + problem; }
+std::string JsonImportResult::message(std::string_view language) const {
+    return ok() ? std::string() : path + ": " + problem.in(language);
+}
 
 JsonImportResult configurationFromJson(std::string_view text, Configuration& configuration, ConfigurationViews& views) {
     try {

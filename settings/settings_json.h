@@ -24,6 +24,7 @@
 
 #include "model/configuration.h"
 #include "model/configuration_views.h"
+#include "model/language.h"
 
 #include <string>
 #include <string_view>
@@ -38,12 +39,12 @@ inline constexpr int kJsonFormatVersion = 1;
 std::string configurationToJson(const Configuration& configuration, const ConfigurationViews& views);
 
 struct JsonImportResult {
-    std::string path;    // where the fault is, as a JSON path ("$.keys[3].kind"); "$" for the whole
-    std::string problem; // what is wrong there, in English; empty when the text was taken
+    std::string path;       // where the fault is, as a JSON path ("$.keys[3].kind"); "$" for the whole
+    TextByLanguage problem; // what is wrong there, in both languages; empty when the text was taken
 
-    bool ok() const { return problem.empty(); }
-    // "PATH: PROBLEM", or empty when ok.
-    std::string message() const;
+    bool ok() const { return problem.english.empty(); }
+    // "PATH: PROBLEM" in `language`, or empty when ok.
+    std::string message(std::string_view language = kLanguageEnglish) const;
 };
 
 // Reads `text` into `configuration` and its `views`, which are replaced whole; what the text does

@@ -367,7 +367,9 @@ TEST_F(ZelvikctlTest, ExportAndImportGoThroughJsonToTheSameFile) {
         const Outcome refused = run(std::string("--lang ") + language + " import faulty.json back.pro");
         EXPECT_EQ(refused.status, 2);
         EXPECT_NE(refused.err.find("faulty.json: "), std::string::npos) << refused.err;
-        EXPECT_NE(refused.err.find("$.keys[7].kind: unknown kind \"macros\""), std::string::npos) << refused.err;
+        const char* problem = language == std::string_view("en-US") ? "$.keys[7].kind: unknown kind \"macros\" (one of "
+                                                                     : "$.keys[7].kind: kind 的值 \"macros\" 未知（可为 ";
+        EXPECT_NE(refused.err.find(problem), std::string::npos) << refused.err;
         EXPECT_EQ(slurp(dir / "back.pro"), slurp(dir / "in.pro")); // not replaced
         EXPECT_FALSE(run(std::string("--lang ") + language + " import faulty.json new.pro").status == 0);
         EXPECT_FALSE(fs::exists(dir / "new.pro"));

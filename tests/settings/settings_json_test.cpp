@@ -209,25 +209,28 @@ TEST(SettingsJson, AnyFaultRefusesTheWholeTextNamingItsPath) {
     struct Case {
         std::string_view from, to; // the change to kValid
         std::string path, problem;
+        std::string chinese = {}; // the problem in Chinese, where the row checks it
     };
     const Case cases[] = {
-        {"\"version\": 1,", "\"version\": 1,,", "$.version", "syntax error"},
+        {"\"version\": 1,", "\"version\": 1,,", "$.version", "syntax error", "语法有误：parse error"},
         {"\"version\": 1,", "\"version\": 1, \"version\": 1,", "$.version", "given twice"},
         {"\"area\": 2, \"red\": 1", "\"area\": 2, \"red\": 1, \"red\": 1", "$.backlight[0].red", "given twice"},
         {"\"version\": 1", "\"version\": 2", "$.version", "version 2"},
         {"\"version\": 1,", "", "$", "lacks the member \"version\""},
         {"\"format\": \"zelvik-configuration\"", "\"format\": \"other\"", "$.format", "is not"},
-        {"\"kind\": \"macro\"", "\"kind\": \"macr\"", "$.keys[0].kind", "unknown kind \"macr\""},
+        {"\"kind\": \"macro\"", "\"kind\": \"macr\"", "$.keys[0].kind", "unknown kind \"macr\"",
+         "kind 的值 \"macr\" 未知（可为 "},
         {"\"light\": \"red\"", "\"light\": \"blue\"", "$.keys[0].light", "unknown light"},
         {"\"light\": \"red\"", "\"light\": \"red\", \"colour\": 1", "$.keys[0]", "unknown member \"colour\""},
         {"\"label\": \"F1\"", "\"label\": \"F99\"", "$.keys[0].label", "no key has the label"},
         {"\"label\": \"F1\"", "\"label\": \"F1\", \"slot\": 3", "$.keys[0].label", "not the label of slot 3"},
-        {"\"slot\": 30", "\"slot\": 109", "$.keys[1].slot", "1..108"},
+        {"\"slot\": 30", "\"slot\": 109", "$.keys[1].slot", "109 is not one of 1..108", "109 不在 1..108 之中"},
         {"\"slot\": 30, \"layer\": 1", "\"slot\": 2, \"layer\": 2", "$.keys[1]", "given twice"},
         {"\"layer\": 2", "\"layer\": 0", "$.keys[0].layer", "1..2"},
-        {"\"layer\": 2", "\"layer\": \"2\"", "$.keys[0].layer", "a string, not a whole number"},
+        {"\"layer\": 2", "\"layer\": \"2\"", "$.keys[0].layer", "is a string, not a whole number", "是字符串，而不是整数"},
         {"\"codeName\": \"A\"", "\"codeName\": \"Nothing\"", "$.keys[1].codeName", "no code has the name"},
-        {"\"codeName\": \"A\"", "\"codeName\": \"A\", \"code\": 5", "$.keys[1].codeName", "not the name of code 5"},
+        {"\"codeName\": \"A\"", "\"codeName\": \"A\", \"code\": 5", "$.keys[1].codeName", "not the name of code 5",
+         "\"A\" 不是代码 5 的名称（"},
         {"\"loopCount\": 3", "\"loopCount\": 2147483648", "$.keys[0].sequence.loopCount", "beyond the settings file's field"},
         {"\"loopCount\": 3", "\"loopCount\": -2147483649", "$.keys[0].sequence.loopCount", "beyond"},
         {"\"delay\": 40", "\"delay\": 40.5", "$.keys[0].sequence.delay", "not a whole number"},
@@ -238,7 +241,8 @@ TEST(SettingsJson, AnyFaultRefusesTheWholeTextNamingItsPath) {
         {"\"cursor\": 2", "\"cursor\": 2, \"end\": 3", "$.keys[0].sequence.view", "unknown member \"end\""},
         {"\"area\": 2", "\"area\": 4", "$.backlight[0].area", "1..3"},
         {"\"macros\": {\"items\": [\"M\"]}", "\"macros\": [\"M\"]", "$.predefined.macros", "an array, not an object"},
-        {"\"emulations\": {\"items\": []}", "\"emulations\": {}", "$.predefined.emulations", "lacks the member \"items\""},
+        {"\"emulations\": {\"items\": []}", "\"emulations\": {}", "$.predefined.emulations", "lacks the member \"items\"",
+         "缺少成员 \"items\""},
         {"\"M\"]}", "\"M\\uD800\"]}", "$.predefined.macros.items", "surrogate"},
         {"\"M\"]}", "\"M\xFF\"]}", "$.predefined.macros.items", "UTF-8"},
     };
@@ -253,7 +257,8 @@ TEST(SettingsJson, AnyFaultRefusesTheWholeTextNamingItsPath) {
         const ConfigurationViews before = v;
         const JsonImportResult r = configurationFromJson(text, m, v);
         EXPECT_EQ(r.path, c.path) << c.to << ": " << r.message();
-        EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.to << ": " << r.message();
+        EXPECT_NE(r.problem.english.find(c.problem), std::string::npos) << c.to << ": " << r.message();
+        EXPECT_NE(r.problem.chinese.find(c.chinese), std::string::npos) << c.to << ": " << r.message(kLanguageChinese);
         EXPECT_EQ(m, cleared()) << c.to; // nothing of it was taken
         EXPECT_EQ(v, before) << c.to;
     }
@@ -268,11 +273,11 @@ TEST(SettingsJson, NestingBeyondTheSettingsFilesDepthIsRefused) {
     Configuration m = cleared();
     ConfigurationViews v;
     const JsonImportResult r = configurationFromJson(text, m, v);
-    EXPECT_NE(r.problem.find("deeper than"), std::string::npos) << r.message();
+    EXPECT_NE(r.problem.english.find("deeper than"), std::string::npos) << r.message();
     EXPECT_EQ(m, cleared());
     // Arrays within arrays, far deeper, stop at the parser.
     const JsonImportResult deep = configurationFromJson(std::string(100000, '[') + std::string(100000, ']'), m, v);
-    EXPECT_NE(deep.problem.find("nested deeper than"), std::string::npos) << deep.message();
+    EXPECT_NE(deep.problem.english.find("nested deeper than"), std::string::npos) << deep.message();
 }
 
 } // namespace
