@@ -15,7 +15,7 @@ bool drawsFormatOf(const std::string& out);
 
 // Draws the configuration into `out` as the options ask (layers, dark, PNG scale, paper), `title`
 // beside each layer's name. Starts Qt on its offscreen platform (unless QT_QPA_PLATFORM names
-// another). Empty on success, else why not (one English line: the file could not be written).
+// another). Empty on success, else why not, in `language` (the picture could not be made or written).
 std::string drawLayout(const Configuration& configuration, const std::string& out, const DrawOptions& options,
                        std::string_view language, const std::string& title);
 
