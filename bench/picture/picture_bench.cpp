@@ -32,7 +32,7 @@ Configuration fullyAssigned() {
     Configuration model;
     ItemList named;
     for (const char* item : {"Left CONTROL Down", "<20 ms>", "C Down", "<20 ms>", "C UP", "<20 ms>", "Left CONTROL UP"})
-        named.setItemAt(named.count(), item);
+        named.appendRaw(item, ItemList());
     model.predefinedMacros.appendRaw("Copy the selection and paste it twice", named);
     const char* keys[] = {"A", "S", "D", "F", "Left SHIFT", "Left CONTROL", "SPACEBAR", "ENTER"};
     const int32_t codes[] = {111, 199, 156, 148, 77, 125, 137, 126};
@@ -44,20 +44,20 @@ Configuration fullyAssigned() {
             case 0: key.kind = KindSingle; key.code = KeyLayout::hardwareCode((slot % 60) + 1); break;
             case 1:
                 key.kind = KindCombo;
-                for (int k = 0; k < 1 + slot % 4; ++k) key.sequence.setItemAt(key.sequence.count(), keys[(slot + k) % 8]);
+                for (int k = 0; k < 1 + slot % 4; ++k) key.sequence.appendRaw(keys[(slot + k) % 8], ItemList());
                 break;
             case 2:
                 key.kind = KindMacro;
                 for (int step = 0; step < 64; ++step) {
-                    key.sequence.setItemAt(key.sequence.count(),
-                                           std::string(keys[(slot + step / 2) % 8]) + (step % 2 == 0 ? " Down" : " UP"));
-                    key.sequence.setItemAt(key.sequence.count(), "<" + std::to_string(10 + step) + " ms>");
+                    key.sequence.appendRaw(std::string(keys[(slot + step / 2) % 8]) + (step % 2 == 0 ? " Down" : " UP"),
+                                           ItemList());
+                    key.sequence.appendRaw("<" + std::to_string(10 + step) + " ms>", ItemList());
                 }
                 break;
             case 3: key.kind = KindMacro; key.sequence = named; break;
             case 4:
                 key.kind = KindEmulation;
-                for (const char* typed : {"H", "E", "L", "L", "O"}) key.sequence.setItemAt(key.sequence.count(), typed);
+                for (const char* typed : {"H", "E", "L", "L", "O"}) key.sequence.appendRaw(typed, ItemList());
                 break;
             case 5: key.kind = KindMultimedia; key.code = codes[slot % 8 == 0 ? 5 : 0]; break;
             case 6: key.kind = KindFunction; key.code = codes[2 + slot % 2]; break;
@@ -75,7 +75,7 @@ const Configuration& configuration() {
 
 void mainWindowPicture(benchmark::State& state) {
     for (auto _ : state) {
-        QImage image = res::picture(tables::picture::MainNormal, 1.0);
+        QImage image = res::picture(tables::picture::mainWindow(tables::Look::Normal), 1.0);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
