@@ -32,7 +32,7 @@ describe_screen() {
     for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
         echo "  $w \"$(xdotool getwindowname "$w" 2>/dev/null)\" $(xdotool getwindowgeometry "$w" 2>/dev/null | tr -s '\n ' ' ')"
     done
-    echo "focus: $(xdotool getwindowfocus 2>/dev/null || echo none)"
+    echo "focus: $(xdotool getwindowfocus -f 2>/dev/null || echo none)"
     echo "busiest processes:"
     ps -eo pid,pcpu,etimes,args --sort=-pcpu 2>/dev/null | head -8 | cut -c1-160
 }
