@@ -13,13 +13,8 @@ namespace {
 
 long systemWrite(int fd, const void* data, std::size_t size) { return static_cast<long>(::write(fd, data, size)); }
 
-std::string systemMessage(int error) { return std::error_code(error, std::generic_category()).message(); }
-
 FileWriteResult failure(FileWriteStep step, const std::filesystem::path& path, int error) {
-    const char* what = step == FileWriteStep::CreateInFolder ? "Cannot create a file in the folder"
-                       : step == FileWriteStep::Replace      ? "Cannot replace"
-                                                             : "Cannot write";
-    return {false, what + (" \"" + path.string() + "\": ") + systemMessage(error), step, path, error};
+    return {false, step, path, error};
 }
 
 // Closes and removes the temporary file unless it was handed over by rename.

@@ -2,8 +2,9 @@
 // temporary file in the same folder, are flushed to the disk, and only then renamed over the
 // target. Until the rename the old file is untouched; after it the new one is complete.
 //
-// Used by the settings file and by the simulated keyboard's state file. POSIX implementation
-// (rename within one folder is atomic there).
+// Used by the settings file, the exported pictures and JSON, and the simulated keyboard's state
+// file. POSIX implementation (rename within one folder is atomic there). Why a replacement failed
+// is put in words, in both languages, by model/file_fault.h.
 #pragma once
 
 #include <cstddef>
@@ -23,9 +24,7 @@ enum class FileWriteStep {
 
 struct FileWriteResult {
     bool ok = true;
-    std::string reason; // why not, in one English line with the system's message; empty when ok
-    // The same in parts, for saying it in the user's language: the step, the folder (for
-    // CreateInFolder) or the target, and the system's error number.
+    // Why not: the step, the folder (for CreateInFolder) or the target, and the system's error number.
     FileWriteStep step = FileWriteStep::None;
     std::filesystem::path where;
     int error = 0;

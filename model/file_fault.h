@@ -16,8 +16,7 @@ TextByLanguage systemErrorText(int error);
 // "Cannot read "PATH": reason".
 TextByLanguage fileReadFault(const std::filesystem::path& path, int error);
 
-// Why the failed replacement `result` (writeFileAtomically) did not happen; its English is the
-// result's own `reason`.
+// Why the failed replacement `result` (writeFileAtomically) did not happen; empty when it did.
 TextByLanguage fileWriteFault(const FileWriteResult& result);
 
 // "FOLDER: reason", for a folder that could not be made.
