@@ -84,19 +84,20 @@ message_box() {
     done
     return 1
 }
+# Whether the window WINDOW (an id) is no longer shown.
+window_gone() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$1"; }
 # Gives the file dialog DIALOG (a window id, holding the focus) the file NAME and presses Return,
 # until the dialog closes; fails after three tries. The dialog's completion list can take a Return
 # (a whole path typed fast may open one of its folders and clear the name), so the name is typed
 # afresh each time, and each Return waits for the dialog first so that none reaches what follows.
 choose_file() {
     local dialog=$1 name=$2
-    closed() { ! xdotool search --onlyvisible --name . 2>/dev/null | grep -qx "$dialog"; }
     for _ in 1 2 3; do
         xdotool key ctrl+a
         xdotool type --delay 5 "$name"
         sleep 0.3
         xdotool key Return
-        await closed && return 0
+        await window_gone "$dialog" && return 0
     done
     return 1
 }
