@@ -9,7 +9,8 @@
 // data folder. --simulate-fault makes it fail or store wrongly as zelvikctl's does, so that the
 // messages of failed and unverified writes can be seen without hardware. --lang gives the language
 // of this run; without it the run starts in the language chosen last, at first in the session's.
-// FILE.pro is opened once the window shows.
+// FILE.pro is opened once the window shows; without it the window shows what the keyboard holds,
+// read once the window shows.
 #include "base/version.h"
 #include "hwi/device_monitor.h"
 #include "jobs/device_session.h"
@@ -155,6 +156,10 @@ int main(int argc, char** argv) {
                 // Opened once the window shows, so that what it says stands over the window.
                 const QString file = QFileInfo(QFile::decodeName(options->arguments.front().c_str())).absoluteFilePath();
                 QTimer::singleShot(0, &window, [&window, file] { window.openSettingsFile(file); });
+            } else {
+                // Otherwise the window starts from what the keyboard holds, read once it shows, so
+                // that a first write never clears keys the user has not seen.
+                QTimer::singleShot(0, &window, [&window] { window.startFromKeyboard(); });
             }
             window.run();
             result = 0;

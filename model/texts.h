@@ -654,6 +654,67 @@ inline constexpr BilingualText kKeyDiffers{"不同：", "Differs: "};
 } // namespace compare
 // ---- end of comparing configurations ----
 
+// ---- What a key table write changes on the keyboard, and the window's document ----
+namespace keyboardChanges {
+// After a write: what it changed on the keyboard against what the keyboard held just before (%1: the
+// parts below that are not zero, joined by kSeparator).
+inline constexpr BilingualText kOnTheKeyboard{"键盘上的变化：%1。", "On the keyboard: %1."};
+inline constexpr BilingualText kAdded{"新增 %1 个按键", "%1 added"};
+inline constexpr BilingualText kChanged{"更改 %1 个按键", "%1 changed"};
+inline constexpr BilingualText kCleared{"清除 %1 个按键", "%1 cleared"};
+inline constexpr BilingualText kSeparator{"，", ", "};
+inline constexpr BilingualText kNothingChanged{"键盘上的按键没有变化：键盘中已是这些按键。",
+                                               "Nothing changed on the keyboard: it already held these keys."};
+// Before a write that would replace keys the window has not shown: the title, the text (then one line
+// per key: its place, what the keyboard holds → what the write gives it), the question, the buttons.
+inline constexpr BilingualText kUnseenTitle{"写入前请确认", "Before writing"};
+inline constexpr BilingualText kUnseenKeys{
+    "键盘中有本窗口没有显示过的按键（被其他程序修改过，或从未在本窗口读取）。写入会替换或清除它们。"
+    "每行：键盘中的内容 → 写入后的内容。",
+    "The keyboard holds keys that this window has not shown (another program changed them, or they were "
+    "never read here). Writing replaces or clears them. Each line: what the keyboard holds → what it will hold."};
+inline constexpr BilingualText kMoreKeys{"……还有 %1 个", "… and %1 more"};
+inline constexpr BilingualText kWriteAnyway{"仍要写入吗？（“读取配置”可先显示键盘中的内容）",
+                                            "Write anyway? (ReadAll shows what the keyboard holds first.)"};
+inline constexpr BilingualText kWrite{"写入", "Write"};
+// The keyboard could not be read before a write: nothing is sent (then the reason, when known).
+inline constexpr BilingualText kCheckFailed{"写入前读取键盘失败，没有写入任何数据。",
+                                            "Could not read the keyboard before writing; nothing was written."};
+inline constexpr BilingualText kNotWritten{"没有写入：键盘保留原来的按键。",
+                                           "Not written: the keyboard keeps its keys."};
+// At start, and when the keyboard comes back: the window shows what the keyboard holds (%1: the
+// number of assigned keys on both layers).
+inline constexpr BilingualText kShowingKeyboard{"显示的是键盘中的配置：%1 个已设置的按键和三个背光区域的颜色。",
+                                                "Showing what the keyboard holds: %1 assigned keys and the "
+                                                "colours of the three backlight areas."};
+inline constexpr BilingualText kShowingKeyboardOneKey{"显示的是键盘中的配置：1 个已设置的按键和三个背光区域的颜色。",
+                                                      "Showing what the keyboard holds: 1 assigned key and the "
+                                                      "colours of the three backlight areas."};
+inline constexpr BilingualText kShowingKeyboardNoKey{"显示的是键盘中的配置：没有已设置的按键；三个背光区域的颜色。",
+                                                     "Showing what the keyboard holds: no assigned key; the "
+                                                     "colours of the three backlight areas."};
+inline constexpr BilingualText kStartReadFailed{
+    "没能读取键盘中的配置，窗口从空白配置开始；“读取配置”可以再试。",
+    "Could not read what the keyboard holds; the window starts from an empty configuration. ReadAll tries again."};
+// The keyboard came back while the window holds unsaved changes: the question and its buttons.
+inline constexpr BilingualText kReadOnReturn{
+    "键盘已连接。要读取并显示键盘中的配置吗？\r\n窗口中尚未保存的更改可以用撤销（Ctrl+Z）找回。",
+    "The keyboard is connected. Read and show what it holds?\r\nThe window's unsaved changes stay one Undo "
+    "(Ctrl+Z) away."};
+inline constexpr BilingualText kRead{"读取", "Read"};
+inline constexpr BilingualText kKeepChanges{"保留当前配置", "Keep these changes"};
+// The message area after Save, Open and Clear (%1: the file's name).
+inline constexpr BilingualText kSaved{"已保存到 %1。", "Saved to %1."};
+inline constexpr BilingualText kOpened{"已打开 %1。", "Opened %1."};
+inline constexpr BilingualText kClearedAll{"已清空：两层的所有按键都未设置，背光为默认颜色。键盘不变，直到写入。",
+                                           "Cleared: no key of either layer is assigned and the backlight has its "
+                                           "default colours. The keyboard keeps its keys until you write."};
+// The window's title with the settings file open (%1: its name; %2: the program's title). A mark
+// before it says the configuration has unsaved changes.
+inline constexpr BilingualText kTitleWithFile{"%1 – %2", "%1 – %2"};
+inline constexpr std::string_view kUnsavedMark = "*";
+} // namespace keyboardChanges
+
 // ---- The recent files of the main window (the Open button's menu) ----
 namespace recentFiles {
 // The menu's name, its line while it lists no file, and its last item.

@@ -37,6 +37,50 @@ QPoint buttonPoint(int id) {
     return {};
 }
 
+// Another program on the same keyboard: a handle of its own.
+std::shared_ptr<Keyboard> otherProgram(const std::shared_ptr<SimulatedKeyboard>& keyboard) {
+    auto other = std::make_shared<Keyboard>();
+    other->useConnector(SimulatedKeyboard::connector(keyboard));
+    EXPECT_TRUE(other->open());
+    return other;
+}
+
+void assign(Configuration& model, int slot, int layer, int32_t code) {
+    model.keys[slot][layer].kind = KindSingle;
+    model.keys[slot][layer].code = code;
+}
+
+// What the keyboard holds, read through another handle.
+Configuration held(const std::shared_ptr<SimulatedKeyboard>& keyboard) {
+    Configuration read;
+    read.resetToDefaults();
+    ReadAllResult result;
+    EXPECT_TRUE(runReadAll(read, *otherProgram(keyboard), nullptr, result));
+    result.applyTo(read);
+    return read;
+}
+
+// How many waiting reads reading the keyboard whole takes now: the most reads a fault may skip and a read
+// still succeed.
+int readsOfARead(const std::shared_ptr<SimulatedKeyboard>& keyboard) {
+    const auto readsWith = [&](int failing) {
+        keyboard->failRead(failing);
+        Configuration read;
+        ReadAllResult result;
+        const bool ok = runReadAll(read, *otherProgram(keyboard), nullptr, result);
+        keyboard->failRead(0);
+        return ok;
+    };
+    int low = 1, high = 4096; // the read fails with failRead(low); it succeeds with failRead(high)
+    EXPECT_FALSE(readsWith(low));
+    EXPECT_TRUE(readsWith(high));
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (readsWith(middle) ? high : low) = middle;
+    }
+    return low;
+}
+
 class KeyboardSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -49,6 +93,10 @@ protected:
             reports.push_back({kind, title.toStdString()});
         };
         services.chooseSettingsFile = [this](QWidget*, bool) { return chosenFile; };
+        services.confirm = [this](QWidget*, const Question& question) {
+            questions.push_back(question.text);
+            return confirmAnswer;
+        };
         window = std::make_unique<MainWindow>(*session, services, std::string(kLanguageChinese));
         ASSERT_TRUE(window->initDialog());
         window->show();
@@ -88,6 +136,8 @@ protected:
     // The kind and title of every report, in order.
     std::vector<std::pair<MessageKind, std::string>> reports;
     QString chosenFile;
+    QStringList questions;
+    bool confirmAnswer = true;
 };
 
 using Reports = std::vector<std::pair<MessageKind, std::string>>;
@@ -98,8 +148,9 @@ constexpr MessageKind kWarning = MessageKind::Warning;
 TEST_F(KeyboardSessionTest, WriteKeysThenReadAllBringsTheConfigurationBack) {
     assignSome();
     press(tables::mainid::WriteKeys);
-    EXPECT_EQ(messages, QStringList{"完成！已写入 3 个按键，读回检查无误。"});
+    EXPECT_EQ(messages, QStringList{"完成！已写入 3 个按键，读回检查无误。\r\n键盘上的变化：新增 3 个按键。"});
     EXPECT_FALSE(keyboard->slotRecords(29).empty()) << "slot 30 of layer 0 holds its definition";
+    EXPECT_TRUE(questions.isEmpty()) << "keys given to empty slots replace nothing";
 
     press(tables::mainid::Clear);
     press(tables::mainid::Language);
@@ -138,15 +189,21 @@ TEST_F(KeyboardSessionTest, WriteKeysNamesAKeyTheKeyboardHoldsWronglyAndChangesN
                                              ", LevelDn (slot 31): Combo A | C → Combo A | " + heldC);
     EXPECT_TRUE(window->hasUnsavedChanges());
 
+    // The read before the write fails: nothing is written. The read-back fails: written, not verified.
     keyboard->failRead(1);
     press(tables::mainid::WriteKeys);
     ASSERT_EQ(messages.size(), 3);
-    EXPECT_EQ(messages[2].toStdString(), zelvik::texts::device::kNotVerified.english);
+    EXPECT_TRUE(messages[2].startsWith("Could not read the keyboard before writing; nothing was written."));
+    keyboard->failRead(readsOfARead(keyboard) + 1); // the first read after the look before writing
+    press(tables::mainid::WriteKeys);
+    ASSERT_EQ(messages.size(), 4);
+    EXPECT_EQ(messages[3].toStdString(), zelvik::texts::device::kNotVerified.english);
     EXPECT_TRUE(window->hasUnsavedChanges());
 
     press(tables::mainid::WriteKeys);
-    EXPECT_EQ(messages.last(), "OK! 3 keys written and verified.");
+    EXPECT_EQ(messages.last(), "OK! 3 keys written and verified.\r\nNothing changed on the keyboard: it already held these keys.");
     EXPECT_EQ(reports, (Reports{{kWarning, "写入按键出现问题"},
+                                {kWarning, "Problem writing keys"},
                                 {kWarning, "Problem writing keys"},
                                 {kWarning, "Problem writing keys"},
                                 {kInformation, "Keys written"}}));
@@ -180,7 +237,8 @@ TEST_F(KeyboardSessionTest, CancelledReadChangesNothingAndTheNextJobWaitsForIt) 
         click(progress, QPoint(282, 215)); // Cancel
     });
     press(tables::mainid::ReadAll);
-    EXPECT_EQ(messages, QStringList{"完成！已写入 3 个按键，读回检查无误。"}) << "a cancelled job says nothing";
+    EXPECT_EQ(messages, QStringList{"完成！已写入 3 个按键，读回检查无误。\r\n键盘上的变化：新增 3 个按键。"})
+        << "a cancelled job says nothing";
     EXPECT_EQ(window->configuration().keys[30][0].kind, KindNotSet);
     EXPECT_EQ(window->configuration().keys[5][0].kind, KindPower);
 
@@ -201,11 +259,13 @@ TEST_F(KeyboardSessionTest, UnplugKeepsTheWindowAndReplugOpensTheKeyboardAgain) 
     EXPECT_EQ(messages.last(), "键盘未连接！");
     expectAssigned();
 
+    confirmAnswer = false; // keep the edits rather than show what the keyboard holds
     keyboard->plugIn();
     window->onDeviceChange();
     EXPECT_TRUE(session->isOpen());
+    EXPECT_EQ(questions.size(), 1);
     press(tables::mainid::WriteKeys);
-    EXPECT_EQ(messages.last(), "完成！已写入 3 个按键，读回检查无误。");
+    EXPECT_EQ(messages.last(), "完成！已写入 3 个按键，读回检查无误。\r\n键盘上的变化：新增 3 个按键。");
     EXPECT_FALSE(keyboard->slotRecords(29).empty());
 }
 
@@ -282,7 +342,7 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
         press(tables::mainid::WriteKeys);
         ASSERT_EQ(messages.size(), 1) << name;
         if (*c.refusal == '\0') {
-            EXPECT_EQ(messages[0], "完成！已写入 1 个按键，读回检查无误。") << name;
+            EXPECT_TRUE(messages[0].startsWith("完成！已写入 1 个按键，读回检查无误。\r\n")) << name;
             EXPECT_FALSE(keyboard->slotRecords(108 + 39).empty()) << name;
             continue;
         }
@@ -305,6 +365,108 @@ TEST_F(KeyboardSessionTest, WritingKeysTheKeyboardCannotHoldNamesThemAndSendsNot
     keyboard->failWrite(3);
     press(tables::mainid::WriteKeys);
     EXPECT_EQ(messages.last().toStdString(), zelvik::texts::device::kTransferFailed.english);
+}
+
+// The keyboard holds a layout and colours when the window starts: the window shows them as its
+// starting point (no step, nothing unsaved), and a write of one more key keeps every key and colour the
+// keyboard held. When another program writes meanwhile, the next write lists the keys it would replace
+// and asks; refused, the keyboard keeps them.
+TEST_F(KeyboardSessionTest, TheWindowStartsFromWhatTheKeyboardHoldsAndAWriteKeepsTheRest) {
+    Configuration layout;
+    layout.resetToDefaults();
+    assign(layout, 10, 0, 43);
+    assign(layout, 20, 1, 44);
+    layout.areaColour[1] = {10, 20, 30};
+    layout.areaColour[3] = {40, 50, 60};
+    {
+        const auto other = otherProgram(keyboard);
+        ASSERT_EQ(runWriteKeys(layout, *other, nullptr, false).outcome, JobOutcome::Succeeded);
+        ASSERT_EQ(runWriteBacklight(layout, *other, nullptr, false).outcome, JobOutcome::Succeeded);
+    }
+
+    ASSERT_TRUE(window->startFromKeyboard());
+    EXPECT_TRUE(compareConfigurations(window->configuration(), layout).empty());
+    EXPECT_EQ(window->configuration().areaColour, layout.areaColour) << "a backlight write keeps area 1";
+    EXPECT_FALSE(window->hasUnsavedChanges());
+    EXPECT_FALSE(window->history().canUndo()) << "the starting point is no step";
+    EXPECT_EQ(window->infoText(), "显示的是键盘中的配置：2 个已设置的按键和三个背光区域的颜色。");
+    EXPECT_TRUE(messages.isEmpty());
+
+    Configuration edited = window->configuration();
+    assign(edited, 5, 0, 45);
+    window->setConfiguration(edited);
+    press(tables::mainid::WriteKeys);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(messages.last(), "完成！已写入 3 个按键，读回检查无误。\r\n键盘上的变化：新增 1 个按键。");
+    EXPECT_TRUE(compareConfigurations(held(keyboard), edited).empty()) << "every other key and colour as it was";
+
+    // Another program gives key 60 of layer 2 something and changes key 10.
+    Configuration theirs = edited;
+    assign(theirs, 60, 1, 46);
+    assign(theirs, 10, 0, 47);
+    ASSERT_EQ(runWriteKeys(theirs, *otherProgram(keyboard), nullptr, false).outcome, JobOutcome::Succeeded);
+    assign(edited, 6, 0, 48);
+    window->setConfiguration(edited);
+    confirmAnswer = false;
+    press(tables::mainid::WriteKeys);
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QString::fromStdString(std::string(KeyLayout::label(60)) + "，下档键（键位 60）")))
+        << questions[0].toStdString();
+    EXPECT_TRUE(questions[0].contains(QString::fromStdString(std::string(KeyLayout::label(10)) + "，上档键（键位 10）")))
+        << questions[0].toStdString();
+    EXPECT_EQ(window->infoText(), "没有写入：键盘保留原来的按键。");
+    EXPECT_TRUE(compareConfigurations(held(keyboard), theirs).empty()) << "refused: the keyboard keeps their keys";
+    EXPECT_TRUE(window->hasUnsavedChanges());
+
+    // Shown in the question, they are seen: the next WriteKeys goes ahead and says what it changed.
+    press(tables::mainid::WriteKeys);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(messages.last(), "完成！已写入 4 个按键，读回检查无误。\r\n键盘上的变化：新增 1 个按键，更改 1 个按键，清除 1 个按键。");
+    EXPECT_TRUE(compareConfigurations(held(keyboard), edited).empty());
+}
+
+// The keyboard comes back (here after another computer changed it): without unsaved changes the window
+// shows what it holds as a step that undo takes back; with unsaved changes it asks first.
+TEST_F(KeyboardSessionTest, AReturningKeyboardIsShownAsItHoldsAskingFirstOverUnsavedChanges) {
+    Configuration layout;
+    layout.resetToDefaults();
+    assign(layout, 10, 0, 43);
+    ASSERT_EQ(runWriteKeys(layout, *otherProgram(keyboard), nullptr, false).outcome, JobOutcome::Succeeded);
+    ASSERT_TRUE(window->startFromKeyboard());
+
+    for (const bool unsaved : {false, true}) {
+        SCOPED_TRACE(unsaved ? "unsaved changes" : "nothing unsaved");
+        questions.clear();
+        if (unsaved) {
+            Configuration edited = window->configuration();
+            assign(edited, 90, 0, 50);
+            window->setConfiguration(edited);
+        }
+        keyboard->unplug();
+        window->onDeviceChange();
+        assign(layout, 11, 1, unsaved ? 44 : 45);
+        keyboard->plugIn();
+        ASSERT_EQ(runWriteKeys(layout, *otherProgram(keyboard), nullptr, false).outcome, JobOutcome::Succeeded);
+        const Configuration before = window->configuration();
+        confirmAnswer = false;
+        window->onDeviceChange();
+        EXPECT_TRUE(session->isOpen());
+        EXPECT_EQ(questions.size(), unsaved ? 1 : 0);
+        if (unsaved) {
+            EXPECT_TRUE(window->configuration() == before) << "kept";
+            confirmAnswer = true;
+            keyboard->unplug();
+            window->onDeviceChange();
+            keyboard->plugIn();
+            window->onDeviceChange();
+            EXPECT_EQ(questions.size(), 2);
+        }
+        EXPECT_TRUE(compareConfigurations(window->configuration(), layout).keys.empty());
+        EXPECT_FALSE(window->hasUnsavedChanges());
+        ASSERT_TRUE(window->undo());
+        EXPECT_TRUE(window->configuration() == before) << "one undo takes the read back";
+        ASSERT_TRUE(window->redo());
+    }
 }
 
 TEST(FileChoiceTest, DialogsOfferTheTwoFiltersTheDefaultSuffixAndTheOverwriteQuestion) {

@@ -80,6 +80,10 @@ protected:
             questionLanguages.emplace_back(language);
             return offerAnswer;
         };
+        services.confirm = [this](QWidget*, const Question& question) {
+            confirmations.push_back(question.text);
+            return confirmAnswer;
+        };
     }
 
     MainWindow& window() {
@@ -107,6 +111,8 @@ protected:
     QStringList questions;
     std::vector<std::string> questionLanguages;
     SaveOffer offerAnswer = SaveOffer::Cancel;
+    QStringList confirmations;
+    bool confirmAnswer = true;
 };
 
 // Changes the window's configuration as an edit in one of its windows would.
@@ -328,15 +334,31 @@ TEST_F(MainWindowTest, SaveAndOpenGoThroughTheFileChoiceAndReportFailures) {
     EXPECT_EQ(messages.size(), 1);
 }
 
+// WriteKeys reads the keyboard first: what the write changes there is said after "OK!", and keys
+// the window never showed (here key 50, which the window never read) are asked about first.
 TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     MainWindow& w = window();
     session.readBack = [](Configuration& m) { m.keys[50][0].kind = KindFunction; };
     click(&w, buttonPoint(tables::mainid::WriteKeys));
+    EXPECT_EQ(session.jobs, (std::vector<DeviceJob>{testing::kReadAll, testing::kWriteKeys}));
+    ASSERT_EQ(confirmations.size(), 1);
+    EXPECT_TRUE(confirmations[0].contains(QString::fromUtf8("功能 ")) || confirmations[0].contains("50"))
+        << confirmations[0].toStdString();
     click(&w, buttonPoint(tables::mainid::ReadAll));
-    EXPECT_EQ(session.jobs, (std::vector<DeviceJob>{testing::kWriteKeys, testing::kReadAll}));
+    EXPECT_EQ(session.jobs, (std::vector<DeviceJob>{testing::kReadAll, testing::kWriteKeys, testing::kReadAll}));
     const QString done = QString::fromUtf8(zelvik::texts::device::kDone.chinese.data());
-    EXPECT_EQ(messages, (QStringList{done, done}));
+    EXPECT_EQ(messages, (QStringList{done + QString::fromUtf8("\r\n键盘上的变化：清除 1 个按键。"), done}));
     EXPECT_TRUE(keyDrawnSelected(50)) << "what was read is shown";
+    EXPECT_EQ(w.infoText(), done.toStdString()) << "the message area says it too";
+
+    // Refused, nothing is written.
+    confirmAnswer = false;
+    edit(w, [](Configuration& c) { c.keys[50][0].kind = KindNotSet; });
+    session.readBack = [](Configuration& m) { m.keys[51][0].kind = KindFunction; }; // another program wrote 51
+    click(&w, buttonPoint(tables::mainid::WriteKeys));
+    EXPECT_EQ(confirmations.size(), 2);
+    EXPECT_EQ(session.jobs.back(), testing::kReadAll);
+    EXPECT_EQ(w.infoText(), "没有写入：键盘保留原来的按键。");
 
     session.succeed = false;
     click(&w, buttonPoint(tables::mainid::Language));
@@ -344,8 +366,9 @@ TEST_F(MainWindowTest, DeviceJobsEndInOkOrInTheFailureMessage) {
     click(&w, buttonPoint(tables::mainid::ReadAll));
     ASSERT_EQ(messages.size(), 4);
     const QString failed = QString::fromUtf8(zelvik::texts::device::kTransferFailed.english.data());
-    EXPECT_EQ(messages[2], failed);
+    EXPECT_EQ(messages[2], "Could not read the keyboard before writing; nothing was written.\r\n" + failed);
     EXPECT_EQ(messages[3], failed);
+    EXPECT_EQ(session.jobs.back(), testing::kReadAll) << "no write without the look first";
 }
 
 TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
@@ -373,13 +396,19 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     EXPECT_TRUE(messages[3].contains("70-zelvik.rules"));
     EXPECT_FALSE(session.isOpen());
 
+    // Back: with unsaved changes the window asks before reading what the keyboard holds.
+    confirmAnswer = false;
     session.presence = DeviceSession::Presence::Present;
     w.onDeviceChange();
     EXPECT_TRUE(session.isOpen());
-    EXPECT_EQ(messages.size(), 4) << "a returning keyboard is opened silently";
+    EXPECT_EQ(messages.size(), 4) << "a returning keyboard is opened without a message";
+    ASSERT_EQ(confirmations.size(), 1);
+    EXPECT_TRUE(confirmations[0].startsWith(QString::fromUtf8("键盘已连接。"))) << confirmations[0].toStdString();
+    EXPECT_TRUE(session.jobs.empty()) << "kept: nothing read";
+    EXPECT_EQ(w.configuration().keys[40][0].kind, KindMacro);
     click(&w, buttonPoint(tables::mainid::WriteKeys));
-    EXPECT_EQ(session.jobs, std::vector<DeviceJob>{testing::kWriteKeys});
-    EXPECT_EQ(messages.back(), "完成！");
+    EXPECT_EQ(session.jobs, (std::vector<DeviceJob>{testing::kReadAll, testing::kWriteKeys}));
+    EXPECT_TRUE(messages.back().startsWith(QString::fromUtf8("完成！"))) << messages.back().toStdString();
 }
 
 TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguage) {
@@ -632,7 +661,7 @@ TEST_F(MainWindowTest, EveryChangeIsAStepThatTheShortcutsUndoAndRedo) {
     };
     services.backlightSettings = [](QWidget*, Configuration& c, DeviceSession&, std::string_view) {
         c.areaColour[2] = {7, 8, 9};
-        return true;
+        return BacklightOutcome::Kept;
     };
     dlg.reset(); // the window with these services
     MainWindow& shown = window();

@@ -4,6 +4,10 @@
 # settings, Ctrl+Tab changes the page, Tab and the arrows reach Play/Pause, Space chooses it, Enter
 # on OK stores it; Shift+Tab back to WriteKeys and Enter write the keys, Enter closes the message,
 # Tab to Close and Enter end the program; zelvikctl then reads the assignment back.
+# The keyboard already holds keys and colours of its own: the window starts from them (read once it
+# shows), so writing F1, and area 2's colour from the backlight window (Tab to LightSet, Enter, Tab
+# to Area 2, Enter, the colour typed into the colour dialog, Tab to Program, Enter), keeps every
+# other key and colour the keyboard held.
 # Usage: xvfb_keyboard_only_test.sh PROGRAM ZELVIKCTL XTEST_KEYS SCREEN_GRAB [SCREENSHOT_FOLDER]
 set -euo pipefail
 
@@ -16,11 +20,46 @@ source "$(dirname "$0")/xvfb_common.sh"
 
 start_xvfb
 lang=${ZELVIK_TEST_LANG:-zh-CN}
+cat >"$work/held.pro" <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<Zelvik>
+  <PredefinedCombo><List SizeOfView="6"/></PredefinedCombo>
+  <PredefinedMacro><List SizeOfView="9"/></PredefinedMacro>
+  <PredefinedEmu><List SizeOfView="9"/></PredefinedEmu>
+  <BackgroundLightSettings>
+    <AREA ID="1" Red="10" Green="20" Blue="30"/>
+    <AREA ID="2" Red="40" Green="50" Blue="60"/>
+    <AREA ID="3" Red="70" Green="80" Blue="90"/>
+  </BackgroundLightSettings>
+  <CurrentSettings>
+    <KEY ID="3" Level="0" Mode="3" HWCode="0" Light="2">
+      <ComboKey>
+        <List SizeOfView="9" Cycles="3" IsAutoInterval="0">
+          <x ID="0" t1="A Down"/><x ID="1" t1="&lt;50 ms&gt;"/><x ID="2" t1="A UP"/>
+        </List>
+      </ComboKey>
+    </KEY>
+    <KEY ID="30" Level="0" Mode="1" HWCode="43" Light="2"><ComboKey/></KEY>
+    <KEY ID="31" Level="1" Mode="1" HWCode="44" Light="2"><ComboKey/></KEY>
+  </CurrentSettings>
+</Zelvik>
+EOF
+"$zelvikctl" --simulate="$work/keyboard.state" write-keys "$work/held.pro" >/dev/null
+"$zelvikctl" --simulate="$work/keyboard.state" backlight "$work/held.pro" >/dev/null
+"$zelvikctl" --lang en-US show "$work/held.pro" >"$work/held.txt"
+
 XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang "$lang" &
 app=$!
 
 await window_named '^Zelvik ' >/dev/null || fail "the main window did not appear"
 main=$(window_named '^Zelvik ')
+# The window reads the keyboard once it shows, under the progress window (a read of the whole table
+# takes a few hundred reports, long enough to be seen).
+progress_title=$([ "$lang" = en-US ] && echo 'Progress' || echo '读写进度')
+await window_named "^$progress_title\$" >/dev/null || fail "the keyboard was not read at start"
+no_window() { ! window_named "$1" >/dev/null; }
+no_message_box() { ! message_box >/dev/null; }
+await no_window "^$progress_title\$" || fail "the read at start did not end"
 shot() {
     [ -n "$shots" ] || return 0
     eval "$(xdotool getwindowgeometry --shell "$2")"
@@ -31,7 +70,6 @@ shot() {
 tab=23 enter=36 space=65 ctrl=37 shift=50 right=114
 repeat() { local n=$1 key=$2 out=(); for _ in $(seq "$n"); do out+=("$key" w60); done; echo "${out[@]}"; }
 
-sleep 1
 # The window opens on Save: Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, language, More,
 # layer, the keyboard (Esc).
 "$keys" $(repeat 3 $tab) w200
@@ -60,13 +98,41 @@ written() { message_box >/dev/null; }
 await written || fail "no message after WriteKeys"
 sleep 0.3
 "$keys" $enter w500
-# WriteKeys to Close: Backlight, ReadAll, Firmware, language, More, layer, keyboard, Help, Minimise,
-# Close.
-"$keys" $(repeat 10 $tab) w200 $enter
+await no_message_box || fail "the message after WriteKeys stayed"
+
+# Area 2's colour: Tab to LightSet, Enter; Tab to Area 2, Enter opens the colour dialog, whose HTML
+# field (Alt+H) takes the colour; Return keeps it. Tab past Area 3 and Default to Program, Enter.
+"$keys" $tab w200 $enter
+backlight_title=$([ "$lang" = en-US ] && echo 'BackLight Settings' || echo '背光设置面板')
+await window_named "^$backlight_title" >/dev/null || fail "Enter on LightSet did not open the backlight settings"
+backlight=$(window_named "^$backlight_title")
+"$keys" $tab w200 $enter
+area_title=$([ "$lang" = en-US ] && echo 'Area 2' || echo '区域2')
+await window_named "^$area_title\$" >/dev/null || fail "Enter on Area 2 did not open the colour dialog"
+colours=$(window_named "^$area_title\$")
+xdotool key alt+h
+xdotool key ctrl+a
+xdotool type --delay 20 '#123456'
+sleep 0.3
+xdotool key Return
+await window_gone "$colours" || fail "the colour dialog did not close"
+"$keys" $(repeat 3 $tab) w200 $enter
+await message_box >/dev/null || fail "no message after writing the backlight"
+shot backlight-written "$backlight"
+"$keys" $enter w300
+await window_gone "$backlight" || fail "the backlight window stayed after a good write"
+
+# LightSet to Close: ReadAll, Firmware, language, More, layer, keyboard, Help, Minimise, Close.
+"$keys" $(repeat 9 $tab) w200 $enter
 status=0
 wait "$app" || status=$?
 app=""
 [ "$status" = 0 ] || fail "the program ended with status $status"
 
 expect_read_back "$zelvikctl" "$work/keyboard.state" "F1.*Play/Pause"
-echo "keyboard alone: F1 assigned Play/Pause, written and read back"
+# Every other key and colour the keyboard held is as it was; area 2 is the colour chosen.
+while IFS= read -r line; do
+    grep -qxF "$line" "$work/shown.txt" || fail "the write lost \"$line\": $(cat "$work/shown.txt")"
+done < <(grep -v 'area 2' "$work/held.txt")
+grep -q 'area 2 (navigation block): 18, 52, 86' "$work/shown.txt" || fail "area 2: $(cat "$work/shown.txt")"
+echo "keyboard alone: F1 assigned Play/Pause and area 2 coloured, written and read back with every other key and colour kept"

@@ -151,14 +151,17 @@ void BacklightWindow::writeToKeyboard() {
     // Written as sent, the window's work is done. Otherwise it stays, so that the colours can be
     // written again (or kept with OK, or left with Cancel).
     if (ProgressDialog::runAndReport(DeviceJob::WriteBacklight, configuration_, session_, services_,
-                                     language(), this) == ProgressDialog::Succeeded)
+                                     language(), this) == ProgressDialog::Succeeded) {
+        written_ = true;
         accept();
+    }
 }
 
-bool runBacklightSettings(QWidget* parent, Configuration& configuration, DeviceSession& session,
-                          std::string_view language, DialogServices services) {
+BacklightOutcome runBacklightSettings(QWidget* parent, Configuration& configuration, DeviceSession& session,
+                                      std::string_view language, DialogServices services) {
     BacklightWindow dialog(configuration, session, std::move(services), std::string(language), parent);
-    return dialog.run() == QDialog::Accepted;
+    if (dialog.run() != QDialog::Accepted) return BacklightOutcome::Cancelled;
+    return dialog.written() ? BacklightOutcome::Written : BacklightOutcome::Kept;
 }
 
 } // namespace zelvik

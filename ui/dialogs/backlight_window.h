@@ -39,6 +39,8 @@ public:
     // begin(), then the modal loop. Accepted after OK and a write the keyboard took as sent, Rejected
     // after Cancel and close.
     int run();
+    // Whether the colours were written to the keyboard as sent (the window then closed as after OK).
+    bool written() const { return written_; }
 
     const AreaColours& workingColours() const { return colours_; }
     // The colour an area and its swatch are drawn in: the area's own, except that pure blue, the
@@ -66,6 +68,7 @@ private:
     DeviceSession& session_;
     DialogServices services_;
     AreaColours colours_{};
+    bool written_ = false;
     // Each area's mask picture, and the mask in the area's drawn colour, transparent off the
     // area's keys; both at the window's device pixel ratio.
     std::array<QImage, kAreaCount + 1> masks_;
@@ -73,8 +76,8 @@ private:
 };
 
 // Shows the backlight settings of `configuration` over `parent` and returns when it has closed:
-// true when OK stored new colours into it.
-bool runBacklightSettings(QWidget* parent, Configuration& configuration, DeviceSession& session,
+// whether it stored new colours into it (OK) and wrote them to the keyboard.
+BacklightOutcome runBacklightSettings(QWidget* parent, Configuration& configuration, DeviceSession& session,
                           std::string_view language, DialogServices services = DialogServices::standard());
 
 } // namespace zelvik

@@ -136,6 +136,17 @@ DialogServices DialogServices::standard() {
         if (box.clickedButton() == skip) return SaveOffer::DontSave;
         return SaveOffer::Cancel;
     };
+    s.confirm = [](QWidget* parent, const Question& question) {
+        QString shown = question.text;
+        shown.replace("\r\n", "\n");
+        QMessageBox box(QMessageBox::Question, question.title, shown, QMessageBox::NoButton, parent);
+        QPushButton* yes = box.addButton(question.yes, QMessageBox::AcceptRole);
+        QPushButton* no = box.addButton(question.no, QMessageBox::RejectRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes;
+    };
     s.askRestore = [](QWidget* parent, const QString& title, const QString& text, std::string_view language) {
         QMessageBox box(QMessageBox::Warning, title, QString(), QMessageBox::NoButton, parent);
         box.setTextFormat(Qt::RichText);

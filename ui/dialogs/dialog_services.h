@@ -49,6 +49,18 @@ struct FirmwareWindowResult {
     QString backupToOpen;
 };
 
+// How the backlight window ended: nothing stored (Cancel, close), the colours stored (OK), or stored
+// and written to the keyboard as sent.
+enum class BacklightOutcome { Cancelled, Kept, Written };
+
+// A question with two answers, asked before something that cannot be taken back.
+struct Question {
+    QString title;
+    QString text; // line ends may be "\r\n"
+    QString yes;  // the answer that goes ahead
+    QString no;   // the safe answer: Enter and Escape choose it
+};
+
 // What a report says: that something was done (information), or that it was not done as asked: a
 // failure, a write the keyboard did not take as sent or one that could not be verified (warning).
 enum class MessageKind { Information, Warning };
@@ -71,6 +83,8 @@ struct DialogServices {
     std::function<QColor(QWidget* parent, const QColor& initial, const QString& title)> pickColour;
     // Asks the question with the buttons Save, Don't save and Cancel, in the given language.
     std::function<SaveOffer(QWidget* parent, const QString& question, std::string_view language)> offerSave;
+    // Asks the question; true for its `yes`, false for `no` and when the box is closed.
+    std::function<bool(QWidget* parent, const Question& question)> confirm;
     // After a firmware update left the keyboard holding something else than its backup: the text with
     // the buttons Restore and Keep, in the given language; true for Restore.
     std::function<bool(QWidget* parent, const QString& title, const QString& text, std::string_view language)>
@@ -105,14 +119,14 @@ struct DialogServices {
 
     // The windows the main window opens, on the configuration they are given and in the language:
     // the key settings of a key (which show the lists as `views` have them scrolled and store the
-    // views of what they store) and the backlight settings return true when OK stored a change into
-    // it; the firmware window says whether the configuration was saved to a settings file from it and
+    // views of what they store) returns true when OK stored a change into it; the backlight settings
+    // say whether they stored colours and wrote them; the firmware window says whether the configuration was saved to a settings file from it and
     // which backup, if any, was chosen to open.
     std::function<bool(QWidget* parent, Configuration& configuration, ConfigurationViews& views, KeyOnLayer key,
                        std::string_view language)>
         keySettings;
-    std::function<bool(QWidget* parent, Configuration& configuration, DeviceSession& session,
-                       std::string_view language)>
+    std::function<BacklightOutcome(QWidget* parent, Configuration& configuration, DeviceSession& session,
+                                   std::string_view language)>
         backlightSettings;
     std::function<FirmwareWindowResult(QWidget* parent, const Configuration& configuration,
                                        const ConfigurationViews& views, DeviceSession& session,

@@ -40,7 +40,7 @@ int ProgressDialog::run() {
 
 ProgressDialog::Outcome ProgressDialog::runAndReport(DeviceJob job, Configuration& configuration, DeviceSession& session,
                                                      const DialogServices& services, std::string_view language,
-                                                     QWidget* parent) {
+                                                     QWidget* parent, const QString& successDetail) {
     ProgressDialog progress(configuration, session, std::string(language), parent);
     progress.setJob(job);
     const auto outcome = static_cast<Outcome>(progress.run());
@@ -51,7 +51,8 @@ ProgressDialog::Outcome ProgressDialog::runAndReport(DeviceJob job, Configuratio
     if (outcome == Succeeded) {
         services.report(parent, MessageKind::Information,
                         uiText(read ? kReadTitle : backlight ? kBacklightWrittenTitle : kKeysWrittenTitle, language),
-                        toQString(session.jobSuccessText(language)));
+                        toQString(session.jobSuccessText(language)) +
+                            (successDetail.isEmpty() ? QString() : "\r\n" + successDetail));
     }
     if (outcome == Failed) {
         // A write refused for keys the keyboard cannot hold names them, one the keyboard did not take as

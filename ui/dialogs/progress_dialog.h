@@ -42,9 +42,11 @@ public:
     // when it failed, a warning titled with the command's problem: the keys the keyboard cannot hold if
     // that was why nothing was written, what was sent and what the keyboard holds if the read-back
     // differed, that the write is not verified if the read-back failed, else that the transfer failed;
-    // nothing when the user cancelled. The outcome.
+    // nothing when the user cancelled. `successDetail`, when given, is a further line of the success
+    // report. The outcome.
     static Outcome runAndReport(DeviceJob job, Configuration& configuration, DeviceSession& session,
-                                const DialogServices& services, std::string_view language, QWidget* parent);
+                                const DialogServices& services, std::string_view language, QWidget* parent,
+                                const QString& successDetail = {});
 
 public slots:
     // Escape and closing the window cancel, as the Cancel button does.

@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
 #include <QPen>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -44,6 +45,29 @@ namespace {
 
 
 bool isKeyElement(const SkinElement& e) { return e.id >= tables::mainid::FirstKey && !e.label; }
+
+// The keys of both layers that hold an assignment.
+int assignedKeys(const Configuration& configuration) {
+    int assigned = 0;
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        for (int slot = 1; slot <= KeyLayout::slotCount; ++slot) {
+            if (configuration.keys[slot][layer].kind > KindNotSet) ++assigned;
+        }
+    }
+    return assigned;
+}
+
+// What the window shows after reading the keyboard: its assigned keys and colours.
+std::string showingKeyboard(const Configuration& configuration, std::string_view language) {
+    using namespace texts::keyboardChanges;
+    const int keys = assignedKeys(configuration);
+    if (keys == 0) return std::string(kShowingKeyboardNoKey.in(language));
+    if (keys == 1) return std::string(kShowingKeyboardOneKey.in(language));
+    return withTexts(kShowingKeyboard.in(language), {std::to_string(keys)});
+}
+
+// At most this many keys are listed in the question before a write; the rest are counted.
+constexpr size_t kUnseenKeysListed = 12;
 
 } // namespace
 
@@ -139,6 +163,7 @@ void MainWindow::compareWithKeyboard() {
                              reason.empty() ? text(texts::device::kTransferFailed) : QString::fromStdString(reason));
         return;
     }
+    keyboard_.read = held; // the comparison shows what it holds
     compareWith(held, QString());
 }
 
@@ -491,11 +516,22 @@ int MainWindow::run() {
     return loop.exec();
 }
 
-QString MainWindow::titleText() const { return text(texts::mainWindow::kTitle); }
+QString MainWindow::titleText() const {
+    using namespace texts::keyboardChanges;
+    QString title = text(texts::mainWindow::kTitle);
+    if (!documentName_.isEmpty())
+        title = toQString(withTexts(kTitleWithFile.in(language()), {documentName_.toStdString(), title.toStdString()}));
+    if (infoBox_ && hasUnsavedChanges()) title = toQString(kUnsavedMark) + title;
+    return title;
+}
+
+void MainWindow::updateTitle() {
+    if (const QString title = titleText(); windowTitle() != title) setWindowTitle(title);
+}
 
 void MainWindow::applyLanguage() {
     useQtTranslations(language()); // Qt's own dialogs speak the program's language
-    if (windowTitle() != titleText()) setWindowTitle(titleText());
+    updateTitle();
     if (infoBox_) infoBox_->setAccessibleName(text(texts::mainWindow::kInformationBox));
     fillTrayMenu();
 }
@@ -600,7 +636,7 @@ void MainWindow::showConfiguration(Configuration configuration, ConfigurationVie
     if (changed) endComparison(); // it compared the configuration as it was
     configuration_ = std::move(configuration);
     views_ = std::move(views);
-    redraw();
+    redraw(); // the title's unsaved mark too
     if (changed) emit configurationChanged();
 }
 
@@ -639,17 +675,28 @@ void MainWindow::onCommand(int id) {
     case Clear:
         changeConfiguration(Configuration(), ConfigurationViews(), ownedText(texts::mainWindow::kStepClear));
         pictureTitle_.clear();
+        documentName_.clear();
+        updateTitle();
+        showNotice(text(texts::keyboardChanges::kClearedAll).toStdString());
         break;
     case More: showMoreMenu(); break;
-    case WriteKeys: runJob(DeviceJob::WriteKeys); break;
+    case WriteKeys: writeKeys(); break;
     case Backlight:
         if (services_.backlightSettings) {
             Configuration edited = configuration_;
-            if (services_.backlightSettings(this, edited, session_, language()))
+            const BacklightOutcome outcome = services_.backlightSettings(this, edited, session_, language());
+            if (outcome != BacklightOutcome::Cancelled)
                 changeConfiguration(std::move(edited), views_, ownedText(texts::mainWindow::kStepBacklight));
+            if (outcome == BacklightOutcome::Written) {
+                // The keyboard holds these colours now: they are no unsaved change.
+                if (keyboard_.read) keyboard_.read->areaColour = configuration_.areaColour;
+                saved_.areaColour = configuration_.areaColour;
+                updateTitle();
+                showNotice(session_.jobSuccessText(language()));
+            }
         }
         break;
-    case ReadAll: runJob(DeviceJob::ReadAll); break;
+    case ReadAll: readAll(); break;
     case Firmware: {
         if (!requireKeyboard() || !services_.firmwareUpdate) break;
         const FirmwareWindowResult firmware = services_.firmwareUpdate(this, configuration_, views_, session_, language());
@@ -695,18 +742,138 @@ bool MainWindow::requireKeyboard() {
     return false;
 }
 
-void MainWindow::runJob(DeviceJob job) {
+int MainWindow::readKeyboard(Configuration& read) {
+    ProgressDialog progress(read, session_, language(), this);
+    progress.setJob(DeviceJob::ReadAll);
+    return progress.run();
+}
+
+void MainWindow::showFromKeyboard(Configuration read, bool asStep) {
+    // The sequences read show as they arrived.
+    ConfigurationViews views = views_;
+    showReadBack(read, views);
+    keyboard_.read = read;
+    keyboard_.sent.reset();
+    if (asStep) {
+        changeConfiguration(std::move(read), std::move(views), ownedText(texts::mainWindow::kStepReadAll));
+    } else {
+        showConfiguration(std::move(read), std::move(views));
+    }
+    pictureTitle_ = text(texts::layoutPicture::kKeyboardTitle);
+    documentName_.clear();
+    rememberSaved(); // the keyboard holds what the window shows
+}
+
+bool MainWindow::startFromKeyboard() {
+    if (!session_.isOpen()) return false;
+    Configuration read = configuration_;
+    if (readKeyboard(read) != ProgressDialog::Succeeded) {
+        showNotice(text(texts::keyboardChanges::kStartReadFailed).toStdString());
+        return false;
+    }
+    showFromKeyboard(std::move(read), false);
+    showNotice(showingKeyboard(configuration_, language()));
+    return true;
+}
+
+void MainWindow::readAll() {
     if (!requireKeyboard()) return;
     // A read changes the configuration only when it succeeds.
-    Configuration result = configuration_;
-    if (ProgressDialog::runAndReport(job, result, session_, services_, language(), this) != ProgressDialog::Succeeded)
+    Configuration read = configuration_;
+    if (ProgressDialog::runAndReport(DeviceJob::ReadAll, read, session_, services_, language(), this) !=
+        ProgressDialog::Succeeded)
         return;
-    // A read shows the sequences read as they arrived; a write leaves the views as they are.
-    ConfigurationViews views = views_;
-    if (job == DeviceJob::ReadAll) showReadBack(result, views);
-    changeConfiguration(std::move(result), std::move(views), ownedText(texts::mainWindow::kStepReadAll));
+    showFromKeyboard(std::move(read), true);
+    showNotice(session_.jobSuccessText(language()));
+}
+
+bool MainWindow::confirmUnseen(const KeyChanges& unseen) {
+    using namespace texts::keyboardChanges;
+    if (!services_.confirm) return false;
+    std::string body(kUnseenKeys.in(language()));
+    const std::vector<KeyDifference> keys = unseen.all();
+    for (size_t i = 0; i < keys.size() && i < kUnseenKeysListed; ++i)
+        body += "\r\n" + describeKeyDifference(keys[i], language());
+    if (keys.size() > kUnseenKeysListed)
+        body += "\r\n" + withTexts(kMoreKeys.in(language()), {std::to_string(keys.size() - kUnseenKeysListed)});
+    body += "\r\n\r\n" + std::string(kWriteAnyway.in(language()));
+    return services_.confirm(this, {text(kUnseenTitle), toQString(body), text(kWrite), text(texts::kCancel)});
+}
+
+void MainWindow::writeKeys() {
+    using namespace texts::keyboardChanges;
+    if (!requireKeyboard()) return;
+    // The key table is written whole. Unless the keyboard refuses it unread (keys it cannot hold, said
+    // by the write), the keyboard is read first: the write then says what it changes there, and asks
+    // before replacing keys the window has not shown.
+    std::optional<KeyChanges> changes;
+    if (keysOverLimit(configuration_).empty()) {
+        Configuration now = configuration_;
+        const int read = readKeyboard(now);
+        if (read != ProgressDialog::Succeeded) {
+            const QString why = read == ProgressDialog::Cancelled
+                                    ? text(kNotWritten)
+                                    : text(kCheckFailed) + "\r\n" +
+                                          [&] {
+                                              const std::string reason = session_.jobFailureReason(language());
+                                              return reason.empty() ? text(texts::device::kTransferFailed)
+                                                                    : QString::fromStdString(reason);
+                                          }();
+            if (read != ProgressDialog::Cancelled && services_.report)
+                services_.report(this, MessageKind::Warning, text(texts::outcome::kKeysProblemTitle), why);
+            showNotice(why.toStdString());
+            return;
+        }
+        const KeyChanges unseen = unseenChanges(keyboard_, now, configuration_);
+        keyboard_.read = now;
+        if (!unseen.empty() && !confirmUnseen(unseen)) {
+            showNotice(text(kNotWritten).toStdString());
+            return;
+        }
+        changes = keyChanges(now, configuration_);
+    }
+    Configuration written = configuration_;
+    const QString detail = changes ? QString::fromStdString(describeKeyChanges(*changes, language())) : QString();
+    const auto outcome =
+        ProgressDialog::runAndReport(DeviceJob::WriteKeys, written, session_, services_, language(), this, detail);
+    if (outcome == ProgressDialog::Cancelled) return; // the write runs on unseen; the next one reads again
+    keyboard_.sent = configuration_;
+    if (outcome != ProgressDialog::Succeeded) {
+        const std::string reason = session_.jobFailureReason(language());
+        showNotice(reason.empty() ? text(texts::device::kTransferFailed).toStdString() : reason);
+        return;
+    }
+    keyboard_.read = configuration_;
+    keyboard_.sent.reset();
     rememberSaved(); // the keyboard holds what the window shows
-    if (job == DeviceJob::ReadAll) pictureTitle_ = text(texts::layoutPicture::kKeyboardTitle);
+    std::string told = session_.jobSuccessText(language());
+    if (!detail.isEmpty()) told += "\r\n" + detail.toStdString();
+    showNotice(told);
+}
+
+void MainWindow::keyboardReturned() {
+    // Asked over another window (the key settings, a firmware update), the question would stand
+    // over work in progress: it waits until the window is alone again.
+    if (QWidget* modal = QApplication::activeModalWidget(); (modal && modal != this) || QApplication::activePopupWidget()) {
+        if (!readWhenFree_) {
+            readWhenFree_ = true;
+            QTimer::singleShot(500, this, [this] {
+                readWhenFree_ = false;
+                if (session_.isOpen()) keyboardReturned();
+            });
+        }
+        return;
+    }
+    if (keyTestRunning() || !session_.isOpen()) return;
+    using namespace texts::keyboardChanges;
+    if (hasUnsavedChanges() &&
+        (!services_.confirm ||
+         !services_.confirm(this, {toQString(texts::kProgramName), text(kReadOnReturn), text(kRead), text(kKeepChanges)})))
+        return;
+    Configuration read = configuration_;
+    if (readKeyboard(read) != ProgressDialog::Succeeded) return;
+    showFromKeyboard(std::move(read), true);
+    showNotice(showingKeyboard(configuration_, language()));
 }
 
 bool MainWindow::useSettingsFile(bool save) {
@@ -723,9 +890,11 @@ bool MainWindow::saveSettingsFile(const QString& path) {
         say(text(texts::device::kSaveFailed) + QString::fromStdString(saved.reason.in(language())));
         return false;
     }
+    pictureTitle_ = QFileInfo(path).fileName();
+    documentName_ = pictureTitle_;
     rememberSaved();
     if (services_.preferences) services_.preferences->addRecentFile(path);
-    pictureTitle_ = QFileInfo(path).fileName();
+    showNotice(withTexts(texts::keyboardChanges::kSaved.in(language()), {documentName_.toStdString()}));
     return true;
 }
 
@@ -746,10 +915,12 @@ bool MainWindow::openSettingsFile(const QString& path) {
     const std::string fileName = QFileInfo(path).fileName().toStdString();
     name.chinese += " " + fileName;
     name.english += " " + fileName;
+    pictureTitle_ = QFileInfo(path).fileName();
+    documentName_ = pictureTitle_;
     changeConfiguration(std::move(opened), std::move(openedViews), name);
     rememberSaved();
-    pictureTitle_ = QFileInfo(path).fileName();
     if (services_.preferences) services_.preferences->addRecentFile(path);
+    showNotice(withTexts(texts::keyboardChanges::kOpened.in(language()), {documentName_.toStdString()}));
     if (const std::string told = describeSettingsSections(result, language()); !told.empty()) say(QString::fromStdString(told));
     return true;
 }
@@ -758,6 +929,7 @@ void MainWindow::rememberSaved() {
     saved_ = configuration_;
     history_.markSaved();
     changedBesideHistory_ = false;
+    updateTitle();
 }
 
 bool MainWindow::hasUnsavedChanges() const {
@@ -786,8 +958,10 @@ void MainWindow::onDeviceChange() {
             say(text(texts::device::kNoAccess));
         }
         if (session_.isOpen()) {
+            const bool returned = keyboardLost_;
             keyboardLost_ = false;
             accessExplained_ = false;
+            if (returned) keyboardReturned();
         }
         return;
     }

@@ -30,13 +30,25 @@
 // configuration differs from what was last opened, saved, read from or written to the keyboard
 // asks whether to save it first; hiding in the notification area never asks.
 //
+// The window starts from what the keyboard holds: once shown, it reads the keyboard as Read All does
+// (startFromKeyboard), and that is the starting point, no step of the history and nothing unsaved.
 // The keyboard may come and go while the window is open: a removal is reported and the window
 // stays with every edit; the device commands then say the keyboard is not connected, and the
-// keyboard is opened again when it returns.
+// keyboard is opened again when it returns. A returning keyboard is read and shown as at start
+// (a step that undo takes back), after asking when the window holds unsaved changes.
+//
+// The keyboard's key table is written whole, so WriteKeys first reads what the keyboard holds now:
+// it asks before replacing keys that the window has not shown (neither read from the keyboard nor
+// sent to it by this window: another program wrote them, or they were never read here), and says
+// afterwards what the write changed on the keyboard.
+//
+// The title names the settings file last opened or saved, marked while the configuration has
+// unsaved changes; Save, Open, Clear and every write leave their own message in the information box.
 #pragma once
 
 #include "editor/key_tester.h"
 #include "jobs/device_session.h"
+#include "jobs/keyboard_changes.h"
 #include "jobs/verification.h"
 #include "model/configuration.h"
 #include "model/configuration_history.h"
@@ -71,6 +83,12 @@ public:
     // layer 0 of the default configuration. False when the keyboard cannot be opened (after
     // saying why); the run then ends without showing the window.
     bool initDialog();
+    // Once shown: reads the keyboard as Read All does and shows what it holds as the starting point
+    // (no step of the history, nothing unsaved). False when it could not be read or the read was
+    // cancelled: the window then keeps the empty configuration and says so in the information box.
+    bool startFromKeyboard();
+    // What the window knows the keyboard held: what it last read and what it last sent.
+    const KeyboardKnowledge& keyboardKnowledge() const { return keyboard_; }
     // Shows the window and runs until it ends (exit, the icon's menu); its result. Unlike
     // QDialog::exec() it goes on while the window hides in the notification area.
     int run();
@@ -185,7 +203,16 @@ private:
     void fillRecentFilesMenu();
     // The menu of the focused element, for the menu key and Shift+F10; false when it has none.
     bool showMenuOfFocus();
-    void runJob(DeviceJob job);
+    void readAll();
+    void writeKeys();
+    // Reads the keyboard into `read` (a copy of the configuration) under the progress window, without
+    // a report; the dialog's outcome.
+    int readKeyboard(Configuration& read);
+    // Shows what was read: the lists' views as read, the file name gone, the keyboard known.
+    void showFromKeyboard(Configuration read, bool asStep);
+    bool confirmUnseen(const KeyChanges& unseen);
+    void keyboardReturned();
+    void updateTitle();
     void rememberSaved();
     bool requireKeyboard();
     void say(const QString& text);
@@ -228,6 +255,9 @@ private:
     QSocketNotifier* changeNotifier_ = nullptr;
     bool keyboardLost_ = false;    // its removal has been reported
     bool accessExplained_ = false; // the missing permission has been reported
+    KeyboardKnowledge keyboard_;
+    QString documentName_;       // the settings file last opened or saved; empty when none
+    bool readWhenFree_ = false;  // the keyboard returned while another window was open
 };
 
 } // namespace zelvik
