@@ -36,6 +36,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 fail() {
     echo "FAIL: $*" >&2
     # What the test last saw, for a look.
@@ -72,11 +73,14 @@ if [ "$(id -u)" = 0 ]; then
     id "$user" >/dev/null 2>&1 ||
         useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user" ||
         id "$user" >/dev/null 2>&1 || skip "cannot make the user $user to run the compositor"
-    as_user() { setpriv --reuid "$user" --regid "$user" --init-groups "$@"; }
+    as_user=(setpriv --reuid "$user" --regid "$user" --init-groups)
 else
     user=$(id -un)
-    as_user() { "$@"; }
+    as_user=()
 fi
+# A command as that user (without a shell between, so that $! of one started in the background is
+# the command itself).
+as_user() { "${as_user[@]}" "$@"; }
 # Its own folders: the runtime folder (sockets), home, settings, data and caches, the simulated
 # keyboard's state and the screenshots.
 mkdir -p "$work/run" "$work/home" "$work/keyboard" "$work/pictures"
@@ -105,7 +109,7 @@ default_floating_border none
 for_window [app_id=".*"] floating enable
 xwayland disable
 EOF
-as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+"${as_user[@]}" env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     sway --config "$work/sway.config" >"$work/sway.log" 2>&1 &
 compositor=$!
 socket_of() { find "$work/run" -maxdepth 1 -type s -name "$1" -printf '%f\n' | head -1; }
@@ -152,15 +156,14 @@ shot() {
 
 # The keyboard, connected for the whole test; keys LINE sends one line of steps and waits until the
 # compositor has taken them.
-coproc KEYS { as_user "$keys_tool" 2>"$work/keys.log"; }
+coproc KEYS { exec "${as_user[@]}" "$keys_tool" 2>"$work/keys.log"; }
 read -r -t 20 reply <&"${KEYS[0]}" && [ "$reply" = ready ] || fail "the virtual keyboard did not start"
 keys() {
     echo "$*" >&"${KEYS[1]}"
     read -r -t 120 reply <&"${KEYS[0]}" && [ "$reply" = done ] || fail "the virtual keyboard stopped at: $*"
 }
 
-as_user env QT_QPA_PLATFORM=wayland LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
-    "$program" --simulate="$state" --lang "$lang" >"$work/program.log" 2>&1 &
+"${as_user[@]}" env QT_QPA_PLATFORM=wayland "$program" --simulate="$state" --lang "$lang" >"$work/program.log" 2>&1 &
 app=$!
 main_title='^Zelvik '
 await focused_named "$main_title" || fail "the main window did not appear with the keyboard focus"

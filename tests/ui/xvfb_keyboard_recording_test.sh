@@ -32,19 +32,29 @@ shot() {
     eval "$(xdotool getwindowgeometry --shell "$w")"
     "$screen_grab" "$shots/$1-$lang.png" "$X" "$Y" "$WIDTH" "$HEIGHT"
 }
-# Whether the window titled to match PATTERN has the keyboard focus.
-focused() { local w; w=$(window_named "$1") && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ]; }
+# Whether the window titled to match PATTERN is shown and drawn alike twice in a row: what it was sent
+# has been taken. (Without a window manager the keys go to the window under the pointer, which rests
+# in the middle of the screen, where every window of the program opens.)
+ready() {
+    local w
+    w=$(window_named "$1") || return 1
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    "$screen_grab" "$work/settle-a.ppm" "$X" "$Y" "$WIDTH" "$HEIGHT" &&
+        sleep 0.1 &&
+        "$screen_grab" "$work/settle-b.ppm" "$X" "$Y" "$WIDTH" "$HEIGHT" &&
+        cmp -s "$work/settle-a.ppm" "$work/settle-b.ppm"
+}
 # Whether a recording holds the keyboard: a grab of our own is refused then.
 grabbed() { [ "$("$logger" --probe-grab)" = grabbed ]; }
 released() { [ "$("$logger" --probe-grab)" = free ]; }
 
 main_title='^Zelvik '
-await focused "$main_title" || fail "the main window did not appear with the keyboard focus"
+await ready "$main_title" || fail "the main window did not appear"
 settings_title=$([ "$lang" = en-US ] && echo 'Key Settings' || echo '按键设置面板')
-opened() { await focused "^$settings_title" || fail "$1 did not open its settings with the keyboard focus"; }
+opened() { await ready "^$settings_title" || fail "$1 did not open its settings"; }
 closed() { ! window_named "^$settings_title" >/dev/null; }
 # The settings closed and the main window has the keyboard again.
-back_in_main() { await closed && await focused "$main_title"; }
+back_in_main() { await closed && await ready "$main_title"; }
 recording() { await grabbed || fail "$1 did not start a recording"; }
 stopped() { await released || fail "$1 did not end the recording"; }
 
@@ -93,8 +103,8 @@ record_hold D off
 
 # Back on D: Shift+Tab seven times to WriteKeys, Enter, and Enter closes the message.
 "$keys" +$shift $(repeat 7 $tab) -$shift w200 $enter
-written() { local w; w=$(message_box) && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$w" ]; }
-await written || fail "no message with the keyboard focus after WriteKeys"
+written() { local w; w=$(message_box) && ready "^$(xdotool getwindowname "$w")\$"; }
+await written || fail "no message after WriteKeys"
 "$keys" $enter
 await test -z "$(message_box)" || fail "Enter did not close the message"
 
