@@ -4,13 +4,14 @@
 # from a virtual keyboard (zelvik-wayland-keys) that sends the standard US keymap's codes, so the key
 # codes it records are the true ones. Under Wayland nothing is grabbed and Qt makes the repeats of a
 # held key itself (the compositor's rate: after 600 ms, 25 a second). Checked:
-# - the key test (Ctrl+T): a held F is drawn pressed and drawn as before once released; Escape held
-#   for a second ends the test and the window looks as before;
-# - the single-key capture: D gets the keypad Enter, the capture ended by a held Escape;
+# - the key test (Ctrl+T): a held F is drawn pressed; A is held for 1.2 s (the list shows its length,
+#   on the screenshot); Escape held for a second ends the test and the window looks as before;
 # - a combination: A gets Left Ctrl + C;
-# - a macro with a held key: S gets A held for 1.2 s with the repeats running and F gets A held for
-#   1.2 s with repeats off; the delay before each release is within 100 ms of the hold;
-# then WriteKeys, and zelvikctl reads all of it back from the simulated keyboard.
+# - macros with a held key: S gets A held for 1.2 s with the repeats running, D the same with the
+#   compositor's repeats off; the delay before each release is within 100 ms of the hold;
+# - the single-key capture: F gets the keypad Enter, told from Enter by its code alone;
+# each capture ended by a held Escape; then WriteKeys, and zelvikctl reads it all back from the
+# simulated keyboard.
 # wlroots compositors refuse to run as root: run as root (as CI does), the test makes an unprivileged
 # user (zelvik-wayland) and runs the compositor, the keyboard and the program as that user, in a
 # scratch folder it can read and write (the simulated keyboard's state file included).
@@ -18,9 +19,9 @@
 # Usage: wayland_keyboard_recording_test.sh PROGRAM ZELVIKCTL WAYLAND_KEYS [SCREENSHOT_FOLDER]
 set -euo pipefail
 
-program=$1
-zelvikctl=$2
-keys_tool=$3
+program=$(realpath "$1")
+zelvikctl=$(realpath "$2")
+keys_tool=$(realpath "$3")
 shots=${4:-}
 lang=${ZELVIK_TEST_LANG:-en-US}
 
@@ -97,6 +98,13 @@ reachable() {
 }
 program=$(reachable "$program")
 keys_tool=$(reachable "$keys_tool")
+# So is the leak checker's list of known leaks (ctest names one in the source tree).
+if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]] && ! as_user test -r "${BASH_REMATCH[1]}"; then
+    cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
+    chmod 644 "$work/lsan.supp"
+    export LSAN_OPTIONS=${LSAN_OPTIONS/"${BASH_REMATCH[1]}"/$work/lsan.supp}
+fi
+cd "$work"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/config"
 export XDG_DATA_HOME="$work/home/data" XDG_CACHE_HOME="$work/home/cache"
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
