@@ -1,6 +1,5 @@
 // The key settings editor's key events: what the keystroke hook posts turned into an event code
-// (the keypad Enter apart, generic Shift given its side), the time since the previous event, and
-// where the event goes: the single-key capture of the single key and combination page
+// (the keypad Enter apart, generic Shift given its side), the time it came, and where the event goes: the single-key capture of the single key and combination page
 // (SingleKeyCapture, with its option pair and Record button), or the running recording's page
 // (SequencePage, sequence_editor.cpp). What the events since a capture started have shown is
 // KeyEvents', made afresh when a capture starts.
@@ -113,13 +112,6 @@ void KeySettingsEditor::keyHookEvent(const KeyEvent& event) {
     const bool extended = event.extended;
     const bool repeat = !up && event.repeat;
 
-    std::optional<int> elapsedMs;
-    if (events.lastEventTime) {
-        const int64_t ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(now - *events.lastEventTime).count();
-        elapsedMs = static_cast<int>(std::clamp<int64_t>(ms, 0, sequence::kMaxDelayMs));
-    }
-
     if (vk == kVkShift) vk = events.resolveShift();
     events.noteShift(vk, up);
 
@@ -135,9 +127,8 @@ void KeySettingsEditor::keyHookEvent(const KeyEvent& event) {
     } else if (p.recording == Recording::SingleKey) {
         message = p.single.capture(up, code, events.lastEventCode, language_);
     } else if (const std::optional<Page> page = pageOf(p.recording)) {
-        sequencePage(*page).recordEvent(p.recording, up, code, elapsedMs, events);
+        sequencePage(*page).recordEvent(p.recording, up, code, now, events);
     }
-    events.lastEventTime = now;
     events.lastEventCode = code;
     if (events.escapeHold && repeat && vk == kVkEscape && now - events.escapeHold->downAt >= kEscapeHoldToStop) {
         endByHeldEscape();

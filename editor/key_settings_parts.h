@@ -49,7 +49,10 @@ public:
     bool toggleHeld(int code, bool up);
 
     int lastEventCode = -1;
-    std::optional<std::chrono::steady_clock::duration> lastEventTime;
+    // When the recording last took an event: a macro's delay before an event runs from there. A
+    // repeat of a held key, and the release of a key held before the recording, take nothing and
+    // leave it, so that a held key keeps its whole length before its release.
+    std::optional<std::chrono::steady_clock::duration> lastRecordedAt;
     std::optional<EscapeHold> escapeHold;
 
 private:
@@ -163,8 +166,9 @@ public:
     // A recording starts: the rows go, the macro keeps its cycles and automatic interval, the
     // emulation its delay.
     void startRecording(Recording recording);
-    // A key event while the page's recording runs.
-    void recordEvent(Recording recording, bool up, int code, std::optional<int> elapsedMs, KeyEvents& events);
+    // A key event while the page's recording runs, at `now` of the editor's clock.
+    void recordEvent(Recording recording, bool up, int code, std::chrono::steady_clock::duration now,
+                     KeyEvents& events);
     void toggleAutoInterval();
     // A mouse-action menu command on a record row (the macro page).
     void applyMouseCommand(const sequence::MouseCommand& action, int row);

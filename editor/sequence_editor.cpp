@@ -128,7 +128,7 @@ void KeySettingsEditor::SequencePage::startRecording(Recording recording) {
 }
 
 void KeySettingsEditor::SequencePage::recordEvent(Recording recording, bool up, int code,
-                                                  std::optional<int> elapsedMs, KeyEvents& events) {
+                                                  std::chrono::steady_clock::duration now, KeyEvents& events) {
     const bool automatic = record.autoInterval();
     const int32_t limit = facts.recordLimitFor(automatic);
     switch (recording) {
@@ -140,10 +140,16 @@ void KeySettingsEditor::SequencePage::recordEvent(Recording recording, bool up, 
     case Recording::Macro:
         // A repeat of a held key, or the release of a key held before the recording: not an event.
         if (!events.toggleHeld(code, up)) return;
-        if (elapsedMs && !automatic && !record.empty() && record.count() < limit) {
-            appendRow(record, recordViews, sequence::delayText(*elapsedMs));
+        // The delay runs from the event recorded before, however often the display repeated a key
+        // in between; longer than the keyboard keeps is the longest it keeps.
+        if (events.lastRecordedAt && !automatic && !record.empty() && record.count() < limit) {
+            const int64_t ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - *events.lastRecordedAt).count();
+            appendRow(record, recordViews,
+                      sequence::delayText(static_cast<int32_t>(std::clamp<int64_t>(ms, 0, sequence::kMaxDelayMs))));
         }
         if (record.count() < limit) appendRow(record, recordViews, functionCatalogue().eventName(code, true));
+        events.lastRecordedAt = now;
         break;
     case Recording::Emulation:
         if (!events.toggleHeld(code, up)) return;

@@ -4,8 +4,8 @@
 // A KeyEvent gives the key's virtual-key code, whether it went down or up, whether it is a system key
 // (Alt held, or F10) and an extended key (keypad Enter, right Ctrl, arrows, ...), and whether it
 // repeats a key already down. A held key is one press: its repeats come as further key downs marked
-// as repeats, and a receiver that records presses skips them (their time still counts as the time of
-// the latest event).
+// as repeats, and a receiver that records presses skips them, times included (a hold is as long as
+// from its press to its release).
 //
 // Events reach keyboardProc from a capture source. installHook starts the system-wide one (an
 // exclusive grab of every keyboard device under /dev/input) when it can; where it cannot (no access

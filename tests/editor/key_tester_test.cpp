@@ -91,5 +91,26 @@ TEST(KeyTesterTest, TheListShowsTheLastEventsWithTheirDelays) {
     EXPECT_FALSE(tester.seen(0));
 }
 
+// A held key's release is listed with the whole hold before it, whether the display repeated the key
+// meanwhile (marked as repeats, or as presses of a key still down) or not.
+TEST(KeyTesterTest, AReleaseIsListedWithTheWholeHold) {
+    for (const int holdMs : {300, 1200, 5000}) {
+        for (const bool repeats : {false, true}) {
+            SCOPED_TRACE(std::to_string(holdMs) + (repeats ? " ms with repeats" : " ms without repeats"));
+            std::chrono::steady_clock::duration now{std::chrono::seconds(5)};
+            KeyTester tester([&] { return now; });
+            tester.keyEvent(x11(KEY_A), true, false);
+            for (int t = 250; repeats && t < holdMs; t += 40) {
+                now = std::chrono::seconds(5) + std::chrono::milliseconds(t);
+                tester.keyEvent(x11(KEY_A), true, t % 80 == 0);
+            }
+            now = std::chrono::seconds(5) + std::chrono::milliseconds(holdMs);
+            tester.keyEvent(x11(KEY_A), false, false);
+            ASSERT_EQ(tester.events().size(), 2u);
+            EXPECT_EQ(tester.events().back().sincePrevious, holdMs);
+        }
+    }
+}
+
 } // namespace
 } // namespace zelvik

@@ -106,7 +106,10 @@ TEST_F(SequenceTest, AMacroOfAThenBWithAndWithoutAutomaticInterval) {
     }
 }
 
-TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousEventOfAnyKind) {
+// A macro's delay before an event runs from the event recorded before it: repeats of a held key
+// and the release of a key held before the recording leave it, and a delay longer than the keyboard
+// keeps is the longest it keeps.
+TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousRecordedEvent) {
     struct Event {
         int key;
         bool up;
@@ -117,21 +120,19 @@ TEST_F(SequenceTest, RecordedDelaysAreMeasuredFromThePreviousEventOfAnyKind) {
         std::vector<Event> events;
         Rows rows;
     };
-    std::vector<Event> held{{vk::A, false, 1000}};
-    for (double t = 1500; t < 3000; t += 33)
-        held.push_back({vk::A, false, t}); // auto-repeat, last at 2985
-    held.push_back({vk::A, true, 3000});
     const Case cases[] = {
-        {"held with auto-repeat", held, {"A Down", "<15 ms>", "A UP"}},
         {"longer than the keyboard keeps",
          {{vk::A, false, 1000}, {vk::A, true, 10000}},
          {"A Down", "<6000 ms>", "A UP"}},
         {"a release of a key held before the recording",
          {{vk::B, true, 1000}, {vk::A, false, 1200}, {vk::A, true, 1210}},
          {"A Down", "<10 ms>", "A UP"}},
-        {"generic Shift while the left one is held",
+        {"a release of a key held before the recording, while A is held",
+         {{vk::A, false, 1000}, {vk::B, true, 1100}, {vk::A, true, 1300}},
+         {"A Down", "<300 ms>", "A UP"}},
+        {"generic Shift while the left one is held (a press of a held key, as a repeat)",
          {{vk::LeftShift, false, 1000}, {vk::Shift, false, 1100}, {vk::Shift, true, 1150}},
-         {"Left SHIFT Down", "<50 ms>", "Left SHIFT UP"}},
+         {"Left SHIFT Down", "<150 ms>", "Left SHIFT UP"}},
         {"generic Shift released after the right one",
          {{vk::RightShift, false, 1000}, {vk::Shift, true, 1050}},
          {"Right SHIFT Down", "<50 ms>", "Right SHIFT UP"}},
@@ -207,6 +208,43 @@ TEST_F(SequenceTest, TheKeypadEnterAndEnterAreHeldApart) {
     }
 }
 
+// A key held keeps its length: held for 0.3, 1.2 and 5 seconds, with the display repeating it (after
+// 250 ms, 30 times a second, as desktops do) or not, between a tap of B before and one after, the
+// delay before its release is the hold, and B's delays run from A's press and release.
+TEST_F(SequenceTest, AHeldKeyKeepsItsLengthWithAutoRepeatOnOrOff) {
+    struct Case {
+        int holdMs;
+        bool repeats;
+        const char* recorded; // the delay before A's release
+    };
+    const Case cases[] = {
+        {300, false, "<300 ms>"},   {300, true, "<300 ms>"},   {1200, false, "<1200 ms>"},
+        {1200, true, "<1200 ms>"},  {5000, false, "<5000 ms>"}, {5000, true, "<5000 ms>"},
+        {8000, true, "<6000 ms>"}, // longer than the keyboard keeps
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.holdMs) + (c.repeats ? " ms with repeats" : " ms without repeats"));
+        SetUp();
+        KeySettingsEditor& e = recordOn(Page::Macro);
+        tap(vk::B, 1000, 1040);
+        at(1100);
+        press(vk::A);
+        int repeats = 0;
+        for (double t = 1100 + 250; c.repeats && t < 1100 + c.holdMs; t += 1000.0 / 30, ++repeats) {
+            at(t);
+            repeat(vk::A);
+        }
+        EXPECT_EQ(repeats > 0, c.repeats);
+        at(1100 + c.holdMs);
+        release(vk::A);
+        tap(vk::B, 1100 + c.holdMs + 20, 1100 + c.holdMs + 50);
+        EXPECT_EQ(e.macroRecord().items(), (Rows{"B Down", "<40 ms>", "B UP", "<60 ms>", "A Down", c.recorded, "A UP",
+                                                 "<20 ms>", "B Down", "<30 ms>", "B UP"}));
+        e.click(0);
+        editor.reset();
+    }
+}
+
 TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {
     KeySettingsEditor& e = recordOn(Page::SingleOrCombo);
     for (int key : {vk::LeftControl, vk::LeftShift, vk::A, vk::A, vk::B})
@@ -221,8 +259,8 @@ TEST_F(SequenceTest, ACombinationTakesSixKeyPresses) {
     EXPECT_EQ(selectedChild(e, Page::SingleOrCombo).items(), rows);
 }
 
-// A held key is one press: its repeats record nothing on any page, and in a macro the delay before
-// its release runs from the last repeat.
+// A held key is one press: its repeats record nothing on any page, and in a macro the delays run
+// from the events recorded, never from a repeat.
 TEST_F(SequenceTest, RepeatsOfAHeldKeyAreOnePress) {
     struct Case {
         Page page;
@@ -230,7 +268,7 @@ TEST_F(SequenceTest, RepeatsOfAHeldKeyAreOnePress) {
     };
     const Case cases[] = {
         {Page::SingleOrCombo, {"A", "B"}},
-        {Page::Macro, {"A Down", "<100 ms>", "B Down", "<30 ms>", "A UP", "<10 ms>", "B UP"}},
+        {Page::Macro, {"A Down", "<1100 ms>", "B Down", "<30 ms>", "A UP", "<20 ms>", "B UP"}},
         {Page::Emulation, {"A", "B"}},
     };
     for (const Case& c : cases) {
