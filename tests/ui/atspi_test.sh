@@ -23,6 +23,8 @@ start_xvfb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang zh-CN &
 app=$!
+await main_window >/dev/null || fail "the main window did not appear"
+await_start_read || fail "the keyboard was not read at start"
 
 timeout 120 /usr/bin/python3 "$here/atspi/drive_configurator.py" || fail "driving the configurator through AT-SPI"
 status=0

@@ -173,8 +173,13 @@ keys() {
 
 "${as_user[@]}" env QT_QPA_PLATFORM=wayland "$program" --simulate="$state" --lang "$lang" >"$work/program.log" 2>&1 &
 app=$!
-main_title='^Zelvik '
-await focused_named "$main_title" || fail "the main window did not appear with the keyboard focus"
+main_title='^\*?Zelvik ' # a "*" in front once the configuration has unsaved changes
+await window_named "$main_title" || fail "the main window did not appear"
+# Started without a file, it reads the keyboard first, under the progress window.
+progress_shown() { window_named '^(Progress|读写进度)$'; }
+no_progress() { ! progress_shown; }
+await progress_shown && await no_progress || fail "the keyboard was not read at start"
+await focused_named "$main_title" || fail "the main window did not get the keyboard focus"
 
 # X key codes (the evdev code + 8), as the keyboard takes them.
 esc=9 tab=23 enter=36 space=65 ctrl=37 shift=50 right=114 down=116 key_a=38 key_c=54 key_f=41 kp_enter=104 t=28

@@ -61,12 +61,29 @@ window_named() {
     done
     return 1
 }
-# The id of the main window (titled "Zelvik ..." in either language), or nothing.
+# The id of the main window (titled "Zelvik ..." in either language, after the settings file's name
+# and a "*" for unsaved changes where it has them), or nothing.
 main_window() {
     for w in $(xdotool search --onlyvisible --class Zelvik 2>/dev/null); do
-        case "$(xdotool getwindowname "$w")" in Zelvik\ *) echo "$w"; return 0 ;; esac
+        case "$(xdotool getwindowname "$w")" in Zelvik\ * | \*Zelvik\ * | *" – Zelvik "*) echo "$w"; return 0 ;; esac
     done
     return 1
+}
+# Started without a file, the main window reads the keyboard once it shows, under the progress window
+# (a read of the whole table takes a few hundred reports, long enough to be seen): waits until that
+# window has come and gone. Fails when it never came or never went.
+progress_window() { xdotool search --onlyvisible --name '^(Progress|读写进度)$' >/dev/null 2>&1; }
+no_progress_window() { ! progress_window; }
+# A look that started late may find the read already over: the window shows at once, and its read
+# starts as soon as it has been shown, so a progress window not seen within a few seconds has come and
+# gone.
+await_start_read() {
+    local _
+    for _ in $(seq 100); do
+        progress_window && break
+        sleep 0.05
+    done
+    await no_progress_window
 }
 # The id of a message box of the program, or nothing: titled with the program's name, or with how a
 # command ended (model/texts.h, texts::outcome), in either language.

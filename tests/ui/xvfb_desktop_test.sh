@@ -47,10 +47,18 @@ start() {
     app=$!
     await main_window >/dev/null || fail "the main window did not appear"
     win=$(main_window)
+    # Without a settings file to open, the window first reads the keyboard.
+    case "${*: -1}" in *.pro) ;; *) await_start_read || fail "the keyboard was not read at start" ;; esac
     eval "$(xdotool getwindowgeometry --shell "$win")"
     sleep 0.5
 }
-title() { xdotool getwindowname "$win"; }
+# The program's title, without the settings file's name and the unsaved mark before it.
+title() {
+    local name
+    name=$(xdotool getwindowname "$win")
+    name=${name#\*}
+    echo "${name##* – }"
+}
 titled() { [ "$(title)" = "$1" ]; }
 shot() {
     [ -n "$shots" ] || return 0

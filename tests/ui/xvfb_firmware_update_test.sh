@@ -59,6 +59,7 @@ printf '[files]\nsettingsFolder=%s\n' "$work" >"$work/config/zelvik/zelvik.conf"
 XDG_DATA_HOME="$work/data" "$program" --simulate="$state" --simulate-fault=wipe-on-flash --lang en-US &
 app=$!
 await main_window >/dev/null || fail "no main window"
+await_start_read || fail "the keyboard was not read at start"
 eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
 at "X + 690" "Y + 112" # Update: the firmware window
 await window_named "Firmware Update" >/dev/null || fail "no firmware window"

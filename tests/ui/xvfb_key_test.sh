@@ -17,6 +17,7 @@ XDG_DATA_HOME="$work/data" "$program" --simulate ${ZELVIK_TEST_LANG:+--lang "$ZE
 app=$!
 
 await main_window >/dev/null || fail "the main window did not appear"
+await_start_read || fail "the keyboard was not read at start"
 win=$(main_window)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 

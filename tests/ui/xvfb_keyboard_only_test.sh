@@ -51,15 +51,10 @@ EOF
 XDG_DATA_HOME="$work/data" "$program" --simulate="$work/keyboard.state" --lang "$lang" &
 app=$!
 
-await window_named '^Zelvik ' >/dev/null || fail "the main window did not appear"
-main=$(window_named '^Zelvik ')
-# The window reads the keyboard once it shows, under the progress window (a read of the whole table
-# takes a few hundred reports, long enough to be seen).
-progress_title=$([ "$lang" = en-US ] && echo 'Progress' || echo '读写进度')
-await window_named "^$progress_title\$" >/dev/null || fail "the keyboard was not read at start"
-no_window() { ! window_named "$1" >/dev/null; }
+await main_window >/dev/null || fail "the main window did not appear"
+main=$(main_window)
 no_message_box() { ! message_box >/dev/null; }
-await no_window "^$progress_title\$" || fail "the read at start did not end"
+await_start_read || fail "the keyboard was not read at start"
 shot() {
     [ -n "$shots" ] || return 0
     eval "$(xdotool getwindowgeometry --shell "$2")"

@@ -48,8 +48,9 @@ ready() {
 grabbed() { [ "$("$logger" --probe-grab)" = grabbed ]; }
 released() { [ "$("$logger" --probe-grab)" = free ]; }
 
-main_title='^Zelvik '
+main_title='^\*?Zelvik ' # a "*" in front once the configuration has unsaved changes
 await ready "$main_title" || fail "the main window did not appear"
+await_start_read || fail "the keyboard was not read at start"
 settings_title=$([ "$lang" = en-US ] && echo 'Key Settings' || echo '按键设置面板')
 opened() { await ready "^$settings_title" || fail "$1 did not open its settings"; }
 closed() { ! window_named "^$settings_title" >/dev/null; }

@@ -16,6 +16,7 @@ app=$!
 
 await main_window >/dev/null || fail "the main window did not appear"
 win=$(main_window)
+await_start_read || fail "the keyboard was not read at start"
 title() { xdotool getwindowname "$win"; }
 [ "$(title)" = "Zelvik 编程软件 [版本 1.0.2]" ] || fail "title: $(title)"
 

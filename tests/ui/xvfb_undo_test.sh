@@ -27,8 +27,10 @@ XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" "$program" --simulate=
 app=$!
 
 window_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1; }
-main_window() { window_named "Zelvik Programming Software \\[Ver 1.0.2\\]"; }
+# A "*" in front of the title once the configuration has unsaved changes.
+main_window() { window_named "\\*?Zelvik Programming Software \\[Ver 1.0.2\\]"; }
 await main_window >/dev/null || fail "the main window did not appear"
+await_start_read || fail "the keyboard was not read at start"
 eval "$(xdotool getwindowgeometry --shell "$(main_window)")"
 MX=$X MY=$Y
 at_main() { xdotool mousemove $((MX + $1)) $((MY + $2)) click 1; }

@@ -766,9 +766,16 @@ void MainWindow::showFromKeyboard(Configuration read, bool asStep) {
 
 bool MainWindow::startFromKeyboard() {
     if (!session_.isOpen()) return false;
+    const Configuration before = configuration_;
     Configuration read = configuration_;
     if (readKeyboard(read) != ProgressDialog::Succeeded) {
         showNotice(text(texts::keyboardChanges::kStartReadFailed).toStdString());
+        return false;
+    }
+    if (!(configuration_ == before)) {
+        // Changed meanwhile (an assistive tool may act past the progress window): the edit stays, and
+        // what the keyboard holds is known for the next write.
+        keyboard_.read = std::move(read);
         return false;
     }
     showFromKeyboard(std::move(read), false);
