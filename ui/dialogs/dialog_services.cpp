@@ -149,6 +149,19 @@ DialogServices DialogServices::standard() {
         box.exec();
         return box.clickedButton() == restore;
     };
+    s.askTryAgain = [](QWidget* parent, const QString& title, const QString& text, std::string_view language) {
+        QMessageBox box(QMessageBox::Warning, title, QString(), QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::RichText);
+        box.setText("<b>" + title.toHtmlEscaped() + "</b>");
+        box.setInformativeText(text);
+        if (auto* body = box.findChild<QLabel*>("qt_msgbox_informativelabel")) body->setTextFormat(Qt::PlainText);
+        QPushButton* again = box.addButton(uiText(texts::busy::kTryAgain, language), QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(uiText(texts::kCancel, language), QMessageBox::RejectRole);
+        box.setDefaultButton(again);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == again;
+    };
     s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     s.saveSettings = [](const Configuration& configuration, const ConfigurationViews& views, const std::string& path) {
