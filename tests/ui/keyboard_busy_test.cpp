@@ -141,7 +141,8 @@ TEST_F(KeyboardBusyTest, TheFirmwareWindowOffersToTryAgainAndStartsNothing) {
             click(&firmware, QPoint((e.rect.left + e.rect.right) / 2, (e.rect.top + e.rect.bottom) / 2));
     }
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text.left(58), "The keyboard is busy: zelvikctl (process 999) is updating");
+    EXPECT_TRUE(asked[0].text.startsWith("The keyboard is busy: zelvikctl (process 999) is updating the firmware."))
+        << asked[0].text.toStdString();
     EXPECT_EQ(firmware.activity(), FirmwareWindow::Activity::Idle);
     EXPECT_TRUE(messages.isEmpty()) << "given up: no failure to report";
     EXPECT_EQ(keyboard->reportsReceived(), 0);
@@ -212,7 +213,8 @@ TEST_F(WindowAndZelvikctl, TheyTakeTurnsAndTheWindowNeverUndoesWhatZelvikctlWrot
             if (row.scriptFirst) {
                 // zelvikctl holds the keyboard (slowly) when the window's write starts.
                 startScript(script, {"--simulate-fault=slow:5", "write-keys", "script.pro"});
-                ASSERT_TRUE(waitFor([&] { return lockLine() == "zelvikctl\t" + QString::number(script.processId()) + "\twrite-keys\n"; }));
+                const QString pid = QString::number(script.processId());
+                ASSERT_TRUE(waitFor([&] { return lockLine() == "zelvikctl\t" + pid + "\twrite-keys\n"; }));
                 tryAgain = [&] {
                     if (!row.secondWaits) return false;
                     EXPECT_TRUE(waitFor([&] { return script.state() == QProcess::NotRunning; }));
@@ -220,7 +222,7 @@ TEST_F(WindowAndZelvikctl, TheyTakeTurnsAndTheWindowNeverUndoesWhatZelvikctlWrot
                 };
                 press(tables::mainid::WriteKeys);
                 ASSERT_EQ(asked.size(), 1u);
-                EXPECT_TRUE(asked[0].text.contains("zelvikctl（进程 " + QString::number(script.processId()) + "）正在写入按键"))
+                EXPECT_TRUE(asked[0].text.contains("zelvikctl（进程 " + pid + "）正在写入按键"))
                     << asked[0].text.toStdString();
                 ASSERT_TRUE(waitFor([&] { return script.state() == QProcess::NotRunning; }));
                 EXPECT_EQ(script.exitCode(), 0) << errors().toStdString();

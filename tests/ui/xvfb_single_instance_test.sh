@@ -15,22 +15,9 @@ source "$(dirname "$0")/xvfb_common.sh"
 
 start_xvfb
 
-# A layout with keys on the upper layer, under a name with a space in it.
-cat >"$work/layout.json" <<'JSON'
-{
-  "format": "zelvik-configuration",
-  "version": 1,
-  "keys": [
-    { "label": "F1", "layer": 1, "kind": "single", "codeName": "A" },
-    { "label": "F2", "layer": 1, "kind": "single", "codeName": "B" },
-    { "label": "Q", "layer": 1, "kind": "single", "codeName": "C" },
-    { "label": "W", "layer": 1, "kind": "single", "codeName": "D" },
-    { "label": "E", "layer": 1, "kind": "single", "codeName": "E" }
-  ]
-}
-JSON
+# The example layout of the user guide (keys F1 to F3 on the upper layer), under a name with a space.
 file="$work/my layout.pro"
-"$zelvikctl" import "$work/layout.json" "$file" || fail "the layout could not be made"
+"$zelvikctl" import "$(dirname "$0")/../../docs/configuration.example.json" "$file" || fail "the layout could not be made"
 
 export XDG_DATA_HOME="$work/data"
 "$program" --simulate --lang en-US &
@@ -42,7 +29,7 @@ win=$(main_window)
 session_processes() {
     local pid
     for pid in $(pgrep -f -- "$program" || true); do
-        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"; then echo "$pid"; fi
+        if { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"; then echo "$pid"; fi
     done
 }
 

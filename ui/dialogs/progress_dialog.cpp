@@ -44,11 +44,15 @@ ProgressDialog::Outcome ProgressDialog::runJob(DeviceJob job, Configuration& con
                                                const DialogServices& services, std::string_view language,
                                                QWidget* parent) {
     for (;;) {
-        ProgressDialog progress(configuration, session, std::string(language), parent);
-        progress.setJob(job);
-        const auto outcome = static_cast<Outcome>(progress.run());
-        if (!progress.keyboardBusy()) return outcome;
-        if (!offerToTryAgain(*progress.keyboardBusy(), services, language, parent)) return Cancelled;
+        std::optional<KeyboardBusy> busy;
+        {
+            ProgressDialog progress(configuration, session, std::string(language), parent);
+            progress.setJob(job);
+            const auto outcome = static_cast<Outcome>(progress.run());
+            busy = progress.keyboardBusy();
+            if (!busy) return outcome;
+        } // no window of a job that did not start stays behind the question
+        if (!offerToTryAgain(*busy, services, language, parent)) return Cancelled;
     }
 }
 
