@@ -2,17 +2,16 @@
 // descriptor of the open file, so with the holder's process.
 #include "hwi/keyboard_lock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace zelvik {
@@ -53,7 +52,8 @@ int openLockFile(const fs::path& path, bool everyUser, bool& writable, int& erro
             }
         }
         if (errno != ENOENT) break;
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, everyUser ? 0666 : 0644);
+        fd =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, everyUser ? 0666 : 0644);
         if (fd >= 0) {
             // The umask would keep other users from writing their line into it.
             if (everyUser) ::fchmod(fd, 0666);
@@ -71,7 +71,8 @@ std::optional<KeyboardHolder> readHolder(int fd) {
     for (int i = 0; i < kHolderLineReads; ++i) {
         const ssize_t n = ::pread(fd, buffer.data(), buffer.size(), 0);
         if (n > 0) {
-            if (auto holder = parseHolderLine(std::string_view(buffer.data(), static_cast<std::size_t>(n)))) return holder;
+            if (auto holder = parseHolderLine(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
+                return holder;
         }
         std::this_thread::sleep_for(kPollInterval);
     }
@@ -88,7 +89,9 @@ void writeHolder(int fd, const KeyboardHolder& me) {
 
 } // namespace
 
-long long currentProcessId() { return static_cast<long long>(::getpid()); }
+long long currentProcessId() {
+    return static_cast<long long>(::getpid());
+}
 
 std::string holderLine(const KeyboardHolder& holder) {
     return withoutSeparators(holder.program) + '\t' + std::to_string(holder.process) + '\t' +
@@ -107,7 +110,8 @@ std::optional<KeyboardHolder> parseHolderLine(std::string_view line) {
     holder.program = std::string(line.substr(0, first));
     const std::string_view number = line.substr(first + 1, second - first - 1);
     const auto [rest, ec] = std::from_chars(number.data(), number.data() + number.size(), holder.process);
-    if (ec != std::errc() || rest != number.data() + number.size() || holder.process <= 0) return std::nullopt;
+    if (ec != std::errc() || rest != number.data() + number.size() || holder.process <= 0)
+        return std::nullopt;
     holder.job = std::string(line.substr(second + 1));
     return holder;
 }
@@ -121,8 +125,8 @@ fs::path systemLockFolder() {
     return error ? fs::path("/tmp") : temporary;
 }
 
-KeyboardClaim KeyboardClaim::acquire(const fs::path& lockFile, const KeyboardHolder& me, std::chrono::milliseconds wait,
-                                     bool everyUser) {
+KeyboardClaim KeyboardClaim::acquire(const fs::path& lockFile, const KeyboardHolder& me,
+                                     std::chrono::milliseconds wait, bool everyUser) {
     KeyboardClaim claim;
     std::error_code folderError;
     if (lockFile.has_parent_path()) fs::create_directories(lockFile.parent_path(), folderError);
@@ -154,7 +158,9 @@ KeyboardClaim KeyboardClaim::acquire(const fs::path& lockFile, const KeyboardHol
     return claim;
 }
 
-KeyboardClaim::~KeyboardClaim() { release(); }
+KeyboardClaim::~KeyboardClaim() {
+    release();
+}
 
 KeyboardClaim::KeyboardClaim(KeyboardClaim&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), busy_(other.busy_), writable_(other.writable_), error_(other.error_),

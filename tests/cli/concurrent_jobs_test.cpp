@@ -5,21 +5,19 @@
 #include "model/texts.h"
 #include "settings/settings_file.h"
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -37,8 +35,11 @@ std::string slurp(const fs::path& path) {
 
 // One of the two programs of a round: its command, and how it ended.
 struct Program {
-    explicit Program(std::string command) : args(std::move(command)) {}
+    // `reportMs`: how long each of its reports takes; a job of few reports (the backlight's six) needs
+    // longer ones to last as long as the others.
+    explicit Program(std::string command, int reportMs = 4) : args(std::move(command)), reportMs(reportMs) {}
     std::string args;
+    int reportMs;
     int status = -1;
     long long pid = 0;
     std::string out, err;
@@ -48,7 +49,7 @@ class ConcurrentJobsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("zelvik-concurrent-" + std::to_string(getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         // Three layouts that share no key and the colours, and other colours for the backlight.
@@ -72,7 +73,8 @@ protected:
             c.keys[firstSlot + i][0].kind = KindSingle;
             c.keys[firstSlot + i][0].code = code + i;
         }
-        for (int area = 1; area <= 3; ++area) c.areaColour[static_cast<size_t>(area)] = colour;
+        for (int area = 1; area <= 3; ++area)
+            c.areaColour[static_cast<size_t>(area)] = colour;
         return c;
     }
     void save(const std::string& name, const Configuration& c) {
@@ -81,8 +83,8 @@ protected:
 
     // zelvikctl on the shared keyboard, in English; its status.
     int ctl(const std::string& args, std::string* out = nullptr) {
-        const std::string command = "cd " + dir.string() + " && XDG_DATA_HOME=" + (dir / "data").string() + " " +
-                                    ZELVIKCTL_PATH + " --simulate=kbd.state --lang en-US " + args +
+        const std::string command = "cd " + dir.string() + " && XDG_DATA_HOME=" + (dir / "data").string() +
+                                    " " + ZELVIKCTL_PATH + " --simulate=kbd.state --lang en-US " + args +
                                     " >ctl.out 2>ctl.err </dev/null";
         const int raw = std::system(command.c_str());
         if (out) *out = slurp(dir / "ctl.out") + slurp(dir / "ctl.err");
@@ -91,19 +93,34 @@ protected:
     // Whether the keyboard holds exactly the keys and colours of the settings file.
     bool holds(const std::string& file) { return ctl("verify " + file) == 0; }
 
-    // Starts both programs at once on the shared keyboard, each slowed so that its job lasts long
-    // enough to be raced, and waits for both.
-    void together(Program& first, Program& second) {
+    // Starts both programs at once on the shared keyboard, each slowed so that its job outlasts the
+    // other's start by far, and waits for both. Then the two took turns: exactly one found the
+    // other's job on the keyboard, and waited for it (`waits`) or said busy.
+    void together(Program& first, Program& second, bool waits) {
+        start(first, second);
+        const auto found = [waits](const Program& p) {
+            return waits ? p.err.find("Waiting up to 60 s") != std::string::npos : p.status == 4;
+        };
+        EXPECT_NE(found(first), found(second))
+            << "exactly one of them found the other's job on the keyboard:\n"
+            << first.args << ": " << first.status << "\n"
+            << first.err << "\n"
+            << second.args << ": " << second.status << "\n"
+            << second.err;
+    }
+    void start(Program& first, Program& second) {
         Program* runs[] = {&first, &second};
         std::string script;
         for (int i = 0; i < 2; ++i) {
             const std::string n = std::to_string(i);
             script += "(sh -c 'echo $$ >" + n + ".pid; exec " + std::string(ZELVIKCTL_PATH) +
-                      " --simulate=kbd.state --simulate-fault=slow:1 --lang en-US " + runs[i]->args + "' >" + n +
-                      ".out 2>" + n + ".err </dev/null; echo $? >" + n + ".status) & ";
+                      " --simulate=kbd.state --simulate-fault=slow:" + std::to_string(runs[i]->reportMs) +
+                      " --lang en-US " + runs[i]->args + "' >" + n + ".out 2>" + n +
+                      ".err </dev/null; echo $? >" + n + ".status) & ";
         }
-        const std::string command = "cd " + dir.string() + " && export XDG_DATA_HOME=" + (dir / "data").string() +
-                                    " && { " + script + "wait; }";
+        const std::string command = "cd " + dir.string() +
+                                    " && export XDG_DATA_HOME=" + (dir / "data").string() + " && { " +
+                                    script + "wait; }";
         ASSERT_EQ(std::system(command.c_str()), 0);
         for (int i = 0; i < 2; ++i) {
             const std::string n = std::to_string(i);
@@ -116,15 +133,17 @@ protected:
 
     // Each of the two either did its job (0, or `otherwise` when that is an outcome of its own) or,
     // not waiting, found the keyboard busy: status 4, naming the other program and what it did.
-    void expectDoneOrBusy(const Program& run, const Program& other, const std::string& otherDoing, bool waits, int otherwise = 0) {
+    void expectDoneOrBusy(const Program& run, const Program& other, const std::string& otherDoing, bool waits,
+                          int otherwise = 0) {
         if (run.status == 4) {
             EXPECT_FALSE(waits) << run.args << " waited, yet gave up:\n" << run.err;
-            EXPECT_EQ(run.err, "The keyboard is busy: zelvikctl (process " + std::to_string(other.pid) + ") is " + otherDoing +
-                                   ".\n")
+            EXPECT_EQ(run.err, "The keyboard is busy: zelvikctl (process " + std::to_string(other.pid) +
+                                   ") is " + otherDoing + ".\n")
                 << run.args;
             EXPECT_EQ(run.out, "") << "a busy keyboard: nothing was done";
         } else {
-            EXPECT_TRUE(run.status == 0 || run.status == otherwise) << run.args << ": " << run.status << "\n" << run.err;
+            EXPECT_TRUE(run.status == 0 || run.status == otherwise) << run.args << ": " << run.status << "\n"
+                                                                    << run.err;
         }
     }
 
@@ -139,7 +158,7 @@ TEST_F(ConcurrentJobsTest, TwoWritesLeaveOneLayoutWholeAndTheSecondWaitedOrSaidB
         const bool waits = round % 2 == 1;
         const std::string wait = waits ? "--wait 60 " : "";
         Program a{wait + "write-keys a.pro"}, b{wait + "write-keys b.pro"};
-        together(a, b);
+        together(a, b, waits);
         expectDoneOrBusy(a, b, "writing keys", waits);
         expectDoneOrBusy(b, a, "writing keys", waits);
         EXPECT_TRUE(a.status == 0 || b.status == 0);
@@ -169,7 +188,7 @@ TEST_F(ConcurrentJobsTest, AReadDuringAWriteReadsTheLayoutBeforeOrAfterNeverAMix
         const bool waits = round % 2 == 1;
         const std::string wait = waits ? "--wait 60 " : "";
         Program write{wait + "write-keys a.pro"}, read{wait + "read read.pro"};
-        together(write, read);
+        together(write, read, waits);
         expectDoneOrBusy(write, read, "reading the keyboard", waits);
         expectDoneOrBusy(read, write, "writing keys", waits);
         if (read.status == 0) {
@@ -193,13 +212,14 @@ TEST_F(ConcurrentJobsTest, AWriteDuringAFirmwareUpdateNeverCostsTheUpdateItsComp
         const bool waits = round % 2 == 1;
         const std::string wait = waits ? "--wait 60 " : "";
         Program flash{wait + "flash fw.hex"}, write{wait + "write-keys b.pro"};
-        together(flash, write);
+        together(flash, write, waits);
         // The update holds the keyboard through its backup, download, restart and comparison: it
         // never finds keys it did not back up (status 3).
         expectDoneOrBusy(flash, write, "writing keys", waits);
         expectDoneOrBusy(write, flash, "updating the firmware", waits);
         if (flash.status == 0) {
-            EXPECT_NE(flash.out.find("Firmware updated; your keys and colours are unchanged"), std::string::npos);
+            EXPECT_NE(flash.out.find("Firmware updated; your keys and colours are unchanged"),
+                      std::string::npos);
         }
         EXPECT_TRUE(holds(write.status == 0 ? "b.pro" : "initial.pro"));
     }
@@ -212,8 +232,8 @@ TEST_F(ConcurrentJobsTest, AVerifyDuringABacklightWriteComparesTheColoursBeforeO
         ASSERT_EQ(ctl("backlight a.pro"), 0);
         const bool waits = round % 2 == 1;
         const std::string wait = waits ? "--wait 60 " : "";
-        Program verify{wait + "verify a.pro"}, light{wait + "backlight light.pro"};
-        together(verify, light);
+        Program verify{wait + "verify a.pro"}, light{wait + "backlight light.pro", 400};
+        together(verify, light, waits);
         expectDoneOrBusy(verify, light, "writing the backlight colours", waits, 3);
         expectDoneOrBusy(light, verify, "comparing the keyboard with a file", waits);
         if (verify.status == 3) {
@@ -234,9 +254,11 @@ TEST_F(ConcurrentJobsTest, AHolderKilledMidJobLeavesTheKeyboardFreeAtOnceAndUnch
     const std::string ctlPath = ZELVIKCTL_PATH;
     const std::string state = (dir / "kbd.state").string();
     const std::string file = (dir / "a.pro").string();
-    std::vector<std::string> words = {ctlPath, "--simulate=" + state, "--simulate-fault=slow:20", "write-keys", file};
+    std::vector<std::string> words = {ctlPath, "--simulate=" + state, "--simulate-fault=slow:20",
+                                      "write-keys", file};
     std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
+    for (std::string& w : words)
+        argv.push_back(w.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -254,7 +276,8 @@ TEST_F(ConcurrentJobsTest, AHolderKilledMidJobLeavesTheKeyboardFreeAtOnceAndUnch
     ASSERT_EQ(slurp(dir / "kbd.state.lock"), line);
     std::string busy;
     ASSERT_EQ(ctl("verify initial.pro", &busy), 4);
-    EXPECT_EQ(busy, "The keyboard is busy: zelvikctl (process " + std::to_string(holder) + ") is writing keys.\n");
+    EXPECT_EQ(busy,
+              "The keyboard is busy: zelvikctl (process " + std::to_string(holder) + ") is writing keys.\n");
 
     ASSERT_EQ(kill(holder, SIGKILL), 0);
     int raw = 0;

@@ -4,14 +4,12 @@
 #include "hwi/keyboard_lock.h"
 #include "hwi/simulated/simulated_keyboard.h"
 
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace zelvik {
 namespace {
@@ -22,8 +20,9 @@ using std::chrono::milliseconds;
 class KeyboardLockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory = fs::temp_directory_path() / ("zelvik-lock-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        directory =
+            fs::temp_directory_path() / ("zelvik-lock-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(directory);
         fs::create_directories(directory);
     }
@@ -59,7 +58,8 @@ TEST(HolderLine, ReadsBackWhatItWritesAndRefusesWhatIsNoLine) {
         {"Zelvik\t12x\twrite-keys\n", "not a number"},
         {"Zelvik 12 write-keys\n", "no tabs"},
     };
-    for (const auto& r : refused) EXPECT_FALSE(parseHolderLine(r.line)) << r.says;
+    for (const auto& r : refused)
+        EXPECT_FALSE(parseHolderLine(r.line)) << r.says;
 }
 
 TEST_F(KeyboardLockTest, SecondClaimIsBusyAndNamesTheHolderUntilItLetsGo) {

@@ -18,7 +18,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +25,9 @@
 namespace zelvik {
 namespace {
 
+using std::chrono::milliseconds;
 using testing::click;
 using testing::waitFor;
-using std::chrono::milliseconds;
 
 QPoint buttonPoint(int id) {
     for (const auto& e : tables::mainWindowElements()) {
@@ -54,7 +53,9 @@ protected:
         session = std::make_unique<KeyboardSession>(device, nullptr);
         DialogServices services = DialogServices::standard();
         services.message = [this](QWidget*, const QString& text) { messages.push_back(text); };
-        services.report = [this](QWidget*, MessageKind, const QString&, const QString& text) { messages.push_back(text); };
+        services.report = [this](QWidget*, MessageKind, const QString&, const QString& text) {
+            messages.push_back(text);
+        };
         services.askTryAgain = [this](QWidget*, const QString& title, const QString& text, std::string_view) {
             asked.push_back({title, text});
             return tryAgain ? tryAgain() : false;
@@ -74,7 +75,8 @@ protected:
 
     // Another program's claim on the keyboard, as zelvikctl's flash holds it.
     KeyboardClaim otherProgramHolds() {
-        return KeyboardClaim::acquire(keyboard->lockFile(), KeyboardHolder{"zelvikctl", 999, "flash"}, milliseconds(0));
+        return KeyboardClaim::acquire(keyboard->lockFile(), KeyboardHolder{"zelvikctl", 999, "flash"},
+                                      milliseconds(0));
     }
     void press(int id) { click(window.get(), buttonPoint(id)); }
 
@@ -95,14 +97,17 @@ TEST_F(KeyboardBusyTest, ACommandOnABusyKeyboardSaysWhoHoldsItAndTriesAgainWhenA
     // Asked twice while the other still holds the keyboard; the second time it has let go.
     tryAgain = [&] {
         EXPECT_EQ(keyboard->reportsReceived(), 0) << "nothing was sent while it was busy";
-        EXPECT_EQ(window->findChild<ProgressDialog*>(), nullptr) << "no progress window for a job that did not start";
+        EXPECT_EQ(window->findChild<ProgressDialog*>(), nullptr)
+            << "no progress window for a job that did not start";
         if (asked.size() == 2) other.release();
         return true;
     };
     press(tables::mainid::WriteKeys);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].title, "键盘正忙");
-    EXPECT_EQ(asked[0].text, "键盘正忙：zelvikctl（进程 999）正在升级固件。\n操作没有开始，键盘没有任何改变。请等它完成后重试。");
+    EXPECT_EQ(
+        asked[0].text,
+        "键盘正忙：zelvikctl（进程 999）正在升级固件。\n操作没有开始，键盘没有任何改变。请等它完成后重试。");
     EXPECT_EQ(messages, QStringList{"完成！已写入 1 个按键，读回检查无误。"}) << "tried again, and written";
     EXPECT_FALSE(keyboard->slotRecords(29).empty());
 
@@ -115,8 +120,9 @@ TEST_F(KeyboardBusyTest, ACommandOnABusyKeyboardSaysWhoHoldsItAndTriesAgainWhenA
     press(tables::mainid::ReadAll);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, "Keyboard busy");
-    EXPECT_EQ(asked[0].text, "The keyboard is busy: zelvikctl (process 999) is updating the firmware.\n"
-                             "Nothing was started; the keyboard is unchanged. Try again once it has finished.");
+    EXPECT_EQ(asked[0].text,
+              "The keyboard is busy: zelvikctl (process 999) is updating the firmware.\n"
+              "Nothing was started; the keyboard is unchanged. Try again once it has finished.");
     EXPECT_EQ(messages.size(), 1);
     EXPECT_TRUE(window->configuration() == before);
 
@@ -133,15 +139,19 @@ TEST_F(KeyboardBusyTest, TheFirmwareWindowOffersToTryAgainAndStartsNothing) {
         asked.push_back({title, text});
         return false;
     };
-    services.report = [this](QWidget*, MessageKind, const QString&, const QString& text) { messages.push_back(text); };
-    FirmwareWindow firmware(window->configuration(), window->views(), *session, services, std::string(kLanguageEnglish));
+    services.report = [this](QWidget*, MessageKind, const QString&, const QString& text) {
+        messages.push_back(text);
+    };
+    FirmwareWindow firmware(window->configuration(), window->views(), *session, services,
+                            std::string(kLanguageEnglish));
     firmware.begin();
     for (const auto& e : tables::firmwareElements()) {
         if (e.id == tables::firmwareid::GetVersion)
             click(&firmware, QPoint((e.rect.left + e.rect.right) / 2, (e.rect.top + e.rect.bottom) / 2));
     }
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_TRUE(asked[0].text.startsWith("The keyboard is busy: zelvikctl (process 999) is updating the firmware."))
+    EXPECT_TRUE(
+        asked[0].text.startsWith("The keyboard is busy: zelvikctl (process 999) is updating the firmware."))
         << asked[0].text.toStdString();
     EXPECT_EQ(firmware.activity(), FirmwareWindow::Activity::Idle);
     EXPECT_TRUE(messages.isEmpty()) << "given up: no failure to report";
@@ -162,8 +172,12 @@ protected:
             script.keys[slot][1].kind = KindSingle;
             script.keys[slot][1].code = slot;
         }
-        ASSERT_TRUE(writeSettingsFile(script, ConfigurationViews(), folder.filePath("script.pro").toStdString()).ok());
-        ASSERT_TRUE(writeSettingsFile(window->configuration(), ConfigurationViews(), folder.filePath("window.pro").toStdString()).ok());
+        ASSERT_TRUE(
+            writeSettingsFile(script, ConfigurationViews(), folder.filePath("script.pro").toStdString())
+                .ok());
+        ASSERT_TRUE(writeSettingsFile(window->configuration(), ConfigurationViews(),
+                                      folder.filePath("window.pro").toStdString())
+                        .ok());
     }
 
     QString lockLine() {
@@ -232,9 +246,13 @@ TEST_F(WindowAndZelvikctl, TheyTakeTurnsAndTheWindowNeverUndoesWhatZelvikctlWrot
                 keyboard->setReportLatency(milliseconds(50));
                 QTimer::singleShot(0, window.get(), [&] {
                     ASSERT_TRUE(waitFor([&] { return lockLine() == "Zelvik\t" + me + "\twrite-keys\n"; }));
-                    startScript(script, row.secondWaits ? QStringList{"--wait", "60", "write-keys", "script.pro"}
-                                                        : QStringList{"write-keys", "script.pro"});
-                    ASSERT_TRUE(waitFor([&] { return errors().startsWith("The keyboard is busy: Zelvik (process " + me + ") is writing keys."); }));
+                    startScript(script, row.secondWaits
+                                            ? QStringList{"--wait", "60", "write-keys", "script.pro"}
+                                            : QStringList{"write-keys", "script.pro"});
+                    ASSERT_TRUE(waitFor([&] {
+                        return errors().startsWith("The keyboard is busy: Zelvik (process " + me +
+                                                   ") is writing keys.");
+                    }));
                     keyboard->setReportLatency(milliseconds(0));
                 });
                 press(tables::mainid::WriteKeys);
@@ -242,10 +260,12 @@ TEST_F(WindowAndZelvikctl, TheyTakeTurnsAndTheWindowNeverUndoesWhatZelvikctlWrot
                 ASSERT_TRUE(waitFor([&] { return script.state() == QProcess::NotRunning; }));
                 EXPECT_EQ(script.exitCode(), row.secondWaits ? 0 : 4) << errors().toStdString();
             }
-            EXPECT_EQ(messages.size(), row.scriptFirst && !row.secondWaits ? 0 : 1) << "the window wrote, unless it gave up";
+            EXPECT_EQ(messages.size(), row.scriptFirst && !row.secondWaits ? 0 : 1)
+                << "the window wrote, unless it gave up";
             // The window, left open, writes the backlight: the keys stay what the last writer wrote.
             Configuration colours = window->configuration();
-            ASSERT_EQ(ProgressDialog::runJob(DeviceJob::WriteBacklight, colours, *session, {}, kLanguageEnglish, window.get()),
+            ASSERT_EQ(ProgressDialog::runJob(DeviceJob::WriteBacklight, colours, *session, {},
+                                             kLanguageEnglish, window.get()),
                       ProgressDialog::Succeeded);
             EXPECT_EQ(ctl({"verify", row.holds}), 0) << "the keyboard holds " << row.holds << " whole";
         }

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace zelvik {
@@ -63,7 +62,8 @@ TEST(SingleInstanceTest, ASocketLeftByAConfiguratorThatDiedDoesNotStopTheNext) {
     }
     SingleInstance first(runtime.path(), "wayland-wayland-0");
     EXPECT_EQ(first.start(QString()), SingleInstance::Role::First);
-    EXPECT_EQ(laterStart(runtime.path(), "wayland-wayland-0", "/tmp/a.pro"), SingleInstance::Role::HandedOver);
+    EXPECT_EQ(laterStart(runtime.path(), "wayland-wayland-0", "/home/someone/a.pro"),
+              SingleInstance::Role::HandedOver);
 }
 
 } // namespace

@@ -41,14 +41,16 @@ QString fileOfRequest(const QByteArray& line) {
 
 QString safeName(const QString& text) {
     QString name;
-    for (const QChar c : text) name += c.isLetterOrNumber() || c == '-' || c == '.' || c == ':' ? c : QChar('_');
+    for (const QChar c : text)
+        name += c.isLetterOrNumber() || c == '-' || c == '.' || c == ':' ? c : QChar('_');
     return name;
 }
 
 } // namespace
 
 SingleInstance::SingleInstance(QString runtimeFolder, QString session, QObject* parent) : QObject(parent) {
-    if (runtimeFolder.isEmpty()) runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtimeFolder.isEmpty())
+        runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (session.isEmpty()) session = sessionName();
     QDir().mkpath(runtimeFolder);
     const QString base = runtimeFolder + "/zelvik-" + safeName(session);
@@ -56,7 +58,9 @@ SingleInstance::SingleInstance(QString runtimeFolder, QString session, QObject* 
     lockPath_ = base + ".lock";
 }
 
-SingleInstance::~SingleInstance() { stop(); }
+SingleInstance::~SingleInstance() {
+    stop();
+}
 
 QString SingleInstance::sessionName() {
     const QString platform = QGuiApplication::platformName();
@@ -116,7 +120,8 @@ bool SingleInstance::handOver(const QString& file) const {
     QByteArray answer;
     QDeadlineTimer deadline(kAnswerMs);
     while (!answer.contains('\n')) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) return false;
+        if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return false;
         answer += socket.readAll();
     }
     return answer.startsWith("ok\n");
