@@ -11,6 +11,10 @@
 // of this run; without it the run starts in the language chosen last, at first in the session's.
 // FILE.pro is opened once the window shows; without it the window shows what the keyboard holds,
 // read once the window shows.
+//
+// One configurator per session (ui/main/single_instance.h): when one runs already, this start hands
+// it FILE.pro (or only asks for its window) and ends with 0; the first comes to the front and opens
+// the file as Open does, once no dialog of its own is open.
 #include "base/version.h"
 #include "hwi/device_monitor.h"
 #include "jobs/device_session.h"
@@ -19,6 +23,7 @@
 #include "ui/dialogs/preferences.h"
 #include "ui/dialogs/firmware_window.h"
 #include "ui/main/main_window.h"
+#include "ui/main/single_instance.h"
 #include "ui/skin/key_repeat.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/ui_text.h"
@@ -35,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,6 +113,18 @@ int main(int argc, char** argv) {
     // The main window may hide in the notification area; only its own end ends the run.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    const QString file = options->arguments.empty()
+                             ? QString()
+                             : QFileInfo(QFile::decodeName(options->arguments.front().c_str())).absoluteFilePath();
+    zelvik::SingleInstance instance;
+    switch (instance.start(file)) {
+    case zelvik::SingleInstance::Role::HandedOver: return 0;
+    case zelvik::SingleInstance::Role::NoAnswer:
+        print(stderr, std::string("Zelvik: ") + std::string(zelvik::texts::kConfiguratorNoAnswer) + "\n");
+        return 1;
+    case zelvik::SingleInstance::Role::First: break;
+    }
+
     if (options->simulate && options->stateFile.empty()) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/zelvik";
         QDir().mkpath(folder);
@@ -152,16 +170,37 @@ int main(int argc, char** argv) {
         };
         zelvik::MainWindow window(session, std::move(services), language);
         if (window.initDialog()) {
-            if (!options->arguments.empty()) {
+            if (!file.isEmpty()) {
                 // Opened once the window shows, so that what it says stands over the window.
-                const QString file = QFileInfo(QFile::decodeName(options->arguments.front().c_str())).absoluteFilePath();
                 QTimer::singleShot(0, &window, [&window, file] { window.openSettingsFile(file); });
             } else {
                 // Otherwise the window starts from what the keyboard holds, read once it shows, so
                 // that a first write never clears keys the user has not seen.
                 QTimer::singleShot(0, &window, [&window] { window.startFromKeyboard(); });
             }
+            // A later start's file opens as Open opens one; while a dialog of the window is open
+            // (key settings, a job's progress, a message) it waits for it to close, so that the
+            // dialog's own end does not write over the file opened under it.
+            QStringList requested;
+            QTimer opener;
+            opener.setInterval(100);
+            QObject::connect(&opener, &QTimer::timeout, &window, [&] {
+                if (QApplication::activeModalWidget() != nullptr) return;
+                opener.stop();
+                const QStringList files = std::exchange(requested, {});
+                for (const QString& f : files) window.openSettingsFile(f);
+            });
+            QObject::connect(&instance, &zelvik::SingleInstance::activated, &window, [&](const QString& f) {
+                window.restoreFromTray();
+                QWidget* front = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : &window;
+                front->raise();
+                front->activateWindow();
+                if (f.isEmpty()) return;
+                requested << f;
+                opener.start();
+            });
             window.run();
+            instance.stop(); // a start from now on is a configurator of its own
             result = 0;
         }
         session.waitForJob();

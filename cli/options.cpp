@@ -17,7 +17,7 @@ constexpr ProgramCommand kCommands[] = {
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, const std::string& defaultLanguage,
                                     std::string& error) {
-    const ProgramSyntax syntax{.faults = true, .trace = true, .commands = kCommands};
+    const ProgramSyntax syntax{.faults = true, .trace = true, .wait = true, .commands = kCommands};
     return parseProgramOptions(args, syntax, defaultLanguage, error);
 }
 

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +41,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitDevice = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitDiffers = 3; // the keyboard holds something else than was written, or than the file
+constexpr int kExitBusy = 4;    // another program holds the keyboard (after --wait's time): nothing was done
 // diff, as diff(1) answers: the same, different, or trouble (a file, the keyboard).
 constexpr int kDiffSame = 0;
 constexpr int kDiffDifferent = 1;
@@ -47,7 +49,13 @@ constexpr int kDiffTrouble = 2;
 
 class Session {
 public:
-    explicit Session(const Options& options) : options_(options) {}
+    explicit Session(const Options& options) : options_(options) {
+        session_.setProgramName("zelvikctl");
+        session_.setClaimWait(std::chrono::seconds(options.waitSeconds), [this](const KeyboardBusy& busy) {
+            complain(describeBusy(busy, options_.language));
+            complain(withTexts(text(texts::busy::kWaiting), {std::to_string(options_.waitSeconds)}));
+        });
+    }
 
     int run();
 
@@ -76,6 +84,10 @@ private:
     int openKeyboard();
     int readSettings(const std::string& file);
     int runJob(DeviceJob job);
+    // Runs a device task to its end; false, having said why (status in `status`), when it did not start.
+    bool runTask(DeviceJob job, DeviceSession::KeyboardTask task, std::shared_ptr<JobTarget> target, int& status);
+    // A job or task that did not start: the keyboard busy, or another failure.
+    int notStarted();
 
     int detect();
     int version();
@@ -190,7 +202,7 @@ int Session::runJob(DeviceJob job) {
         bar->post(notice);
     });
     session_.setVerifyWrites(options_.verify);
-    session_.startJob(job, configuration_, target);
+    if (!session_.startJob(job, configuration_, target)) return notStarted();
     session_.waitForJob();
     bar->finish();
     if (session_.finishJob(configuration_, outcome)) return kExitOk;
@@ -203,6 +215,24 @@ int Session::runJob(DeviceJob job) {
     case JobOutcome::NotVerified: complain(reason); return kExitDevice;
     default: complain(texts::device::kTransferFailed); return kExitDevice;
     }
+}
+
+bool Session::runTask(DeviceJob job, DeviceSession::KeyboardTask task, std::shared_ptr<JobTarget> target, int& status) {
+    if (!session_.startTask(job, std::move(task), std::move(target))) {
+        status = notStarted();
+        return false;
+    }
+    session_.waitForJob();
+    return true;
+}
+
+int Session::notStarted() {
+    if (const std::optional<KeyboardBusy> busy = session_.keyboardBusy()) {
+        complain(describeBusy(*busy, options_.language));
+        return kExitBusy;
+    }
+    complain(texts::device::kTransferFailed);
+    return kExitDevice;
 }
 
 int Session::detect() {
@@ -218,7 +248,12 @@ int Session::detect() {
 int Session::version() {
     if (const int status = openKeyboard(); status != kExitOk) return status;
     std::vector<wchar_t> buffer(Keyboard::kVersionBufferLength, 0);
-    if (!keyboard_->readVersion(buffer.data())) {
+    int status = kExitOk;
+    const auto read = [&buffer](Keyboard& keyboard, JobTarget*) {
+        return keyboard.readVersion(buffer.data()) ? JobOutcome::Succeeded : JobOutcome::Failed;
+    };
+    if (!runTask(DeviceJob::ReadVersion, read, nullptr, status)) return status;
+    if (session_.worker().lastOutcome() != JobOutcome::Succeeded) {
         complain(texts::device::kVersionFailed);
         return kExitDevice;
     }
@@ -281,15 +316,16 @@ int Session::flash() {
         return writeSettingsFile(backup, views, path).reason;
     };
     FirmwareUpdateResult result;
-    session_.startTask(
+    int status = kExitOk;
+    const bool ran = runTask(
         DeviceJob::UpdateFirmware,
         [&](Keyboard& keyboard, JobTarget* progress) {
             result = runFirmwareUpdate(plan, keyboard, progress);
             return taskOutcome(result.outcome);
         },
-        target);
-    session_.waitForJob();
+        target, status);
     bar->finish();
+    if (!ran) return status;
 
     const std::string message = describeUpdate(result, options_.language, plan.returnTimeLimit);
     switch (result.outcome) {
@@ -321,15 +357,15 @@ int Session::flash() {
     }
     auto restoreBar = std::make_shared<ProgressBar>(tty);
     JobResult restored;
-    session_.startTask(
+    const bool restoreRan = runTask(
         DeviceJob::RestoreBackup,
         [&](Keyboard& keyboard, JobTarget* progress) {
             restored = restoreBackup(result.backup, keyboard, progress);
             return restored.outcome;
         },
-        restoreBar);
-    session_.waitForJob();
+        restoreBar, status);
     restoreBar->finish();
+    if (!restoreRan) return status;
     const std::string after = describeRestore(restored, result.backupPath, options_.language);
     if (restored.outcome == JobOutcome::Succeeded) {
         std::cout << after << '\n';
@@ -346,15 +382,16 @@ int Session::verify() {
     if (const int status = openKeyboard(); status != kExitOk) return status;
     auto bar = std::make_shared<ProgressBar>(isatty(STDERR_FILENO) && !options_.trace);
     JobResult result;
-    session_.startTask(
+    int status = kExitOk;
+    const bool ran = runTask(
         DeviceJob::Verify,
         [&](Keyboard& keyboard, JobTarget* progress) {
             result = runVerify(configuration_, keyboard, progress);
             return result.outcome;
         },
-        bar);
-    session_.waitForJob();
+        bar, status);
     bar->finish();
+    if (!ran) return status;
     switch (result.outcome) {
     case JobOutcome::Succeeded: say(texts::cli::kKeyboardMatches); return kExitOk;
     case JobOutcome::Differs:
@@ -391,15 +428,17 @@ int Session::diff() {
         if (!setUpDevice() || openKeyboard() != kExitOk) return kDiffTrouble;
         auto bar = std::make_shared<ProgressBar>(isatty(STDERR_FILENO) && !options_.trace);
         JobResult result;
-        session_.startTask(
+        int status = kExitOk;
+        const bool ran = runTask(
             DeviceJob::Verify,
             [&](Keyboard& keyboard, JobTarget* progress) {
                 result = runVerify(before, keyboard, progress);
                 return result.outcome;
             },
-            bar);
-        session_.waitForJob();
+            bar, status);
         bar->finish();
+        // A busy keyboard has a status of its own; any other trouble is diff's.
+        if (!ran) return status == kExitBusy ? kExitBusy : kDiffTrouble;
         if (result.outcome != JobOutcome::Succeeded && result.outcome != JobOutcome::Differs) {
             complain(texts::device::kTransferFailed);
             return kDiffTrouble;

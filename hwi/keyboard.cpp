@@ -64,6 +64,11 @@ void Keyboard::useConnector(std::unique_ptr<DeviceConnector> connector) {
     connector_ = connector ? std::move(connector) : std::make_unique<HidapiConnector>();
 }
 
+KeyboardClaim Keyboard::claim(const KeyboardHolder& me, std::chrono::milliseconds wait) {
+    std::lock_guard connectorLock(connectorMutex_);
+    return connector_->claim(me, wait);
+}
+
 DeviceAccess Keyboard::deviceAccess() const { return access_; }
 
 bool Keyboard::isOpen() const { return open_; }

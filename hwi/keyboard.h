@@ -9,6 +9,8 @@
 // Threads: operations run on the calling thread and block it for the whole exchange. One caller at a
 // time: an operation that needs the keyboard while another such operation runs on another thread
 // returns false at once instead of interleaving reports. close and the destructor wait for it.
+// Across programs a job claims the keyboard first (claim(), keyboard_lock.h): the operations
+// themselves do not check the claim.
 //
 // Vectors and buffers passed in belong to the caller and are used only during the call. Layer
 // indexes are 0 and 1, key numbers 1..108.
@@ -22,6 +24,7 @@
 #include "hwi/notify_target.h"
 
 #include <array>
+#include <chrono>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -101,6 +104,11 @@ public:
     bool writeFirmware(const char* text, int length, NotifyTarget* window);
 
     // ---- additions for this platform ----
+
+    // Claims the keyboard for one job against every program of ours, as its connector locks it
+    // (keyboard_transport.h), waiting up to `wait` while another holds it. Opens nothing. The claim
+    // holds until it is released or destroyed, also across close and open.
+    KeyboardClaim claim(const KeyboardHolder& me, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
     // Replaces how the keyboard is found and opened (closing an open one first); nullptr restores
     // hidapi. The simulated keyboard's connector makes the whole interface run on it.

@@ -216,7 +216,7 @@ private:
 DeviceWorker::~DeviceWorker() { wait(); }
 
 void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyboard& device, JobTarget* target,
-                         bool verify) {
+                         bool verify, std::shared_ptr<KeyboardClaim> claim) {
     wait();
     auto snapshot = std::make_shared<const Configuration>(configuration);
     const bool hasTarget = target != nullptr;
@@ -246,12 +246,12 @@ void DeviceWorker::start(DeviceJob job, const Configuration& configuration, Keyb
             keys_ = written.keys;
             return written.outcome;
         },
-        target);
+        target, std::move(claim));
 }
 
-void DeviceWorker::startTask(DeviceJob job, Task task, JobTarget* target) {
+void DeviceWorker::startTask(DeviceJob job, Task task, JobTarget* target, std::shared_ptr<KeyboardClaim> claim) {
     wait();
-    launch(job, std::move(task), target);
+    launch(job, std::move(task), target, std::move(claim));
 }
 
 void DeviceWorker::setThreadFactory(ThreadFactory factory) {
@@ -259,7 +259,7 @@ void DeviceWorker::setThreadFactory(ThreadFactory factory) {
     threadFactory_ = std::move(factory);
 }
 
-void DeviceWorker::launch(DeviceJob job, Task body, JobTarget* target) {
+void DeviceWorker::launch(DeviceJob job, Task body, JobTarget* target, std::shared_ptr<KeyboardClaim> claim) {
     if (thread_.joinable()) thread_.join();
     std::shared_ptr<Forwarder> forwarder = std::make_shared<Forwarder>(target);
     {
@@ -272,8 +272,10 @@ void DeviceWorker::launch(DeviceJob job, Task body, JobTarget* target) {
         lastOutcome_ = JobOutcome::Failed;
         forwarder_ = forwarder;
     }
-    std::function<void()> run = [this, job, body = std::move(body), forwarder] {
+    std::function<void()> run = [this, job, body = std::move(body), forwarder, claim = std::move(claim)]() mutable {
         const JobOutcome outcome = body(forwarder.get());
+        // The keyboard is free for others before anyone hears that the job ended.
+        claim.reset();
         {
             std::lock_guard lock(mutex_);
             lastOutcome_ = outcome;

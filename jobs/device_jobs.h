@@ -93,11 +93,12 @@ public:
     // Starts a job that moves the configuration (isConfigurationJob) on a copy of `configuration`,
     // first waiting for a task still running. Notices go to `target` (may be null) until the job ends
     // or abandon() is called. `device` must outlive the job. The writing jobs read back what they wrote
-    // unless `verify` is false.
+    // unless `verify` is false. `claim` (may be null), the keyboard claimed for the job, is released
+    // when the job has ended, before its JobFinished is posted.
     void start(DeviceJob job, const Configuration& configuration, Keyboard& device, JobTarget* target,
-               bool verify = true);
+               bool verify = true, std::shared_ptr<KeyboardClaim> claim = nullptr);
     // Starts another kind of device task, under the same rules; its JobFinished names it as `job`.
-    void startTask(DeviceJob job, Task task, JobTarget* target);
+    void startTask(DeviceJob job, Task task, JobTarget* target, std::shared_ptr<KeyboardClaim> claim = nullptr);
 
     // Stops delivering the running task's notices and drops what it reads; the task itself runs to its
     // end (a transfer cannot be stopped half-way).
@@ -130,7 +131,7 @@ public:
 
 private:
     class Forwarder;
-    void launch(DeviceJob job, Task body, JobTarget* target);
+    void launch(DeviceJob job, Task body, JobTarget* target, std::shared_ptr<KeyboardClaim> claim);
 
     mutable std::mutex mutex_;
     std::condition_variable idle_;

@@ -6,12 +6,18 @@
 // A job runs on a worker thread and reports to its JobTarget: JobProgress, then JobFinished with the
 // job and its outcome (job_notice.h). One job at a time: starting a job waits for the previous one to end, also when its
 // window was closed early. The writing jobs read back and compare what they wrote (device_jobs.h).
+//
+// One job at a time on the keyboard across programs too: every job and task claims the keyboard
+// (hwi/keyboard_lock.h) before it starts and holds it to its end. A keyboard another program holds
+// is busy: the job does not start, and keyboardBusy() says who holds it and doing what.
 #pragma once
 
 #include "hwi/device_monitor.h"
+#include "hwi/keyboard_lock.h"
 #include "jobs/device_jobs.h"
 #include "jobs/job_notice.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +30,16 @@ namespace zelvik {
 
 class Configuration;
 class Keyboard;
+
+// Why a job did not start: another program (or another window's session) holds the keyboard.
+struct KeyboardBusy {
+    // Who, when its line in the lock file could be read.
+    std::optional<KeyboardHolder> holder;
+};
+
+// The busy keyboard in words, in `language`: who holds it and doing what ("The keyboard is busy:
+// Zelvik (process 1234) is writing keys."), or that another program is using it.
+std::string describeBusy(const KeyboardBusy& busy, std::string_view language);
 
 class DeviceSession {
 public:
@@ -46,8 +62,12 @@ public:
 
     // Starts the job on a copy of the configuration, after waiting for any previous job; its notices
     // go to target, which the session keeps alive while the job may post. False, starting nothing,
-    // for a job that does not move the configuration (isConfigurationJob: the others are tasks).
+    // for a job that does not move the configuration (isConfigurationJob: the others are tasks), or
+    // when another program holds the keyboard (keyboardBusy()).
     virtual bool startJob(DeviceJob job, const Configuration& configuration, std::shared_ptr<JobTarget> target) = 0;
+    // After startJob or startTask returned false because the keyboard was busy: who holds it.
+    // Nothing after a start that started or failed for another reason.
+    virtual std::optional<KeyboardBusy> keyboardBusy() const { return std::nullopt; }
     // On the job's JobFinished (its outcome): whether the job succeeded; a successful read stores
     // what it read in `configuration`. A write whose read-back differs or failed did not succeed.
     virtual bool finishJob(Configuration& configuration, JobOutcome outcome) = 0;
@@ -70,7 +90,7 @@ public:
     // Starts another device task (reading the version, the firmware download) under the rules of
     // a job: after waiting for any previous job or task, its notices go to target, kept alive while
     // it may post, and its JobFinished names it as `job` with the outcome it returns. False, starting
-    // nothing, where the session runs no tasks.
+    // nothing, where the session runs no tasks or the keyboard is busy (keyboardBusy()).
     virtual bool startTask(DeviceJob /*job*/, KeyboardTask /*task*/, std::shared_ptr<JobTarget> /*target*/) {
         return false;
     }
@@ -102,8 +122,17 @@ public:
     void abandonJob() override;
     void waitForJob() override;
     bool startTask(DeviceJob job, KeyboardTask task, std::shared_ptr<JobTarget> target) override;
+    std::optional<KeyboardBusy> keyboardBusy() const override { return busy_; }
     int changeNotifier() override;
     bool takeChange() override;
+
+    // The program's name a job's claim writes into the lock file ("zelvikctl"); the process is this one.
+    void setProgramName(std::string name) { programName_ = std::move(name); }
+    // How long a start waits while another program holds the keyboard (zelvikctl --wait); none by
+    // default: a busy keyboard is said at once. When a start has to wait, `waiting` is told first who
+    // holds the keyboard.
+    using WaitNotice = std::function<void(const KeyboardBusy& busy)>;
+    void setClaimWait(std::chrono::milliseconds wait, WaitNotice waiting = {});
 
     // The worker that runs the jobs, for other device tasks (the firmware download).
     DeviceWorker& worker() { return worker_; }
@@ -111,12 +140,19 @@ public:
     void setVerifyWrites(bool verify) { verify_ = verify; }
 
 private:
+    // The keyboard claimed for `job`, waiting as set; nullptr, with busy_ set, when another holds it.
+    std::shared_ptr<KeyboardClaim> claimFor(DeviceJob job);
+
     std::shared_ptr<Keyboard> device_;
     std::unique_ptr<DeviceMonitor> monitor_;
     std::shared_ptr<JobTarget> target_;
     std::optional<DeviceJob> job_; // the job or task started last
     bool verify_ = true;
     bool jobVerifies_ = true; // the job started last reads back what it writes
+    std::string programName_ = "Zelvik";
+    std::chrono::milliseconds claimWait_{0};
+    WaitNotice waiting_;
+    std::optional<KeyboardBusy> busy_;
     DeviceWorker worker_; // last: destroyed first, after waiting for its job
 };
 

@@ -7,6 +7,9 @@
 #include "hwi/notify_target.h"
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <variant>
 
 namespace zelvik {
@@ -26,6 +29,27 @@ enum class DeviceJob : std::uint8_t {
 // Whether `job` is one of the jobs that move the configuration, which startJob runs.
 constexpr bool isConfigurationJob(DeviceJob job) {
     return job == DeviceJob::WriteKeys || job == DeviceJob::ReadAll || job == DeviceJob::WriteBacklight;
+}
+
+// The word a job's holder writes into the keyboard's lock file (hwi/keyboard_lock.h), the same in
+// every program and language, so that another program can say what it does.
+inline constexpr std::pair<DeviceJob, std::string_view> kJobWords[] = {
+    {DeviceJob::WriteKeys, "write-keys"}, {DeviceJob::ReadAll, "read"},      {DeviceJob::WriteBacklight, "backlight"},
+    {DeviceJob::ReadVersion, "version"},  {DeviceJob::UpdateFirmware, "flash"}, {DeviceJob::RestoreBackup, "restore"},
+    {DeviceJob::Verify, "verify"},
+};
+constexpr std::string_view jobWord(DeviceJob job) {
+    for (const auto& [j, word] : kJobWords) {
+        if (j == job) return word;
+    }
+    return "job";
+}
+// The job a word names; nothing for a word this program does not know (a later version's job).
+constexpr std::optional<DeviceJob> jobOfWord(std::string_view word) {
+    for (const auto& [job, w] : kJobWords) {
+        if (w == word) return job;
+    }
+    return std::nullopt;
 }
 
 // How a job or task ended.

@@ -117,6 +117,7 @@ std::optional<FaultPlan> parseFaultPlan(const std::string& text) {
     if (what == "read") return FaultPlan{FaultPlan::Kind::FailRead, n};
     if (what == "late") return FaultPlan{FaultPlan::Kind::Late, n};
     if (what == "corrupt") return FaultPlan{FaultPlan::Kind::CorruptKeyRecord, n};
+    if (what == "slow") return FaultPlan{FaultPlan::Kind::Slow, n};
     return std::nullopt;
 }
 
@@ -155,6 +156,15 @@ std::optional<ProgramOptions> parseProgramOptions(const std::vector<std::string>
             options.fault = *fault;
         } else if (syntax.trace && a == "--trace") {
             options.trace = true;
+        } else if (syntax.wait && optionValue(args, i, "--wait", "a number of seconds", value, error)) {
+            if (!error.empty()) return std::nullopt;
+            int seconds = -1;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (ec != std::errc() || end != value.data() + value.size() || seconds < 0 || seconds > kMaxWaitSeconds) {
+                error = "bad --wait '" + value + "': use 0 to " + std::to_string(kMaxWaitSeconds) + " seconds";
+                return std::nullopt;
+            }
+            options.waitSeconds = seconds;
         } else if (a == "--no-verify" &&
                    std::any_of(syntax.commands.begin(), syntax.commands.end(), [](const ProgramCommand& c) { return c.verifies; })) {
             options.verify = false;
@@ -254,6 +264,7 @@ bool setUpDevice(Keyboard& device, const ProgramOptions& options, const Simulate
         case FaultPlan::Kind::CorruptLight: keyboard->corruptLightRecord(true); break;
         case FaultPlan::Kind::WipeOnFlash: keyboard->wipeOnFlash(true); break;
         case FaultPlan::Kind::NoReturn: keyboard->noReturnAfterFlash(true); break;
+        case FaultPlan::Kind::Slow: keyboard->setReportLatency(std::chrono::milliseconds(options.fault.index)); break;
         case FaultPlan::Kind::None: break;
         }
         device.useConnector(SimulatedKeyboard::connector(keyboard));

@@ -7,8 +7,9 @@
 // and, where the program offers them:
 //   --simulate-fault=FAULT   make the simulated keyboard fail or store wrongly: write:N, read:N,
 //                            late:N, corrupt:N, corrupt-light, silent, absent, wipe-on-flash,
-//                            no-return (both programs)
+//                            no-return; or slow: slow:N (both programs)
 //   --trace                  print every report to standard error (zelvikctl)
+//   --wait SECONDS           wait up to SECONDS while another program holds the keyboard (zelvikctl)
 //   --no-verify              write without reading back (zelvikctl's writing commands)
 //   --restore                write the backup back when the layout changed (zelvikctl flash)
 //   --layer 1|2, --dark, --scale N, --paper a4|letter, --keyboard
@@ -38,20 +39,21 @@ namespace zelvik {
 // wrongly while answering as if all went well, for trying the verification of writes.
 struct FaultPlan {
     enum class Kind {
-        None, FailWrite, FailRead, Late, Silent, Absent, CorruptKeyRecord, CorruptLight, WipeOnFlash, NoReturn
+        None, FailWrite, FailRead, Late, Silent, Absent, CorruptKeyRecord, CorruptLight, WipeOnFlash, NoReturn, Slow
     } kind = Kind::None;
     // The n-th report (from 1) for FailWrite and FailRead, the n-th request for Late, the n-th key
-    // record of a key table for CorruptKeyRecord.
+    // record of a key table for CorruptKeyRecord, the milliseconds every report takes for Slow.
     int index = 0;
 };
 
 // The faults parseFaultPlan takes, as usage errors name them.
 inline constexpr std::string_view kFaultNames =
-    "write:N, read:N, late:N, corrupt:N, corrupt-light, silent, absent, wipe-on-flash or no-return";
+    "write:N, read:N, late:N, corrupt:N, corrupt-light, silent, absent, wipe-on-flash, no-return or slow:N";
 
 // "write:N", "read:N", "late:N", "corrupt:N", "corrupt-light", "silent", "absent", "wipe-on-flash" (a
-// firmware download empties the key table and the colours) or "no-return" (the keyboard does not
-// come back after a firmware download); nothing when the text is none of these.
+// firmware download empties the key table and the colours), "no-return" (the keyboard does not
+// come back after a firmware download) or "slow:N" (every report takes N ms, so that a job lasts long
+// enough to be raced); nothing when the text is none of these.
 std::optional<FaultPlan> parseFaultPlan(const std::string& text);
 
 // A command a program takes after its options, and how many arguments it needs.
@@ -80,6 +82,7 @@ struct DrawOptions {
 struct ProgramSyntax {
     bool faults = false;                      // --simulate-fault=FAULT
     bool trace = false;                       // --trace
+    bool wait = false;                        // --wait SECONDS
     std::span<const ProgramCommand> commands = {}; // none: the program takes no command
     // Without commands: how many file arguments may follow the options (into `arguments`).
     std::size_t files = 0;
@@ -90,6 +93,7 @@ struct ProgramOptions {
     std::string stateFile; // with simulate: where the simulated keyboard keeps its memory; may be empty
     FaultPlan fault;
     bool trace = false;
+    int waitSeconds = 0; // --wait: how long to wait while another program holds the keyboard
     bool verify = true; // false after --no-verify
     bool restore = false; // --restore
     std::string language; // "zh-CN" or "en-US"; empty when --lang was not given and there is no default
@@ -99,6 +103,9 @@ struct ProgramOptions {
     std::vector<std::string> arguments; // the command's arguments, or the files
     DrawOptions draw;                   // after a drawing command
 };
+
+// The longest --wait: a day.
+inline constexpr int kMaxWaitSeconds = 86400;
 
 // Parses the arguments (without the program name). `defaultLanguage` ("zh-CN", "en-US", or empty
 // to tell that --lang was not given) is the language when --lang is not given. On bad usage

@@ -107,6 +107,30 @@ inline constexpr BilingualText kEmulationDelayOutOfField{"模拟击键的延时�
                                                          "an emulation delay of %1 ms, which must be 0 to %2 ms"};
 } // namespace device
 
+// ---- A keyboard another program holds: a job waits for it or does not start ----
+namespace busy {
+// %1 the program, %2 its process id, %3 what it does (below).
+inline constexpr BilingualText kHeldBy{"键盘正忙：%1（进程 %2）%3。", "The keyboard is busy: %1 (process %2) is %3."};
+// When the holder does not say who it is.
+inline constexpr BilingualText kAnotherProgram{"键盘正忙：另一个程序正在使用它。",
+                                               "The keyboard is busy: another program is using it."};
+inline constexpr BilingualText kWritingKeys{"正在写入按键", "writing keys"};
+inline constexpr BilingualText kReading{"正在读取键盘", "reading the keyboard"};
+inline constexpr BilingualText kWritingLight{"正在写入背光颜色", "writing the backlight colours"};
+inline constexpr BilingualText kReadingVersion{"正在读取键盘版本", "reading the keyboard's version"};
+inline constexpr BilingualText kUpdating{"正在升级固件", "updating the firmware"};
+inline constexpr BilingualText kRestoring{"正在写回备份", "writing a backup back"};
+inline constexpr BilingualText kComparing{"正在比较键盘与文件", "comparing the keyboard with a file"};
+inline constexpr BilingualText kUsingIt{"正在使用它", "using it"};
+// The window: the message box's title, the offer under the message and its button.
+inline constexpr BilingualText kTitle{"键盘正忙", "Keyboard busy"};
+inline constexpr BilingualText kTryAgainLater{"操作没有开始，键盘没有任何改变。请等它完成后重试。",
+                                              "Nothing was started; the keyboard is unchanged. Try again once it has finished."};
+inline constexpr BilingualText kTryAgain{"重试", "Try Again"};
+// zelvikctl --wait: told once on standard error, after the busy message, when it has to wait (%1 seconds).
+inline constexpr BilingualText kWaiting{"最多等待 %1 秒……", "Waiting up to %1 s…"};
+} // namespace busy
+
 // ---- A key in words beyond its rows, as zelvikctl show and the verification of a write say it ----
 namespace keyWords {
 // A macro's loop count (%d), and whether it plays its steps at the keyboard's automatic interval or with
@@ -878,28 +902,33 @@ inline constexpr std::string_view kConfiguratorUsage =
     "usage: Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang en-US|zh-CN] [FILE.pro]\n"
     "\n"
     "Shows the Zelvik keyboard on screen and programs it. FILE.pro: a settings file to open at start.\n"
+    "One Zelvik runs per session: while it runs, a new start opens FILE.pro in its window and ends.\n"
     "\n"
     "options:\n"
     "  --simulate[=FILE]     use the simulated keyboard; it keeps its contents in FILE\n"
     "                        (default: <data folder>/zelvik/simulated-keyboard.state)\n"
     "  --simulate-fault=FAULT make the simulated keyboard fail, or store wrongly, as zelvikctl's does:\n"
     "                        write:N, read:N, late:N, corrupt:N, corrupt-light, silent, absent,\n"
-    "                        wipe-on-flash or no-return\n"
+    "                        wipe-on-flash, no-return or slow:N\n"
     "  --lang LANG           language of this run, not remembered: en-US or zh-CN; without it the\n"
     "                        language last chosen with the language button, at first the session's\n"
     "                        (LC_ALL, LC_MESSAGES, LANG: zh... Chinese, anything else English)\n"
     "  --help, -h            print this text\n"
     "  --version             print the version\n"
     "\n"
-    "exit status: 0 the window was closed (also after --help and --version); 1 the keyboard could not\n"
-    "             be opened at start, or the pictures are missing; 2 bad usage\n";
+    "exit status: 0 the window was closed (also after --help and --version), or the Zelvik that runs\n"
+    "             took FILE.pro; 1 the keyboard could not be opened at start, the pictures are missing,\n"
+    "             or the Zelvik that runs did not answer; 2 bad usage\n";
+// A later start whose configurator did not take its file.
+inline constexpr std::string_view kConfiguratorNoAnswer =
+    "Zelvik runs in this session but did not answer; close it, or wait for it, and try again";
 // After the state file's name.
 inline constexpr std::string_view kConfiguratorStateFileIgnored =
     " is not a simulated keyboard's state file; starting afresh without it";
 
 inline constexpr std::string_view kZelvikctlUsage =
     "usage: zelvikctl [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--trace] [--lang en-US|zh-CN]\n"
-    "                 [--no-verify] [--restore] COMMAND [ARGS]\n"
+    "                 [--wait SECONDS] [--no-verify] [--restore] COMMAND [ARGS]\n"
     "\n"
     "commands:\n"
     "  detect                exit 0 when the keyboard is connected, 1 when not\n"
@@ -924,9 +953,11 @@ inline constexpr std::string_view kZelvikctlUsage =
     "                        legend); needs no display. DRAWING: --layer 1|2 (one layer; both by default),\n"
     "                        --dark, --scale N (PNG pixels per point, 1 to 8), --paper a4|letter (PDF)\n"
     "  diff A.pro [B.pro]    list what differs from A to B, or to the keyboard without B:\n"
-    "                        exit 0 the same, 1 different, 2 trouble\n"
+    "                        exit 0 the same, 1 different, 2 trouble, 4 the keyboard busy\n"
     "\n"
     "write-keys and backlight read the keyboard back and compare it with what they wrote.\n"
+    "One program at a time uses the keyboard: a command that finds another (Zelvik, another zelvikctl)\n"
+    "using it says which and doing what, and ends with status 4 having done nothing, unless --wait.\n"
     "\n"
     "options:\n"
     "  --simulate[=FILE]     use the simulated keyboard; with FILE it keeps its contents there\n"
@@ -936,7 +967,10 @@ inline constexpr std::string_view kZelvikctlUsage =
     "                        or store wrongly while answering as if all went well: corrupt:N (the N-th\n"
     "                        key record of the key table), corrupt-light (the backlight record);\n"
     "                        or misbehave after a firmware download: wipe-on-flash (the keys and\n"
-    "                        colours are cleared), no-return (the keyboard does not come back)\n"
+    "                        colours are cleared), no-return (the keyboard does not come back);\n"
+    "                        or be slow: slow:N (every report takes N ms)\n"
+    "  --wait SECONDS        while another program uses the keyboard, wait up to SECONDS (0 to 86400)\n"
+    "                        for it before giving up with status 4 (default 0: at once)\n"
     "  --no-verify           write-keys and backlight: do not read back what was written\n"
     "  --restore             flash: write the backup back (verified) when the keyboard lost it\n"
     "  --trace               print every report to standard error (\"> \" sent, \"< \" received)\n"
@@ -949,6 +983,7 @@ inline constexpr std::string_view kZelvikctlUsage =
     "             3 the keyboard holds something else than was written (write-keys, backlight) or than\n"
     "             the file (verify); the keys and areas that differ are listed\n"
     "             (1 also when the write went out but reading it back failed: written, not verified)\n"
+    "             4 the keyboard is busy: another program uses it (after --wait's time); nothing was done\n"
     "flash: 0 the keys and colours survived or were restored; 1 the backup or the download failed, or the\n"
     "       keyboard did not come back; 2 a bad image (nothing sent); 3 they differ and were not restored\n"
     "       (backups: $XDG_DATA_HOME/zelvik/backups, the last 20 and those of the last day kept)\n";

@@ -3,6 +3,7 @@
 #include <hidapi/hidapi.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <mutex>
 #include <unistd.h>
@@ -74,6 +75,16 @@ DeviceConnector::Opened HidapiConnector::open() {
     result.access = device != nullptr ? DeviceAccess::Opened : probeOpen(path);
     result.transport = std::make_unique<HidapiTransport>(device);
     return result;
+}
+
+KeyboardClaim HidapiConnector::claim(const KeyboardHolder& me, std::chrono::milliseconds wait) {
+    return KeyboardClaim::acquire(keyboardLockFile(), me, wait, true);
+}
+
+std::filesystem::path keyboardLockFile() {
+    char name[32];
+    std::snprintf(name, sizeof name, "zelvik-%04x-%04x.lock", kVendorId, kProductId);
+    return systemLockFolder() / name;
 }
 
 HidapiTransport::~HidapiTransport() {

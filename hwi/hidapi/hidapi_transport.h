@@ -7,6 +7,7 @@
 #include "hwi/export.h"
 #include "hwi/protocol/keyboard_transport.h"
 
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,7 +46,16 @@ public:
     // When the interface is present but cannot be opened, the transport is still made (its
     // transfers fail) and `access` says why.
     Opened open() override;
+    // Locks keyboardLockFile(): one lock for the model, whichever device node it has now, since the
+    // keyboard comes back under a new node after a firmware download.
+    KeyboardClaim claim(const KeyboardHolder& me, std::chrono::milliseconds wait) override;
 };
+
+// Where every program of ours, run by any user, locks the keyboard: "zelvik-0483-5020.lock" in the
+// system's folder of lock files (systemLockFolder()). One lock for every keyboard of the model:
+// nothing promises a serial number that would tell two apart, and a node's name changes when the
+// keyboard restarts; two of them on one computer take turns.
+ZELVIK_HWI_EXPORT std::filesystem::path keyboardLockFile();
 
 
 // A transport on one hidapi device. Owns the handle; destroying the transport closes it. A transport

@@ -66,6 +66,8 @@ bool KeyboardTransport::readVersion(wchar_t* buffer) {
 
 DeviceConnector::~DeviceConnector() = default;
 
+KeyboardClaim DeviceConnector::claim(const KeyboardHolder& /*me*/, std::chrono::milliseconds /*wait*/) { return {}; }
+
 wchar_t wideFromWindows1252(std::uint8_t byte) { return static_cast<wchar_t>(fromWindows1252(byte)); }
 
 } // namespace zelvik

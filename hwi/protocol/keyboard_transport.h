@@ -5,7 +5,9 @@
 
 #include "hwi/protocol/device_report.h"
 #include "hwi/export.h"
+#include "hwi/keyboard_lock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,6 +111,11 @@ public:
     virtual bool detect() = 0;
     // Finds the keyboard and opens it.
     virtual Opened open() = 0;
+    // Claims the keyboard for one job against every program of ours (keyboard_lock.h), waiting up to
+    // `wait` while another holds it. The claim is independent of opening: it holds while the keyboard
+    // is closed and opened again, as after a firmware download. The default suits a keyboard no other
+    // program can reach: claimed at once, without a lock.
+    virtual KeyboardClaim claim(const KeyboardHolder& me, std::chrono::milliseconds wait);
 };
 
 // The windows-1252 character of a byte (the stand-in for the system's ANSI code page).

@@ -149,6 +149,16 @@ public:
         result.access = DeviceAccess::Opened;
         return result;
     }
+    KeyboardClaim claim(const KeyboardHolder& me, std::chrono::milliseconds wait) override {
+        const std::filesystem::path lock = keyboard_->lockFile();
+        if (lock.empty()) return {};
+        KeyboardClaim claim = KeyboardClaim::acquire(lock, me, wait);
+        if (claim.claimed()) {
+            keyboard_->jobBegins();
+            claim.onRelease([keyboard = keyboard_] { keyboard->jobEnds(); });
+        }
+        return claim;
+    }
 
 private:
     std::shared_ptr<SimulatedKeyboard> keyboard_;
@@ -399,7 +409,8 @@ void SimulatedKeyboard::closed(unsigned handle) {
     if (handle != generation_) return; // unplugged since: nothing of it is left
     // The keyboard still sends what it owes; it waits for whoever opens it next.
     releaseLateAnswers();
-    if (unreadChanged_) persist();
+    // Between jobs another program may hold the keyboard: what this one knows may be old by now.
+    if (unreadChanged_ && (jobs_ > 0 || !sharedByJobs_)) persist();
 }
 
 void SimulatedKeyboard::handlePayload(const std::uint8_t* payload) {
@@ -704,6 +715,39 @@ bool SimulatedKeyboard::attachStateFile(const std::filesystem::path& path) {
     std::lock_guard lock(mutex_);
     stateFile_ = path;
     return true;
+}
+
+std::filesystem::path SimulatedKeyboard::lockFile() const {
+    std::lock_guard lock(mutex_);
+    if (stateFile_.empty()) return {};
+    std::filesystem::path file = stateFile_;
+    file += ".lock";
+    return file;
+}
+
+void SimulatedKeyboard::jobBegins() {
+    std::filesystem::path file;
+    {
+        std::lock_guard lock(mutex_);
+        ++jobs_;
+        sharedByJobs_ = true;
+        file = stateFile_;
+    }
+    if (file.empty()) return;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return; // nothing saved yet: this memory is the keyboard's
+    auto loaded = readStateFile(file);
+    if (!loaded) return;
+    std::lock_guard lock(mutex_);
+    state_ = std::move(*loaded);
+    unreadChanged_ = false;
+}
+
+void SimulatedKeyboard::jobEnds() {
+    std::lock_guard lock(mutex_);
+    releaseLateAnswers();
+    if (unreadChanged_) persist();
+    if (jobs_ > 0) --jobs_;
 }
 
 void SimulatedKeyboard::persist() {

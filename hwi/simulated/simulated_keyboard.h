@@ -22,6 +22,11 @@
 // once (standing in for the read time-out, without waiting it out); a read that does not wait
 // (time-out 0) only takes an answer already queued.
 //
+// Programs that share a state file see one keyboard: its connector claims the keyboard for a job
+// with a lock beside the state file (keyboard_lock.h), and each job starts from what the file holds
+// then and saves to it before the lock goes, so that what one program wrote is what the next reads,
+// and a program left open never brings back what it read before.
+//
 // Thread-safe: the device side, fault injection and inspection may be used from different threads.
 #pragma once
 
@@ -134,6 +139,18 @@ public:
     // existing file is not a valid state file.
     bool attachStateFile(const std::filesystem::path& path);
 
+    // ---- one keyboard across programs ----
+    // Where the programs that share the state file lock the keyboard for a job (what the connector's
+    // claim locks): the state file's name with ".lock" added. Empty without a state file: then no
+    // other program can reach this keyboard, and a claim needs no lock.
+    std::filesystem::path lockFile() const;
+    // A job claimed the keyboard: takes what the state file holds now (the key table, the backlight,
+    // the version and the unread answers), when it holds a valid state. The connector's claim calls it.
+    void jobBegins();
+    // The job ends, its claim still held: answers still on their way arrive, and what changed is
+    // saved. Outside jobs, once one has run, nothing is saved: another program may hold the keyboard.
+    void jobEnds();
+
     // ---- inspection ----
     // A slot's records as stored (64 bytes each); empty when it holds nothing. Index 0..215.
     std::vector<std::uint8_t> slotRecords(int index) const;
@@ -211,6 +228,8 @@ private:
     int reportsReceived_ = 0;
     int answersRead_ = 0;
     std::filesystem::path stateFile_;
+    int jobs_ = 0;              // claims held now
+    bool sharedByJobs_ = false; // a job has claimed the keyboard
 };
 
 } // namespace zelvik

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <future>
 #include <memory>
 
 namespace zelvik {
@@ -166,6 +168,114 @@ TEST_F(DeviceSessionJobTest, ATaskFinishesUnderItsOwnName) {
     EXPECT_EQ(target->all<JobFinished>(), (std::vector<JobFinished>{{DeviceJob::Verify, JobOutcome::Differs}}));
     EXPECT_EQ(session.jobFailureReason(kLanguageEnglish), "");
     EXPECT_EQ(session.jobSuccessText(kLanguageEnglish), texts::device::kDone.english);
+}
+
+// ---- one job at a time across programs ----
+
+// Two programs on one simulated keyboard: each its own keyboard attached to the shared state file,
+// its own device and session, as two processes have.
+class TwoProgramsTest : public ::testing::Test {
+protected:
+    struct Program {
+        Program(const std::filesystem::path& state, const char* name) {
+            EXPECT_TRUE(keyboard->attachStateFile(state));
+            device->useConnector(SimulatedKeyboard::connector(keyboard));
+            session.setProgramName(name);
+            EXPECT_EQ(session.open(), DeviceSession::Presence::Present);
+        }
+        std::shared_ptr<SimulatedKeyboard> keyboard = std::make_shared<SimulatedKeyboard>();
+        std::shared_ptr<Keyboard> device = std::make_shared<Keyboard>();
+        KeyboardSession session{device, nullptr};
+    };
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("zelvik-programs-" + std::to_string(currentProcessId()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        script = std::make_unique<Program>(folder / "keyboard.state", "zelvikctl");
+        window = std::make_unique<Program>(folder / "keyboard.state", "Zelvik");
+        model.resetToDefaults();
+    }
+    void TearDown() override {
+        try {
+            gate.set_value(); // a task still held ends
+        } catch (const std::future_error&) {
+        }
+        script.reset();
+        window.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    // The script starts a firmware update that holds the keyboard until the gate opens.
+    void scriptHoldsTheKeyboard() {
+        ASSERT_TRUE(script->session.startTask(
+            DeviceJob::UpdateFirmware,
+            [opened = gate.get_future().share()](Keyboard&, JobTarget*) {
+                opened.wait();
+                return JobOutcome::Succeeded;
+            },
+            scriptTarget));
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<Program> script, window;
+    Configuration model;
+    std::promise<void> gate;
+    std::shared_ptr<RecordingTarget> scriptTarget = std::make_shared<RecordingTarget>();
+};
+
+TEST_F(TwoProgramsTest, AJobOnABusyKeyboardDoesNotStartAndSaysWhoHoldsItDoingWhat) {
+    scriptHoldsTheKeyboard();
+    auto target = std::make_shared<RecordingTarget>();
+    EXPECT_FALSE(window->session.startJob(DeviceJob::WriteKeys, model, target));
+    EXPECT_FALSE(window->session.startTask(DeviceJob::ReadVersion, [](Keyboard&, JobTarget*) { return JobOutcome::Succeeded; },
+                                           target));
+    ASSERT_TRUE(window->session.keyboardBusy());
+    const KeyboardBusy busy = *window->session.keyboardBusy();
+    EXPECT_EQ(busy.holder, (KeyboardHolder{"zelvikctl", currentProcessId(), "flash"}));
+    const std::string pid = std::to_string(currentProcessId());
+    EXPECT_EQ(describeBusy(busy, kLanguageEnglish), "The keyboard is busy: zelvikctl (process " + pid + ") is updating the firmware.");
+    EXPECT_EQ(describeBusy(busy, kLanguageChinese), "键盘正忙：zelvikctl（进程 " + pid + "）正在升级固件。");
+    EXPECT_EQ(window->keyboard->reportsReceived(), 0) << "nothing was sent";
+    EXPECT_TRUE(target->posted().empty()) << "a job that did not start says nothing";
+
+    // The holder lets go before anyone hears that its task ended: then the next job starts at once.
+    gate.set_value();
+    script->session.waitForJob();
+    gate = std::promise<void>();
+    ASSERT_TRUE(window->session.startJob(DeviceJob::WriteKeys, model, target));
+    EXPECT_FALSE(window->session.keyboardBusy());
+    window->session.waitForJob();
+    EXPECT_EQ(test::outcomes(*target), std::vector<JobOutcome>{JobOutcome::Succeeded});
+}
+
+TEST_F(TwoProgramsTest, AStartThatWaitsSaysWhoItWaitsForAndStartsWhenTheHolderLetsGo) {
+    scriptHoldsTheKeyboard();
+    std::vector<KeyboardBusy> told;
+    window->session.setClaimWait(std::chrono::seconds(20), [&](const KeyboardBusy& busy) {
+        told.push_back(busy);
+        gate.set_value(); // the holder ends while the window waits
+    });
+    auto target = std::make_shared<RecordingTarget>();
+    ASSERT_TRUE(window->session.startJob(DeviceJob::ReadAll, model, target));
+    window->session.waitForJob();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].holder->job, "flash");
+    EXPECT_EQ(test::outcomes(*target), std::vector<JobOutcome>{JobOutcome::Succeeded});
+    gate = std::promise<void>();
+}
+
+TEST(BusyWords, EveryJobHasAWordAndWordsOfUnknownJobsOrHoldersStillMakeASentence) {
+    for (const auto& [job, word] : kJobWords) EXPECT_EQ(jobOfWord(jobWord(job)), job) << word;
+    EXPECT_FALSE(jobOfWord("defragment"));
+    const KeyboardBusy later{KeyboardHolder{"Zelvik", 12, "defragment"}};
+    EXPECT_EQ(describeBusy(later, kLanguageEnglish), "The keyboard is busy: Zelvik (process 12) is using it.");
+    EXPECT_EQ(describeBusy(KeyboardBusy{}, kLanguageEnglish), "The keyboard is busy: another program is using it.");
+    EXPECT_EQ(describeBusy(KeyboardBusy{}, kLanguageChinese), "键盘正忙：另一个程序正在使用它。");
+    const KeyboardBusy writing{KeyboardHolder{"Zelvik", 1234, "write-keys"}};
+    EXPECT_EQ(describeBusy(writing, kLanguageEnglish), "The keyboard is busy: Zelvik (process 1234) is writing keys.");
 }
 
 } // namespace

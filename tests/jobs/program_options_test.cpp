@@ -125,6 +125,35 @@ TEST(ProgramOptions, FaultsAndTraceWhereTheProgramOffersThem) {
     EXPECT_NE(error.find("--simulate-fault needs"), std::string::npos) << error;
 }
 
+TEST(ProgramOptions, WaitTakesWholeSecondsWhereTheProgramOffersIt) {
+    constexpr ProgramCommand kCommands[] = {{"read", 1}};
+    const ProgramSyntax syntax{.wait = true, .commands = kCommands};
+    std::string error;
+    std::optional<ProgramOptions> o = parse({"read", "x.pro"}, error, syntax);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->waitSeconds, 0) << "a busy keyboard is said at once by default";
+    o = parse({"--wait", "30", "read", "x.pro"}, error, syntax);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->waitSeconds, 30);
+    o = parse({"--wait=86400", "read", "x.pro"}, error, syntax);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->waitSeconds, 86400);
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } refused[] = {
+        {{"--wait", "-1", "read", "x.pro"}, "bad --wait '-1': use 0 to 86400 seconds"},
+        {{"--wait", "86401", "read", "x.pro"}, "bad --wait '86401': use 0 to 86400 seconds"},
+        {{"--wait", "1.5", "read", "x.pro"}, "bad --wait '1.5': use 0 to 86400 seconds"},
+        {{"--wait="}, "--wait needs a number of seconds"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(parse(r.args, error, syntax));
+        EXPECT_EQ(error, r.says);
+    }
+    EXPECT_FALSE(parse({"--wait", "5"}, error, ProgramSyntax{.files = 1})) << "the configurator never waits";
+}
+
 TEST(ProgramOptions, FaultPlans) {
     struct Case { const char* text; bool ok; FaultPlan::Kind kind; int index; };
     const Case cases[] = {
@@ -137,6 +166,9 @@ TEST(ProgramOptions, FaultPlans) {
         {"corrupt-light", true, FaultPlan::Kind::CorruptLight, 0},
         {"wipe-on-flash", true, FaultPlan::Kind::WipeOnFlash, 0},
         {"no-return", true, FaultPlan::Kind::NoReturn, 0},
+        {"slow:5", true, FaultPlan::Kind::Slow, 5},
+        {"slow:0", false, {}, 0},
+        {"slow", false, {}, 0},
         {"no-return:1", false, {}, 0},
         {"corrupt:0", false, {}, 0},
         {"corrupt", false, {}, 0},

@@ -4,6 +4,10 @@
 work=$(mktemp -d)
 # What the program remembers between runs (the language chosen, the recent files) stays here.
 export XDG_CONFIG_HOME="$work/config"
+# The running configurator listens for later starts here: a start of this script never hands its
+# file to another test's window (nor a helper's).
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 xvfb=""
 app=""
 helpers=()
@@ -92,8 +96,9 @@ message_box() {
         case "$(xdotool getwindowname "$w" 2>/dev/null)" in
         Zelvik | "Keys written" | "Problem writing keys" | "Backlight written" | "Problem writing the backlight" | \
             "Configuration read" | "Problem reading the keyboard" | "Firmware downloaded" | \
-            "Firmware download running" | "Problem updating the firmware" | 按键已写入 | 写入按键出现问题 | \
-            背光已写入 | 写入背光出现问题 | 配置已读取 | 读取配置出现问题 | 固件已下载 | 正在下载固件 | 固件升级出现问题)
+            "Firmware download running" | "Problem updating the firmware" | "Keyboard busy" | 按键已写入 | \
+            写入按键出现问题 | 背光已写入 | 写入背光出现问题 | 配置已读取 | 读取配置出现问题 | 固件已下载 | 正在下载固件 | \
+            固件升级出现问题 | 键盘正忙)
             echo "$w"
             return 0
             ;;

@@ -4,6 +4,7 @@
 #include "model/texts.h"
 #include "ui/skin/device_message.h"
 #include "ui/skin/skin_accessible.h"
+#include "ui/skin/ui_text.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -70,6 +71,15 @@ void DeviceProgressWindow::customEvent(QEvent* event) {
     const JobNotice& notice = static_cast<const JobNoticeEvent*>(event)->notice;
     if (const auto* progress = std::get_if<JobProgress>(&notice)) jobProgress(*progress);
     if (const auto* finished = std::get_if<JobFinished>(&notice)) jobFinished(*finished);
+}
+
+bool offerToTryAgain(const KeyboardBusy& busy, const DialogServices& services, std::string_view language,
+                     QWidget* parent) {
+    const QString title = uiText(texts::busy::kTitle, language);
+    const QString text = toQString(describeBusy(busy, language)) + "\n" + uiText(texts::busy::kTryAgainLater, language);
+    if (services.askTryAgain) return services.askTryAgain(parent, title, text, language);
+    if (services.report) services.report(parent, MessageKind::Warning, title, text);
+    return false;
 }
 
 void DeviceProgressWindow::paintExtras(QPainter& painter) {

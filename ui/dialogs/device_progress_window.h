@@ -4,7 +4,9 @@
 // place in the table (tables::kProgressBar).
 #pragma once
 
+#include "jobs/device_session.h"
 #include "jobs/job_notice.h"
+#include "ui/dialogs/dialog_services.h"
 #include "ui/skin/skin_window.h"
 
 #include <memory>
@@ -54,5 +56,11 @@ private:
     int progress_ = 0;
     std::shared_ptr<NoticeRelay<JobNotice>> relay_;
 };
+
+// Another program held the keyboard when a job or task was to start, so it did not: says who holds
+// it and doing what, that nothing was started, and offers to try again (services.askTryAgain; without
+// it, a warning through services.report). True when the user asks to try again.
+bool offerToTryAgain(const KeyboardBusy& busy, const DialogServices& services, std::string_view language,
+                     QWidget* parent);
 
 } // namespace zelvik

@@ -31,6 +31,15 @@ namespace {
 // The most a report's text is widened to before its lines wrap.
 constexpr int kWidestReportText = 720;
 
+// A message box's text as plain text, each line whole where the screen allows (a key that differs is
+// one line), not wrapped at the narrow width message boxes keep to.
+void showLinesWhole(QLabel* body, const QString& text) {
+    body->setTextFormat(Qt::PlainText);
+    int widest = 0;
+    for (const QString& line : text.split('\n')) widest = std::max(widest, body->fontMetrics().horizontalAdvance(line));
+    body->setMinimumWidth(std::min(widest + 2, kWidestReportText));
+}
+
 } // namespace
 
 DialogServices DialogServices::standard() {
@@ -52,14 +61,7 @@ DialogServices DialogServices::standard() {
         box.setTextFormat(Qt::RichText);
         box.setText("<b>" + title.toHtmlEscaped() + "</b>");
         box.setInformativeText(shown);
-        if (auto* body = box.findChild<QLabel*>("qt_msgbox_informativelabel")) {
-            body->setTextFormat(Qt::PlainText);
-            // Each line whole where the screen allows (a key that differs is one line), not wrapped
-            // at the narrow width message boxes keep to.
-            int widest = 0;
-            for (const QString& line : shown.split('\n')) widest = std::max(widest, body->fontMetrics().horizontalAdvance(line));
-            body->setMinimumWidth(std::min(widest + 2, kWidestReportText));
-        }
+        if (auto* body = box.findChild<QLabel*>("qt_msgbox_informativelabel")) showLinesWhole(body, shown);
         box.exec();
     };
     s.chooseSettingsFile = [](QWidget* parent, bool save) {
@@ -159,6 +161,19 @@ DialogServices DialogServices::standard() {
         box.setEscapeButton(keep);
         box.exec();
         return box.clickedButton() == restore;
+    };
+    s.askTryAgain = [](QWidget* parent, const QString& title, const QString& text, std::string_view language) {
+        QMessageBox box(QMessageBox::Warning, title, QString(), QMessageBox::NoButton, parent);
+        box.setTextFormat(Qt::RichText);
+        box.setText("<b>" + title.toHtmlEscaped() + "</b>");
+        box.setInformativeText(text);
+        if (auto* body = box.findChild<QLabel*>("qt_msgbox_informativelabel")) showLinesWhole(body, text);
+        QPushButton* again = box.addButton(uiText(texts::busy::kTryAgain, language), QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(uiText(texts::kCancel, language), QMessageBox::RejectRole);
+        box.setDefaultButton(again);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == again;
     };
     s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };

@@ -89,6 +89,10 @@ struct DialogServices {
     // the buttons Restore and Keep, in the given language; true for Restore.
     std::function<bool(QWidget* parent, const QString& title, const QString& text, std::string_view language)>
         askRestore;
+    // Another program holds the keyboard: the text (who, doing what) titled, with the buttons Try
+    // Again and Cancel, in the given language; true for Try Again.
+    std::function<bool(QWidget* parent, const QString& title, const QString& text, std::string_view language)>
+        askTryAgain;
     // How long the firmware window waits for the keyboard to come back after a download.
     std::chrono::milliseconds firmwareReturnLimit = kReturnTimeLimit;
     // Where the firmware window keeps its backups (tests give a folder of their own).

@@ -204,17 +204,15 @@ void FirmwareWindow::startDownload() {
             return save(backup, views, path.string()).reason;
         };
     }
-    const bool started = session_.startTask(
-        DeviceJob::UpdateFirmware,
-        [result, plan](Keyboard& keyboard, JobTarget* progress) {
-            FirmwareUpdateResult outcome = runFirmwareUpdate(plan, keyboard, progress);
-            const JobOutcome ended = taskOutcome(outcome.outcome);
-            std::lock_guard lock(result->mutex);
-            result->update = std::move(outcome);
-            return ended;
-        },
-        relay());
-    if (!started) {
+    const Start started = startTask(DeviceJob::UpdateFirmware, [result, plan](Keyboard& keyboard, JobTarget* progress) {
+        FirmwareUpdateResult outcome = runFirmwareUpdate(plan, keyboard, progress);
+        const JobOutcome ended = taskOutcome(outcome.outcome);
+        std::lock_guard lock(result->mutex);
+        result->update = std::move(outcome);
+        return ended;
+    });
+    if (started == Start::GaveUp) return; // busy: nothing was sent, and the user said so
+    if (started == Start::Failed) {
         warn(text(texts::device::kFirmwareFailed));
         return;
     }
@@ -227,20 +225,27 @@ void FirmwareWindow::readVersion() {
     result_ = std::make_shared<TaskResult>();
     std::shared_ptr<TaskResult> result = result_;
     activity_ = Activity::ReadingVersion;
-    const bool started = session_.startTask(
-        DeviceJob::ReadVersion,
-        [result](Keyboard& keyboard, JobTarget*) {
-            std::array<wchar_t, Keyboard::kVersionBufferLength> buffer{};
-            const bool ok = keyboard.readVersion(buffer.data());
-            if (ok) {
-                const size_t length = std::wcslen(buffer.data()); // the buffer ends in zeros
-                std::lock_guard lock(result->mutex);
-                result->version = QString::fromWCharArray(buffer.data(), static_cast<qsizetype>(length));
-            }
-            return ok ? JobOutcome::Succeeded : JobOutcome::Failed;
-        },
-        relay());
-    if (!started) versionEnded(false);
+    const Start started = startTask(DeviceJob::ReadVersion, [result](Keyboard& keyboard, JobTarget*) {
+        std::array<wchar_t, Keyboard::kVersionBufferLength> buffer{};
+        const bool ok = keyboard.readVersion(buffer.data());
+        if (ok) {
+            const size_t length = std::wcslen(buffer.data()); // the buffer ends in zeros
+            std::lock_guard lock(result->mutex);
+            result->version = QString::fromWCharArray(buffer.data(), static_cast<qsizetype>(length));
+        }
+        return ok ? JobOutcome::Succeeded : JobOutcome::Failed;
+    });
+    if (started == Start::GaveUp) activity_ = Activity::Idle;
+    if (started == Start::Failed) versionEnded(false);
+}
+
+FirmwareWindow::Start FirmwareWindow::startTask(DeviceJob job, DeviceSession::KeyboardTask task) {
+    for (;;) {
+        if (session_.startTask(job, task, relay())) return Start::Started;
+        const std::optional<KeyboardBusy> busy = session_.keyboardBusy();
+        if (!busy) return Start::Failed;
+        if (!offerToTryAgain(*busy, services_, language(), this)) return Start::GaveUp;
+    }
 }
 
 void FirmwareWindow::jobProgress(const JobProgress& progress) {
@@ -321,17 +326,15 @@ void FirmwareWindow::startRestore() {
         std::lock_guard lock(result->mutex);
         backup = result->update.backup;
     }
-    const bool started = session_.startTask(
-        DeviceJob::RestoreBackup,
-        [result, backup](Keyboard& keyboard, JobTarget* progress) {
-            JobResult restored = restoreBackup(backup, keyboard, progress);
-            const JobOutcome ended = restored.outcome;
-            std::lock_guard lock(result->mutex);
-            result->restore = std::move(restored);
-            return ended;
-        },
-        relay());
-    if (!started) {
+    const Start started = startTask(DeviceJob::RestoreBackup, [result, backup](Keyboard& keyboard, JobTarget* progress) {
+        JobResult restored = restoreBackup(backup, keyboard, progress);
+        const JobOutcome ended = restored.outcome;
+        std::lock_guard lock(result->mutex);
+        result->restore = std::move(restored);
+        return ended;
+    });
+    if (started != Start::Started) {
+        // Not restored: where the backup stays, to restore later.
         warn(QString::fromStdString(describeRestore({}, backupPath_.toStdString(), language())));
         return;
     }

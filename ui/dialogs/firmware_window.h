@@ -13,7 +13,8 @@
 // backup's path and the new version; when the keyboard lost its layout the window offers Restore
 // (the backup written back, verified) or Keep. "Open a backup…" chooses one of the backups (the file
 // dialog starts in the backups folder) and closes the window, for the main window to open it as Open
-// does; while a download runs it only says that one is running.
+// does; while a download runs it only says that one is running. When another program holds the
+// keyboard, Update, Get Version and Restore say who and offer to try again; nothing is started.
 #pragma once
 
 #include "jobs/device_session.h"
@@ -69,6 +70,11 @@ protected:
 
 private:
     struct TaskResult;
+    enum class Start { Started, GaveUp, Failed };
+
+    // Starts a device task; while another program holds the keyboard, says so and offers to try
+    // again. GaveUp when the user did not; Failed when the session did not start it for another reason.
+    Start startTask(DeviceJob job, DeviceSession::KeyboardTask task);
 
     void chooseFile();
     void chooseBackup();

@@ -28,8 +28,10 @@ bool ProgressDialog::begin() {
     fillElements(tables::progressElements());
     setProgress(1);
     outcome_ = Cancelled;
+    busy_.reset();
     if (!isConfigurationJob(job_)) return false;
     running_ = session_.startJob(job_, configuration_, relay());
+    if (!running_) busy_ = session_.keyboardBusy();
     return running_;
 }
 
@@ -38,12 +40,26 @@ int ProgressDialog::run() {
     return exec();
 }
 
+ProgressDialog::Outcome ProgressDialog::runJob(DeviceJob job, Configuration& configuration, DeviceSession& session,
+                                               const DialogServices& services, std::string_view language,
+                                               QWidget* parent) {
+    for (;;) {
+        std::optional<KeyboardBusy> busy;
+        {
+            ProgressDialog progress(configuration, session, std::string(language), parent);
+            progress.setJob(job);
+            const auto outcome = static_cast<Outcome>(progress.run());
+            busy = progress.keyboardBusy();
+            if (!busy) return outcome;
+        } // no window of a job that did not start stays behind the question
+        if (!offerToTryAgain(*busy, services, language, parent)) return Cancelled;
+    }
+}
+
 ProgressDialog::Outcome ProgressDialog::runAndReport(DeviceJob job, Configuration& configuration, DeviceSession& session,
                                                      const DialogServices& services, std::string_view language,
                                                      QWidget* parent, const QString& successDetail) {
-    ProgressDialog progress(configuration, session, std::string(language), parent);
-    progress.setJob(job);
-    const auto outcome = static_cast<Outcome>(progress.run());
+    const Outcome outcome = runJob(job, configuration, session, services, language, parent);
     if (!services.report) return outcome;
     using namespace texts::outcome;
     const bool read = job == DeviceJob::ReadAll;

@@ -152,9 +152,7 @@ void MainWindow::compareWithKeyboard() {
     if (!requireKeyboard()) return;
     // Read as Read All reads, into a copy: the window's configuration stays as it is.
     Configuration held = configuration_;
-    ProgressDialog progress(held, session_, language(), this);
-    progress.setJob(DeviceJob::ReadAll);
-    const int outcome = progress.run();
+    const int outcome = ProgressDialog::runJob(DeviceJob::ReadAll, held, session_, services_, language(), this);
     if (outcome == ProgressDialog::Cancelled) return;
     if (outcome != ProgressDialog::Succeeded) {
         const std::string reason = session_.jobFailureReason(language());
@@ -743,9 +741,8 @@ bool MainWindow::requireKeyboard() {
 }
 
 int MainWindow::readKeyboard(Configuration& read) {
-    ProgressDialog progress(read, session_, language(), this);
-    progress.setJob(DeviceJob::ReadAll);
-    return progress.run();
+    // Another program holding the keyboard is said, with the offer to try again.
+    return ProgressDialog::runJob(DeviceJob::ReadAll, read, session_, services_, language(), this);
 }
 
 void MainWindow::showFromKeyboard(Configuration read, bool asStep) {
