@@ -212,6 +212,12 @@ TEST(KeyboardLayoutWindow, TypingNarrowsTheListTheArrowsChooseAndEnterTakes) {
 
     // From the search field the arrows move in the list; Enter takes the row.
     w.searchField()->clear();
+    type(w.searchField(), "f");
+    EXPECT_EQ(w.choice(), "fr") << "the first row that matches";
+    w.searchField()->clear();
+    type(w.searchField(), "us");
+    EXPECT_EQ(w.choice(), "us") << "a layout's name typed whole chooses it";
+    w.searchField()->clear();
     type(w.searchField(), "fr");
     EXPECT_EQ(w.choice(), "fr");
     w.searchField()->clear();

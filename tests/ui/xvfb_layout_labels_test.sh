@@ -3,7 +3,7 @@
 # server set to German (setxkbmap de), from the keyboard alone: the main window draws German caps, a
 # key says its cap and the name files keep, the key test lists the German key by its cap, the
 # picture's window is labelled the same. Then, in Chinese, More's "Keyboard layout of the labels…"
-# by the keyboard: "(fr)" typed in the search field and Enter label the keys as French at once; the
+# by the keyboard: "fr" typed in the search field and Enter label the keys as French at once; the
 # next start (in English) keeps French; choosing "As the desktop" again forgets it. Screenshots of
 # each step go to the folder given.
 # Usage: xvfb_layout_labels_test.sh PROGRAM XTEST_KEYS SCREEN_GRAB [SCREENSHOT_FOLDER]
@@ -152,7 +152,7 @@ start zh-CN
 "$keys" $(repeat 8 $tab) w200 $enter w500 $up w200 $enter
 await window_named "^按键标注的键盘布局\$" >/dev/null || fail "the More menu opened no layout window"
 sleep 0.5
-xdotool type --delay 30 "(fr)"
+xdotool type --delay 30 "fr"
 sleep 0.5
 shot "choose-zh-CN" "^按键标注的键盘布局\$"
 "$keys" $enter

@@ -141,8 +141,18 @@ void KeyboardLayoutWindow::narrow(const QString& typed) {
         item->setHidden(!shown);
         if (shown && firstShown == nullptr) firstShown = item;
     }
-    // The chosen row stays where it still shows; else the first that does.
-    if (rows_->currentItem() == nullptr || rows_->currentItem()->isHidden()) rows_->setCurrentItem(firstShown);
+    // A layout's own name typed chooses it ("fr": French, not the first of the French variants of
+    // other countries); else the chosen row stays where it still shows, or the first that does.
+    const QString name = typed.trimmed();
+    QListWidgetItem* named = nullptr;
+    for (int i = 0; !name.isEmpty() && named == nullptr && i < rows_->count(); ++i) {
+        if (rows_->item(i)->data(kChoiceRole).toString().compare(name, Qt::CaseInsensitive) == 0) named = rows_->item(i);
+    }
+    if (named != nullptr) {
+        rows_->setCurrentItem(named);
+    } else if (rows_->currentItem() == nullptr || rows_->currentItem()->isHidden()) {
+        rows_->setCurrentItem(firstShown);
+    }
     if (rows_->currentItem()) rows_->scrollToItem(rows_->currentItem());
     status_->setText(firstShown == nullptr ? text(words::kNoMatch) : QString());
     status_->setAccessibleName(status_->text());

@@ -8,8 +8,9 @@
 //
 // KeyboardLayoutWindow lists the desktop's layout first, then every layout and variant of the
 // system's list by its name in the window's language. Typing in the search field narrows the list
-// to the rows whose name (in either language) or xkb name holds the words; the arrows move in the
-// list from the search field; Enter takes the row, Escape cancels. A plain Qt dialog whose controls
+// to the rows whose name (in either language) or xkb name holds the words, and a layout's xkb name
+// typed whole ("fr", "us(dvorak)") chooses its row; the arrows move in the list from the search
+// field; Enter takes the row, Escape cancels. A plain Qt dialog whose controls
 // are named for screen readers.
 #pragma once
 
