@@ -104,8 +104,10 @@ std::optional<LayoutName> LayoutName::parse(std::string_view text) {
     return name;
 }
 
-LayoutList LayoutList::fromText(std::string_view lst, std::string_view chineseCatalogue) {
-    LayoutList list;
+namespace {
+
+std::vector<LayoutEntry> parseRulesList(std::string_view lst) {
+    std::vector<LayoutEntry> layouts;
     enum class Part { Other, Layouts, Variants } part = Part::Other;
     // The variants follow the layouts in the file; each goes after its layout and that layout's
     // variants before it.
@@ -131,8 +133,8 @@ LayoutList LayoutList::fromText(std::string_view lst, std::string_view chineseCa
         if (!isName(name) || description.empty()) continue;
         if (part == Part::Layouts) {
             if (layoutIndex.contains(name)) continue;
-            layoutIndex.emplace(std::string(name), list.entries_.size());
-            list.entries_.push_back({{std::string(name), {}}, std::string(description)});
+            layoutIndex.emplace(std::string(name), layouts.size());
+            layouts.push_back({{std::string(name), {}}, std::string(description)});
             continue;
         }
         // "dvorak          us: English (Dvorak)"
@@ -141,16 +143,23 @@ LayoutList LayoutList::fromText(std::string_view lst, std::string_view chineseCa
         const auto layout = layoutIndex.find(description.substr(0, colon));
         if (layout == layoutIndex.end()) continue;
         description = trimmed(description.substr(colon + 2));
-        if (variants.size() < list.entries_.size()) variants.resize(list.entries_.size());
+        if (variants.size() < layouts.size()) variants.resize(layouts.size());
         variants[layout->second].push_back({{layout->first, std::string(name)}, std::string(description)});
     }
-    variants.resize(list.entries_.size());
+    variants.resize(layouts.size());
     std::vector<LayoutEntry> all;
-    for (size_t i = 0; i < list.entries_.size(); ++i) {
-        all.push_back(std::move(list.entries_[i]));
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        all.push_back(std::move(layouts[i]));
         for (LayoutEntry& variant : variants[i]) all.push_back(std::move(variant));
     }
-    list.entries_ = std::move(all);
+    return all;
+}
+
+} // namespace
+
+LayoutList LayoutList::fromText(std::string_view lst, std::string_view chineseCatalogue) {
+    LayoutList list;
+    list.entries_ = parseRulesList(lst);
     list.chinese_ = catalogueTranslations(chineseCatalogue);
     return list;
 }
@@ -160,24 +169,36 @@ LayoutList LayoutList::load() {
         const std::filesystem::path rules = folder / "rules" / "evdev.lst";
         std::error_code error;
         if (!std::filesystem::is_regular_file(rules, error)) continue;
-        // The catalogue lies in the data's share folder: .../share/X11/xkb -> .../share/locale.
-        const std::filesystem::path catalogue =
-            folder.parent_path().parent_path() / "locale" / "zh_CN" / "LC_MESSAGES" / "xkeyboard-config.mo";
-        LayoutList list = fromText(readFile(rules), readFile(catalogue));
-        if (list.empty()) continue;
+        LayoutList list;
         list.folder_ = folder.string();
+        list.rules_ = rules;
+        // The catalogue lies in the data's share folder: .../share/X11/xkb -> .../share/locale.
+        list.catalogue_ = folder.parent_path().parent_path() / "locale" / "zh_CN" / "LC_MESSAGES" / "xkeyboard-config.mo";
         return list;
     }
     return {};
 }
 
+const std::vector<LayoutEntry>& LayoutList::entries() const {
+    if (rules_) {
+        entries_ = parseRulesList(readFile(*rules_));
+        rules_.reset();
+    }
+    return entries_;
+}
+
 const LayoutEntry* LayoutList::find(const LayoutName& name) const {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const LayoutEntry& e) { return e.name == name; });
-    return it == entries_.end() ? nullptr : &*it;
+    const std::vector<LayoutEntry>& all = entries();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const LayoutEntry& e) { return e.name == name; });
+    return it == all.end() ? nullptr : &*it;
 }
 
 std::string LayoutList::describe(std::string_view english, std::string_view language) const {
     if (language != kLanguageEnglish) {
+        if (catalogue_) {
+            chinese_ = catalogueTranslations(readFile(*catalogue_));
+            catalogue_.reset();
+        }
         if (const auto it = chinese_.find(english); it != chinese_.end()) return it->second;
     }
     return std::string(english);

@@ -5,6 +5,7 @@
 // own stands in for it.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,14 +41,16 @@ public:
     // The list of the first folder of libxkbcommon's data path that holds rules/evdev.lst (the
     // user's own folders, then XKB_CONFIG_ROOT or the system's), with the Chinese descriptions of
     // the catalogue installed beside that data (share/locale/zh_CN/LC_MESSAGES/xkeyboard-config.mo).
-    // An empty list when no folder holds one: the machine has no layout data.
+    // An empty list when no folder holds one: the machine has no layout data. The files are read
+    // when the list is first asked (a start that labels the keys as the X server's keymap reads
+    // none), the catalogue when a Chinese description is; from one thread at a time.
     static LayoutList load();
     // A list from the text of a rules list and a catalogue's bytes (tests).
     static LayoutList fromText(std::string_view lst, std::string_view chineseCatalogue = {});
 
-    bool empty() const { return entries_.empty(); }
+    bool empty() const { return entries().empty(); }
     // Every layout, each followed by its variants, in the file's order (English (US) first).
-    const std::vector<LayoutEntry>& entries() const { return entries_; }
+    const std::vector<LayoutEntry>& entries() const;
     // The entry of a layout or variant; nullptr when the list does not have it.
     const LayoutEntry* find(const LayoutName& name) const;
     // A description in the language: Chinese where the catalogue translates it, else the English.
@@ -56,9 +59,12 @@ public:
     const std::string& dataFolder() const { return folder_; }
 
 private:
-    std::vector<LayoutEntry> entries_;
-    std::map<std::string, std::string, std::less<>> chinese_;
+    mutable std::vector<LayoutEntry> entries_;
+    mutable std::map<std::string, std::string, std::less<>> chinese_;
     std::string folder_;
+    // The files not read yet.
+    mutable std::optional<std::filesystem::path> rules_;
+    mutable std::optional<std::filesystem::path> catalogue_;
 };
 
 } // namespace zelvik
