@@ -47,6 +47,11 @@ void sendKey(QWidget* w, QEvent::Type type, Qt::Key key, int evdevCode, const QS
     QApplication::sendEvent(w, &event);
 }
 
+void mouseMoveOver(QWidget& w, int slot) {
+    testing::mouseMove(&w, QPoint(600, 140));
+    testing::mouseMove(&w, keyPoint(slot));
+}
+
 void type(QWidget* w, const QString& text) {
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
@@ -65,7 +70,7 @@ protected:
                                                const std::string& session, std::string_view) {
             offered.push_back(current);
             sessionName = session;
-            EXPECT_FALSE(list.empty());
+            listed = list.entries().size();
             return answer;
         };
         services.choosePictureFile = [this](QWidget*, const QString&, const QString&, std::string_view) {
@@ -90,6 +95,7 @@ protected:
     std::unique_ptr<MainWindow> window;
     std::vector<std::string> offered;
     std::string sessionName;
+    size_t listed = 0; // the rows of the list the window was given
     std::optional<std::string> answer = "de";
 };
 
@@ -108,6 +114,7 @@ TEST_F(KeyLabelsTest, TheChosenLayoutLabelsTheKeysAtOnceAndAfterARestart) {
     command->trigger();
     EXPECT_EQ(offered, std::vector<std::string>{""});
     EXPECT_EQ(sessionName, "English (US)");
+    EXPECT_GT(listed, 500u) << "the system's layouts and variants";
 
     // German: Z and Y exchanged, Ö where US has the semicolon, drawn at once, said in the box, kept.
     EXPECT_EQ(res::keyCaps().text(34), "Z");
@@ -169,6 +176,28 @@ TEST_F(KeyLabelsTest, ALayoutChosenBeforeThatIsGoneGivesTheDesktopsAndSaysSo) {
     EXPECT_EQ(w.infoText(), withTexts(texts::keyboardLayout::kChosenLayoutGone.chinese, {"xx"}));
     EXPECT_EQ(res::keyCaps().text(34), "Y");
     EXPECT_EQ(res::keyCaps().text(14), "` ~");
+}
+
+TEST_F(KeyLabelsTest, WithoutLayoutDataTheKeysShowTheProgramsLabelsAndSaySoOnce) {
+    QTemporaryDir empty;
+    const QByteArray before = qgetenv("XKB_CONFIG_ROOT");
+    qputenv("XKB_CONFIG_ROOT", empty.path().toUtf8());
+    MainWindow& w = open();
+    EXPECT_EQ(w.infoText(), texts::keyboardLayout::kNoLayoutData.chinese);
+    EXPECT_EQ(res::keyCaps(), KeyCaps()) << "the program's own labels";
+    EXPECT_EQ(accessibleChild(&w, "Y")->text(QAccessible::Description).toStdString(), "上档键：未设置");
+    w.chooseKeyboardLayout(); // answers de, which cannot be drawn either
+    EXPECT_EQ(w.infoText(), texts::keyboardLayout::kNoLayoutData.chinese);
+    EXPECT_EQ(res::keyCaps(), KeyCaps());
+    mouseMoveOver(w, 34);
+    EXPECT_NE(w.infoText(), texts::keyboardLayout::kNoLayoutData.chinese) << "said, then the box goes on as always";
+    w.chooseKeyboardLayout();
+    EXPECT_NE(w.infoText(), texts::keyboardLayout::kNoLayoutData.chinese) << "said once";
+    if (before.isNull()) {
+        qunsetenv("XKB_CONFIG_ROOT");
+    } else {
+        qputenv("XKB_CONFIG_ROOT", before);
+    }
 }
 
 // A list of its own, so that what the window shows does not depend on the machine's data.

@@ -4,7 +4,8 @@
 # key says its cap and the name files keep, the key test lists the German key by its cap, the
 # picture's window is labelled the same. Then, in Chinese, More's "Keyboard layout of the labels…"
 # by the keyboard: "fr" typed in the search field and Enter label the keys as French at once; the
-# next start (in English) keeps French; choosing "As the desktop" again forgets it. Screenshots of
+# next start (in English) keeps French; choosing "As the desktop" again forgets it. The layout
+# window's search field and list are found on the accessibility bus by their names. Screenshots of
 # each step go to the folder given.
 # Usage: xvfb_layout_labels_test.sh PROGRAM XTEST_KEYS SCREEN_GRAB [SCREENSHOT_FOLDER]
 set -euo pipefail
@@ -152,6 +153,9 @@ start zh-CN
 "$keys" $(repeat 8 $tab) w200 $enter w500 $up w200 $enter
 await window_named "^按键标注的键盘布局\$" >/dev/null || fail "the More menu opened no layout window"
 sleep 0.5
+# Its search field and list, by their names on the accessibility bus.
+expect_said "搜索" description "输入文字筛选列表"
+expect_said "键盘布局" description "输入文字筛选列表"
 xdotool type --delay 30 "fr"
 sleep 0.5
 shot "choose-zh-CN" "^按键标注的键盘布局\$"
@@ -171,6 +175,8 @@ shot "fr-main-en-US" "^Zelvik "
 "$keys" $(repeat 8 $tab) w200 $enter w500 $up w200 $enter
 await window_named "^Keyboard layout of the labels\$" >/dev/null || fail "the More menu opened no layout window (en-US)"
 sleep 0.5
+expect_said Search description "Type to narrow the list"
+expect_said "Keyboard layouts" description "Type to narrow the list"
 xdotool type --delay 30 "desktop"
 sleep 0.3
 shot "choose-en-US" "^Keyboard layout of the labels\$"
