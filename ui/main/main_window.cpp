@@ -103,7 +103,7 @@ MainWindow::MainWindow(DeviceSession& session, DialogServices services, std::str
 }
 
 void MainWindow::chooseKeyboardLayout() {
-    if (!services_.chooseKeyboardLayout) return;
+    if (!services_.chooseKeyboardLayout || !keyLabels_) return; // before initDialog there is nothing to label
     const std::optional<std::string> chosen = services_.chooseKeyboardLayout(
         this, keyLabels_->list(), keyLabels_->choice(), keyLabels_->sessionDescription(), language());
     if (!chosen) return;

@@ -146,7 +146,7 @@ public:
     // "Keyboard layout of the labels…" of the More menu: asks for a layout
     // (services.chooseKeyboardLayout), labels the keys as it types them at once and keeps the choice.
     void chooseKeyboardLayout();
-    // The layout the keys are labelled as now (set when the window opens).
+    // The layout the keys are labelled as now (set by initDialog; call it only afterwards).
     const KeyLabels& keyLabels() const { return *keyLabels_; }
 
 signals:
