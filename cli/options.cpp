@@ -10,7 +10,7 @@ constexpr ProgramCommand kCommands[] = {
     {"detect", 0}, {"version", 0}, {"write-keys", 1, true}, {"read", 1},
     {"backlight", 1, true}, {"flash", 1, false, true}, {"show", 1}, {"verify", 1},
     {"draw", 2, false, false, true}, {"export", 1, false, false, false, 1}, {"import", 2},
-    {"diff", 1, false, false, false, 1},
+    {"diff", 1, false, false, false, 1}, {"layouts", 0},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "jobs/key_vectors.h"
 #include "jobs/key_words.h"
 #include "jobs/verification.h"
+#include "keymap/layout_key_caps.h"
 #include "model/file_fault.h"
 #include "model/function_catalogue.h"
 #include "model/texts.h"
@@ -100,6 +101,7 @@ private:
     int importJson();
     int draw();
     int diff();
+    int layouts();
 
     const Options& options_;
     Configuration configuration_;
@@ -151,6 +153,7 @@ int Session::run() {
     if (options_.command == "import") return importJson();
     if (options_.command == "draw") return draw();
     if (options_.command == "diff") return diff();
+    if (options_.command == "layouts") return layouts();
     if (!setUpDevice()) return kExitUsage;
     if (options_.command == "detect") return detect();
     if (options_.command == "version") return version();
@@ -490,6 +493,14 @@ int Session::draw() {
     const std::string& out = options_.arguments.back();
 #if defined(ZELVIK_WITH_DRAW)
     if (!drawsFormatOf(out)) return fileError(out, std::string(text(texts::cli::kPictureName)));
+    // The layout is known before anything is read: a name the list lacks is bad usage.
+    const LayoutCaps labels = capsOfChoice(options_.draw.labels, LayoutList::load());
+    if (labels.problem == LayoutCaps::Problem::UnknownLayout) {
+        std::cerr << "zelvikctl: --labels: " << withTexts(text(texts::keyboardLayout::kUnknownLayout), {options_.draw.labels})
+                  << '\n';
+        return kExitUsage;
+    }
+    if (labels.problem == LayoutCaps::Problem::NoLayoutData) complain(texts::keyboardLayout::kNoLayoutData);
     std::string title;
     if (options_.draw.keyboard) {
         if (!setUpDevice()) return kExitUsage;
@@ -501,13 +512,26 @@ int Session::draw() {
         if (const int status = readSettings(file); status != kExitOk) return status;
         title = std::filesystem::path(file).filename().string();
     }
-    if (const std::string why = drawLayout(configuration_, out, options_.draw, options_.language, title); !why.empty())
+    if (const std::string why = drawLayout(configuration_, out, options_.draw, options_.language, title, labels.caps);
+        !why.empty())
         return fileError(out, why);
     std::cout << withTexts(text(texts::layoutPicture::kDrawn), {out}) << '\n';
     return kExitOk;
 #else
     return fileError(out, std::string(text(texts::cli::kCannotDraw)));
 #endif
+}
+
+// Every keyboard layout and variant the machine knows, as --labels takes them, with their names.
+int Session::layouts() {
+    const LayoutList list = LayoutList::load();
+    if (list.empty()) {
+        complain(texts::keyboardLayout::kNoLayoutData);
+        return kExitUsage;
+    }
+    for (const LayoutEntry& entry : list.entries())
+        std::cout << entry.name.text() << '\t' << list.describe(entry.description, options_.language) << '\n';
+    return kExitOk;
 }
 
 } // namespace

@@ -67,7 +67,10 @@ int KeyTester::keyEvent(int nativeScanCode, bool down, bool autoRepeat, std::str
         held_.set(static_cast<size_t>(slot), down);
         seen_.set(static_cast<size_t>(slot));
     }
-    list({nameOfScanCode(nativeScanCode, fallbackName), down, slot, std::nullopt});
+    std::string name = nameOfScanCode(nativeScanCode, fallbackName);
+    if (const std::string& plain = caps_[slot].plain; KeyCaps::followsLayout(slot) && !plain.empty() && plain != KeyLayout::label(slot))
+        name = plain;
+    list({std::move(name), down, slot, std::nullopt});
     return slot;
 }
 

@@ -8,6 +8,7 @@
 // the Linux key code + 8. Time comes from an injected monotonic clock, so delays are exact in tests.
 #pragma once
 
+#include "model/key_caps.h"
 #include "model/key_layout.h"
 
 #include <bitset>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zelvik {
 
@@ -36,6 +38,11 @@ public:
     };
 
     explicit KeyTester(Clock clock);
+
+    // The caps the drawing shows (the keyboard layout the keys are labelled as): a key whose plain
+    // symbol differs from its own label is listed by that symbol ("Z" for the German layout's key
+    // that a US keyboard calls Y). The program's own caps until set.
+    void setCaps(KeyCaps caps) { caps_ = std::move(caps); }
 
     // The drawn key (slot 1..108) of a native scan code, 0 when the code has no key on the drawing.
     static int slotOfScanCode(int nativeScanCode);
@@ -64,6 +71,7 @@ private:
     void list(Event event);
 
     Clock clock_;
+    KeyCaps caps_;
     std::bitset<KeyLayout::rowCount> held_;
     std::bitset<KeyLayout::rowCount> seen_;
     static constexpr std::size_t kScanCodes = 1024;

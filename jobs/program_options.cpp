@@ -81,6 +81,9 @@ bool parseDrawOptions(const std::vector<std::string>& args, std::size_t i, Progr
             if (!error.empty() || !optionNumber("--layer", value, kLayerCount, draw.layer, error)) return false;
         } else if (optionValue(args, i, "--scale", "a number from 1 to 8", value, error)) {
             if (!error.empty() || !optionNumber("--scale", value, 8, draw.scale, error)) return false;
+        } else if (optionValue(args, i, "--labels", "a keyboard layout such as de or us(dvorak)", value, error)) {
+            if (!error.empty()) return false;
+            draw.labels = value;
         } else if (optionValue(args, i, "--paper", "a4 or letter", value, error)) {
             if (!error.empty()) return false;
             std::string paper;

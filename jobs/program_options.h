@@ -12,7 +12,7 @@
 //   --wait SECONDS           wait up to SECONDS while another program holds the keyboard (zelvikctl)
 //   --no-verify              write without reading back (zelvikctl's writing commands)
 //   --restore                write the backup back when the layout changed (zelvikctl flash)
-//   --layer 1|2, --dark, --scale N, --paper a4|letter, --keyboard
+//   --layer 1|2, --dark, --scale N, --paper a4|letter, --keyboard, --labels LAYOUT
 //                            how to draw, after a drawing command (zelvikctl draw)
 //   COMMAND [ARGS]           a command and its file arguments after the options (zelvikctl)
 //   [FILE]                   a file to open, after the options (the configurator)
@@ -75,6 +75,7 @@ struct DrawOptions {
     int scale = 1;         // --scale N: pixels per unit of a PNG, 1 to 8
     bool letter = false;   // --paper letter: a PDF on Letter paper instead of A4
     bool keyboard = false; // --keyboard: what the keyboard holds instead of a file
+    std::string labels = {}; // --labels LAYOUT: the keyboard layout the keys are labelled as; empty: the session's
 };
 
 // What one program accepts beyond the options both take. --no-verify is accepted where a command

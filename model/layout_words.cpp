@@ -157,10 +157,10 @@ std::string shortKeyName(std::string_view name) {
     return std::string(name);
 }
 
-KeyWords keyWords(const Configuration& configuration, KeyOnLayer place, std::string_view language) {
+KeyWords keyWords(const Configuration& configuration, KeyOnLayer place, std::string_view language, const KeyCaps& caps) {
     KeyWords key;
     key.key = place;
-    key.label = std::string(KeyLayout::label(place.slot));
+    key.label = caps.text(place.slot);
     key.words = key.label;
     const KeyAssignment* found = assignmentOf(configuration, place);
     if (found == nullptr) return key;
@@ -221,10 +221,11 @@ KeyWords keyWords(const Configuration& configuration, KeyOnLayer place, std::str
     return key;
 }
 
-std::vector<KeyWords> layerWords(const Configuration& configuration, int layer, std::string_view language) {
+std::vector<KeyWords> layerWords(const Configuration& configuration, int layer, std::string_view language,
+                                 const KeyCaps& caps) {
     std::vector<KeyWords> keys;
     for (KeySlot slot = 1; slot <= KeyLayout::slotCount; ++slot) {
-        if (KeyLayout::isDrawn(slot)) keys.push_back(keyWords(configuration, {slot, layer}, language));
+        if (KeyLayout::isDrawn(slot)) keys.push_back(keyWords(configuration, {slot, layer}, language, caps));
     }
     return keys;
 }

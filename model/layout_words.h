@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/configuration.h"
+#include "model/key_caps.h"
 
 #include <string>
 #include <string_view>
@@ -18,7 +19,7 @@ namespace zelvik {
 struct KeyWords {
     KeyOnLayer key;
     int32_t kind = KindNotSet; // as the configuration holds it; above KindNotSet the key is assigned
-    std::string label;         // the key's own label, as the keyboard picture prints it ("F1")
+    std::string label;         // the key's own label, as the keyboard picture prints it ("F1"; "ß ?" on a layout)
     // On the key cap: the short words of its assignment; the label for a key not assigned.
     std::string words;
     // Shorter words for a cap too small for `words`, longest first: the first keys of a macro or
@@ -43,11 +44,14 @@ struct KeyWords {
 // for "PAGE UP", "KP7" for "(7)"; the name itself where it is short already ("A", "F1").
 std::string shortKeyName(std::string_view name);
 
-// The words of one key on one layer in `language`; a slot without a key label or a layer outside
-// 0..1 gives words without label or kind.
-KeyWords keyWords(const Configuration& configuration, KeyOnLayer key, std::string_view language);
+// The words of one key on one layer in `language`, its label from `caps` (the keyboard layout the
+// picture is labelled with); a slot without a key label or a layer outside 0..1 gives words without
+// label or kind. What an assignment does keeps the catalogue's key names on every layout.
+KeyWords keyWords(const Configuration& configuration, KeyOnLayer key, std::string_view language,
+                  const KeyCaps& caps = KeyCaps::builtIn());
 
 // The words of every key the keyboard picture draws, on one layer, in slot order.
-std::vector<KeyWords> layerWords(const Configuration& configuration, int layer, std::string_view language);
+std::vector<KeyWords> layerWords(const Configuration& configuration, int layer, std::string_view language,
+                                 const KeyCaps& caps = KeyCaps::builtIn());
 
 } // namespace zelvik

@@ -897,6 +897,35 @@ inline constexpr BilingualText kKeyboardTitle{"键盘中的设置", "What the ke
 } // namespace layoutPicture
 // ---- end of the picture of the layout ----
 
+// ---- The keyboard layout the keys are labelled with ----
+namespace keyboardLayout {
+// The More menu's command, and the window it opens: a list of layouts to search by typing.
+inline constexpr BilingualText kMenuItem{"按键标注的键盘布局…", "Keyboard layout of the labels…"};
+inline constexpr BilingualText kWindowTitle{"按键标注的键盘布局", "Keyboard layout of the labels"};
+inline constexpr BilingualText kSearch{"搜索：", "Search:"};
+inline constexpr BilingualText kList{"键盘布局", "Keyboard layouts"};
+inline constexpr BilingualText kListHelp{"输入文字筛选列表；上下方向键选择，回车确定。",
+                                         "Type to narrow the list; the arrows choose, Enter takes the layout."};
+// The list's first row: the layout of the desktop (%1 its name), whatever it is at the next start.
+inline constexpr BilingualText kSession{"跟随桌面（%1）", "As the desktop (%1)"};
+inline constexpr BilingualText kNoMatch{"没有符合的布局。", "No layout matches."};
+// After a choice, in the information box and the window (%1: the layout's name).
+inline constexpr BilingualText kLabelledAs{"按键按“%1”布局标注。", "The keys are labelled as “%1” types them."};
+// Said once when the machine has no layout data.
+inline constexpr BilingualText kNoLayoutData{
+    "找不到键盘布局数据（xkeyboard-config）：按键按美式键盘标注。",
+    "No keyboard layout data (xkeyboard-config) was found: the keys are labelled as on a US keyboard."};
+// zelvikctl draw --labels with a name the list lacks (%1).
+inline constexpr BilingualText kUnknownLayout{"未知的键盘布局“%1”；zelvikctl layouts 列出已知的布局。",
+                                              "unknown keyboard layout “%1”; zelvikctl layouts lists the known ones"};
+// The configurator: the layout chosen before (%1) is no longer known; the desktop's is used.
+inline constexpr BilingualText kChosenLayoutGone{"以前选择的键盘布局“%1”已不存在，按键按桌面的布局标注。",
+                                                 "The keyboard layout “%1” chosen before is no longer known: the keys "
+                                                 "are labelled as the desktop's layout types them."};
+// A key's description and tooltip where its cap differs from the name files keep (%1 the cap, %2 the name).
+inline constexpr BilingualText kCapAndName{"键帽“%1”，文件中为“%2”", "Labelled “%1” on this layout, “%2” in files"};
+} // namespace keyboardLayout
+
 // ---- Usage of the two programs (English) ----
 inline constexpr std::string_view kConfiguratorUsage =
     "usage: Zelvik [--simulate[=STATE_FILE]] [--simulate-fault=FAULT] [--lang en-US|zh-CN] [FILE.pro]\n"
@@ -951,9 +980,12 @@ inline constexpr std::string_view kZelvikctlUsage =
     "                        keyboard with every key's words, and a legend of macros and emulations; OUT's\n"
     "                        extension gives the format: .svg, .png or .pdf (one page per layer, then the\n"
     "                        legend); needs no display. DRAWING: --layer 1|2 (one layer; both by default),\n"
-    "                        --dark, --scale N (PNG pixels per point, 1 to 8), --paper a4|letter (PDF)\n"
+    "                        --dark, --scale N (PNG pixels per point, 1 to 8), --paper a4|letter (PDF),\n"
+    "                        --labels LAYOUT (label the keys as a keyboard layout types them: de, fr,\n"
+    "                        us(dvorak), ...; by default the session's)\n"
     "  diff A.pro [B.pro]    list what differs from A to B, or to the keyboard without B:\n"
     "                        exit 0 the same, 1 different, 2 trouble, 4 the keyboard busy\n"
+    "  layouts               list the keyboard layouts --labels takes, with their names\n"
     "\n"
     "write-keys and backlight read the keyboard back and compare it with what they wrote.\n"
     "One program at a time uses the keyboard: a command that finds another (Zelvik, another zelvikctl)\n"

@@ -11,10 +11,6 @@ bool isKey(const tables::ElementEntry& e) {
     return e.kind == tables::ElementKind::Button && e.look == tables::ButtonLook::Key;
 }
 
-QString keyLabelOf(const tables::ElementEntry& key) {
-    const std::string_view label = KeyLayout::label(key.code);
-    return QString::fromUtf8(label.data(), qsizetype(label.size()));
-}
 
 } // namespace
 
@@ -26,9 +22,10 @@ void backlightPicture(QPainter& p, const QRect& part, State state) {
     rule(p, layout::kBacklightHeaderAccent, kAccent);
     keyboardCase(p, layout::kBacklightKeyboardCase);
     const auto elements = tables::backlightElements();
+    const std::shared_ptr<const KeyCaps> caps = windowKeyCaps();
     // The keys never change their look: the window recolours them by area.
     for (const tables::ElementEntry& e : elements) {
-        if (isKey(e) && shows(part, e.rect)) keyCap(p, toQRectF(e.rect), keyLabelOf(e), State::Normal);
+        if (isKey(e) && shows(part, e.rect)) keyCap(p, toQRectF(e.rect), (*caps)[e.code], State::Normal);
     }
     for (const tables::ElementEntry& e : elements) {
         if (e.kind == tables::ElementKind::Button && !isKey(e) && shows(part, e.rect))
@@ -57,6 +54,7 @@ QImage areaMaskSource(int area, qreal dpr) {
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
+    const std::shared_ptr<const KeyCaps> caps = windowKeyCaps();
     for (const tables::ElementEntry& e : tables::backlightElements()) {
         if (!isKey(e) || (area != 0 && KeyLayout::area(e.code) != area)) continue;
         const QRectF face = keyFace(toQRectF(e.rect).translated(-region.left, -region.top));
@@ -65,10 +63,9 @@ QImage areaMaskSource(int area, qreal dpr) {
         // The label is laid out exactly as on the key cap, so its hole shows the cap's own label,
         // widened by a pixel all round: the cap's dark face around it keeps the label readable on
         // light area colours.
-        const QString label = keyLabelOf(e);
         for (int dx = -1; dx <= 1; ++dx) {
             for (int dy = -1; dy <= 1; ++dy)
-                keyLabel(p, face.translated(dx, dy), label, QColor(0, 0, 0), false);
+                keyLabel(p, face.translated(dx, dy), (*caps)[e.code], QColor(0, 0, 0), false);
         }
     }
     return img;

@@ -1,6 +1,7 @@
 #include "res/drawing_kit.h"
 
 #include "res/icons.h"
+#include "res/zelvik_res.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 namespace zelvik::res {
@@ -23,6 +25,27 @@ QFont uiFont(int pixelSize, bool bold) {
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferFullHinting);
     return f;
+}
+
+namespace {
+
+// The window pictures' caps: set on the GUI thread, read by pictures drawn on any thread.
+std::mutex keyCapsMutex;
+std::shared_ptr<const KeyCaps> currentKeyCaps = std::make_shared<const KeyCaps>();
+
+} // namespace
+
+void setKeyCaps(const KeyCaps& caps) {
+    auto made = std::make_shared<const KeyCaps>(caps);
+    const std::lock_guard lock(keyCapsMutex);
+    currentKeyCaps = std::move(made);
+}
+
+KeyCaps keyCaps() { return *windowKeyCaps(); }
+
+std::shared_ptr<const KeyCaps> windowKeyCaps() {
+    const std::lock_guard lock(keyCapsMutex);
+    return currentKeyCaps;
 }
 
 namespace {
@@ -309,8 +332,20 @@ void tab(QPainter& p, const QRectF& r, State s, bool current) {
 
 } // namespace
 
-void keyLabel(QPainter& p, const QRectF& face, const QString& label, const QColor& colour, bool bold) {
+void keyLabel(QPainter& p, const QRectF& face, const KeyCap& cap, const QColor& colour, bool bold) {
     const int width = int(face.width()) - 4;
+    const QString label = QString::fromStdString(cap.plain);
+    if (!cap.shifted.empty()) {
+        // Shifted above, plain below, both at the left.
+        const QString shifted = QString::fromStdString(cap.shifted);
+        const QFont f = fittingFont(label.size() > shifted.size() ? label : shifted, width - 4, 12, bold);
+        const QRectF inner = face.adjusted(5, 1, -2, -1);
+        const qreal half = inner.height() / 2;
+        text(p, QRectF(inner.left(), inner.top(), inner.width(), half), shifted, f, colour, Qt::AlignLeft | Qt::AlignVCenter);
+        text(p, QRectF(inner.left(), inner.top() + half, inner.width(), half), label, f, colour,
+             Qt::AlignLeft | Qt::AlignVCenter);
+        return;
+    }
     QFont f = fittingFont(label, width, 13, bold);
     if (f.pixelSize() < 10 && label.size() > 4) {
         qsizetype cut = -1;
@@ -332,7 +367,7 @@ void keyLabel(QPainter& p, const QRectF& face, const QString& label, const QColo
 
 QRectF keyFace(const QRectF& r) { return r.adjusted(5, 4, -5, -7); }
 
-void keyCap(QPainter& p, const QRectF& r, const QString& label, State s) {
+void keyCap(QPainter& p, const QRectF& r, const KeyCap& cap, State s) {
     const QRectF outer = r.adjusted(1, 1, -1, -1);
     QColor skirt, faceTop, faceBottom, labelColour, edge;
     switch (s) {
@@ -364,7 +399,7 @@ void keyCap(QPainter& p, const QRectF& r, const QString& label, State s) {
     g.setColorAt(0, faceTop);
     g.setColorAt(1, faceBottom);
     fillRounded(p, face, 4, g);
-    keyLabel(p, face, label, labelColour, s == State::Pressed);
+    keyLabel(p, face, cap, labelColour, s == State::Pressed);
 }
 
 namespace {
@@ -452,11 +487,7 @@ void drawButton(QPainter& p, const ElementEntry& e, State s, bool current) {
     case ButtonLook::Switch: smallSwitch(p, r, s); break;
     case ButtonLook::Icon: iconButton(p, r, s, e); break;
     case ButtonLook::Line: lineButton(p, r, s); break;
-    case ButtonLook::Key: {
-        const std::string_view label = KeyLayout::label(e.code);
-        keyCap(p, r, QString::fromUtf8(label.data(), qsizetype(label.size())), s);
-        break;
-    }
+    case ButtonLook::Key: keyCap(p, r, (*windowKeyCaps())[e.code], s); break;
     case ButtonLook::Field: fieldButton(p, r, s); break;
     case ButtonLook::Hidden: break;
     case ButtonLook::Link: linkButton(p, r, s); break;

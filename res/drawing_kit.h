@@ -6,6 +6,7 @@
 #include "forms/palette.h"
 #include "forms/picture_layout.h"
 #include "forms/window_tables.h"
+#include "model/key_caps.h"
 #include "res/qt_rect.h"
 
 #include <QColor>
@@ -15,6 +16,8 @@
 #include <QRectF>
 #include <QRegion>
 #include <QString>
+
+#include <memory>
 
 namespace zelvik::res {
 
@@ -96,9 +99,12 @@ void progressTrack(QPainter& p, const KeyRect& r, bool filled);
 // ---- Buttons and keys ----
 // The face of a key cap drawn in the rectangle r: where its label sits.
 QRectF keyFace(const QRectF& r);
-// A key label, on two lines when one line would need a tiny font ("PrtScreen" -> "Prt" / "Screen").
-void keyLabel(QPainter& p, const QRectF& face, const QString& label, const QColor& colour, bool bold);
-void keyCap(QPainter& p, const QRectF& r, const QString& label, State s);
+// A key label, on two lines when one line would need a tiny font ("PrtScreen" -> "Prt" / "Screen");
+// a cap with a shifted symbol shows it over the plain one, at the left, as printed caps do.
+void keyLabel(QPainter& p, const QRectF& face, const KeyCap& cap, const QColor& colour, bool bold);
+void keyCap(QPainter& p, const QRectF& r, const KeyCap& cap, State s);
+// The caps the window pictures draw now (zelvik_res.h: setKeyCaps).
+std::shared_ptr<const KeyCaps> windowKeyCaps();
 // A button of a table in its look; `current` marks the open tab of the key settings pictures.
 void drawButton(QPainter& p, const tables::ElementEntry& e, State s, bool current = false);
 // Every button of a table that shows in the part.

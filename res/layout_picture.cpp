@@ -355,7 +355,7 @@ LayoutPicture::LayoutPicture(const Configuration& configuration, const LayoutPic
     d.caps.reserve(d.layers.size());
     for (int layer : d.layers) {
         std::vector<Cap> caps;
-        for (KeyWords& key : layerWords(configuration, layer, d.language())) {
+        for (KeyWords& key : layerWords(configuration, layer, d.language(), options.caps)) {
             Cap cap;
             const KeyRect r = KeyLayout::rect(key.key.slot);
             cap.rect = QRectF(r.left, r.top, r.width(), r.height()).translated(kKeyOffset);

@@ -40,6 +40,9 @@ struct LayoutPictureOptions {
     std::array<bool, kLayerCount> layers{true, true}; // which layers to draw; none counts as both
     bool dark = false;
     QString title; // beside each layer's name, such as the settings file's name; "Zelvik" when empty
+    // The keys' own labels: the caps of the keyboard layout chosen (keymap/layout_key_caps.h); the
+    // program's own by default.
+    KeyCaps caps;
 };
 
 class ZELVIKRES_API LayoutPicture {

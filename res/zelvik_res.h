@@ -10,6 +10,7 @@
 #pragma once
 
 #include "forms/window_tables.h"
+#include "model/key_caps.h"
 
 #include <QImage>
 #include <QPainter>
@@ -43,6 +44,13 @@ ZELVIKRES_API void paintPicturePart(QPainter& painter, tables::PictureId id, con
 // the picture is drawn at ratio 1. At any ratio, the picture has key-coloured pixels only outside
 // it, so a window shaped by it shows no key colour at its edge. Empty for pictures of no window.
 ZELVIKRES_API QRegion pictureShape(tables::PictureId id);
+
+// The key caps the window pictures draw (the main window's and the backlight window's keyboards and
+// the backlight's area masks): the program's own (KeyCaps()) until set. A picture drawn afterwards
+// shows them; a window that holds one draws it again when told (SkinWindow::setPictures). Any
+// thread may draw while they are set.
+ZELVIKRES_API void setKeyCaps(const KeyCaps& caps);
+ZELVIKRES_API KeyCaps keyCaps();
 
 // The program icon, square, of the given edge length in pixels (16 to 512), with transparency.
 ZELVIKRES_API QImage programIcon(int size);

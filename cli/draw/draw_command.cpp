@@ -26,7 +26,7 @@ void quietQt(QtMsgType type, const QMessageLogContext& context, const QString& m
 bool drawsFormatOf(const std::string& out) { return res::pictureFormatOf(fromUtf8(out)).has_value(); }
 
 std::string drawLayout(const Configuration& configuration, const std::string& out, const DrawOptions& options,
-                       std::string_view language, const std::string& title) {
+                       std::string_view language, const std::string& title, const KeyCaps& caps) {
     const std::optional<res::PictureFormat> format = res::pictureFormatOf(fromUtf8(out));
     if (!format) return "name the picture .svg, .png or .pdf";
     // Qt for drawing only, for the time of the drawing: fonts without a display, whether or not one
@@ -47,6 +47,7 @@ std::string drawLayout(const Configuration& configuration, const std::string& ou
     }
     picture.dark = options.dark;
     picture.title = fromUtf8(title);
+    picture.caps = caps;
     const res::LayoutPicture drawn(configuration, picture);
     res::PictureFileOptions file;
     file.pngScale = options.scale;

@@ -5,6 +5,7 @@
 
 #include "jobs/program_options.h"
 #include "model/configuration.h"
+#include "model/key_caps.h"
 
 #include <string>
 
@@ -14,9 +15,10 @@ namespace zelvik::cli {
 bool drawsFormatOf(const std::string& out);
 
 // Draws the configuration into `out` as the options ask (layers, dark, PNG scale, paper), `title`
-// beside each layer's name. Starts Qt on its offscreen platform (unless QT_QPA_PLATFORM names
-// another). Empty on success, else why not, in `language` (the picture could not be made or written).
+// beside each layer's name, the keys labelled with `caps` (the layout of --labels, found by the
+// caller). Starts Qt on its offscreen platform (unless QT_QPA_PLATFORM names another). Empty on
+// success, else why not, in `language` (the picture could not be made or written).
 std::string drawLayout(const Configuration& configuration, const std::string& out, const DrawOptions& options,
-                       std::string_view language, const std::string& title);
+                       std::string_view language, const std::string& title, const KeyCaps& caps);
 
 } // namespace zelvik::cli

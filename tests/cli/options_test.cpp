@@ -97,6 +97,7 @@ TEST(ZelvikctlOptions, DrawOptions) {
          {.layer = 2, .dark = true, .scale = 3, .letter = true}},
         {{"draw", "--keyboard", "--layer=1", "k.pdf"}, {"k.pdf"}, {.layer = 1, .keyboard = true}},
         {{"draw", "a.pro", "--", "--odd.svg"}, {"a.pro", "--odd.svg"}, {}},
+        {{"draw", "--labels", "us(dvorak)", "a.pro", "--labels=de", "a.svg"}, {"a.pro", "a.svg"}, {.labels = "de"}},
     };
     for (const Good& g : good) {
         std::string error;
@@ -108,6 +109,7 @@ TEST(ZelvikctlOptions, DrawOptions) {
         EXPECT_EQ(o->draw.scale, g.draw.scale);
         EXPECT_EQ(o->draw.letter, g.draw.letter);
         EXPECT_EQ(o->draw.keyboard, g.draw.keyboard);
+        EXPECT_EQ(o->draw.labels, g.draw.labels);
     }
     const struct Bad {
         std::vector<std::string> args;
@@ -120,6 +122,8 @@ TEST(ZelvikctlOptions, DrawOptions) {
         {{"draw", "--scale=9", "a.pro", "a.png"}, "bad --scale '9'"},
         {{"draw", "--paper", "a5", "a.pro", "a.pdf"}, "bad --paper 'a5'"},
         {{"draw", "a.pro", "a.svg", "--scale"}, "--scale needs"},
+        {{"draw", "a.pro", "a.svg", "--labels"}, "--labels needs a keyboard layout"},
+        {{"draw", "--labels=", "a.pro", "a.svg"}, "--labels needs a keyboard layout"},
         {{"draw", "--frame", "a.pro", "a.svg"}, "unknown option '--frame' for 'draw'"},
         {{"--dark", "draw", "a.pro", "a.svg"}, "unknown option '--dark'"},
         {{"show", "--dark", "a.pro"}, "'show' takes one file"},

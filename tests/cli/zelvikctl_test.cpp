@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -693,7 +694,8 @@ TEST_F(ZelvikctlTest, DrawsAFileOrTheKeyboardWithoutADisplay) {
     assign(58, 0, KindCombo, {"Left CONTROL", "C"});
     single(2, 1, KindMultimedia, 112); // Mute
     save("in.pro");
-    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ";
+    // The keys' own labels follow the session's keyboard layout: the test's is US.
+    const std::string noDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XKB_DEFAULT_LAYOUT=us ";
     const struct Case {
         std::string args;
         int status;
@@ -736,6 +738,82 @@ TEST_F(ZelvikctlTest, DrawsAFileOrTheKeyboardWithoutADisplay) {
     EXPECT_NE(drawn.find(">What the keyboard holds</text>"), std::string::npos);
     EXPECT_EQ(run("--simulate=state.bin --simulate-fault=read:2 draw --keyboard kbd2.svg").status, 1);
     EXPECT_FALSE(fs::exists(dir / "kbd2.svg"));
+}
+
+// The words of an SVG's text elements.
+std::set<std::string> svgTexts(const std::string& svg) {
+    std::set<std::string> texts;
+    for (size_t end = svg.find("</text>"); end != std::string::npos; end = svg.find("</text>", end + 1)) {
+        const size_t begin = svg.rfind('>', end) + 1;
+        std::string t = svg.substr(begin, end - begin);
+        for (const auto& [entity, c] : {std::pair{"&quot;", "\""}, std::pair{"&amp;", "&"}, std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}}) {
+            for (size_t at; (at = t.find(entity)) != std::string::npos;) t.replace(at, std::string_view(entity).size(), c);
+        }
+        texts.insert(t);
+    }
+    return texts;
+}
+
+// zelvikctl draw --labels LAYOUT: every key whose label is a character shows what it types on the
+// layout (German: Z and Y exchanged, Ö where US has the semicolon, dead keys' accents, ß with its
+// shifted ?), the legend names keys by their caps, role and keypad keys keep their labels; without
+// --labels the session's layout. A name the list lacks is bad usage with the list's hint; a machine
+// without layout data draws the program's own labels (a US keyboard's) and says so once. `layouts`
+// lists what --labels takes, with the names in the language.
+TEST_F(ZelvikctlTest, DrawLabelsTheKeysAsTheLayoutTypesThem) {
+    assign(34, 0, KindMacro, {"A Down", "<20 ms>", "A UP"}); // the key a US keyboard calls Y
+    save("in.pro");
+    const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XKB_DEFAULT_VARIANT ";
+    const Outcome listed = run("layouts", env);
+    if (listed.status != 0) GTEST_SKIP() << "no layout data (xkb-data) on this machine: " << listed.err;
+    EXPECT_NE(listed.out.find("\nde\tGerman\n"), std::string::npos);
+    EXPECT_NE(listed.out.find("\nus(dvorak)\tEnglish (Dvorak)\n"), std::string::npos);
+    EXPECT_NE(run("--lang zh-CN layouts", env).out.find("\nde\t德语\n"), std::string::npos);
+
+    const struct Case {
+        std::string layout;
+        std::vector<std::string> shown;  // among the texts
+        std::vector<std::string> absent; // none of the texts
+    } cases[] = {
+        {"de", {"Z", "Y", "Ö", "Ä", "ß ?", "^ °", "´ `", ", ;", "Z, LevelUp: Macro", "Esc", "Shift", "KP7", "KPEnter", "Fn"}, {";", "; :", "Y, LevelUp: Macro"}},
+        {"us", {"Y", "Z", "; :", "` ~", "1 !", "Y, LevelUp: Macro", "Esc", "KP7"}, {"Ö", "Z, LevelUp: Macro"}},
+        {"'us(dvorak)'", {"' \"", "S", "O", "; :", "F, LevelUp: Macro"}, {"Y, LevelUp: Macro"}},
+        {"fr", {"A", "Q", "& 1", "é 2", "M", "Y, LevelUp: Macro"}, {}},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run("draw --labels " + c.layout + " in.pro out.svg", env);
+        ASSERT_EQ(o.status, 0) << c.layout << "\n" << o.err;
+        EXPECT_EQ(o.err, "") << c.layout;
+        const std::set<std::string> texts = svgTexts(slurp(dir / "out.svg"));
+        for (const std::string& t : c.shown) EXPECT_TRUE(texts.contains(t)) << c.layout << ": " << t;
+        for (const std::string& t : c.absent) EXPECT_FALSE(texts.contains(t)) << c.layout << ": " << t;
+    }
+    // Without --labels, the session's layout: here XKB_DEFAULT_LAYOUT.
+    ASSERT_EQ(run("draw --labels de in.pro de.svg", env).status, 0);
+    ASSERT_EQ(run("draw in.pro session.svg", env + "XKB_DEFAULT_LAYOUT=de ").status, 0);
+    EXPECT_EQ(slurp(dir / "session.svg"), slurp(dir / "de.svg"));
+
+    for (const std::string bad : {"xx", "'de(nosuchvariant)'", "'de;x'"}) {
+        const Outcome o = run("draw --labels " + bad + " in.pro bad.svg", env);
+        EXPECT_EQ(o.status, 2) << bad;
+        EXPECT_NE(o.err.find("zelvikctl layouts lists the known ones"), std::string::npos) << bad << ": " << o.err;
+        EXPECT_FALSE(fs::exists(dir / "bad.svg")) << bad;
+    }
+    EXPECT_NE(run("draw --labels xx in.pro bad.svg", env).err.find("unknown keyboard layout “xx”"), std::string::npos);
+
+    // No layout data: the program's own labels, said once; `layouts` has nothing to list.
+    fs::create_directories(dir / "no-data");
+    const std::string noData = env + "XKB_CONFIG_ROOT=" + (dir / "no-data").string() + " ";
+    const Outcome bare = run("draw --labels de in.pro bare.svg", noData);
+    EXPECT_EQ(bare.status, 0);
+    EXPECT_EQ(bare.err, std::string(texts::keyboardLayout::kNoLayoutData.english) + "\n");
+    const std::set<std::string> texts = svgTexts(slurp(dir / "bare.svg"));
+    for (const char* t : {"~", ";", "1", "Y", "Y, LevelUp: Macro"}) EXPECT_TRUE(texts.contains(t)) << t;
+    EXPECT_EQ(run("draw in.pro bare2.svg", noData).err, std::string(texts::keyboardLayout::kNoLayoutData.english) + "\n");
+    const Outcome nothing = run("layouts", noData);
+    EXPECT_EQ(nothing.status, 2);
+    EXPECT_EQ(nothing.out, "");
+    EXPECT_NE(nothing.err.find(texts::keyboardLayout::kNoLayoutData.english), std::string::npos);
 }
 
 } // namespace

@@ -112,5 +112,20 @@ TEST(KeyTesterTest, AReleaseIsListedWithTheWholeHold) {
     }
 }
 
+// With the caps of a layout the drawing shows, a key is listed by what it types there when that
+// differs from its own label; role keys and keys whose symbol is their label keep their names.
+TEST(KeyTesterTest, KeysAreListedByTheirCapsOnTheLayoutShown) {
+    KeyTester tester([] { return std::chrono::steady_clock::duration{}; });
+    KeyCaps german;
+    german.set(KeyTester::slotOfScanCode(x11(KEY_Y)), {"Z", "", false, false});
+    german.set(KeyTester::slotOfScanCode(x11(KEY_1)), {"1", "!", false, false});
+    german.set(KeyTester::slotOfScanCode(x11(KEY_GRAVE)), {"^", "°", true, false});
+    tester.setCaps(german);
+    for (int key : {KEY_Y, KEY_1, KEY_GRAVE, KEY_T, KEY_LEFTSHIFT}) tester.keyEvent(x11(key), true, false);
+    std::vector<std::string> names;
+    for (const KeyTester::Event& e : tester.events()) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Z", "1", "^", "T", "Left SHIFT"}));
+}
+
 } // namespace
 } // namespace zelvik

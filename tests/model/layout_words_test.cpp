@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -132,6 +133,29 @@ TEST(LayoutWords, EveryDrawnKeyOfTheLayerInSlotOrder) {
     EXPECT_EQ(keys[86].key.slot, 87);
     EXPECT_EQ(keys[86].words, "A");
     EXPECT_EQ(layerWords(model, 0, kLanguageEnglish)[86].words, "Right");
+}
+
+// On a layout the keys carry its caps, the legend names them by them; what a key does keeps the
+// catalogue's names (a Single Y stays Y wherever it lies).
+TEST(LayoutWords, LabelsComeFromTheLayoutsCaps) {
+    Configuration model;
+    single(model, 56, 0, KindSingle, KeyLayout::hardwareCode(34)); // the US Z sends the US Y
+    test::assignSequence(model, 34, 0, KindMacro, {"Y Down", "Y UP"});
+    KeyCaps german;
+    german.set(34, {"Z", "", false, false});
+    german.set(56, {"Y", "", false, false});
+    german.set(25, {"ß", "?", false, false});
+    EXPECT_FALSE(german.set(55, {"Umschalt", "", false, false})) << "role keys keep their labels";
+    const std::vector<KeyWords> keys = layerWords(model, 0, kLanguageEnglish, german);
+    const auto of = [&](int slot) { return *std::find_if(keys.begin(), keys.end(), [&](const KeyWords& k) { return k.key.slot == slot; }); };
+    EXPECT_EQ(of(25).label, "ß ?");
+    EXPECT_EQ(of(25).words, "ß ?");
+    EXPECT_EQ(of(55).label, "Shift");
+    EXPECT_EQ(of(56).label, "Y");
+    EXPECT_EQ(of(56).words, "Y");
+    EXPECT_EQ(of(34).legendPlace, "Z, LevelUp");
+    EXPECT_EQ(of(34).legendText, "Y down, Y up");
+    EXPECT_EQ(keyWords(model, {34, 0}, kLanguageEnglish).legendPlace, "Y, LevelUp") << "the program's own caps by default";
 }
 
 TEST(LayoutWords, FirstKeysComeShorterForSmallCaps) {

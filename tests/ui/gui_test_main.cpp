@@ -31,6 +31,10 @@ int main(int argc, char** argv) {
     std::string configHome = (std::filesystem::temp_directory_path() / "zelvik-ui-tests-config-XXXXXX").string();
     if (!mkdtemp(configHome.data())) return 1;
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+    // The keys are labelled as the session's keyboard layout types them: the tests' session is US,
+    // whatever the desktop they run on.
+    setenv("XKB_DEFAULT_LAYOUT", "us", 1);
+    unsetenv("XKB_DEFAULT_VARIANT");
     qInstallMessageHandler(quietMessages);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

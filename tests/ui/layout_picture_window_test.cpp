@@ -80,7 +80,7 @@ TEST(PictureFromTheMainWindow, TheMoreMenuAndCtrlP) {
     // Enter on it shows the menu with its first command chosen; its commands open the picture.
     pressKey(&w, Qt::Key_Return);
     ASSERT_TRUE(testing::waitFor([&] { return w.moreMenu()->isVisible(); }));
-    ASSERT_EQ(w.moreMenu()->actions().size(), 5); // then a separator and the two comparisons
+    ASSERT_EQ(w.moreMenu()->actions().size(), 7); // then the two comparisons and the keyboard layout, each after a separator
     EXPECT_EQ(w.moreMenu()->activeAction(), w.moreMenu()->actions()[0]);
     EXPECT_EQ(w.moreMenu()->actions()[0]->text(), "Export picture…");
     EXPECT_EQ(w.moreMenu()->actions()[1]->text(), "Print…");

@@ -938,8 +938,8 @@ TEST_F(MainWindowTest, ACompareMarksDescribesAndListsWhatDiffersUntilEscape) {
 
     w.showMoreMenu();
     QMenu* menu = w.moreMenu();
-    // After the picture's Export picture… and Print…, and a separator.
-    ASSERT_EQ(menu->actions().size(), 5);
+    // After the picture's Export picture… and Print…, and a separator; before the keyboard layout.
+    ASSERT_EQ(menu->actions().size(), 7);
     EXPECT_TRUE(menu->actions()[2]->isSeparator());
     QAction* withFile = menu->actions()[3];
     QAction* withKeyboard = menu->actions()[4];

@@ -24,6 +24,7 @@ export XDG_DATA_HOME="$work/data"
 app=$!
 await main_window >/dev/null || fail "the main window did not appear"
 win=$(main_window)
+await_start_read || fail "the keyboard was not read at start"
 
 # The processes of this session's configurator: those started with this script's runtime folder.
 session_processes() {

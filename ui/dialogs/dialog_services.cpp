@@ -5,6 +5,7 @@
 #include "ui/dialogs/backlight_window.h"
 #include "ui/dialogs/firmware_window.h"
 #include "ui/dialogs/key_settings_window.h"
+#include "ui/dialogs/keyboard_layout_window.h"
 #include "ui/dialogs/layout_picture_window.h"
 #include "ui/dialogs/preferences.h"
 #include "ui/dialogs/settings_file_folder.h"
@@ -200,6 +201,7 @@ DialogServices DialogServices::standard() {
                           PictureCommand command, std::string_view language) {
         runLayoutPicture(parent, configuration, title, s, command, language);
     };
+    s.chooseKeyboardLayout = &runKeyboardLayoutWindow;
     return s;
 }
 

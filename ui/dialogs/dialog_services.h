@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,7 @@ namespace zelvik {
 
 class Configuration;
 class DeviceSession;
+class LayoutList;
 class Preferences;
 struct SettingsFileResult;
 
@@ -141,6 +143,12 @@ struct DialogServices {
     std::function<void(QWidget* parent, const Configuration& configuration, const QString& title,
                        PictureCommand command, std::string_view language)>
         layoutPicture;
+    // The keyboard layout to label the keys as (ui/dialogs/keyboard_layout_window.h): the list's rows
+    // with `current` chosen, the desktop's (named `session`) first; the choice taken (empty: the
+    // desktop's), nothing when the user cancels.
+    std::function<std::optional<std::string>(QWidget* parent, const LayoutList& list, const std::string& current,
+                                             const std::string& session, std::string_view language)>
+        chooseKeyboardLayout;
 
     // Qt's dialogs and desktop services, the settings file, the user's preferences, the key
     // settings, backlight, firmware and picture windows.

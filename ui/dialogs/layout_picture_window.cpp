@@ -142,6 +142,7 @@ void LayoutPictureWindow::redraw() {
     options.layers = {choices_.layer != 2, choices_.layer != 1};
     options.dark = choices_.dark;
     options.title = title_;
+    options.caps = res::keyCaps(); // labelled as the main window's keyboard
     picture_ = std::make_unique<res::LayoutPicture>(configuration_, options);
     printer_->setPageLayout(res::picturePageLayout(choices_.letter ? res::PaperSize::Letter : res::PaperSize::A4));
     preview_->updatePreview();

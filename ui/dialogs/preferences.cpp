@@ -18,6 +18,7 @@ constexpr char kPictureDarkKey[] = "picture/dark";
 constexpr char kPicturePaperKey[] = "picture/paper";
 constexpr char kPictureScaleKey[] = "picture/pngScale";
 constexpr char kPictureFolderKey[] = "picture/folder";
+constexpr char kKeyLabelsKey[] = "keyboard/labels";
 
 } // namespace
 
@@ -95,6 +96,17 @@ QString Preferences::pictureFolder() const {
 void Preferences::rememberPictureFolder(const QString& exportedFile) {
     if (exportedFile.isEmpty()) return;
     store_->setValue(kPictureFolderKey, QFileInfo(exportedFile).absolutePath());
+    store_->sync();
+}
+
+std::string Preferences::keyLabels() const { return store_->value(kKeyLabelsKey).toString().toStdString(); }
+
+void Preferences::setKeyLabels(std::string_view layout) {
+    if (layout.empty()) {
+        store_->remove(kKeyLabelsKey);
+    } else {
+        store_->setValue(kKeyLabelsKey, QString::fromUtf8(layout.data(), static_cast<qsizetype>(layout.size())));
+    }
     store_->sync();
 }
 

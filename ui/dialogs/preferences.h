@@ -1,7 +1,7 @@
 // Preferences: what the configurator keeps between runs in the user's configuration folder, in the
 // store of settings_file_folder.h ($XDG_CONFIG_HOME/zelvik/zelvik.conf on Linux): the language the
-// language button chose last, the settings files opened or saved last, and how the picture of the
-// layout was last drawn and where it was exported. --lang is never stored: it holds for its run
+// language button chose last, the settings files opened or saved last, how the picture of the
+// layout was last drawn and where it was exported, and the keyboard layout the keys are labelled as. --lang is never stored: it holds for its run
 // only.
 #pragma once
 
@@ -56,6 +56,11 @@ public:
     // The folder of the picture last exported; empty when none was, or it is gone.
     QString pictureFolder() const;
     void rememberPictureFolder(const QString& exportedFile);
+
+    // The keyboard layout the keys are labelled as (ui/dialogs/keyboard_layout_window.h): an xkb
+    // layout name such as "de" or "us(dvorak)"; empty for the desktop's (also when none was chosen).
+    std::string keyLabels() const;
+    void setKeyLabels(std::string_view layout);
 
 private:
     std::unique_ptr<QSettings> store_;

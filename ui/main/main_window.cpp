@@ -8,6 +8,7 @@
 #include "res/qt_rect.h"
 #include "res/zelvik_res.h"
 #include "settings/settings_file.h"
+#include "ui/dialogs/keyboard_layout_window.h"
 #include "ui/dialogs/preferences.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/skin/skin_resources.h"
@@ -31,6 +32,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -38,6 +40,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 namespace zelvik {
 namespace {
@@ -118,7 +121,77 @@ MainWindow::MainWindow(DeviceSession& session, DialogServices services, std::str
         moreMenu_->addSeparator();
         moreMenu_->addAction(text(texts::compare::kWithFile), this, [this] { compareWithFile(); });
         moreMenu_->addAction(text(texts::compare::kWithKeyboard), this, [this] { compareWithKeyboard(); });
+        moreMenu_->addSeparator();
+        moreMenu_->addAction(text(texts::keyboardLayout::kMenuItem), this, [this] { chooseKeyboardLayout(); });
     });
+}
+
+void MainWindow::chooseKeyboardLayout() {
+    if (!services_.chooseKeyboardLayout || !keyLabels_) return; // before initDialog there is nothing to label
+    const std::optional<std::string> chosen = services_.chooseKeyboardLayout(
+        this, keyLabels_->list(), keyLabels_->choice(), keyLabels_->sessionDescription(), language());
+    if (!chosen) return;
+    applyKeyLabels(*chosen);
+    if (services_.preferences) services_.preferences->setKeyLabels(*chosen);
+    tellKeyLabels(true);
+}
+
+void MainWindow::tellKeyLabels(bool chosen) {
+    const LayoutCaps& applied = keyLabels_->applied();
+    switch (applied.problem) {
+    case LayoutCaps::Problem::NoLayoutData:
+        if (!noLayoutDataSaid_) showNotice(std::string(texts::keyboardLayout::kNoLayoutData.in(language())));
+        noLayoutDataSaid_ = true;
+        break;
+    case LayoutCaps::Problem::UnknownLayout:
+        showNotice(withTexts(texts::keyboardLayout::kChosenLayoutGone.in(language()), {keyLabels_->choice()}));
+        break;
+    case LayoutCaps::Problem::None:
+        if (chosen) {
+            const std::string name = keyLabels_->list().describe(applied.description, language());
+            showNotice(withTexts(texts::keyboardLayout::kLabelledAs.in(language()), {name}));
+        }
+        break;
+    }
+}
+
+void MainWindow::applyKeyLabels(const std::string& choice) {
+    if (!keyLabels_) keyLabels_ = std::make_unique<KeyLabels>();
+    const LayoutCaps& applied = keyLabels_->apply(choice);
+    if (tester_) tester_->setCaps(applied.caps);
+    // The pictures the window holds show the caps they were drawn with: drawn again.
+    if (SkinResources::instance()) {
+        using tables::Look;
+        using tables::picture::mainWindow;
+        setPictures({mainWindow(Look::Normal), mainWindow(Look::Hover), mainWindow(Look::Selected)});
+    }
+    update();
+}
+
+QString MainWindow::capAndName(int slot) const {
+    if (!keyLabels_ || !KeyCaps::followsLayout(slot)) return {};
+    const std::string cap = keyLabels_->applied().caps.text(slot);
+    const std::string_view name = KeyLayout::label(slot);
+    if (cap == name) return {};
+    return toQString(withTexts(texts::keyboardLayout::kCapAndName.in(language()), {cap, name}));
+}
+
+bool MainWindow::event(QEvent* event) {
+    // A key's tooltip: its cap and the name files keep, where they differ.
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        for (const SkinElement& e : elements_) {
+            if (!isKeyElement(e) || !e.contains(help->pos().x(), help->pos().y())) continue;
+            if (const QString tip = capAndName(e.code); !tip.isEmpty()) {
+                QToolTip::showText(help->globalPos(), tip, this, toQRect(e.rect));
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return SkinWindow::event(event);
 }
 
 void MainWindow::showMoreMenu() {
@@ -279,6 +352,7 @@ void MainWindow::setKeyTest(bool on) {
     if (on) {
         infoBeforeTest_ = infoText_;
         tester_ = std::make_unique<KeyTester>(KeyTester::Clock{});
+        if (keyLabels_) tester_->setCaps(keyLabels_->applied().caps);
         updateSelection();
         showKeyTest();
     } else {
@@ -342,11 +416,12 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
     using namespace tables::mainid;
     ElementAccess access = SkinWindow::accessOf(e);
     if (isKeyElement(e) && KeyLayout::isValidSlot(e.code)) {
-        // A key: named in words by its table, and what it does on the layer shown, as the
-        // information box says it.
+        // A key: named in words by its table, its cap where it differs from that name's label, and
+        // what it does on the layer shown, as the information box says it.
         access.description = (text(currentLayer_ == 0 ? texts::mainWindow::kInfoUpperLayer : texts::mainWindow::kInfoLowerLayer) +
                               QString::fromStdString(describeKindAndAssignment(configuration_.keys[e.code][currentLayer_], language())))
                                  .trimmed();
+        if (const QString cap = capAndName(e.code); !cap.isEmpty()) access.description = cap + " " + access.description;
         // While comparing, a key that differs says so first, and what differs.
         for (const KeyDifference& key : comparison_.keys) {
             if (!keyDiffers(e.code) || key.key.slot != e.code || key.key.layer != currentLayer_) continue;
@@ -363,7 +438,8 @@ SkinWindow::ElementAccess MainWindow::accessOf(const SkinElement& e) const {
         access.role = QAccessible::ButtonMenu;
         access.description = text(texts::layoutPicture::kExportPicture) + " " + text(texts::layoutPicture::kPrint) + " " +
                              QKeySequence(QKeySequence::Print).toString(QKeySequence::NativeText) + " " +
-                             text(texts::compare::kWithFile) + " " + text(texts::compare::kWithKeyboard);
+                             text(texts::compare::kWithFile) + " " + text(texts::compare::kWithKeyboard) + " " +
+                             text(texts::keyboardLayout::kMenuItem);
     }
     if (e.id == Layer)
         access.description = text(currentLayer_ == 0 ? texts::kUpperLayer : texts::kLowerLayer);
@@ -474,6 +550,8 @@ bool MainWindow::initDialog() {
         return false;
     }
 
+    // The keys' caps before the pictures are first drawn.
+    applyKeyLabels(services_.preferences ? services_.preferences->keyLabels() : std::string());
     using tables::Look;
     using tables::picture::mainWindow;
     setSkin({mainWindow(Look::Normal), mainWindow(Look::Hover), mainWindow(Look::Selected)}, toQRgb(tables::kShapeBlue));
@@ -504,6 +582,7 @@ bool MainWindow::initDialog() {
     }
     applyLanguage();
     updateSelection();
+    tellKeyLabels(false);
     return true;
 }
 

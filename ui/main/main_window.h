@@ -22,6 +22,12 @@
 // drawn keyboard, their accessible description says what differs, and the information box lists
 // every difference until Escape ends the comparison (so does any change of the configuration).
 //
+// The keys are labelled as the user's keyboard layout types them (ui/dialogs/keyboard_layout_window.h):
+// the desktop's, or the one chosen with the More menu's "Keyboard layout of the labels…", kept
+// between runs. A key whose cap then differs from the name files keep says both in its accessible
+// description and its tooltip. A machine without layout data draws a US keyboard's labels and says
+// so once in the information box.
+//
 // The settings files opened or saved last are kept between runs (Preferences): the Open button's
 // menu (a right click on it, or Shift+F10 or the menu key while it has the focus) lists the last
 // eight that still exist, newest first. The language the language button chooses is kept too.
@@ -70,6 +76,8 @@ class QSocketNotifier;
 class QSystemTrayIcon;
 
 namespace zelvik {
+
+class KeyLabels;
 
 class MainWindow : public SkinWindow {
     Q_OBJECT
@@ -153,6 +161,11 @@ public:
     void endComparison();
     bool comparing() const { return comparing_; }
     const Differences& comparison() const { return comparison_; }
+    // "Keyboard layout of the labels…" of the More menu: asks for a layout
+    // (services.chooseKeyboardLayout), labels the keys as it types them at once and keeps the choice.
+    void chooseKeyboardLayout();
+    // The layout the keys are labelled as now (set by initDialog; call it only afterwards).
+    const KeyLabels& keyLabels() const { return *keyLabels_; }
 
 signals:
     // The configuration changed (an edit, Clear, Open, Read All).
@@ -184,6 +197,7 @@ public:
 protected:
     void paintExtras(QPainter& painter) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     // Shows the configuration (the keys drawn selected, the information box) and says when it changed.
@@ -222,6 +236,14 @@ private:
     void testMouseButton(Qt::MouseButton button, bool down);
     QAction* keyTestAction(QMenu* menu);
     TextByLanguage keyStepName(int slot, int layer) const;
+    // Labels the keys as `choice` (empty: the desktop's layout) types them. The pictures are drawn
+    // again when the window already holds them.
+    void applyKeyLabels(const std::string& choice);
+    // Says in the information box what went wrong (no layout data: once), or after a choice
+    // (`chosen`) what the keys are labelled as now.
+    void tellKeyLabels(bool chosen);
+    // A key's cap and the name files keep, where they differ; empty where they do not.
+    QString capAndName(int slot) const;
 
     DeviceSession& session_;
     DialogServices services_;
@@ -253,6 +275,8 @@ private:
     std::unique_ptr<QSystemTrayIcon> tray_;
     QMenu* trayMenu_ = nullptr;
     QSocketNotifier* changeNotifier_ = nullptr;
+    std::unique_ptr<KeyLabels> keyLabels_;
+    bool noLayoutDataSaid_ = false;
     bool keyboardLost_ = false;    // its removal has been reported
     bool accessExplained_ = false; // the missing permission has been reported
     KeyboardKnowledge keyboard_;
