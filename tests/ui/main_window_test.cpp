@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QBitmap>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QMenu>
 #include <QRegularExpression>
@@ -48,7 +49,10 @@ protected:
             (save ? saves : opens)++;
             return chosenFile;
         };
-        services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        services.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return urlOpens;
+        };
         services.saveSettings = [this](const Configuration& m, const ConfigurationViews& v, const std::string&) {
             stored = std::make_unique<Configuration>(m);
             storedViews = v;
@@ -99,6 +103,7 @@ protected:
     QString chosenFile = "/nowhere/test.pro";
     int saves = 0, opens = 0;
     std::vector<QUrl> opened;
+    bool urlOpens = true; // whether the desktop opens a URL
     std::unique_ptr<Configuration> stored;
     ConfigurationViews storedViews;
     bool saveWorks = true;
@@ -382,14 +387,64 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     EXPECT_EQ(messages.back(), "完成！");
 }
 
-TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguage) {
+// Help opens the guide of the window's language; where the desktop opens nothing, a message in that
+// language says where the guide is, so that the user can open it by hand.
+TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguageOrSaysWhereItIs) {
+    for (const bool desktopOpens : {true, false}) {
+        SCOPED_TRACE(desktopOpens);
+        urlOpens = desktopOpens;
+        opened.clear();
+        messages.clear();
+        dlg.reset();
+        MainWindow& w = window();
+        click(&w, buttonPoint(tables::mainid::Help));
+        click(&w, buttonPoint(tables::mainid::Language));
+        click(&w, buttonPoint(tables::mainid::Help));
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_TRUE(opened[0].toLocalFile().endsWith("guide.zh-CN.html"));
+        EXPECT_TRUE(opened[1].toLocalFile().endsWith("guide.en-US.html"));
+        if (desktopOpens) {
+            EXPECT_TRUE(messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString path = QDir::toNativeSeparators(opened[static_cast<size_t>(i)].toLocalFile());
+            EXPECT_TRUE(messages[i].contains("\r\n" + path + "\r\n")) << messages[i].toStdString();
+        }
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("桌面没有打开用户指南"))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[1].startsWith("The desktop did not open the user guide")) << messages[1].toStdString();
+    }
+}
+
+// An undo step of a key is named by the key in words, as screen readers name it, and its layer in
+// words, in the window's language.
+TEST_F(MainWindowTest, AKeysStepIsNamedByTheKeyAndItsLayerInWords) {
+    services.keySettings = [](QWidget*, Configuration& c, ConfigurationViews&, KeyOnLayer key, std::string_view) {
+        c.keys[key.slot][key.layer].kind = KindSingle;
+        return true;
+    };
     MainWindow& w = window();
-    click(&w, buttonPoint(tables::mainid::Help));
-    click(&w, buttonPoint(tables::mainid::Language));
-    click(&w, buttonPoint(tables::mainid::Help));
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_TRUE(opened[0].toLocalFile().endsWith("guide.zh-CN.html"));
-    EXPECT_TRUE(opened[1].toLocalFile().endsWith("guide.en-US.html"));
+    struct Case {
+        int slot;
+        bool lower;
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {30, false, "已撤销：按键设置：W，上档键", "Undone: Key settings: W, upper layer"},
+        {63, true, "已撤销：按键设置：逗号和小于号，下档键", "Undone: Key settings: Comma and less than, lower layer"},
+        {108, false, "已撤销：按键设置：小键盘 Enter，上档键", "Undone: Key settings: Keypad Enter, upper layer"},
+    };
+    for (const Case& c : cases) {
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.slot << (english ? " en" : " zh"));
+            if ((w.language() == kLanguageEnglish) != english) click(&w, buttonPoint(tables::mainid::Language));
+            if ((w.currentLayer() == 1) != c.lower) click(&w, buttonPoint(tables::mainid::Layer));
+            click(&w, keyPoint(c.slot));
+            ASSERT_TRUE(w.undo());
+            EXPECT_EQ(w.infoText(), english ? c.english : c.chinese);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, MinimiseToTheNotificationAreaAndBack) {
@@ -645,7 +700,8 @@ TEST_F(MainWindowTest, EveryChangeIsAStepThatTheShortcutsUndoAndRedo) {
         const char* undoneEnglish;
         const char* undoneChinese;
     } steps[] = {
-        {"key", [&] { click(&shown, centreOf(KeyLayout::rect(30))); }, "Undone: key settings L1 W", "已撤销：按键设置 L1 W"},
+        {"key", [&] { click(&shown, centreOf(KeyLayout::rect(30))); }, "Undone: Key settings: W, upper layer",
+         "已撤销：按键设置：W，上档键"},
         {"clear", [&] { click(&shown, buttonPoint(tables::mainid::Clear)); }, "Undone: Clear", "已撤销：清空配置"},
         {"open", [&] { click(&shown, buttonPoint(tables::mainid::Open)); }, "Undone: Open test.pro", "已撤销：打开配置 test.pro"},
         {"read", [&] { click(&shown, buttonPoint(tables::mainid::ReadAll)); }, "Undone: ReadAll", "已撤销：读取配置"},
@@ -974,7 +1030,7 @@ TEST_F(MainWindowTest, TheKeyboardAloneReachesAndOpensAKey) {
         order.push_back(focusedId());
     }
     EXPECT_EQ(order, (std::vector<int>{Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, More,
-                                       Layer, key(1), Help, Minimise, Exit}));
+                                       Layer, key(1), Minimise, Help, Exit}));
 
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);

@@ -2,12 +2,16 @@
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "ui/dialogs/progress_dialog.h"
+#include "ui/main/main_window.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/device_message.h"
 #include "ui/skin/ui_text.h"
 #include "ui_test_support.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +189,94 @@ TEST_F(ProgressDialogTest, MessagesAfterTheWindowIsGoneAreDropped) {
     session.waitForJob();
     QApplication::processEvents();
     EXPECT_EQ(session.finished, 0);
+}
+
+// A key as the display delivers it, to the window that has the focus: at `time` (milliseconds of the
+// display's clock), marked as a repeat or not (X11 with detectable auto-repeat marks none).
+void deliver(QWidget* window, QEvent::Type type, int key, ulong time, bool marked = false) {
+    QKeyEvent event(type, key, Qt::NoModifier, QString(), marked);
+    event.setTimestamp(time);
+    QApplication::sendEvent(window->windowHandle(), &event);
+}
+
+// A key that went down before the window opened, held on, never presses its Cancel, whether the
+// platform marks the repeats or not; once let go, a fresh press of Enter or Space cancels. A key
+// whose release went to another program (pressed again long after its last repeat) presses at once.
+TEST_F(ProgressDialogTest, AKeyHeldWhenTheWindowOpensNeverPressesItsCancel) {
+    session.holdDone = true;
+    struct Case {
+        const char* name;
+        int key;
+        bool marked;     // the repeats marked as repeats (Wayland) or not (X11)
+        bool letGo;      // its release reaches the program
+    } cases[] = {
+        {"Enter held, X11", Qt::Key_Return, false, true},
+        {"Space held, Wayland", Qt::Key_Space, true, true},
+        {"Enter let go elsewhere", Qt::Key_Return, false, false},
+    };
+    ulong time = 100000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget opener; // the window the key went down in
+        opener.show();
+        deliver(&opener, QEvent::KeyPress, c.key, time += 100);
+        ProgressDialog dlg(model, session, "en-US");
+        dlg.setJob(testing::kWriteKeys);
+        ASSERT_TRUE(dlg.begin());
+        dlg.show();
+        ASSERT_EQ(dlg.elementById(tables::progressid::Cancel), &dlg.elements()[static_cast<size_t>(dlg.focusedIndex())]);
+        if (c.letGo) {
+            for (int repeat = 0; repeat < 20; ++repeat) {
+                if (c.marked) deliver(&dlg, QEvent::KeyRelease, c.key, time += 33, true);
+                deliver(&dlg, QEvent::KeyPress, c.key, time += c.marked ? 0 : 33, c.marked);
+            }
+            EXPECT_TRUE(dlg.isVisible()) << "the repeats press nothing";
+            deliver(&dlg, QEvent::KeyRelease, c.key, time += 40);
+        }
+        // A fresh press: after the release, or long after the last press.
+        deliver(&dlg, QEvent::KeyPress, c.key, time += 3000);
+        EXPECT_FALSE(dlg.isVisible()) << "a fresh press cancels";
+        EXPECT_EQ(dlg.outcome(), ProgressDialog::Cancelled);
+        deliver(&dlg, QEvent::KeyRelease, c.key, time += 50);
+    }
+}
+
+// Enter held on WriteKeys: one write. Its repeats press neither the progress window's Cancel nor,
+// after the write, WriteKeys again; let go and pressed again, it writes again.
+TEST_F(ProgressDialogTest, EnterHeldOnWriteKeysWritesOnce) {
+    session.holdDone = true; // each write ends when the test says so
+    QStringList reports;
+    DialogServices services;
+    services.report = [&](QWidget*, MessageKind, const QString&, const QString& text) { reports.push_back(text); };
+    MainWindow w(session, services, std::string(kLanguageEnglish));
+    ASSERT_TRUE(w.initDialog());
+    w.show();
+    const SkinElement* write = w.elementById(tables::mainid::WriteKeys);
+    w.focusElement(static_cast<int>(write - w.elements().data()));
+    ulong time = 500000;
+    // While the write runs: the repeats go to the progress window, then the job ends.
+    auto holdThroughTheWrite = [&] {
+        QTimer::singleShot(0, &w, [&] {
+            ASSERT_TRUE(testing::waitFor([] { return qobject_cast<ProgressDialog*>(QApplication::activeModalWidget()); }));
+            auto* progress = static_cast<ProgressDialog*>(QApplication::activeModalWidget());
+            for (int repeat = 0; repeat < 10; ++repeat) deliver(progress, QEvent::KeyPress, Qt::Key_Return, time += 33);
+            EXPECT_TRUE(progress->isVisible()) << "Cancel was not pressed";
+            post(*progress, JobFinished{testing::kWriteKeys, JobOutcome::Succeeded});
+        });
+    };
+    holdThroughTheWrite();
+    deliver(&w, QEvent::KeyPress, Qt::Key_Return, time += 100);
+    EXPECT_EQ(session.jobs.size(), 1u);
+    EXPECT_EQ(session.finished, 1);
+    EXPECT_EQ(session.abandoned, 0);
+    EXPECT_EQ(reports.size(), 1) << "the write's outcome";
+    for (int repeat = 0; repeat < 10; ++repeat) deliver(&w, QEvent::KeyPress, Qt::Key_Return, time += 33);
+    EXPECT_EQ(session.jobs.size(), 1u) << "WriteKeys was not pressed again";
+    deliver(&w, QEvent::KeyRelease, Qt::Key_Return, time += 40);
+    holdThroughTheWrite();
+    deliver(&w, QEvent::KeyPress, Qt::Key_Return, time += 500);
+    EXPECT_EQ(session.jobs.size(), 2u) << "a fresh press writes again";
+    deliver(&w, QEvent::KeyRelease, Qt::Key_Return, time += 40);
 }
 
 } // namespace

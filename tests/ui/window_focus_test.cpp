@@ -10,6 +10,7 @@
 #include "ui_test_support.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -202,6 +203,54 @@ TEST(WindowFocusTest, AHeldKeyPressesOnce) {
         QApplication::sendEvent(&d, &space);
     }
     EXPECT_EQ(d.editor().selectedCode(KeySettingsPage::Multimedia), play->code);
+}
+
+// The title bar's buttons are reached in the order they are drawn, left to right, after every other
+// control: Shift+Tab from the first control goes back through them from the right.
+TEST(WindowFocusTest, TheTitleBarsButtonsComeInTheOrderTheyAreDrawn) {
+    using namespace tables::mainid;
+    Opened main("main", "en-US");
+    SkinWindow& w = *main.window;
+    ASSERT_EQ(focusedId(w), Save);
+    std::vector<int> back;
+    for (int i = 0; i < 3; ++i) {
+        pressKey(&w, Qt::Key_Backtab, Qt::ShiftModifier);
+        back.push_back(focusedId(w));
+    }
+    EXPECT_EQ(back, (std::vector<int>{Exit, Help, Minimise}));
+    EXPECT_LT(w.elementById(Minimise)->rect.left, w.elementById(Help)->rect.left) << "as drawn";
+    EXPECT_LT(w.elementById(Help)->rect.left, w.elementById(Exit)->rect.left);
+}
+
+// A focused function button's tooltip stands beside its row, level with it: over no other button of
+// any row, on every page of functions, in both languages.
+TEST(WindowFocusTest, AFunctionButtonsTooltipStandsBesideItsRow) {
+    for (const char* language : {"zh-CN", "en-US"}) {
+        SCOPED_TRACE(language);
+        Opened keys("keys", language);
+        auto& d = static_cast<KeySettingsWindow&>(*keys.window);
+        const auto* tip = d.findChild<QLabel*>("tooltip");
+        ASSERT_NE(tip, nullptr);
+        for (const int page : {4, 6, 7}) {
+            d.pressElement(static_cast<int>(d.elementById(keyid::tab(page)) - d.elements().data()));
+            for (size_t i = 0; i < d.elements().size(); ++i) {
+                const SkinElement& e = d.elements()[i];
+                if (e.id / 100 != page || e.look == tables::ButtonLook::Hidden || !d.isReachable(e) || e.label) continue;
+                SCOPED_TRACE(e.id);
+                d.focusElement(static_cast<int>(i));
+                ASSERT_TRUE(d.tooltipShown());
+                const QRect shown(d.mapFromGlobal(tip->pos()), tip->size());
+                EXPECT_LT(shown.top(), e.rect.bottom) << "level with its row";
+                EXPECT_GT(shown.bottom(), e.rect.top);
+                for (const SkinElement& other : d.elements()) {
+                    if (other.id / 100 != page || !d.isReachable(other)) continue;
+                    EXPECT_FALSE(shown.intersects(QRect(QPoint(other.rect.left, other.rect.top),
+                                                        QPoint(other.rect.right - 1, other.rect.bottom - 1))))
+                        << "over " << other.id;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -60,7 +60,7 @@ written() { message_box >/dev/null; }
 await written || fail "no message after WriteKeys"
 sleep 0.3
 "$keys" $enter w500
-# WriteKeys to Close: Backlight, ReadAll, Firmware, language, More, layer, keyboard, Help, Minimise,
+# WriteKeys to Close: Backlight, ReadAll, Firmware, language, More, layer, keyboard, Minimise, Help,
 # Close.
 "$keys" $(repeat 10 $tab) w200 $enter
 status=0

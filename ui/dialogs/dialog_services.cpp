@@ -11,6 +11,7 @@
 #include "ui/skin/ui_text.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -74,11 +75,14 @@ DialogServices DialogServices::standard() {
         rememberSettingsFileFolder(store, chosen);
         return chosen;
     };
-    s.chooseFirmwareFile = [](QWidget* parent) {
+    s.chooseFirmwareFile = [](QWidget* parent, std::string_view language) {
         const QSettings store(kSettingsOrganisation, kSettingsApplication);
         QFileDialog dialog(parent, QString(), settingsFileFolder(store));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        // Firmware images first, whatever the letter case of their names; any file after them.
+        dialog.setNameFilters({uiText(texts::firmware::kHexFiles, language), uiText(texts::firmware::kAllFiles, language)});
+        dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
@@ -149,7 +153,7 @@ DialogServices DialogServices::standard() {
         box.exec();
         return box.clickedButton() == restore;
     };
-    s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    s.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     s.saveSettings = [](const Configuration& configuration, const ConfigurationViews& views, const std::string& path) {
         return writeSettingsFile(configuration, views, std::filesystem::path(path));

@@ -574,11 +574,9 @@ bool MainWindow::redo() {
 }
 
 TextByLanguage MainWindow::keyStepName(int slot, int layer) const {
-    const std::string where = " L" + std::to_string(layer + 1) + " " + std::string(KeyLayout::label(slot));
-    TextByLanguage name = ownedText(texts::mainWindow::kStepKeySettings);
-    name.chinese += where;
-    name.english += where;
-    return name;
+    // The key in words, as screen readers name it, and its layer in words.
+    const BilingualText& onLayer = layer == 0 ? texts::mainWindow::kStepUpperLayer : texts::mainWindow::kStepLowerLayer;
+    return withTextsInBoth(texts::mainWindow::kStepKeySettings, {ownedText(tables::keyName(slot)), ownedText(onLayer)});
 }
 
 void MainWindow::showNotice(const std::string& text) {
@@ -631,7 +629,18 @@ void MainWindow::onCommand(int id) {
         }
         break;
     }
-    case Help: services_.openUrl(QUrl::fromLocalFile(helpFilePath(language()))); break;
+    case Help: {
+        // Where the desktop opens nothing (no web browser set, none installed), the user learns
+        // where the guide is, to open it by hand.
+        const QString guide = helpFilePath(language());
+        if (services_.openUrl && services_.openUrl(QUrl::fromLocalFile(guide))) break;
+        if (services_.report) {
+            services_.report(this, MessageKind::Warning, text(texts::mainWindow::kHelpNotOpenedTitle),
+                             toQString(withTexts(texts::mainWindow::kHelpNotOpened.in(language()),
+                                                 {QDir::toNativeSeparators(guide).toStdString()})));
+        }
+        break;
+    }
     case Minimise: minimise(); break;
     case Exit: exitProgram(); break;
     case Save: useSettingsFile(true); break;
