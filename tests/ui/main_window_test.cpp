@@ -11,10 +11,13 @@
 #include <QBitmap>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -415,6 +418,37 @@ TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguageOrSaysWhereItIs) {
         EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("桌面没有打开用户指南"))) << messages[0].toStdString();
         EXPECT_TRUE(messages[1].startsWith("The desktop did not open the user guide")) << messages[1].toStdString();
     }
+}
+
+// The desktop's opener says whether it opened the guide: by how it ends, or by still running the
+// program it found (on a desktop without a session of its own it waits for the browser to end).
+TEST(DesktopOpenerTest, TellsWhetherTheDesktopOpenedTheGuide) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+    struct Case {
+        const char* opener; // what the desktop's xdg-open does
+        bool opened;
+    } cases[] = {
+        {"exit 0", true},  // a program took it
+        {"exit 3", false}, // no program for the file's type: no browser
+        {"exit 4", false}, // the program failed
+        {"sleep 5", true}, // the browser it started runs
+    };
+    const DialogServices services = DialogServices::standard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        QFile script(bin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QByteArray("#!/bin/sh\n") + c.opener + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(services.openUrl(QUrl::fromLocalFile(bin.filePath("guide.en-US.html"))), c.opened);
+    }
+    qputenv("PATH", path);
+    // The opener left running is forgotten when it ends.
+    EXPECT_TRUE(testing::waitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }));
 }
 
 // An undo step of a key is named by the key in words, as screen readers name it, and its layer in

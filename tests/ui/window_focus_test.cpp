@@ -7,6 +7,7 @@
 #include "ui/dialogs/key_settings_window.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/main/main_window.h"
+#include "ui/skin/skin_resources.h"
 #include "ui_test_support.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 
 namespace zelvik {
@@ -220,6 +222,54 @@ TEST(WindowFocusTest, TheTitleBarsButtonsComeInTheOrderTheyAreDrawn) {
     EXPECT_EQ(back, (std::vector<int>{Exit, Help, Minimise}));
     EXPECT_LT(w.elementById(Minimise)->rect.left, w.elementById(Help)->rect.left) << "as drawn";
     EXPECT_LT(w.elementById(Help)->rect.left, w.elementById(Exit)->rect.left);
+}
+
+// The focus mark hides no caption: wherever the focus is, every letter drawn by a label looks as it
+// does without the mark (the area buttons' marks once covered the "1" of "Area 1").
+TEST(WindowFocusTest, TheMarkHidesNoCaption) {
+    using tables::Look;
+    const struct {
+        const char* window;
+        tables::PictureId picture;
+    } windows[] = {
+        {"main", tables::picture::mainWindow(Look::Normal)},
+        {"backlight", tables::picture::backlight(Look::Normal)},
+        {"firmware", tables::picture::firmware(Look::Normal)},
+        {"progress", tables::picture::progress(Look::Normal)},
+    };
+    for (const auto& c : windows) {
+        for (const char* language : {"zh-CN", "en-US"}) {
+            SCOPED_TRACE(::testing::Message() << c.window << " " << language);
+            Opened opened(c.window, language);
+            SkinWindow& w = *opened.window;
+            const QImage ground = SkinResources::instance()->image(c.picture).convertToFormat(QImage::Format_RGB32);
+            w.focusElement(-1);
+            const QImage plain = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // The letters: inside each shown caption, where the window drew something over its picture.
+            std::vector<std::pair<QPoint, int>> ink; // a pixel and the id of its caption
+            for (const SkinElement& label : w.elements()) {
+                if (!label.label || !label.visible || label.caption.in(language).empty()) continue;
+                for (int y = label.rect.top; y < label.rect.bottom; ++y) {
+                    for (int x = label.rect.left; x < label.rect.right; ++x) {
+                        if (plain.pixel(x, y) != ground.pixel(x, y)) ink.push_back({QPoint(x, y), label.id});
+                    }
+                }
+            }
+            ASSERT_FALSE(ink.empty());
+            bool oneKey = false;
+            for (size_t i = 0; i < w.elements().size(); ++i) {
+                const SkinElement& e = w.elements()[i];
+                if (!w.isReachable(e) || (e.look == tables::ButtonLook::Key && std::exchange(oneKey, true))) continue;
+                w.focusElement(static_cast<int>(i));
+                const QImage marked = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                int hidden = 0, caption = 0;
+                for (const auto& [p, id] : ink) {
+                    if (marked.pixel(p) != plain.pixel(p)) ++hidden, caption = id;
+                }
+                EXPECT_EQ(hidden, 0) << "the mark of " << e.id << " over caption " << caption;
+            }
+        }
+    }
 }
 
 // A focused function button's tooltip stands beside its row, level with it: over no other button of

@@ -62,7 +62,7 @@ sleep 1.5
 "$keys" $right w200 $enter
 opened "Enter on S"
 sleep 1
-# Ctrl+Tab to the macro page; the page tabs, Inteval, Delay, New (Enter, Enter), Remove, Record.
+# Ctrl+Tab to the macro page; the page tabs, Interval, Delay, New (Enter, Enter), Remove, Record.
 "$keys" +$ctrl $tab -$ctrl w300 $(repeat 3 $tab) $enter w400 $enter w300 $(repeat 2 $tab) $enter w400
 "$keys" +$key_a w2000 -$key_a w300
 shot macro-recording "^$settings_title"

@@ -11,17 +11,22 @@
 #include "ui/skin/ui_text.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,6 +36,42 @@ namespace {
 
 // The most a report's text is widened to before its lines wrap.
 constexpr int kWidestReportText = 720;
+
+// How long the desktop's opener may take to say that it opened nothing (it looks up the program for
+// the file's type first): still running after this, it runs the program it found.
+constexpr int kOpenerVerdictMs = 3000;
+
+// Opens a URL with the desktop's opener and says whether it did. Qt's own only starts the opener and
+// counts that as done; xdg-open ends with 0 when a program took the URL, and with 3 (no program for
+// it) or 4 (the program failed) when nothing opened it. On a desktop without a session of its own it
+// runs the program it found until that ends: still running after a moment, it has opened the URL.
+bool openWithDesktop(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop verdict;
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, &verdict, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::finished, &verdict, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &verdict, &QEventLoop::quit);
+    process->start();
+    patience.start(kOpenerVerdictMs);
+    if (process->state() != QProcess::NotRunning) verdict.exec();
+    if (process->state() != QProcess::NotRunning) {
+        // The program it found runs: the process is left to end with it, and forgotten then.
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->error() == QProcess::UnknownError && process->exitStatus() == QProcess::NormalExit &&
+                        process->exitCode() == 0;
+    delete process;
+    return opened;
+}
 
 } // namespace
 
@@ -153,7 +194,7 @@ DialogServices DialogServices::standard() {
         box.exec();
         return box.clickedButton() == restore;
     };
-    s.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    s.openUrl = [](const QUrl& url) { return openWithDesktop(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     s.saveSettings = [](const Configuration& configuration, const ConfigurationViews& views, const std::string& path) {
         return writeSettingsFile(configuration, views, std::filesystem::path(path));

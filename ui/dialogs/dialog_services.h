@@ -88,7 +88,8 @@ struct DialogServices {
     // the user chose to print.
     std::function<bool(QWidget* parent, QPrinter& printer)> askPrint;
     // Opens a URL (the user guide) with the desktop's handler; false when the desktop opened nothing
-    // (no handler for it, or the handler failed to start), for the caller to say so.
+    // (no program for it, or the program failed), for the caller to say so. The standard service
+    // waits up to a few seconds for the desktop's verdict, handling events meanwhile.
     std::function<bool(const QUrl& url)> openUrl;
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
