@@ -127,7 +127,13 @@ TEST(WindowFocusTest, EachWindowOpensFocusedOnItsFirstControlAndTabsInReadingOrd
             const QImage shot = w.grab().toImage();
             ASSERT_GE(w.focusedIndex(), 0) << "focused on opening";
             const SkinElement& first = w.elements()[static_cast<size_t>(w.focusedIndex())];
-            const RingLine ring = ringLine(shot, first.rect);
+            // The mark goes round what takes the keys: an area button's swatch.
+            KeyRect around = first.rect;
+            if (const auto* backlight = dynamic_cast<BacklightWindow*>(&w)) {
+                const QRect swatch = backlight->swatchRect(1);
+                around = {swatch.left(), swatch.top(), swatch.right() + 1, swatch.bottom() + 1};
+            }
+            const RingLine ring = ringLine(shot, around);
             EXPECT_GT(ring.white, ring.length / 3) << "its mark shows at once";
             std::vector<int> order{focusedId(w)};
             while (order.size() < c.order.size()) {
