@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMenu>
 #include <QProcess>
 #include <QRegularExpression>
@@ -668,6 +669,46 @@ TEST_F(MainWindowTest, QtsOwnDialogsSpeakTheProgramsLanguage) {
     EXPECT_EQ(saveDialogTexts(), (QStringList{"Save As", "Save", "Cancel"}));
     click(&w, buttonPoint(tables::mainid::Language));
     EXPECT_EQ(saveDialogTexts(), chinese);
+}
+
+// The firmware's file dialog offers firmware images first, then every file, in the window's
+// language; an image named in capitals is one too.
+TEST(FirmwareFileDialogTest, OffersFirmwareImagesFirst) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"new.hex", "OLD.HEX", "notes.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const DialogServices standard = DialogServices::standard();
+    for (const std::string_view language : {kLanguageChinese, kLanguageEnglish}) {
+        SCOPED_TRACE(language);
+        QStringList filters;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            filters = dialog->nameFilters();
+            dialog->setDirectory(folder.path());
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            ASSERT_NE(model, nullptr);
+            const QModelIndex root = model->index(folder.path());
+            testing::waitFor([&] { return !model->canFetchMore(root) && model->rowCount(root) > 0; });
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                // The model keeps files the filter hides, disabled (QFileDialog's own look).
+                const QModelIndex file = model->index(row, 0, root);
+                if (model->flags(file) & Qt::ItemIsEnabled) shown << file.data().toString();
+            }
+            dialog->reject();
+        });
+        EXPECT_TRUE(standard.chooseFirmwareFile(nullptr, language).isEmpty());
+        const QStringList expected = language == kLanguageEnglish
+                                         ? QStringList{"Firmware images (*.hex)", "All files (*)"}
+                                         : QStringList{QString::fromUtf8("固件映像 (*.hex)"), QString::fromUtf8("所有文件 (*)")};
+        EXPECT_EQ(filters, expected);
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{"OLD.HEX", "new.hex"}));
+    }
 }
 
 TEST_F(MainWindowTest, WithoutNotificationAreaMinimiseMinimises) {

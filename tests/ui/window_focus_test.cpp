@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <utility>
 #include <string>
@@ -211,6 +212,61 @@ TEST(WindowFocusTest, AHeldKeyPressesOnce) {
         QApplication::sendEvent(&d, &space);
     }
     EXPECT_EQ(d.editor().selectedCode(KeySettingsPage::Multimedia), play->code);
+}
+
+// Enter presses the focused button, whichever it is, in every skinned window: not a default one.
+TEST(WindowFocusTest, EnterPressesTheFocusedButton) {
+    using namespace tables;
+    Configuration model;
+    model.areaColour[1] = {1, 2, 3};
+    ConfigurationViews views;
+    FakeSession session;
+    session.holdDone = true;
+    std::vector<std::string> asked; // what the services were asked for
+    DialogServices services;
+    services.chooseFirmwareFile = [&](QWidget*, std::string_view) {
+        asked.push_back("firmware file");
+        return QString();
+    };
+    services.chooseBackupFile = [&](QWidget*, const std::filesystem::path&) {
+        asked.push_back("backup");
+        return QString();
+    };
+    services.openUrl = [&](const QUrl&) {
+        asked.push_back("guide");
+        return true;
+    };
+    auto enterOn = [](SkinWindow& w, int id) {
+        w.show();
+        const SkinElement* e = w.elementById(id);
+        w.focusElement(static_cast<int>(e - w.elements().data()));
+        ASSERT_EQ(focusedId(w), id);
+        pressKey(&w, Qt::Key_Return);
+    };
+    {
+        FirmwareWindow w(model, views, session, services, "en-US");
+        w.begin();
+        enterOn(w, firmwareid::Open);
+        enterOn(w, firmwareid::OpenBackup);
+        EXPECT_EQ(asked, (std::vector<std::string>{"firmware file", "backup"}));
+        enterOn(w, firmwareid::Cancel);
+        EXPECT_FALSE(w.isVisible());
+    }
+    {
+        BacklightWindow w(model, session, services, "en-US");
+        w.begin();
+        enterOn(w, backlightid::Default);
+        EXPECT_EQ(w.workingColours(), kDefaultAreaColours);
+        EXPECT_TRUE(w.isVisible());
+        enterOn(w, backlightid::Cancel);
+        EXPECT_FALSE(w.isVisible());
+    }
+    {
+        MainWindow w(session, services, "en-US");
+        ASSERT_TRUE(w.initDialog());
+        enterOn(w, mainid::Help);
+        EXPECT_EQ(asked.back(), "guide");
+    }
 }
 
 // The title bar's buttons are reached in the order they are drawn, left to right, after every other

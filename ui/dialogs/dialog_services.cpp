@@ -12,7 +12,6 @@
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDir>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -121,9 +120,8 @@ DialogServices DialogServices::standard() {
         QFileDialog dialog(parent, QString(), settingsFileFolder(store));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
-        // Firmware images first, whatever the letter case of their names; any file after them.
+        // Firmware images first (the dialog's filters ignore the letter case: OLD.HEX too), then any file.
         dialog.setNameFilters({uiText(texts::firmware::kHexFiles, language), uiText(texts::firmware::kAllFiles, language)});
-        dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
