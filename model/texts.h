@@ -230,19 +230,29 @@ inline constexpr BilingualText kTrayExit{"关闭", "Close"};
 // Shown before any window, in both languages at once (%1: the names of the missing pictures).
 inline constexpr BilingualText kMissingPictures{"图片库缺少图片：%1", "The picture library lacks pictures: %1"};
 // Undo and redo: the information box says which step was undone or redone ("Undone: Clear"), or
-// that there is none. A step is named after what made it; a key's step adds its layer and label
-// ("key settings L1 F3").
+// that there is none. A step is named after what made it; a key's step names the key in words, as
+// screen readers do (%1), and its layer (%2: kStepUpperLayer or kStepLowerLayer):
+// "Key settings: F3, upper layer".
 inline constexpr BilingualText kUndone{"已撤销：", "Undone: "};
 inline constexpr BilingualText kRedone{"已重做：", "Redone: "};
 inline constexpr BilingualText kNothingToUndo{"没有可以撤销的操作", "Nothing to undo"};
 inline constexpr BilingualText kNothingToRedo{"没有可以重做的操作", "Nothing to redo"};
-inline constexpr BilingualText kStepKeySettings{"按键设置", "key settings"};
+inline constexpr BilingualText kStepKeySettings{"按键设置：%1，%2", "Key settings: %1, %2"};
+inline constexpr BilingualText kStepUpperLayer{"上档键", "upper layer"};
+inline constexpr BilingualText kStepLowerLayer{"下档键", "lower layer"};
 inline constexpr BilingualText kStepClear{"清空配置", "Clear"};
 inline constexpr BilingualText kStepOpen{"打开配置", "Open"};
 inline constexpr BilingualText kStepReadAll{"读取配置", "ReadAll"};
 inline constexpr BilingualText kStepBacklight{"设置背光", "LightSet"};
 // Names of the buttons that show only a picture, for screen readers.
 inline constexpr BilingualText kHelpButton{"帮助", "Help"};
+// When the desktop opened no program for the guide: its title, and where the guide is (%1: its path)
+// so that the user can open it.
+inline constexpr BilingualText kHelpNotOpenedTitle{"无法打开用户指南", "The user guide did not open"};
+inline constexpr BilingualText kHelpNotOpened{
+    "桌面没有打开用户指南（可能没有设置默认浏览器）。\r\n用户指南位于：\r\n%1\r\n请用浏览器打开该文件。",
+    "The desktop did not open the user guide (perhaps no web browser is set as the default).\r\n"
+    "The guide is here:\r\n%1\r\nOpen that file in a web browser."};
 inline constexpr BilingualText kMinimiseButton{"最小化", "Minimise"};
 inline constexpr BilingualText kLayerSwitch{"上档键 / 下档键", "LevelUp / LevelDn"};
 inline constexpr BilingualText kInformationBox{"按键信息", "Key information"};
@@ -367,8 +377,13 @@ inline constexpr BilingualText kPlugInAgain{"请重新插入键盘…", "Plug th
 // The buttons of the question; its third is kCancel.
 inline constexpr BilingualText kSave{"保存", "Save"};
 inline constexpr BilingualText kDontSave{"不保存", "Don't Save"};
+// The file types the dialog of Open offers, firmware images first.
+inline constexpr BilingualText kHexFiles{"固件映像 (*.hex)", "Firmware images (*.hex)"};
+inline constexpr BilingualText kAllFiles{"所有文件 (*)", "All files (*)"};
 // ---- Outcomes that differ: the label of the version field ----
 inline constexpr BilingualText kVersion{"固件版本：", "Version"};
+// What Get Version read, for screen readers (%1: the version text).
+inline constexpr BilingualText kVersionRead{"固件版本：%1", "Firmware version: %1"};
 } // namespace firmware
 
 // ---- Firmware update: the backup before it and the comparison after it (both programs) ----
@@ -469,7 +484,7 @@ inline constexpr BilingualText kDelete{"删除", "Delete"};
 inline constexpr BilingualText kComboList{"组合键列表", "Combo List"};
 // Page 2, macros.
 inline constexpr BilingualText kLoop{"循环次数", "Loop"};
-inline constexpr BilingualText kAutoInterval{"自动延时", "Inteval"};
+inline constexpr BilingualText kAutoInterval{"自动延时", "Interval"};
 inline constexpr BilingualText kChangeDelay{"延时修改", "Delay"};
 inline constexpr BilingualText kMouseTip{"温馨提示：录制框中单击鼠标右键可插入鼠标功能",
                                          "Tip: Right click to insert mouse actions"};
@@ -875,6 +890,9 @@ inline constexpr BilingualText kPaperA4{"A4 横向", "A4 landscape"};
 inline constexpr BilingualText kPaperLetter{"Letter 横向", "Letter landscape"};
 inline constexpr BilingualText kPngScale{"PNG 倍数：", "PNG scale:"};
 inline constexpr BilingualText kPreview{"预览", "Preview"};
+// What the keyboard does on the pages, for screen readers.
+inline constexpr BilingualText kPreviewKeys{"方向键、Page Up、Page Down、Home 和 End 键滚动页面",
+                                            "The arrows, Page Up, Page Down, Home and End scroll the pages"};
 inline constexpr BilingualText kClose{"关闭", "Close"};
 // The file dialog of Export picture: its title and the three formats it offers.
 inline constexpr BilingualText kExportTitle{"导出键盘布局图", "Export the picture of the layout"};

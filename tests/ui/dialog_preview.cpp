@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     session.open();
 
     zelvik::DialogServices services = zelvik::DialogServices::standard();
-    if (!firmware.isEmpty()) services.chooseFirmwareFile = [firmware](QWidget*) { return firmware; };
+    if (!firmware.isEmpty()) services.chooseFirmwareFile = [firmware](QWidget*, std::string_view) { return firmware; };
     if (which == "backlight") {
         zelvik::BacklightWindow dialog(configuration, session, services, language);
         return dialog.run();

@@ -72,7 +72,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         language = "en-US";
         services = testing::recordingServices(messages, &reports);
-        services.chooseFirmwareFile = [this](QWidget*) {
+        services.chooseFirmwareFile = [this](QWidget*, std::string_view) {
             ++fileChoices;
             return chosen;
         };
@@ -242,9 +242,10 @@ TEST_F(FirmwareWindowTest, GetVersionShowsExactlyTheKeyboardsTextOrSaysItFailed)
     EXPECT_EQ(dlg->versionText(), "K108 V2.17") << "a failed read leaves the display alone";
 }
 
-// The version field has a label in both languages, and shows what fits of a long version, cut with
-// "…"; the whole text is its tooltip and, on the accessibility bus, its description.
-TEST_F(FirmwareWindowTest, ALongVersionIsElidedWithTheWholeTextInTheTooltipAndOnTheBus) {
+// The version field has a label in both languages and shows the version whole, in a smaller type
+// where that makes it fit; only a version too long even then is cut with "…". Screen readers read the
+// whole text in the field's description and in Get Version's, which Tab reaches; no tooltip holds it.
+TEST_F(FirmwareWindowTest, TheVersionIsShownWholeWhereItFitsAndReadWholeOnTheBus) {
     for (const char* lang : {"en-US", "zh-CN"}) {
         language = lang;
         reopen();
@@ -255,13 +256,19 @@ TEST_F(FirmwareWindowTest, ALongVersionIsElidedWithTheWholeTextInTheTooltipAndOn
     }
     struct Case {
         QString version;
-        bool fits;
+        bool whole;
+        bool smaller; // drawn in a smaller type than the text's
     } cases[] = {
-        {"K108 V2.17", true},
-        {"ZELVIK K108 V1.00 (simulated)", false},
-        {"ZELVIK K108 V1.00 (simulated) build 2024-05-17", false},
+        {"K108 V2.17", true, false},
+        {"ZELVIK K108 V1.00 (simulated)", true, true},
+        {"ZELVIK K108 V1.00 (simulated) build 2024-05-17 for keypads", false, true}, // 58 of 62 bytes
     };
+    language = "en-US";
+    reopen();
+    dlg->show();
+    const int textFont = versionField()->font().pixelSize();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.version.toStdString());
         keyboard->setVersionText(c.version.toStdString());
         getVersion();
         EXPECT_EQ(dlg->versionText(), c.version);
@@ -269,17 +276,23 @@ TEST_F(FirmwareWindowTest, ALongVersionIsElidedWithTheWholeTextInTheTooltipAndOn
         QLineEdit* field = versionField();
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->text(), shown);
-        EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->contentsRect().width()) << shown.toStdString();
-        if (c.fits) {
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(shown), field->contentsRect().width());
+        EXPECT_EQ(field->font().pixelSize() < textFont, c.smaller);
+        EXPECT_GE(field->font().pixelSize(), 10) << "still readable";
+        if (c.whole) {
             EXPECT_EQ(shown, c.version);
         } else {
             EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
             EXPECT_TRUE(c.version.startsWith(shown.chopped(1))) << shown.toStdString();
         }
-        EXPECT_EQ(field->toolTip(), c.version);
+        EXPECT_TRUE(field->toolTip().isEmpty()) << "nothing only the pointer reaches";
         QAccessibleInterface* access = QAccessible::queryAccessibleInterface(field);
         ASSERT_NE(access, nullptr);
         EXPECT_EQ(access->text(QAccessible::Description), c.version);
+        // Get Version, a stop of the Tab order, says what it read.
+        const auto* get = dlg->elementById(tables::firmwareid::GetVersion);
+        EXPECT_TRUE(dlg->isReachable(*get));
+        EXPECT_EQ(dlg->accessOf(*get).description, "Firmware version: " + c.version);
     }
 }
 

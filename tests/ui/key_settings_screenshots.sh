@@ -158,13 +158,13 @@ for lang in zh-CN en-US; do
     at_dialog 134 64
     at_dialog 75 273
     type_keys $K_RETURN
-    at_dialog 424 162 # Inteval on
+    at_dialog 424 162 # Interval on
     at_dialog 462 231 # Record
     taps=()
     for _ in $(seq 33); do taps+=("$K_A" w5); done
     type_keys "${taps[@]}"
     at_dialog $FREE_SPOT
-    at_dialog 424 162 # Inteval off
+    at_dialog 424 162 # Interval off
     hover_dialog $FREE_SPOT
     grab "key-settings-$lang-limit-macro"
     at_dialog 407 336 # OK

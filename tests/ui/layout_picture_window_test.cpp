@@ -7,17 +7,23 @@
 #include "tests/model/model_test_support.h"
 #include "ui/dialogs/layout_picture_window.h"
 #include "ui/main/main_window.h"
+#include "ui/skin/focus_mark.h"
 #include "ui_test_support.h"
 
 #include <QAccessible>
 #include <QComboBox>
 #include <QFile>
+#include <QGraphicsView>
+#include <QPrintPreviewWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -237,6 +243,117 @@ TEST_F(PictureWindowTest, PrintsThePagesAfterThePrintDialog) {
                                     std::to_string(w->pageCount()) + "$'";
         EXPECT_EQ(std::system(command.c_str()), 0) << "a page per layer and the legend's";
     }
+}
+
+// Qt's windows under the program's style: the focus mark as the skinned windows draw it. The style
+// the tests had comes back afterwards.
+class PictureWindowKeyboardTest : public PictureWindowTest {
+protected:
+    void SetUp() override {
+        PictureWindowTest::SetUp();
+        styleBefore = QApplication::style()->name();
+        QApplication::setStyle(new FocusMarkStyle());
+        marks = std::make_unique<FocusMarks>();
+    }
+    void TearDown() override {
+        marks.reset();
+        QApplication::setStyle(QStyleFactory::create(styleBefore));
+    }
+
+    // A key as the display delivers it: to the window, which hands it to its focused control.
+    static void key(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(w->windowHandle(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+        QApplication::sendEvent(w->windowHandle(), &release);
+    }
+    // Whether the ring runs along the line 3 pixels above `r` (its rounded ends left out): white
+    // dashes with black between them, on any ground.
+    static bool ringAbove(const QImage& shot, QRect r) {
+        int white = 0, black = 0, length = 0;
+        for (int x = r.left() + 6; x < r.right() - 6; ++x, ++length) {
+            const QColor c = shot.pixelColor(x, r.top() - 3);
+            if (c.red() > 235 && c.green() > 235 && c.blue() > 235) ++white;
+            if (c.red() < 20 && c.green() < 20 && c.blue() < 20) ++black;
+        }
+        return white > length / 3 && black > length / 5;
+    }
+    // The window, shown and active, as the desktop gives it the keys.
+    std::unique_ptr<LayoutPictureWindow> openActive(PictureCommand command, std::string_view language = kLanguageEnglish) {
+        auto w = open(command, language);
+        QApplication::setActiveWindow(w.get());
+        EXPECT_TRUE(testing::waitFor([&] { return w->isActiveWindow(); }));
+        return w;
+    }
+    static QRect placeIn(const QWidget* w, const QWidget* control) {
+        return QRect(control->mapTo(w, QPoint(0, 0)), control->size());
+    }
+
+    QString styleBefore;
+    std::unique_ptr<FocusMarks> marks;
+    int prints = 0;
+};
+
+// Enter presses the focused button (Print… prints in the window opened for export), and the default
+// button while the focus is on no button; the focused control wears the white dashed ring, which the
+// default button alone does not.
+TEST_F(PictureWindowKeyboardTest, EnterPressesTheFocusedButtonWhichWearsTheRing) {
+    printAnswer = false; // the print dialog cancelled: only whether it was asked counts
+    services.askPrint = [this](QWidget*, QPrinter&) {
+        ++prints;
+        return false;
+    };
+    for (const std::string_view language : {kLanguageEnglish, kLanguageChinese}) {
+        SCOPED_TRACE(language);
+        prints = 0;
+        asked.clear();
+        auto w = openActive(PictureCommand::Export, language);
+        ASSERT_TRUE(testing::waitFor([&] { return QApplication::focusWidget() == w->exportButton(); }));
+        key(w.get(), Qt::Key_Tab); // Print…
+        ASSERT_EQ(w->focusWidget(), w->printButton());
+        EXPECT_EQ(marks->markedWidget(), w->printButton());
+        const QImage shot = w->grab().toImage();
+        EXPECT_TRUE(ringAbove(shot, placeIn(w.get(), w->printButton()))) << "the ring round Print…";
+        EXPECT_FALSE(ringAbove(shot, placeIn(w.get(), w->exportButton()))) << "none round the default button";
+        key(w.get(), Qt::Key_Return);
+        EXPECT_EQ(prints, 1) << "Enter on Print… asks the print dialog";
+        EXPECT_TRUE(asked.empty()) << "and exports nothing";
+
+        // On a choice, Enter presses the button the window was opened for.
+        w->layerChoice()->setFocus();
+        ASSERT_TRUE(testing::waitFor([&] { return marks->markedWidget() == w->layerChoice(); }));
+        EXPECT_TRUE(ringAbove(w->grab().toImage(), placeIn(w.get(), w->layerChoice())));
+        key(w.get(), Qt::Key_Return);
+        EXPECT_EQ(asked.size(), 1u) << "Export picture… asks for a file";
+        EXPECT_EQ(prints, 1);
+    }
+}
+
+// The pages are a stop of the Tab order with the ring, named for screen readers, and scroll by the
+// keyboard.
+TEST_F(PictureWindowKeyboardTest, ThePagesTakeTheFocusWithTheRingAndScrollByTheKeyboard) {
+    auto w = openActive(PictureCommand::Print);
+    w->scaleChoice()->setFocus();
+    key(w.get(), Qt::Key_Tab);
+    QWidget* pages = w->focusWidget();
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(w->preview()->focusProxy(), pages);
+    EXPECT_EQ(pages->accessibleName(), "Preview");
+    EXPECT_EQ(marks->markedWidget(), pages);
+    EXPECT_TRUE(ringAbove(w->grab().toImage(), placeIn(w.get(), pages)));
+    auto* view = qobject_cast<QGraphicsView*>(pages);
+    ASSERT_NE(view, nullptr);
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), bar->minimum() + bar->pageStep()) << "three pages do not fit";
+    const int top = bar->value();
+    key(w.get(), Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), top);
+    key(w.get(), Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    key(w.get(), Qt::Key_Home);
+    EXPECT_EQ(bar->value(), bar->minimum());
+    key(w.get(), Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget(), w->exportButton()) << "then the buttons";
 }
 
 } // namespace

@@ -10,10 +10,15 @@
 #include <QAbstractButton>
 #include <QBitmap>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMenu>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -48,7 +53,10 @@ protected:
             (save ? saves : opens)++;
             return chosenFile;
         };
-        services.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        services.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return urlOpens;
+        };
         services.saveSettings = [this](const Configuration& m, const ConfigurationViews& v, const std::string&) {
             stored = std::make_unique<Configuration>(m);
             storedViews = v;
@@ -103,6 +111,7 @@ protected:
     QString chosenFile = "/nowhere/test.pro";
     int saves = 0, opens = 0;
     std::vector<QUrl> opened;
+    bool urlOpens = true; // whether the desktop opens a URL
     std::unique_ptr<Configuration> stored;
     ConfigurationViews storedViews;
     bool saveWorks = true;
@@ -411,14 +420,95 @@ TEST_F(MainWindowTest, UnplugKeepsTheWindowAndTheEditsAndReplugReopens) {
     EXPECT_TRUE(messages.back().startsWith(QString::fromUtf8("完成！"))) << messages.back().toStdString();
 }
 
-TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguage) {
+// Help opens the guide of the window's language; where the desktop opens nothing, a message in that
+// language says where the guide is, so that the user can open it by hand.
+TEST_F(MainWindowTest, HelpOpensTheGuideOfTheLanguageOrSaysWhereItIs) {
+    for (const bool desktopOpens : {true, false}) {
+        SCOPED_TRACE(desktopOpens);
+        urlOpens = desktopOpens;
+        opened.clear();
+        messages.clear();
+        dlg.reset();
+        MainWindow& w = window();
+        click(&w, buttonPoint(tables::mainid::Help));
+        click(&w, buttonPoint(tables::mainid::Language));
+        click(&w, buttonPoint(tables::mainid::Help));
+        ASSERT_EQ(opened.size(), 2u);
+        EXPECT_TRUE(opened[0].toLocalFile().endsWith("guide.zh-CN.html"));
+        EXPECT_TRUE(opened[1].toLocalFile().endsWith("guide.en-US.html"));
+        if (desktopOpens) {
+            EXPECT_TRUE(messages.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            const QString path = QDir::toNativeSeparators(opened[static_cast<size_t>(i)].toLocalFile());
+            EXPECT_TRUE(messages[i].contains("\r\n" + path + "\r\n")) << messages[i].toStdString();
+        }
+        EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("桌面没有打开用户指南"))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[1].startsWith("The desktop did not open the user guide")) << messages[1].toStdString();
+    }
+}
+
+// The desktop's opener says whether it opened the guide: by how it ends, or by still running the
+// program it found (on a desktop without a session of its own it waits for the browser to end).
+TEST(DesktopOpenerTest, TellsWhetherTheDesktopOpenedTheGuide) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ":" + path);
+    struct Case {
+        const char* opener; // what the desktop's xdg-open does
+        bool opened;
+    } cases[] = {
+        {"exit 0", true},  // a program took it
+        {"exit 3", false}, // no program for the file's type: no browser
+        {"exit 4", false}, // the program failed
+        {"sleep 5", true}, // the browser it started runs
+    };
+    const DialogServices services = DialogServices::standard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opener);
+        QFile script(bin.filePath("xdg-open"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QByteArray("#!/bin/sh\n") + c.opener + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_EQ(services.openUrl(QUrl::fromLocalFile(bin.filePath("guide.en-US.html"))), c.opened);
+    }
+    qputenv("PATH", path);
+    // The opener left running is forgotten when it ends.
+    EXPECT_TRUE(testing::waitFor([] { return qApp->findChildren<QProcess*>().isEmpty(); }));
+}
+
+// An undo step of a key is named by the key in words, as screen readers name it, and its layer in
+// words, in the window's language.
+TEST_F(MainWindowTest, AKeysStepIsNamedByTheKeyAndItsLayerInWords) {
+    services.keySettings = [](QWidget*, Configuration& c, ConfigurationViews&, KeyOnLayer key, std::string_view) {
+        c.keys[key.slot][key.layer].kind = KindSingle;
+        return true;
+    };
     MainWindow& w = window();
-    click(&w, buttonPoint(tables::mainid::Help));
-    click(&w, buttonPoint(tables::mainid::Language));
-    click(&w, buttonPoint(tables::mainid::Help));
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_TRUE(opened[0].toLocalFile().endsWith("guide.zh-CN.html"));
-    EXPECT_TRUE(opened[1].toLocalFile().endsWith("guide.en-US.html"));
+    struct Case {
+        int slot;
+        bool lower;
+        const char* chinese;
+        const char* english;
+    } cases[] = {
+        {30, false, "已撤销：按键设置：W，上档键", "Undone: Key settings: W, upper layer"},
+        {63, true, "已撤销：按键设置：逗号和小于号，下档键", "Undone: Key settings: Comma and less than, lower layer"},
+        {108, false, "已撤销：按键设置：小键盘 Enter，上档键", "Undone: Key settings: Keypad Enter, upper layer"},
+    };
+    for (const Case& c : cases) {
+        for (const bool english : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.slot << (english ? " en" : " zh"));
+            if ((w.language() == kLanguageEnglish) != english) click(&w, buttonPoint(tables::mainid::Language));
+            if ((w.currentLayer() == 1) != c.lower) click(&w, buttonPoint(tables::mainid::Layer));
+            click(&w, keyPoint(c.slot));
+            ASSERT_TRUE(w.undo());
+            EXPECT_EQ(w.infoText(), english ? c.english : c.chinese);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, MinimiseToTheNotificationAreaAndBack) {
@@ -610,6 +700,46 @@ TEST_F(MainWindowTest, QtsOwnDialogsSpeakTheProgramsLanguage) {
     EXPECT_EQ(saveDialogTexts(), chinese);
 }
 
+// The firmware's file dialog offers firmware images first, then every file, in the window's
+// language; an image named in capitals is one too.
+TEST(FirmwareFileDialogTest, OffersFirmwareImagesFirst) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"new.hex", "OLD.HEX", "notes.txt"}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const DialogServices standard = DialogServices::standard();
+    for (const std::string_view language : {kLanguageChinese, kLanguageEnglish}) {
+        SCOPED_TRACE(language);
+        QStringList filters;
+        QStringList shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            filters = dialog->nameFilters();
+            dialog->setDirectory(folder.path());
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            ASSERT_NE(model, nullptr);
+            const QModelIndex root = model->index(folder.path());
+            testing::waitFor([&] { return !model->canFetchMore(root) && model->rowCount(root) > 0; });
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                // The model keeps files the filter hides, disabled (QFileDialog's own look).
+                const QModelIndex file = model->index(row, 0, root);
+                if (model->flags(file) & Qt::ItemIsEnabled) shown << file.data().toString();
+            }
+            dialog->reject();
+        });
+        EXPECT_TRUE(standard.chooseFirmwareFile(nullptr, language).isEmpty());
+        const QStringList expected = language == kLanguageEnglish
+                                         ? QStringList{"Firmware images (*.hex)", "All files (*)"}
+                                         : QStringList{QString::fromUtf8("固件映像 (*.hex)"), QString::fromUtf8("所有文件 (*)")};
+        EXPECT_EQ(filters, expected);
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{"OLD.HEX", "new.hex"}));
+    }
+}
+
 TEST_F(MainWindowTest, WithoutNotificationAreaMinimiseMinimises) {
     MainWindow& w = window();
     click(&w, buttonPoint(tables::mainid::Minimise));
@@ -674,7 +804,8 @@ TEST_F(MainWindowTest, EveryChangeIsAStepThatTheShortcutsUndoAndRedo) {
         const char* undoneEnglish;
         const char* undoneChinese;
     } steps[] = {
-        {"key", [&] { click(&shown, centreOf(KeyLayout::rect(30))); }, "Undone: key settings L1 W", "已撤销：按键设置 L1 W"},
+        {"key", [&] { click(&shown, centreOf(KeyLayout::rect(30))); }, "Undone: Key settings: W, upper layer",
+         "已撤销：按键设置：W，上档键"},
         {"clear", [&] { click(&shown, buttonPoint(tables::mainid::Clear)); }, "Undone: Clear", "已撤销：清空配置"},
         {"open", [&] { click(&shown, buttonPoint(tables::mainid::Open)); }, "Undone: Open test.pro", "已撤销：打开配置 test.pro"},
         {"read", [&] { click(&shown, buttonPoint(tables::mainid::ReadAll)); }, "Undone: ReadAll", "已撤销：读取配置"},
@@ -1003,7 +1134,7 @@ TEST_F(MainWindowTest, TheKeyboardAloneReachesAndOpensAKey) {
         order.push_back(focusedId());
     }
     EXPECT_EQ(order, (std::vector<int>{Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, More,
-                                       Layer, key(1), Help, Minimise, Exit}));
+                                       Layer, key(1), Minimise, Help, Exit}));
 
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);
     pressKeys(&w, Qt::Key_Backtab, Qt::ShiftModifier);

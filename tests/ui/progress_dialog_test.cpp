@@ -2,12 +2,17 @@
 #include "model/function_catalogue.h"
 #include "model/texts.h"
 #include "ui/dialogs/progress_dialog.h"
+#include "ui/main/main_window.h"
+#include "ui/skin/held_keys.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/device_message.h"
 #include "ui/skin/ui_text.h"
 #include "ui_test_support.h"
 
 #include <QAccessible>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +190,121 @@ TEST_F(ProgressDialogTest, MessagesAfterTheWindowIsGoneAreDropped) {
     session.waitForJob();
     QApplication::processEvents();
     EXPECT_EQ(session.finished, 0);
+}
+
+// A key as the display delivers it to the window with the focus: Qt's key, the display's time,
+// marked as a repeat or not, and under X11 the server's key code.
+void deliver(QWidget* window, QEvent::Type type, int key, ulong time, bool marked = false, quint32 code = 0) {
+    QKeyEvent event(type, key, Qt::NoModifier, code, 0, 0, QString(), marked);
+    event.setTimestamp(time);
+    QApplication::sendEvent(window->windowHandle(), &event);
+}
+// Under X11 with detectable auto-repeat: what the server says of the key (its repeats are presses,
+// unmarked), then the event Qt makes of it.
+constexpr quint32 kEnterCode = 36;
+void fromX(QWidget* window, QEvent::Type type, ulong time) {
+    ASSERT_TRUE(HeldKeys::noteDisplayKey(type == QEvent::KeyPress, kEnterCode, time));
+    deliver(window, type, Qt::Key_Return, time, false, kEnterCode);
+}
+
+// A key that went down before the window opened, held on, never presses its Cancel: under X11
+// (unmarked repeats; the release going to the window behind, which Qt drops), under Wayland (marked
+// repeats). Once let go, a fresh press of Enter or Space cancels, at once, even where the program
+// never heard the key's release.
+TEST_F(ProgressDialogTest, AKeyHeldWhenTheWindowOpensNeverPressesItsCancel) {
+    session.holdDone = true;
+    ulong time = 100000;
+    auto opened = [&](QWidget& opener) {
+        opener.show();
+        auto dlg = std::make_unique<ProgressDialog>(model, session, "en-US");
+        dlg->setJob(testing::kWriteKeys);
+        EXPECT_TRUE(dlg->begin());
+        dlg->show();
+        EXPECT_EQ(dlg->elementById(tables::progressid::Cancel),
+                  &dlg->elements()[static_cast<size_t>(dlg->focusedIndex())]);
+        return dlg;
+    };
+    {
+        SCOPED_TRACE("Enter held, X11");
+        QWidget opener;
+        opener.show();
+        fromX(&opener, QEvent::KeyPress, time += 100);
+        auto dlg = opened(opener);
+        for (int repeat = 0; repeat < 20; ++repeat) fromX(dlg.get(), QEvent::KeyPress, time += 33);
+        // The server tells of a repeat and the release at once; Qt delivers the repeat after both.
+        ASSERT_TRUE(HeldKeys::noteDisplayKey(true, kEnterCode, time += 33));
+        ASSERT_TRUE(HeldKeys::noteDisplayKey(false, kEnterCode, time + 5));
+        deliver(dlg.get(), QEvent::KeyPress, Qt::Key_Return, time, false, kEnterCode);
+        EXPECT_TRUE(dlg->isVisible()) << "the repeats press nothing";
+        fromX(dlg.get(), QEvent::KeyPress, time += 300);
+        EXPECT_FALSE(dlg->isVisible()) << "a fresh press cancels";
+        EXPECT_EQ(dlg->outcome(), ProgressDialog::Cancelled);
+        fromX(dlg.get(), QEvent::KeyRelease, time += 50);
+    }
+    {
+        SCOPED_TRACE("Space held, Wayland");
+        QWidget opener;
+        opener.show();
+        deliver(&opener, QEvent::KeyPress, Qt::Key_Space, time += 100);
+        auto dlg = opened(opener);
+        for (int repeat = 0; repeat < 20; ++repeat) {
+            deliver(dlg.get(), QEvent::KeyRelease, Qt::Key_Space, time += 33, true);
+            deliver(dlg.get(), QEvent::KeyPress, Qt::Key_Space, time, true);
+        }
+        EXPECT_TRUE(dlg->isVisible()) << "the repeats press nothing";
+        deliver(dlg.get(), QEvent::KeyRelease, Qt::Key_Space, time += 40);
+        deliver(dlg.get(), QEvent::KeyPress, Qt::Key_Space, time += 300);
+        EXPECT_FALSE(dlg->isVisible()) << "a fresh press cancels";
+        deliver(dlg.get(), QEvent::KeyRelease, Qt::Key_Space, time += 50);
+    }
+    {
+        SCOPED_TRACE("Enter let go over the window behind, Wayland");
+        QWidget opener;
+        opener.show();
+        deliver(&opener, QEvent::KeyPress, Qt::Key_Return, time += 100);
+        auto dlg = opened(opener);
+        deliver(dlg.get(), QEvent::KeyPress, Qt::Key_Return, time += 300);
+        EXPECT_FALSE(dlg->isVisible()) << "a fresh press cancels";
+        deliver(dlg.get(), QEvent::KeyRelease, Qt::Key_Return, time += 50);
+    }
+}
+
+// Enter held on WriteKeys (X11): one write. Its repeats press neither the progress window's Cancel
+// nor, after the write, WriteKeys again; let go and pressed again, it writes again.
+TEST_F(ProgressDialogTest, EnterHeldOnWriteKeysWritesOnce) {
+    session.holdDone = true; // each write ends when the test says so
+    QStringList reports;
+    DialogServices services;
+    services.report = [&](QWidget*, MessageKind, const QString&, const QString& text) { reports.push_back(text); };
+    MainWindow w(session, services, std::string(kLanguageEnglish));
+    ASSERT_TRUE(w.initDialog());
+    w.show();
+    const SkinElement* write = w.elementById(tables::mainid::WriteKeys);
+    w.focusElement(static_cast<int>(write - w.elements().data()));
+    ulong time = 500000;
+    // While the write runs: the repeats go to the progress window, then the job ends.
+    auto holdThroughTheWrite = [&] {
+        QTimer::singleShot(0, &w, [&] {
+            ASSERT_TRUE(testing::waitFor([] { return qobject_cast<ProgressDialog*>(QApplication::activeModalWidget()); }));
+            auto* progress = static_cast<ProgressDialog*>(QApplication::activeModalWidget());
+            for (int repeat = 0; repeat < 10; ++repeat) fromX(progress, QEvent::KeyPress, time += 33);
+            EXPECT_TRUE(progress->isVisible()) << "Cancel was not pressed";
+            post(*progress, JobFinished{testing::kWriteKeys, JobOutcome::Succeeded});
+        });
+    };
+    holdThroughTheWrite();
+    fromX(&w, QEvent::KeyPress, time += 100);
+    EXPECT_EQ(session.jobs.size(), 1u);
+    EXPECT_EQ(session.finished, 1);
+    EXPECT_EQ(session.abandoned, 0);
+    EXPECT_EQ(reports.size(), 1) << "the write's outcome";
+    for (int repeat = 0; repeat < 10; ++repeat) fromX(&w, QEvent::KeyPress, time += 33);
+    EXPECT_EQ(session.jobs.size(), 1u) << "WriteKeys was not pressed again";
+    fromX(&w, QEvent::KeyRelease, time += 40);
+    holdThroughTheWrite();
+    fromX(&w, QEvent::KeyPress, time += 500);
+    EXPECT_EQ(session.jobs.size(), 2u) << "a fresh press writes again";
+    fromX(&w, QEvent::KeyRelease, time += 40);
 }
 
 } // namespace

@@ -7,12 +7,16 @@
 #include "ui/dialogs/key_settings_window.h"
 #include "ui/dialogs/progress_dialog.h"
 #include "ui/main/main_window.h"
+#include "ui/skin/skin_resources.h"
 #include "ui_test_support.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <utility>
 #include <string>
 
 namespace zelvik {
@@ -124,7 +128,13 @@ TEST(WindowFocusTest, EachWindowOpensFocusedOnItsFirstControlAndTabsInReadingOrd
             const QImage shot = w.grab().toImage();
             ASSERT_GE(w.focusedIndex(), 0) << "focused on opening";
             const SkinElement& first = w.elements()[static_cast<size_t>(w.focusedIndex())];
-            const RingLine ring = ringLine(shot, first.rect);
+            // The mark goes round what takes the keys: an area button's swatch.
+            KeyRect around = first.rect;
+            if (const auto* backlight = dynamic_cast<BacklightWindow*>(&w)) {
+                const QRect swatch = backlight->swatchRect(1);
+                around = {swatch.left(), swatch.top(), swatch.right() + 1, swatch.bottom() + 1};
+            }
+            const RingLine ring = ringLine(shot, around);
             EXPECT_GT(ring.white, ring.length / 3) << "its mark shows at once";
             std::vector<int> order{focusedId(w)};
             while (order.size() < c.order.size()) {
@@ -202,6 +212,157 @@ TEST(WindowFocusTest, AHeldKeyPressesOnce) {
         QApplication::sendEvent(&d, &space);
     }
     EXPECT_EQ(d.editor().selectedCode(KeySettingsPage::Multimedia), play->code);
+}
+
+// Enter presses the focused button, whichever it is, in every skinned window: not a default one.
+TEST(WindowFocusTest, EnterPressesTheFocusedButton) {
+    using namespace tables;
+    Configuration model;
+    model.areaColour[1] = {1, 2, 3};
+    ConfigurationViews views;
+    FakeSession session;
+    session.holdDone = true;
+    std::vector<std::string> asked; // what the services were asked for
+    DialogServices services;
+    services.chooseFirmwareFile = [&](QWidget*, std::string_view) {
+        asked.push_back("firmware file");
+        return QString();
+    };
+    services.chooseBackupFile = [&](QWidget*, const std::filesystem::path&) {
+        asked.push_back("backup");
+        return QString();
+    };
+    services.openUrl = [&](const QUrl&) {
+        asked.push_back("guide");
+        return true;
+    };
+    auto enterOn = [](SkinWindow& w, int id) {
+        w.show();
+        const SkinElement* e = w.elementById(id);
+        w.focusElement(static_cast<int>(e - w.elements().data()));
+        ASSERT_EQ(focusedId(w), id);
+        pressKey(&w, Qt::Key_Return);
+    };
+    {
+        FirmwareWindow w(model, views, session, services, "en-US");
+        w.begin();
+        enterOn(w, firmwareid::Open);
+        enterOn(w, firmwareid::OpenBackup);
+        EXPECT_EQ(asked, (std::vector<std::string>{"firmware file", "backup"}));
+        enterOn(w, firmwareid::Cancel);
+        EXPECT_FALSE(w.isVisible());
+    }
+    {
+        BacklightWindow w(model, session, services, "en-US");
+        w.begin();
+        enterOn(w, backlightid::Default);
+        EXPECT_EQ(w.workingColours(), kDefaultAreaColours);
+        EXPECT_TRUE(w.isVisible());
+        enterOn(w, backlightid::Cancel);
+        EXPECT_FALSE(w.isVisible());
+    }
+    {
+        MainWindow w(session, services, "en-US");
+        ASSERT_TRUE(w.initDialog());
+        enterOn(w, mainid::Help);
+        EXPECT_EQ(asked.back(), "guide");
+    }
+}
+
+// The title bar's buttons are reached in the order they are drawn, left to right, after every other
+// control: Shift+Tab from the first control goes back through them from the right.
+TEST(WindowFocusTest, TheTitleBarsButtonsComeInTheOrderTheyAreDrawn) {
+    using namespace tables::mainid;
+    Opened main("main", "en-US");
+    SkinWindow& w = *main.window;
+    ASSERT_EQ(focusedId(w), Save);
+    std::vector<int> back;
+    for (int i = 0; i < 3; ++i) {
+        pressKey(&w, Qt::Key_Backtab, Qt::ShiftModifier);
+        back.push_back(focusedId(w));
+    }
+    EXPECT_EQ(back, (std::vector<int>{Exit, Help, Minimise}));
+    EXPECT_LT(w.elementById(Minimise)->rect.left, w.elementById(Help)->rect.left) << "as drawn";
+    EXPECT_LT(w.elementById(Help)->rect.left, w.elementById(Exit)->rect.left);
+}
+
+// The focus mark hides no caption: wherever the focus is, every letter drawn by a label looks as it
+// does without the mark (the area buttons' marks once covered the "1" of "Area 1").
+TEST(WindowFocusTest, TheMarkHidesNoCaption) {
+    using tables::Look;
+    const struct {
+        const char* window;
+        tables::PictureId picture;
+    } windows[] = {
+        {"main", tables::picture::mainWindow(Look::Normal)},
+        {"backlight", tables::picture::backlight(Look::Normal)},
+        {"firmware", tables::picture::firmware(Look::Normal)},
+        {"progress", tables::picture::progress(Look::Normal)},
+    };
+    for (const auto& c : windows) {
+        for (const char* language : {"zh-CN", "en-US"}) {
+            SCOPED_TRACE(::testing::Message() << c.window << " " << language);
+            Opened opened(c.window, language);
+            SkinWindow& w = *opened.window;
+            const QImage ground = SkinResources::instance()->image(c.picture).convertToFormat(QImage::Format_RGB32);
+            w.focusElement(-1);
+            const QImage plain = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            // The letters: inside each shown caption, where the window drew something over its picture.
+            std::vector<std::pair<QPoint, int>> ink; // a pixel and the id of its caption
+            for (const SkinElement& label : w.elements()) {
+                if (!label.label || !label.visible || label.caption.in(language).empty()) continue;
+                for (int y = label.rect.top; y < label.rect.bottom; ++y) {
+                    for (int x = label.rect.left; x < label.rect.right; ++x) {
+                        if (plain.pixel(x, y) != ground.pixel(x, y)) ink.push_back({QPoint(x, y), label.id});
+                    }
+                }
+            }
+            ASSERT_FALSE(ink.empty());
+            bool oneKey = false;
+            for (size_t i = 0; i < w.elements().size(); ++i) {
+                const SkinElement& e = w.elements()[i];
+                if (!w.isReachable(e) || (e.look == tables::ButtonLook::Key && std::exchange(oneKey, true))) continue;
+                w.focusElement(static_cast<int>(i));
+                const QImage marked = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+                int hidden = 0, caption = 0;
+                for (const auto& [p, id] : ink) {
+                    if (marked.pixel(p) != plain.pixel(p)) ++hidden, caption = id;
+                }
+                EXPECT_EQ(hidden, 0) << "the mark of " << e.id << " over caption " << caption;
+            }
+        }
+    }
+}
+
+// A focused function button's tooltip stands beside its row, level with it: over no other button of
+// any row, on every page of functions, in both languages.
+TEST(WindowFocusTest, AFunctionButtonsTooltipStandsBesideItsRow) {
+    for (const char* language : {"zh-CN", "en-US"}) {
+        SCOPED_TRACE(language);
+        Opened keys("keys", language);
+        auto& d = static_cast<KeySettingsWindow&>(*keys.window);
+        const auto* tip = d.findChild<QLabel*>("tooltip");
+        ASSERT_NE(tip, nullptr);
+        for (const int page : {4, 6, 7}) {
+            d.pressElement(static_cast<int>(d.elementById(keyid::tab(page)) - d.elements().data()));
+            for (size_t i = 0; i < d.elements().size(); ++i) {
+                const SkinElement& e = d.elements()[i];
+                if (e.id / 100 != page || e.look == tables::ButtonLook::Hidden || !d.isReachable(e) || e.label) continue;
+                SCOPED_TRACE(e.id);
+                d.focusElement(static_cast<int>(i));
+                ASSERT_TRUE(d.tooltipShown());
+                const QRect shown(d.mapFromGlobal(tip->pos()), tip->size());
+                EXPECT_LT(shown.top(), e.rect.bottom) << "level with its row";
+                EXPECT_GT(shown.bottom(), e.rect.top);
+                for (const SkinElement& other : d.elements()) {
+                    if (other.id / 100 != page || !d.isReachable(other)) continue;
+                    EXPECT_FALSE(shown.intersects(QRect(QPoint(other.rect.left, other.rect.top),
+                                                        QPoint(other.rect.right - 1, other.rect.bottom - 1))))
+                        << "over " << other.id;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

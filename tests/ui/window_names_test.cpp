@@ -226,7 +226,7 @@ TEST(WindowNamesTest, RolesAndNamesSayWhatEachControlIs) {
         {"keys", 1, "zh-CN", "开始录制单键", QAccessible::Button, false},
         {"keys", 1, "en-US", "Press a key: none", QAccessible::Button, false},
         {"keys", 1, "en-US", "Uni/Combo", QAccessible::PageTab, true},
-        {"keys", 2, "en-US", "Inteval", QAccessible::CheckBox, false},
+        {"keys", 2, "en-US", "Interval", QAccessible::CheckBox, false},
         {"keys", 2, "en-US", "Record macro", QAccessible::Button, false},
         {"keys", 3, "en-US", "Record emulation", QAccessible::Button, false},
         {"keys", 4, "zh-CN", "停止", QAccessible::Button, false},

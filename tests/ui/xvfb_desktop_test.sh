@@ -159,7 +159,7 @@ await message_box >/dev/null || fail "no message after WriteKeys"
 "$keys" $enter w300
 expect_read_back "$zelvikctl" "$state" "F2 .*Multimedia  Mute"
 grep -q "F1 " "$work/shown.txt" && fail "the keyboard still holds the first file's F1"
-# WriteKeys to Close: Backlight, ReadAll, Firmware, language, More, layer, keyboard, Help, Minimise,
+# WriteKeys to Close: Backlight, ReadAll, Firmware, language, More, layer, keyboard, Minimise, Help,
 # Close.
 "$keys" $(repeat 10 $tab) w200 $enter
 ended

@@ -117,7 +117,7 @@ shot backlight-written "$backlight"
 "$keys" $enter w300
 await window_gone "$backlight" || fail "the backlight window stayed after a good write"
 
-# LightSet to Close: ReadAll, Firmware, language, More, layer, keyboard, Help, Minimise, Close.
+# LightSet to Close: ReadAll, Firmware, language, More, layer, keyboard, Minimise, Help, Close.
 "$keys" $(repeat 9 $tab) w200 $enter
 status=0
 wait "$app" || status=$?

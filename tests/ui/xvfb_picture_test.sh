@@ -3,7 +3,8 @@
 # pointer never moved, in both languages: a settings file opened at start; Tab to More, Enter opens
 # its menu, Enter on Export picture… opens the picture's window on its Export button, Enter opens the
 # file dialog, the name typed and Enter write the PDF (and then an SVG, the look switched to dark from
-# the keyboard); Escape closes the window; Ctrl+P opens it again on Print, Enter shows the desktop's
+# the keyboard); Tab to Print… and Enter there show the print dialog, not the export's file dialog,
+# and Escape cancels it; Escape closes the window; Ctrl+P opens it again on Print, Enter shows the desktop's
 # print dialog, Escape cancels it and closes the window; Tab to Close ends the program. The files are
 # checked: the PDF's pages and fonts, the SVG's words. Where there is an accessibility bus, More and
 # the picture window's choices and buttons are found on it by their names.
@@ -170,6 +171,16 @@ for lang in zh-CN en-US; do
     await test -s "$work/out/layout-$lang.svg" || fail "no SVG written ($lang)"
     await gone || fail "the file dialog stayed ($lang)"
     sleep 0.3
+    # Tab to Print… (the window was opened for export): Enter there prints, it does not export.
+    "$keys" $tab w300
+    shot print-focused "^$picture_title\$"
+    "$keys" $enter
+    await window_named "$print_title" >/dev/null || fail "Enter on Print… showed no print dialog ($lang)"
+    window_named "^$export_title" >/dev/null && fail "Enter on Print… exported ($lang)"
+    "$keys" $esc w500
+    no_print() { ! window_named "$print_title" >/dev/null; }
+    await no_print || fail "Escape did not cancel the print dialog ($lang)"
+    sleep 0.3
     "$keys" $esc
     closed() { ! window_named "^$picture_title\$" >/dev/null; }
     await closed || fail "Escape did not close the picture's window ($lang)"
@@ -185,12 +196,11 @@ for lang in zh-CN en-US; do
     sleep 0.8
     shot print-dialog "$print_title"
     "$keys" $esc w500
-    no_print() { ! window_named "$print_title" >/dev/null; }
     await no_print || fail "Escape did not cancel the print dialog ($lang)"
     "$keys" $esc
     await closed || fail "Escape did not close the picture's window after printing ($lang)"
 
-    # Back on More: the layer switch, the keyboard, Help, Minimise, Close.
+    # Back on More: the layer switch, the keyboard, Minimise, Help, Close.
     sleep 0.5
     "$keys" $(repeat 5 $tab) w200 $enter
     status=0

@@ -55,6 +55,12 @@ QRect BacklightWindow::swatchRect(int area) const {
                  QPoint(r.right - kSwatchInsetX - 1, r.bottom - kSwatchInsetY - 1));
 }
 
+KeyRect BacklightWindow::focusRect(const SkinElement& e) const {
+    if (!isAreaButton(e.id) || e.label) return e.rect;
+    const QRect swatch = swatchRect(e.id - id::FirstArea);
+    return {swatch.left(), swatch.top(), swatch.right() + 1, swatch.bottom() + 1};
+}
+
 void BacklightWindow::setAreaColour(int area, const Rgb& rgb) {
     const auto row = static_cast<size_t>(area);
     colours_[row] = rgb;

@@ -54,6 +54,9 @@ protected:
     bool highlightsOnHover(const SkinElement& e) const override;
     // The keys only show the areas' colours: nothing to act on.
     bool isAccessible(const SkinElement& e) const override;
+    // An area button's mark goes round its swatch: round the whole button it would hide the last
+    // letters of the caption beside it ("Area 1").
+    KeyRect focusRect(const SkinElement& e) const override;
     void paintExtras(QPainter& painter) override;
 
 private:

@@ -12,16 +12,21 @@
 #include "ui/skin/ui_text.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -39,6 +44,42 @@ void showLinesWhole(QLabel* body, const QString& text) {
     int widest = 0;
     for (const QString& line : text.split('\n')) widest = std::max(widest, body->fontMetrics().horizontalAdvance(line));
     body->setMinimumWidth(std::min(widest + 2, kWidestReportText));
+}
+
+// How long the desktop's opener may take to say that it opened nothing (it looks up the program for
+// the file's type first): still running after this, it runs the program it found.
+constexpr int kOpenerVerdictMs = 3000;
+
+// Opens a URL with the desktop's opener and says whether it did. Qt's own only starts the opener and
+// counts that as done; xdg-open ends with 0 when a program took the URL, and with 3 (no program for
+// it) or 4 (the program failed) when nothing opened it. On a desktop without a session of its own it
+// runs the program it found until that ends: still running after a moment, it has opened the URL.
+bool openWithDesktop(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url);
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProgram(opener);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QEventLoop verdict;
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, &verdict, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::finished, &verdict, &QEventLoop::quit);
+    QObject::connect(process, &QProcess::errorOccurred, &verdict, &QEventLoop::quit);
+    process->start();
+    patience.start(kOpenerVerdictMs);
+    if (process->state() != QProcess::NotRunning) verdict.exec();
+    if (process->state() != QProcess::NotRunning) {
+        // The program it found runs: the process is left to end with it, and forgotten then.
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->error() == QProcess::UnknownError && process->exitStatus() == QProcess::NormalExit &&
+                        process->exitCode() == 0;
+    delete process;
+    return opened;
 }
 
 } // namespace
@@ -77,11 +118,13 @@ DialogServices DialogServices::standard() {
         rememberSettingsFileFolder(store, chosen);
         return chosen;
     };
-    s.chooseFirmwareFile = [](QWidget* parent) {
+    s.chooseFirmwareFile = [](QWidget* parent, std::string_view language) {
         const QSettings store(kSettingsOrganisation, kSettingsApplication);
         QFileDialog dialog(parent, QString(), settingsFileFolder(store));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
+        // Firmware images first (the dialog's filters ignore the letter case: OLD.HEX too), then any file.
+        dialog.setNameFilters({uiText(texts::firmware::kHexFiles, language), uiText(texts::firmware::kAllFiles, language)});
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
         return QFileInfo(dialog.selectedFiles().first()).absoluteFilePath();
     };
@@ -176,7 +219,7 @@ DialogServices DialogServices::standard() {
         box.exec();
         return box.clickedButton() == again;
     };
-    s.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    s.openUrl = [](const QUrl& url) { return openWithDesktop(url); };
     s.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     s.saveSettings = [](const Configuration& configuration, const ConfigurationViews& views, const std::string& path) {
         return writeSettingsFile(configuration, views, std::filesystem::path(path));

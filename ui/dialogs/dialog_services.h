@@ -76,8 +76,9 @@ struct DialogServices {
     std::function<void(QWidget* parent, MessageKind kind, const QString& title, const QString& text)> report;
     // A settings file to save to (save = true) or to open; empty when the user cancels.
     std::function<QString(QWidget* parent, bool save)> chooseSettingsFile;
-    // A firmware file to open (any file type); empty when the user cancels.
-    std::function<QString(QWidget* parent)> chooseFirmwareFile;
+    // A firmware file to open: the dialog offers firmware images (*.hex) first, then all files, in the
+    // given language; empty when the user cancels.
+    std::function<QString(QWidget* parent, std::string_view language)> chooseFirmwareFile;
     // A backup to open: a settings file, the file dialog starting in `folder` (the backups folder);
     // empty when the user cancels.
     std::function<QString(QWidget* parent, const std::filesystem::path& folder)> chooseBackupFile;
@@ -106,8 +107,10 @@ struct DialogServices {
     // The desktop's print dialog for the printer (it may change the printer's settings); true when
     // the user chose to print.
     std::function<bool(QWidget* parent, QPrinter& printer)> askPrint;
-    // Opens a URL (the user guide) with the desktop's handler.
-    std::function<void(const QUrl& url)> openUrl;
+    // Opens a URL (the user guide) with the desktop's handler; false when the desktop opened nothing
+    // (no program for it, or the program failed), for the caller to say so. The standard service
+    // waits up to a few seconds for the desktop's verdict, handling events meanwhile.
+    std::function<bool(const QUrl& url)> openUrl;
     // Whether the desktop has a notification area; without one, minimising minimises.
     std::function<bool()> trayAvailable;
 

@@ -8,9 +8,11 @@
 #include "model/texts.h"
 #include "res/qt_rect.h"
 #include "settings/settings_file.h"
+#include "ui/skin/skin_accessible.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/device_message.h"
 #include "ui/skin/skin_style.h"
+#include "ui/skin/ui_text.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -30,6 +32,8 @@ namespace id = tables::firmwareid;
 
 // What a line edit keeps free left and right of its text inside its contents.
 constexpr int kLineEditMargin = 2;
+// The smallest type the version is drawn in to fit the field whole.
+constexpr int kSmallestVersionFont = 10;
 
 void placeDisplay(QLineEdit* field, const KeyRect& r) {
     field->setGeometry(toQRect(r));
@@ -97,14 +101,32 @@ QString FirmwareWindow::shownVersionText() const { return versionField_->text();
 
 void FirmwareWindow::showVersion(const QString& version) {
     version_ = version;
-    // The field shows what fits, cut with "…" at its end; the whole text is in its tooltip and, for
-    // screen readers, its description.
+    // The field shows the whole text in the text font, or in a smaller one down to
+    // kSmallestVersionFont where that makes it fit; only a text too long even then is cut with "…".
+    // Screen readers read the whole text in the field's description and in Get Version's, which Tab
+    // reaches.
     const QMargins margins = versionField_->textMargins();
     const int room = versionField_->contentsRect().width() - margins.left() - margins.right() - 2 * kLineEditMargin;
-    versionField_->setText(versionField_->fontMetrics().elidedText(version, Qt::ElideRight, room));
+    const SkinResources* app = SkinResources::instance();
+    QFont font = app ? app->font(SkinResources::kTextFont) : versionField_->font();
+    for (int size = SkinResources::kTextFont; size >= kSmallestVersionFont && app; --size) {
+        font = app->font(size);
+        if (QFontMetrics(font).horizontalAdvance(version) <= room) break;
+    }
+    versionField_->setFont(font);
+    versionField_->setText(QFontMetrics(font).elidedText(version, Qt::ElideRight, room));
     versionField_->setCursorPosition(0);
-    versionField_->setToolTip(version);
     versionField_->setAccessibleDescription(version);
+    announceElementChanges();
+    announceAccessibleNames(this);
+}
+
+SkinWindow::ElementAccess FirmwareWindow::accessOf(const SkinElement& e) const {
+    ElementAccess access = DeviceProgressWindow::accessOf(e);
+    // Get Version says what it read: the whole version, where Tab reaches it.
+    if (e.id == id::GetVersion && !version_.isEmpty())
+        access.description = toQString(withTexts(texts::firmware::kVersionRead.in(language()), {version_.toStdString()}));
+    return access;
 }
 
 void FirmwareWindow::report(MessageKind kind, const BilingualText& title, const QString& text) {
@@ -144,7 +166,7 @@ void FirmwareWindow::reject() {
 }
 
 void FirmwareWindow::chooseFile() {
-    const QString chosen = services_.chooseFirmwareFile ? services_.chooseFirmwareFile(this) : QString();
+    const QString chosen = services_.chooseFirmwareFile ? services_.chooseFirmwareFile(this, language()) : QString();
     if (!chosen.isEmpty()) path_ = chosen;
     pathField_->setText(path_);
     pathField_->setToolTip(path_);

@@ -50,8 +50,9 @@ public:
     Activity activity() const { return activity_; }
     // Whether the configuration was saved to a settings file when the window offered it.
     bool savedSettings() const { return savedSettings_; }
-    // The keyboard's version text as it was read, and as the field shows it: what fits, cut with "…"
-    // (the whole text is the field's tooltip and accessible description).
+    // The keyboard's version text as it was read, and as the field shows it: whole, in a smaller type
+    // where that makes it fit, else what fits, cut with "…" (the whole text is the field's accessible
+    // description and Get Version's).
     QString versionText() const;
     QString shownVersionText() const;
     QString firmwarePath() const { return path_; }
@@ -62,6 +63,8 @@ public:
 
 public slots:
     void reject() override;
+
+    ElementAccess accessOf(const SkinElement& e) const override;
 
 protected:
     void onCommand(int id) override;

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QWheelEvent>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -38,8 +39,10 @@ SkinPictures pagePictures(KeySettingsPage page) {
     const int tab = tabNumber(page);
     return {keySettings(tab, Look::Normal), keySettings(tab, Look::Hover), keySettings(tab, Look::Selected)};
 }
-// Where the tooltip appears, from the pointer.
-constexpr QPoint kTooltipOffset{12, 20};
+// How far a tooltip stands right of the row of buttons it belongs to: clear of the focus mark.
+constexpr int kTooltipGap = 8;
+// The narrowest a long tooltip is wrapped to.
+constexpr int kNarrowestTooltip = 160;
 
 // The edits look like the displays: the dark ground and the accent text, without a frame.
 QString editStyle(const char* widgetClass) {
@@ -430,11 +433,39 @@ void KeySettingsWindow::focusMoved(int index) {
     }
     hideTooltip();
     tooltipControl_ = 0; // the pointer's tooltip shows again when the pointer moves to a button
-    const QString tip = toQString(e->tooltip.in(language()));
-    if (tip.isEmpty() || !tooltip_ || !isVisible()) return;
+    if (!isVisible()) return;
+    placeTooltip(*e);
+}
+
+void KeySettingsWindow::placeTooltip(const SkinElement& control) {
+    const QString tip = toQString(control.tooltip.in(language()));
+    if (tip.isEmpty() || !tooltip_) return;
+    tooltip_->setWordWrap(false);
     tooltip_->setText(tip);
     tooltip_->adjustSize();
-    tooltip_->move(mapToGlobal(QPoint(e->rect.left, e->rect.bottom + 7))); // clear of the focus mark
+    // Beside the row of buttons the control stands in, level with it: never over the row below,
+    // nor over a button of its own row.
+    int rowEnd = control.rect.right;
+    for (const SkinElement& e : elements_) {
+        if (isFunctionButton(e.id) && isActive(e) && e.rect.top < control.rect.bottom && control.rect.top < e.rect.bottom)
+            rowEnd = std::max(rowEnd, e.rect.right);
+    }
+    QPoint place = mapToGlobal(QPoint(rowEnd + kTooltipGap, 0));
+    if (const QScreen* screen = this->screen()) {
+        // A long text is wrapped to the room the screen leaves beside the row; where even the
+        // narrowest tip does not fit, it keeps to the screen's right edge.
+        const QRect area = screen->availableGeometry();
+        const int room = area.right() + 1 - place.x();
+        if (tooltip_->width() > room) {
+            const int width = std::max(room, kNarrowestTooltip);
+            tooltip_->setWordWrap(true);
+            tooltip_->resize(width, tooltip_->heightForWidth(width));
+        }
+        place.setX(std::max(area.left(), std::min(place.x(), area.right() + 1 - tooltip_->width())));
+    }
+    const int middle = (control.rect.top + control.rect.bottom) / 2;
+    place.setY(mapToGlobal(QPoint(0, middle)).y() - tooltip_->height() / 2);
+    tooltip_->move(place);
     tooltip_->show();
 }
 
@@ -652,12 +683,7 @@ void KeySettingsWindow::afterHitTest() {
 void KeySettingsWindow::showTooltip() {
     const SkinElement* control = elementById(tooltipControl_);
     if (!control || !tooltip_ || closing_) return;
-    const QString text = toQString(control->tooltip.in(language()));
-    if (text.isEmpty()) return;
-    tooltip_->setText(text);
-    tooltip_->adjustSize();
-    tooltip_->move(mapToGlobal(pointerPosition() + kTooltipOffset));
-    tooltip_->show();
+    placeTooltip(*control);
 }
 
 void KeySettingsWindow::hideTooltip() {

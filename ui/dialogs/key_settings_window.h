@@ -126,6 +126,8 @@ private:
     void rightClick(int id, const QPoint& globalPosition);
     void hideTooltip();
     void showTooltip();
+    // Shows the control's tooltip beside its row.
+    void placeTooltip(const SkinElement& control);
     bool busy() const;
     // A key pressed in one of the edits: true when it was handled here.
     bool editKey(QLineEdit* edit, QKeyEvent& event);

@@ -6,11 +6,14 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -71,6 +74,15 @@ LayoutPictureWindow::LayoutPictureWindow(const Configuration& configuration, con
     preview_->setViewMode(QPrintPreviewWidget::SinglePageView);
     preview_->setZoomMode(QPrintPreviewWidget::FitToWidth);
     preview_->setMinimumSize(720, 440);
+    // The view of the pages takes the focus, shows the focus mark and scrolls by the keyboard: the
+    // arrows, Page Up and Page Down, Home and End.
+    if (auto* view = preview_->findChild<QGraphicsView*>()) {
+        preview_->setFocusProxy(view);
+        view->setFocusPolicy(Qt::StrongFocus);
+        view->setAccessibleName(text(words::kPreview));
+        view->setAccessibleDescription(text(words::kPreviewKeys));
+        view->installEventFilter(this);
+    }
     connect(preview_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* printer) { picture_->paintPages(*printer); });
 
     status_ = new QLabel(this);
@@ -78,8 +90,9 @@ LayoutPictureWindow::LayoutPictureWindow(const Configuration& configuration, con
     export_ = new QPushButton(text(words::kExportPicture), this);
     print_ = new QPushButton(text(words::kPrint), this);
     close_ = new QPushButton(text(words::kClose), this);
+    // Enter presses the focused button; with the focus elsewhere, the one the window was opened for.
     QPushButton* preferred = command == PictureCommand::Export ? export_ : print_;
-    for (QPushButton* button : {export_, print_, close_}) button->setAutoDefault(button == preferred);
+    for (QPushButton* button : {export_, print_, close_}) button->setAutoDefault(true);
     preferred->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(status_, 1);
@@ -126,6 +139,20 @@ LayoutPictureWindow::LayoutPictureWindow(const Configuration& configuration, con
 }
 
 LayoutPictureWindow::~LayoutPictureWindow() = default;
+
+bool LayoutPictureWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Home and End go to the first and the last page (the view scrolls by the other keys itself).
+    if (event->type() == QEvent::KeyPress && watched == preview_->focusProxy()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* view = static_cast<QGraphicsView*>(watched);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() == Qt::NoModifier) {
+            QScrollBar* bar = view->verticalScrollBar();
+            bar->setValue(key->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 QString LayoutPictureWindow::text(const BilingualText& t) const { return uiText(t, language_); }
 

@@ -7,8 +7,10 @@
 // (Preferences).
 //
 // The main window opens it with Export picture… (Export is then the default button) and Print…
-// (Ctrl+P; Print the default). A plain Qt dialog: Tab reaches every choice and button, Enter presses
-// the default one, Escape closes; each control is named for screen readers in the window's language.
+// (Ctrl+P; Print the default). A plain Qt dialog: Tab reaches every choice, the pages and every
+// button; Enter presses the focused button, or the default one while the focus is on no button;
+// Escape closes. The pages scroll by the arrows, Page Up, Page Down, Home and End. Each control is
+// named for screen readers in the window's language.
 #pragma once
 
 #include "model/configuration.h"
@@ -62,6 +64,9 @@ public:
     QPushButton* exportButton() const { return export_; }
     QPushButton* printButton() const { return print_; }
     QPrintPreviewWidget* preview() const { return preview_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString text(const BilingualText& t) const;

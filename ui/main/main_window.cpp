@@ -408,7 +408,7 @@ std::vector<int> MainWindow::tabStops() const {
     };
     for (int id : {Save, Open, Clear, WriteKeys, Backlight, ReadAll, Firmware, Language, More, Layer}) add(id);
     add(key(1)); // the keyboard, entered at Esc (or where its focus was last)
-    for (int id : {Help, Minimise, Exit}) add(id);
+    for (int id : {Minimise, Help, Exit}) add(id);
     return stops;
 }
 
@@ -687,11 +687,9 @@ bool MainWindow::redo() {
 }
 
 TextByLanguage MainWindow::keyStepName(int slot, int layer) const {
-    const std::string where = " L" + std::to_string(layer + 1) + " " + std::string(KeyLayout::label(slot));
-    TextByLanguage name = ownedText(texts::mainWindow::kStepKeySettings);
-    name.chinese += where;
-    name.english += where;
-    return name;
+    // The key in words, as screen readers name it, and its layer in words.
+    const BilingualText& onLayer = layer == 0 ? texts::mainWindow::kStepUpperLayer : texts::mainWindow::kStepLowerLayer;
+    return withTextsInBoth(texts::mainWindow::kStepKeySettings, {ownedText(tables::keyName(slot)), ownedText(onLayer)});
 }
 
 void MainWindow::showNotice(const std::string& text) {
@@ -744,7 +742,18 @@ void MainWindow::onCommand(int id) {
         }
         break;
     }
-    case Help: services_.openUrl(QUrl::fromLocalFile(helpFilePath(language()))); break;
+    case Help: {
+        // Where the desktop opens nothing (no web browser set, none installed), the user learns
+        // where the guide is, to open it by hand.
+        const QString guide = helpFilePath(language());
+        if (services_.openUrl && services_.openUrl(QUrl::fromLocalFile(guide))) break;
+        if (services_.report) {
+            services_.report(this, MessageKind::Warning, text(texts::mainWindow::kHelpNotOpenedTitle),
+                             toQString(withTexts(texts::mainWindow::kHelpNotOpened.in(language()),
+                                                 {QDir::toNativeSeparators(guide).toStdString()})));
+        }
+        break;
+    }
     case Minimise: minimise(); break;
     case Exit: exitProgram(); break;
     case Save: useSettingsFile(true); break;

@@ -2,6 +2,7 @@
 
 #include "forms/window_tables.h"
 #include "res/zelvik_res.h"
+#include "ui/skin/focus_mark.h"
 #include "ui/skin/image_ops.h"
 #include "ui/skin/skin_style.h"
 
@@ -70,6 +71,8 @@ void SkinResources::applyPlatformLook() {
     }
     QApplication::setPalette(p);
     QApplication::setFont(ladderFont(SkinResources::kTextFont));
+    // Qt's own windows mark the focus as the skinned ones do, apart from the default button.
+    showFocusMarks();
 }
 
 bool SkinResources::initInstance() {

@@ -2,6 +2,7 @@
 
 #include "forms/window_tables.h"
 #include "res/qt_rect.h"
+#include "ui/skin/held_keys.h"
 #include "ui/skin/skin_accessible.h"
 #include "ui/skin/skin_resources.h"
 #include "ui/skin/image_ops.h"
@@ -40,6 +41,7 @@ SkinWindow::SkinWindow(std::string language, size_t elementCount, QWidget* paren
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus); // the elements take the keyboard focus through the window
     installSkinAccessibility();
+    HeldKeys::watch(); // a key held while a window opens does nothing in it
     if (onWayland()) {
         // A compositor always exists there: the corners are drawn transparent, the mask only
         // keeps the pointer out of them.

@@ -188,6 +188,9 @@ protected:
     // The stops in Tab order, each by one of its elements; by default reading order (top to bottom,
     // then left to right), the close button last.
     virtual std::vector<int> tabStops() const;
+    // The order Tab goes in: the window's stops, with the title bar's buttons (minimise, help, close)
+    // among the places it gives them in the order they are drawn, left to right.
+    std::vector<int> tabOrder() const;
     // The element focused when the window opens: the first stop (in a group where its focus was last).
     virtual int initialFocus() const;
     // What the focus mark surrounds for an element: the element, by default.

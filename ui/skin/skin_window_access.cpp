@@ -5,6 +5,8 @@
 #include "forms/window_tables.h"
 #include "model/texts.h"
 #include "res/qt_rect.h"
+#include "ui/skin/focus_mark.h"
+#include "ui/skin/held_keys.h"
 #include "ui/skin/skin_accessible.h"
 
 #include <QApplication>
@@ -21,10 +23,6 @@ namespace zelvik {
 namespace {
 
 QPoint centreOf(const KeyRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
-
-// The focus mark's two rings.
-constexpr QRgb kFocusUnder = 0xFF000000;
-constexpr QRgb kFocusOver = 0xFFFFFFFF;
 
 } // namespace
 
@@ -145,8 +143,31 @@ std::vector<int> SkinWindow::tabStops() const {
     return stops;
 }
 
+std::vector<int> SkinWindow::tabOrder() const {
+    std::vector<int> stops = tabStops();
+    // The title bar's buttons in the order they are drawn, left to right, in the places the window
+    // gives them.
+    auto inTitleBar = [this](int index) {
+        const tables::ButtonLook look = elements_[static_cast<size_t>(index)].look;
+        return look == tables::ButtonLook::Minimise || look == tables::ButtonLook::Help ||
+               look == tables::ButtonLook::Close;
+    };
+    std::vector<size_t> places;
+    std::vector<int> buttons;
+    for (size_t s = 0; s < stops.size(); ++s) {
+        if (!inTitleBar(stops[s])) continue;
+        places.push_back(s);
+        buttons.push_back(stops[s]);
+    }
+    std::stable_sort(buttons.begin(), buttons.end(), [this](int a, int b) {
+        return elements_[static_cast<size_t>(a)].rect.left < elements_[static_cast<size_t>(b)].rect.left;
+    });
+    for (size_t k = 0; k < places.size(); ++k) stops[places[k]] = buttons[k];
+    return stops;
+}
+
 int SkinWindow::initialFocus() const {
-    const std::vector<int> stops = tabStops();
+    const std::vector<int> stops = tabOrder();
     if (stops.empty()) return -1;
     const int first = stops.front();
     const int group = focusGroup(elements_[static_cast<size_t>(first)]);
@@ -159,7 +180,8 @@ int SkinWindow::initialFocus() const {
 
 void SkinWindow::updateMark(int index) {
     if (index < 0 || index >= static_cast<int>(elements_.size())) return;
-    update(toQRect(focusRect(elements_[static_cast<size_t>(index)])).adjusted(-7, -7, 7, 7));
+    const int reach = kFocusRingReach + 2; // and the antialiased edge
+    update(toQRect(focusRect(elements_[static_cast<size_t>(index)])).adjusted(-reach, -reach, reach, reach));
 }
 
 void SkinWindow::focusElement(int index) {
@@ -193,7 +215,7 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (modifiers & ~Qt::ShiftModifier) == 0) {
-        const std::vector<int> stops = tabStops();
+        const std::vector<int> stops = tabOrder();
         if (stops.empty()) return false;
         const bool forward = key == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
         // The stop the focus is in now.
@@ -220,8 +242,9 @@ bool SkinWindow::handleFocusKey(QKeyEvent* event) {
     if (focused_ < 0 || modifiers != 0) return false;
     const SkinElement& from = elements_[static_cast<size_t>(focused_)];
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-        // A held key presses once: its repeats never press again (the Cancel of a window it opened).
-        if (!event->isAutoRepeat()) pressElement(focused_);
+        // A held key presses once: its repeats, marked or not, never press again (nor the Cancel of a
+        // window it opened: HeldKeys drops them there).
+        if (!HeldKeys::isRepeat(*event)) pressElement(focused_);
         return true;
     }
     int dx = 0, dy = 0;
@@ -258,19 +281,9 @@ void SkinWindow::paintFocusMark(QPainter& painter) const {
     if (focused_ < 0 || !takesKeys() || focused_ >= static_cast<int>(elements_.size())) return;
     const SkinElement& e = elements_[static_cast<size_t>(focused_)];
     if (!isReachable(e)) return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(Qt::NoBrush);
-    // Apart from every border and look (orange edges, the language pill, selected keys): a white
-    // dashed ring on a black one, just outside what takes the keys.
-    const QRectF ring = QRectF(toQRect(focusRect(e))).adjusted(-3, -3, 3, 3);
-    painter.setPen(QPen(QColor(kFocusUnder), 4));
-    painter.drawRoundedRect(ring, 5, 5);
-    QPen dashes(QColor(kFocusOver), 2);
-    dashes.setDashPattern({3, 2});
-    painter.setPen(dashes);
-    painter.drawRoundedRect(ring, 5, 5);
-    painter.restore();
+    // Apart from every border and look (orange edges, the language pill, selected keys), just outside
+    // what takes the keys.
+    paintFocusRing(painter, toQRect(focusRect(e)));
 }
 
 SkinWindow::HistoryKey SkinWindow::historyKey(const QKeyEvent& event) {
