@@ -60,6 +60,12 @@ protected:
             asked.push_back({title, text});
             return tryAgain ? tryAgain() : false;
         };
+        // Keys another program wrote are asked about before a write replaces them: the user agrees.
+        services.confirm = [this](QWidget*, const Question&) {
+            ++questions;
+            if (onQuestion) onQuestion();
+            return true;
+        };
         window = std::make_unique<MainWindow>(*session, services, std::string(kLanguageChinese));
         ASSERT_TRUE(window->initDialog());
         window->show();
@@ -89,6 +95,8 @@ protected:
     QStringList messages;
     std::vector<Asked> asked;
     std::function<bool()> tryAgain;
+    int questions = 0;
+    std::function<void()> onQuestion;
 };
 
 TEST_F(KeyboardBusyTest, ACommandOnABusyKeyboardSaysWhoHoldsItAndTriesAgainWhenAsked) {
@@ -108,7 +116,8 @@ TEST_F(KeyboardBusyTest, ACommandOnABusyKeyboardSaysWhoHoldsItAndTriesAgainWhenA
     EXPECT_EQ(
         asked[0].text,
         "键盘正忙：zelvikctl（进程 999）正在升级固件。\n操作没有开始，键盘没有任何改变。请等它完成后重试。");
-    EXPECT_EQ(messages, QStringList{"完成！已写入 1 个按键，读回检查无误。"}) << "tried again, and written";
+    EXPECT_EQ(messages, QStringList{"完成！已写入 1 个按键，读回检查无误。\r\n键盘上的变化：新增 1 个按键。"})
+        << "tried again, and written";
     EXPECT_FALSE(keyboard->slotRecords(29).empty());
 
     // In English; the user gives up: nothing happens, and no failure is reported.
@@ -242,8 +251,10 @@ TEST_F(WindowAndZelvikctl, TheyTakeTurnsAndTheWindowNeverUndoesWhatZelvikctlWrot
                 EXPECT_EQ(script.exitCode(), 0) << errors().toStdString();
             } else {
                 // The window holds the keyboard (slowly) when zelvikctl starts; it speeds up once
-                // zelvikctl has said that the keyboard is busy.
-                keyboard->setReportLatency(milliseconds(50));
+                // zelvikctl has said that the keyboard is busy. The window reads the keyboard first and
+                // asks about zelvikctl's keys, which it has not shown: its write is slow from there.
+                questions = 0;
+                onQuestion = [this] { keyboard->setReportLatency(milliseconds(50)); };
                 QTimer::singleShot(0, window.get(), [&] {
                     ASSERT_TRUE(waitFor([&] { return lockLine() == "Zelvik\t" + me + "\twrite-keys\n"; }));
                     startScript(script, row.secondWaits
@@ -256,6 +267,8 @@ TEST_F(WindowAndZelvikctl, TheyTakeTurnsAndTheWindowNeverUndoesWhatZelvikctlWrot
                     keyboard->setReportLatency(milliseconds(0));
                 });
                 press(tables::mainid::WriteKeys);
+                onQuestion = nullptr;
+                EXPECT_EQ(questions, 1) << "zelvikctl's keys are asked about";
                 EXPECT_TRUE(asked.empty());
                 ASSERT_TRUE(waitFor([&] { return script.state() == QProcess::NotRunning; }));
                 EXPECT_EQ(script.exitCode(), row.secondWaits ? 0 : 4) << errors().toStdString();

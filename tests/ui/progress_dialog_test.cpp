@@ -11,10 +11,13 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zelvik {
 namespace {
@@ -282,28 +285,33 @@ TEST_F(ProgressDialogTest, EnterHeldOnWriteKeysWritesOnce) {
     const SkinElement* write = w.elementById(tables::mainid::WriteKeys);
     w.focusElement(static_cast<int>(write - w.elements().data()));
     ulong time = 500000;
-    // While the write runs: the repeats go to the progress window, then the job ends.
-    auto holdThroughTheWrite = [&] {
-        QTimer::singleShot(0, &w, [&] {
-            ASSERT_TRUE(testing::waitFor([] { return qobject_cast<ProgressDialog*>(QApplication::activeModalWidget()); }));
-            auto* progress = static_cast<ProgressDialog*>(QApplication::activeModalWidget());
+    // While WriteKeys runs (the keyboard read first, then the write): the repeats go to each progress
+    // window, then its job ends.
+    std::function<void(int, QPointer<ProgressDialog>)> holdThrough = [&](int windows, QPointer<ProgressDialog> before) {
+        QTimer::singleShot(0, &w, [&, windows, before] {
+            ProgressDialog* progress = nullptr;
+            ASSERT_TRUE(testing::waitFor([&] {
+                progress = qobject_cast<ProgressDialog*>(QApplication::activeModalWidget());
+                return progress != nullptr && before.isNull();
+            }));
             for (int repeat = 0; repeat < 10; ++repeat) fromX(progress, QEvent::KeyPress, time += 33);
             EXPECT_TRUE(progress->isVisible()) << "Cancel was not pressed";
-            post(*progress, JobFinished{testing::kWriteKeys, JobOutcome::Succeeded});
+            if (windows > 1) holdThrough(windows - 1, QPointer<ProgressDialog>(progress));
+            post(*progress, JobFinished{windows > 1 ? testing::kReadAll : testing::kWriteKeys, JobOutcome::Succeeded});
         });
     };
-    holdThroughTheWrite();
+    holdThrough(2, nullptr);
     fromX(&w, QEvent::KeyPress, time += 100);
-    EXPECT_EQ(session.jobs.size(), 1u);
-    EXPECT_EQ(session.finished, 1);
+    EXPECT_EQ(session.jobs, (std::vector<DeviceJob>{testing::kReadAll, testing::kWriteKeys}));
+    EXPECT_EQ(session.finished, 2);
     EXPECT_EQ(session.abandoned, 0);
     EXPECT_EQ(reports.size(), 1) << "the write's outcome";
     for (int repeat = 0; repeat < 10; ++repeat) fromX(&w, QEvent::KeyPress, time += 33);
-    EXPECT_EQ(session.jobs.size(), 1u) << "WriteKeys was not pressed again";
+    EXPECT_EQ(session.jobs.size(), 2u) << "WriteKeys was not pressed again";
     fromX(&w, QEvent::KeyRelease, time += 40);
-    holdThroughTheWrite();
+    holdThrough(2, nullptr);
     fromX(&w, QEvent::KeyPress, time += 500);
-    EXPECT_EQ(session.jobs.size(), 2u) << "a fresh press writes again";
+    EXPECT_EQ(session.jobs.size(), 4u) << "a fresh press writes again";
     fromX(&w, QEvent::KeyRelease, time += 40);
 }
 
