@@ -467,8 +467,8 @@ TEST_F(KeySettingsWindowTest, RecordingTakesEveryKeyUntilAClickAndFillsTheRows) 
 
     auto down = [&](int vk) { return functionCatalogue().eventName(vk, true); };
     auto up = [&](int vk) { return functionCatalogue().eventName(vk + 512, true); };
-    // The delay before A's release counts from its last repeat.
-    const std::vector<std::string> rows{down('A'), "<30 ms>", up('A'),  "<200 ms>", down(27), "<50 ms>",
+    // The delay before A's release is the whole hold: repeats do not move the time it counts from.
+    const std::vector<std::string> rows{down('A'), "<150 ms>", up('A'),  "<200 ms>", down(27), "<50 ms>",
                                         up(27),    "<10 ms>", down(13), "<0 ms>",   up(13)};
     const ItemList& record = d.editor().macroRecord();
     ASSERT_EQ(record.count(), static_cast<int>(rows.size()));

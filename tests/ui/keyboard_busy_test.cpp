@@ -254,8 +254,7 @@ TEST_F(WindowAndZelvikctl, TheyTakeTurnsAndTheWindowNeverUndoesWhatZelvikctlWrot
                 // zelvikctl has said that the keyboard is busy. The window reads the keyboard first and
                 // asks about zelvikctl's keys, which it has not shown: its write is slow from there.
                 questions = 0;
-                onQuestion = [this] { keyboard->setReportLatency(milliseconds(50)); };
-                QTimer::singleShot(0, window.get(), [&] {
+                const auto startTheScript = [&] {
                     ASSERT_TRUE(waitFor([&] { return lockLine() == "Zelvik\t" + me + "\twrite-keys\n"; }));
                     startScript(script, row.secondWaits
                                             ? QStringList{"--wait", "60", "write-keys", "script.pro"}
@@ -265,7 +264,12 @@ TEST_F(WindowAndZelvikctl, TheyTakeTurnsAndTheWindowNeverUndoesWhatZelvikctlWrot
                                                    ") is writing keys.");
                     }));
                     keyboard->setReportLatency(milliseconds(0));
-                });
+                };
+                // Started from the write's own progress window, once the question has been answered.
+                onQuestion = [&] {
+                    keyboard->setReportLatency(milliseconds(50));
+                    QTimer::singleShot(0, window.get(), startTheScript);
+                };
                 press(tables::mainid::WriteKeys);
                 onQuestion = nullptr;
                 EXPECT_EQ(questions, 1) << "zelvikctl's keys are asked about";
