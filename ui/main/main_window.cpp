@@ -903,15 +903,14 @@ void MainWindow::writeKeys() {
         Configuration now = configuration_;
         const int read = readKeyboard(now);
         if (read != ProgressDialog::Succeeded) {
-            const QString why = read == ProgressDialog::Cancelled
-                                    ? text(kNotWritten)
-                                    : text(kCheckFailed) + "\r\n" +
-                                          [&] {
-                                              const std::string reason = session_.jobFailureReason(language());
-                                              return reason.empty() ? text(texts::device::kTransferFailed)
-                                                                    : QString::fromStdString(reason);
-                                          }();
-            if (read != ProgressDialog::Cancelled && services_.report)
+            if (read == ProgressDialog::Cancelled) {
+                showNotice(text(kNotWritten).toStdString());
+                return;
+            }
+            const std::string reason = session_.jobFailureReason(language());
+            const QString why = text(kCheckFailed) + "\r\n" +
+                                (reason.empty() ? text(texts::device::kTransferFailed) : QString::fromStdString(reason));
+            if (services_.report)
                 services_.report(this, MessageKind::Warning, text(texts::outcome::kKeysProblemTitle), why);
             showNotice(why.toStdString());
             return;
