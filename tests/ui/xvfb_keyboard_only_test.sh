@@ -20,30 +20,8 @@ source "$(dirname "$0")/xvfb_common.sh"
 
 start_xvfb
 lang=${ZELVIK_TEST_LANG:-zh-CN}
-cat >"$work/held.pro" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-<Zelvik>
-  <PredefinedCombo><List SizeOfView="6"/></PredefinedCombo>
-  <PredefinedMacro><List SizeOfView="9"/></PredefinedMacro>
-  <PredefinedEmu><List SizeOfView="9"/></PredefinedEmu>
-  <BackgroundLightSettings>
-    <AREA ID="1" Red="10" Green="20" Blue="30"/>
-    <AREA ID="2" Red="40" Green="50" Blue="60"/>
-    <AREA ID="3" Red="70" Green="80" Blue="90"/>
-  </BackgroundLightSettings>
-  <CurrentSettings>
-    <KEY ID="3" Level="0" Mode="3" HWCode="0" Light="2">
-      <ComboKey>
-        <List SizeOfView="9" Cycles="3" IsAutoInterval="0">
-          <x ID="0" t1="A Down"/><x ID="1" t1="&lt;50 ms&gt;"/><x ID="2" t1="A UP"/>
-        </List>
-      </ComboKey>
-    </KEY>
-    <KEY ID="30" Level="0" Mode="1" HWCode="43" Light="2"><ComboKey/></KEY>
-    <KEY ID="31" Level="1" Mode="1" HWCode="44" Light="2"><ComboKey/></KEY>
-  </CurrentSettings>
-</Zelvik>
-EOF
+# Keys on both layers (a macro on F2, W, E) and three colours of their own.
+cp "$(dirname "$0")/../data/settings/keyboard_layout.pro" "$work/held.pro"
 "$zelvikctl" --simulate="$work/keyboard.state" write-keys "$work/held.pro" >/dev/null
 "$zelvikctl" --simulate="$work/keyboard.state" backlight "$work/held.pro" >/dev/null
 "$zelvikctl" --lang en-US show "$work/held.pro" >"$work/held.txt"
